@@ -1,0 +1,10 @@
+#include "qcommonnodemanagerdlg.h"
+
+QCommonNodeManagerDlg::QCommonNodeManagerDlg(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void QCommonNodeManagerDlg::refreshZoneChoices()
+{
+}

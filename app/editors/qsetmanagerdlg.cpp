@@ -1,0 +1,6 @@
+#include "qsetmanagerdlg.h"
+
+QSetManagerDlg::QSetManagerDlg(QWidget *parent)
+    : QWidget(parent)
+{
+}

@@ -1,0 +1,10 @@
+#include "qstaticrulemanagerdlg.h"
+
+QStaticRuleManagerDlg::QStaticRuleManagerDlg(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+void QStaticRuleManagerDlg::refreshList()
+{
+}

@@ -1,0 +1,6 @@
+#include "qsupernodemanagerdlg.h"
+
+QSuperNodeManagerDlg::QSuperNodeManagerDlg(QWidget *parent)
+    : QWidget(parent)
+{
+}

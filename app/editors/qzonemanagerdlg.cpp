@@ -1,0 +1,6 @@
+#include "qzonemanagerdlg.h"
+
+QZoneManagerDlg::QZoneManagerDlg(QWidget *parent)
+    : QWidget(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "qmtxmanagerdlg.h"
+
+QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
+    : QWidget(parent)
+{
+}

@@ -1,0 +1,93 @@
+#ifndef HALVEX_REGISTRY_H
+#define HALVEX_REGISTRY_H
+
+// The registry of matrices heard on the network during this run, kept by serial
+// (exact, case-sensitive). Every list keeps insertion order. Readers that copy
+// into a caller's array copy at most max values and return 0; the caller asks
+// the matching count first. "Not found" means no entry has the serial.
+// Must be used from the thread that called MatrixManagerInitial.
+
+#include "halvex_records.h"
+
+#include <QString>
+#include <QStringList>
+
+// Creates the empty registry. Returns 0.
+HALVEX_API int MatrixManagerInitial();
+
+// ---- Matrices ------------------------------------------------------------------
+HALVEX_API int MatrixManageraddMatrix(QString serial);    // 0; -1 when already present
+HALVEX_API int MatrixManagerremoveMatrix(QString serial); // 0; -1 when not found
+HALVEX_API int MatrixManagerclearMatrix();                // 0
+HALVEX_API int MatrixManagergetMatrixNum();
+HALVEX_API QStringList MatrixManagergetMatrixs();
+
+// ---- Base settings and address --------------------------------------------------
+HALVEX_API int MatrixManagerGetBaseCfg(QString serial, MATRIX_BASE_CFG *out);
+// Stores the chosen settings; srcIp is not changed. 0; -1 when not found.
+HALVEX_API int MatrixManagerSetBaseCfg(QString serial, MATRIX_BASE_CFG *cfg);
+// Stores what the matrix reported and sets srcIp from its ipAddress. 0; -1.
+HALVEX_API int MatrixManagerReportBaseCfg(QString serial, MATRIX_BASE_CFG *cfg);
+// The matrix's own address in host order; 0 when not found.
+HALVEX_API unsigned int MatrixManagerGetSrcIP(QString serial);
+
+// ---- Flags (getters answer false when not found; setters then do nothing) -------
+HALVEX_API bool MatrixManagergetBaseInfoGetFlag(QString serial);
+HALVEX_API void MatrixManagersetBaseInfoGetFlag(QString serial);
+HALVEX_API void MatrixManagerclearBaseInfoGetFlag(QString serial);
+HALVEX_API bool MatrixManagergetRuleGetFlag(QString serial);
+HALVEX_API void MatrixManagersetRuleGetFlag(QString serial);
+HALVEX_API void MatrixManagerclearRuleGetFlag(QString serial);
+HALVEX_API bool MatrixManagergetSuperGetFlag(QString serial);
+HALVEX_API void MatrixManagersetSuperGetFlag(QString serial);
+HALVEX_API void MatrixManagerclearSuperGetFlag(QString serial);
+
+// ---- Super nodes, keys, key members (-1 when the serial is not found) ----------
+HALVEX_API int MatrixManageraddSuper(QString serial, int super);
+HALVEX_API int MatrixManagerremoveSuper(QString serial, int super);
+HALVEX_API int MatrixManagerclearSuper(QString serial);
+HALVEX_API int MatrixManagergetSuperNum(QString serial);
+HALVEX_API int MatrixManagergetSupers(QString serial, unsigned int *out, int max);
+HALVEX_API int MatrixManageraddKey(QString serial, int super, int key);
+HALVEX_API int MatrixManagerremoveKey(QString serial, int super, int key);
+HALVEX_API int MatrixManagerclearKey(QString serial, int super);
+HALVEX_API int MatrixManagergetKeyNum(QString serial, int super);
+HALVEX_API int MatrixManagergetKeys(QString serial, int super, unsigned int *out, int max);
+HALVEX_API int MatrixManageraddNode(QString serial, int super, int key, int node);
+HALVEX_API int MatrixManagerremoveNode(QString serial, int super, int key, int node);
+HALVEX_API int MatrixManagerclearNode(QString serial, int super, int key);
+HALVEX_API int MatrixManagergetNodeNum(QString serial, int super, int key);
+HALVEX_API int MatrixManagergetNodes(QString serial, int super, int key, unsigned int *out, int max);
+
+// ---- Static rules ------------------------------------------------------------------
+// The source and destination readers answer 0 (not -1) for a serial not found,
+// and -1 for a rule the matrix does not have.
+HALVEX_API int MatrixManageraddRule(QString serial, int rule);
+HALVEX_API int MatrixManagerremoveRule(QString serial, int rule);
+HALVEX_API int MatrixManagerclearRule(QString serial);
+HALVEX_API int MatrixManagergetRuleNum(QString serial);
+HALVEX_API int MatrixManagergetRules(QString serial, unsigned int *out, int max);
+HALVEX_API int MatrixManageraddSrcNode(QString serial, int rule, unsigned int node);
+HALVEX_API int MatrixManagerremoveSrcNode(QString serial, int rule, unsigned int node);
+HALVEX_API int MatrixManagerclearSrcNode(QString serial, int rule);
+HALVEX_API int MatrixManagerGetSrcNodeNum(QString serial, int rule);
+HALVEX_API int MatrixManagerGetSrcNodes(QString serial, int rule, unsigned int *out, int max);
+HALVEX_API int MatrixManageraddDstNode(QString serial, int rule, unsigned int node);
+HALVEX_API int MatrixManagerremoveDstNode(QString serial, int rule, unsigned int node);
+HALVEX_API int MatrixManagerclearDstNode(QString serial, int rule);
+HALVEX_API int MatrixManagerGetDstNodeNum(QString serial, int rule);
+HALVEX_API int MatrixManagerGetDstNodes(QString serial, int rule, unsigned int *out, int max);
+
+// ---- Report intake and notification --------------------------------------------------
+// Reads a NUL-terminated channel list into the matrix's rules; text is overwritten.
+HALVEX_API int MatrixManagerReportRulesString(QString serial, char *text);
+// Sends the 32 super node queries (0xFFFFFE01..0xFFFFFE20) to the matrix's srcIp.
+HALVEX_API void MatrixManagerGetMatrixSuperNode(QString serial);
+// Reads one super node record of length bytes into the matrix's super nodes.
+HALVEX_API void MatrixManagerreportMatrixSuperNode(QString serial, char *record, int length);
+// Appends callback to the callback list unless it is already there.
+HALVEX_API void MatrixManagerregisterReportMatrixCallback(void (*callback)(QString));
+// Calls every callback with serial when the matrix's base-info and rule flags are set.
+HALVEX_API void MatrixManagerreportMatrix(QString serial);
+
+#endif // HALVEX_REGISTRY_H

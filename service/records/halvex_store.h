@@ -1,0 +1,161 @@
+#ifndef HALVEX_STORE_H
+#define HALVEX_STORE_H
+
+// The project store: the project list in "MatrixMs.db" and one SQLite database
+// per project ("matrix_system_<id>.db"), both in the program's directory.
+//
+// Result codes of every writing, count and fill function:
+//    0 / n >= 0  success, or the number of rows counted or records filled
+//   -1           the store's connection could not be opened (for the matrix
+//                table also: the statement failed)
+//   -2           a statement failed: SQL error, missing table, duplicate id
+//   -3           the second of two statements failed (static rule tables)
+// Lookups returning a QString give an empty string when the row is absent or
+// any step fails; lookups returning a type give 0. Nothing throws.
+// All functions must be called from the thread that called MatrixDbInitial.
+
+#include "halvex_records.h"
+
+#include <QString>
+
+// ---- Projects --------------------------------------------------------------
+
+// Creates the project list store for "MatrixMs.db"; opens nothing. Returns 0.
+HALVEX_API int MatrixDbInitial();
+// Creates the project's store objects for matrix_system_<id>.db (opening the
+// matrix, key, key content, static rule and zone connections now). A second call
+// releases the previous project's connections first. Returns 0.
+HALVEX_API int MatrixDbReload(unsigned int id);
+// Inserts the project row, then creates the project database with its six fixed
+// tables. 0, -1, -2 (no database is created on -1 or -2).
+HALVEX_API int MatrixDbSystemAdd(unsigned int id, QString name);
+// Deletes the project row, then removes the project's database file. 0, -1, -2.
+HALVEX_API int MatrixDbSystemDelete(unsigned int id);
+HALVEX_API int MatrixDbSystemChangeName(unsigned int id, QString name);
+HALVEX_API QString MatrixDbSystemGetName(unsigned int id);
+HALVEX_API int MatrixDbSystemGetNum();
+HALVEX_API int MatrixDbSystemGetInfo(MATRIX_SYSTEM_INFO *info, int num);
+HALVEX_API MATRIX_SYSTEM_INFO *MatrixDbSystemGetInfoMalloc(int num);
+HALVEX_API int MatrixDbSystemGetInfoFree(MATRIX_SYSTEM_INFO *info, int num);
+
+// ---- Matrices (matrix_list) -------------------------------------------------
+// The connection is opened once by MatrixDbReload, so every failure is -1.
+
+HALVEX_API int MatrixDbMatrixAdd(unsigned int id, QString name, QString serial, unsigned int ip);
+HALVEX_API int MatrixDbMatrixDelete(unsigned int id);
+// Id of the first row (ascending id) with exactly this serial; 0 when none; -1 on failure.
+HALVEX_API int MatrixDbMatrixGetID(QString serial);
+// Host-order address; 0 when absent; 0xFFFFFFFF on failure.
+HALVEX_API unsigned int MatrixDbMatrixGetIp(unsigned int id);
+HALVEX_API QString MatrixDbMatrixGetName(unsigned int id);
+HALVEX_API QString MatrixDbMatrixGetSerial(unsigned int id);
+HALVEX_API int MatrixDbMatrixGetNum();
+HALVEX_API int MatrixDbMatrixGetInfo(MATRIX_DB_INFO *info, int num);
+HALVEX_API MATRIX_DB_INFO *MatrixDbMatrixGetInfoMalloc(int num);
+HALVEX_API int MatrixDbMatrixGetInfoFree(MATRIX_DB_INFO *info, int num);
+
+// ---- Zones (proxy_list) -------------------------------------------------------
+// The connection is opened once by MatrixDbReload, so every failure is -2.
+
+HALVEX_API int MatrixDbProxyAdd(int id, QString name);
+HALVEX_API int MatrixDbProxyDelete(int id);
+HALVEX_API int MatrixDbProxyChangeName(int id, QString name);
+HALVEX_API QString MatrixDbProxyGetName(int id);
+HALVEX_API int MatrixDbProxyGetNum();
+HALVEX_API int MatrixDbProxyGetInfo(PROXY_DB_INFO *info, int num);
+HALVEX_API PROXY_DB_INFO *MatrixDbProxyGetInfoMalloc(int num);
+HALVEX_API int MatrixDbProxyGetInfoFree(PROXY_DB_INFO *info, int num);
+
+// ---- Common nodes (comm_device_list) -----------------------------------------
+
+HALVEX_API int MatrixDbCommDevAdd(unsigned int id, QString name);
+HALVEX_API int MatrixDbCommDevDelete(unsigned int id);
+HALVEX_API int MatrixDbCommDevChangeName(unsigned int id, QString name);
+HALVEX_API QString MatrixDbCommDevGetNameByID(unsigned int id);
+HALVEX_API int MatrixDbCommDevGetDeviceNum();
+HALVEX_API int MatrixDbCommDevGetDeviceInfo(COMM_DEVICE_DB_INFO *info, int num);
+HALVEX_API COMM_DEVICE_DB_INFO *MatrixDbCommDevGetInfoMalloc(int num);
+HALVEX_API int MatrixDbCommDevGetInfoFree(COMM_DEVICE_DB_INFO *info, int num);
+
+// ---- Super nodes, keys, key members --------------------------------------------
+
+// Inserts the super node row, then creates its key table. 0, -1, -2.
+HALVEX_API int MatrixDbSuperDevAdd(unsigned int id, QString name, SUPER_DEVICE_TYPE type);
+// Drops the member tables of keys 0..31 and the key table, then deletes the row.
+HALVEX_API int MatrixDbSuperDevDelete(unsigned int id);
+HALVEX_API QString MatrixDbSuperDevGetNameByID(unsigned int id);
+HALVEX_API unsigned int MatrixDbSuperDevGetTypeByID(unsigned int id);
+HALVEX_API int MatrixDbSuperDevChangeName(unsigned int id, QString name);
+HALVEX_API int MatrixDbSuperDevGetDeviceNum();
+HALVEX_API int MatrixDbSuperDevGetDeviceInfo(SUPER_DEVICE_DB_INFO *info, int num);
+HALVEX_API SUPER_DEVICE_DB_INFO *MatrixDbSuperDevGetDeviceInfoMalloc(int num);
+HALVEX_API int MatrixDbSuperDevGetDeviceInfoFree(SUPER_DEVICE_DB_INFO *info, int num);
+
+// Inserts the key row, then creates its member table. Always 0.
+HALVEX_API int MatrixDbSuperDevKeyAdd(unsigned int super, unsigned int key, QString name);
+// Deletes the key row, then drops its member table. Always 0.
+HALVEX_API int MatrixDbSuperDevKeyDelete(unsigned int super, unsigned int key);
+HALVEX_API QString MatrixDbSuperDevKeyGetName(unsigned int super, unsigned int key);
+HALVEX_API int MatrixDbSuperDevKeyChangeName(unsigned int super, unsigned int key, QString name);
+HALVEX_API int MatrixDbSuperDevKeyGetKeyNum(unsigned int super);
+HALVEX_API int MatrixDbSuperDevKeyGetKeyInfo(unsigned int super, SUPER_DEVICE_KEY_INFO *info, int num);
+HALVEX_API SUPER_DEVICE_KEY_INFO *MatrixDbSuperDevKeyGetKeyInfoMalloc(int num);
+HALVEX_API int MatrixDbSuperDevKeyGetKeyInfoFree(SUPER_DEVICE_KEY_INFO *info, int num);
+
+HALVEX_API int MatrixDbSuperDevKeyContentAdd(unsigned int super, unsigned int key, unsigned int member,
+                                             SUPER_DEVICE_KEY_CONTENT_TYPE type);
+HALVEX_API int MatrixDbSuperDevKeyContentDelete(unsigned int super, unsigned int key, unsigned int member);
+HALVEX_API int MatrixDbSuperDevKeyContentGetType(unsigned int super, unsigned int key, unsigned int member);
+HALVEX_API int MatrixDbSuperDevKeyContentGetNum(unsigned int super, unsigned int key);
+HALVEX_API int MatrixDbSuperDevKeyContentGetInfo(unsigned int super, unsigned int key,
+                                                 SUPER_DEVICE_KEY_CONTENT_INFO *info, int num);
+HALVEX_API SUPER_DEVICE_KEY_CONTENT_INFO *MatrixDbSuperDevKeyContentGetInfoMalloc(int num);
+// The records hold no strings: num is ignored.
+HALVEX_API int MatrixDbSuperDevKeyContentGetInfoFree(SUPER_DEVICE_KEY_CONTENT_INFO *info, int num);
+
+// ---- Sets and set members -------------------------------------------------------
+
+// Inserts the set row, then creates its member table. Always 0.
+HALVEX_API int MatrixDbSetAdd(unsigned int id, QString name);
+// Drops the member table, then deletes the row. 0, -1, -2.
+HALVEX_API int MatrixDbSetDelete(unsigned int id);
+HALVEX_API QString MatrixDbSetGetName(unsigned int id);
+HALVEX_API int MatrixDbSetChangeName(unsigned int id, QString name);
+HALVEX_API int MatrixDbSetGetNum();
+HALVEX_API int MatrixDbSetGetInfo(SET_LIST_INFO *info, int num);
+HALVEX_API SET_LIST_INFO *MatrixDbSetGetInfoMalloc(int num);
+HALVEX_API int MatrixDbSetGetInfoFree(SET_LIST_INFO *info, int num);
+
+HALVEX_API int MatrixDbSetContentAdd(unsigned int set, unsigned int member, SET_TYPE type);
+HALVEX_API int MatrixDbSetContentDelete(unsigned int set, unsigned int member);
+HALVEX_API int MatrixDbSetContentGetType(unsigned int set, unsigned int member);
+HALVEX_API int MatrixDbSetContentGetNum(unsigned int set);
+HALVEX_API int MatrixDbSetContentGetInfo(unsigned int set, SET_INFO *info, int num);
+HALVEX_API SET_INFO *MatrixDbSetContentGetInfoMalloc(int num);
+// The records hold no strings: num is ignored.
+HALVEX_API int MatrixDbSetContentGetInfoFree(SET_INFO *info, int num);
+
+// ---- Static rules -------------------------------------------------------------------
+
+// Creates the rule's source and destination tables, then inserts the row. 0, -1, -2.
+HALVEX_API int MatrixDbStaticRuleListAdd(unsigned int rule);
+// Drops the rule's member tables, then deletes the row. 0, -1, -2.
+HALVEX_API int MatrixDbStaticRuleListDelete(unsigned int rule);
+HALVEX_API int MatrixDbStaticRuleListGetNum();
+HALVEX_API int MatrixDbStaticRuleListGetInfo(unsigned int *ids, int num);
+// An array of num unsigned ints; interchangeable with MatrixDbStaticRuleMalloc.
+HALVEX_API unsigned int *MatrixDbStaticRuleListMalloc(int num);
+HALVEX_API int MatrixDbStaticRuleListFree(unsigned int *ids);
+
+HALVEX_API int MatrixDbStaticRuleAddSrc(unsigned int rule, unsigned int node);
+HALVEX_API int MatrixDbStaticRuleDeleteSrc(unsigned int rule, unsigned int node);
+HALVEX_API int MatrixDbStaticRuleGetSrcNum(unsigned int rule);
+HALVEX_API int MatrixDbStaticRuleGetSrcInfo(unsigned int rule, unsigned int *ids, int num);
+HALVEX_API int MatrixDbStaticRuleAddDst(unsigned int rule, unsigned int node);
+HALVEX_API int MatrixDbStaticRuleDeleteDst(unsigned int rule, unsigned int node);
+HALVEX_API int MatrixDbStaticRuleGetDstNum(unsigned int rule);
+HALVEX_API int MatrixDbStaticRuleGetDstInfo(unsigned int rule, unsigned int *ids, int num);
+HALVEX_API unsigned int *MatrixDbStaticRuleMalloc(int num);
+HALVEX_API int MatrixDbStaticRuleFree(unsigned int *ids);
+
+#endif // HALVEX_STORE_H
