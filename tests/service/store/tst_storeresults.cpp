@@ -45,6 +45,8 @@ private slots:
     void missingTables();
     void missingTables_data() { results_data(); }
     void zoneDeleteFailureIsLogged();
+    void tableCreationFailures_data();
+    void tableCreationFailures();
 
 private:
     Fixture m_fixture;
@@ -205,6 +207,52 @@ void tst_StoreResults::zoneDeleteFailureIsLogged()
     QCOMPARE(MatrixDbReload(7), 0);
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("no such table: proxy_list")));
     QCOMPARE(MatrixDbProxyDelete(3), -2);
+}
+
+void tst_StoreResults::tableCreationFailures_data()
+{
+    QTest::addColumn<Call>("prepare");
+    QTest::addColumn<QString>("blockedName");
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<Call>("rowExists");
+
+    const Call nothing([] { return 0; });
+    const QString n = QStringLiteral("name");
+    QTest::newRow("set add") << nothing << QStringLiteral("set_5") << Call([n] { return MatrixDbSetAdd(5, n); })
+                             << Call([] { return isEmpty(MatrixDbSetGetName(5)) ? 0 : 1; });
+    QTest::newRow("super node add")
+        << nothing << QStringLiteral("super_dev_4294966790_key")
+        << Call([n] { return MatrixDbSuperDevAdd(superNode, n, SUPER_DEVICE_TYPE_WIRED); })
+        << Call([] { return isEmpty(MatrixDbSuperDevGetNameByID(superNode)) ? 0 : 1; });
+    QTest::newRow("key add") << Call([n] { return MatrixDbSuperDevAdd(superNode, n, SUPER_DEVICE_TYPE_WIRED); })
+                             << QStringLiteral("super_dev_4294966790_key_0")
+                             << Call([n] { return MatrixDbSuperDevKeyAdd(superNode, 0, n); })
+                             << Call([] { return isEmpty(MatrixDbSuperDevKeyGetName(superNode, 0)) ? 0 : 1; });
+    QTest::newRow("rule add, sources") << nothing << QStringLiteral("static_rule_2_src")
+                                       << Call([] { return MatrixDbStaticRuleListAdd(2); })
+                                       << Call([] { return MatrixDbStaticRuleListGetNum(); });
+    QTest::newRow("rule add, destinations") << nothing << QStringLiteral("static_rule_2_dst")
+                                            << Call([] { return MatrixDbStaticRuleListAdd(2); })
+                                            << Call([] { return MatrixDbStaticRuleListGetNum(); });
+}
+
+void tst_StoreResults::tableCreationFailures()
+{
+    // An index holding the name of the per-object table makes its CREATE fail
+    // while the row statement succeeds: the call still writes the row and
+    // reports -3. (A DROP ... IF EXISTS passes over an index of that name, and
+    // nothing short of a corrupt file makes it fail on its own.)
+    QFETCH(Call, prepare);
+    QFETCH(QString, blockedName);
+    QFETCH(Call, call);
+    QFETCH(Call, rowExists);
+    QVERIFY(m_fixture.startProject());
+    QCOMPARE(prepare(), 0);
+    QVERIFY(storetest::runSql(m_fixture.projectFile(),
+                              {QStringLiteral("create table holder (x)"),
+                               QStringLiteral("create index %1 on holder (x)").arg(blockedName)}));
+    QCOMPARE(call(), -3LL);
+    QCOMPARE(rowExists(), 1LL);
 }
 
 QTEST_GUILESS_MAIN(tst_StoreResults)
