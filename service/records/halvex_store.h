@@ -9,9 +9,17 @@
 //   -1           the store's connection could not be opened (for the matrix
 //                table also: the statement failed)
 //   -2           a statement failed: SQL error, missing table, duplicate id
-//   -3           the second of two statements failed (static rule tables)
+//   -3           the row was written (or deleted) but creating or dropping
+//                what belongs to it failed: the project database of a new
+//                project, the removal of a deleted project's file, the key
+//                table of a super node, the member tables of a key, a set or a
+//                static rule. The call still did every other step.
 // Lookups returning a QString give an empty string when the row is absent or
 // any step fails; lookups returning a type give 0. Nothing throws.
+// Names and serials are bound parameters: any text is stored as given. Table
+// names carry only the decimal rendering of the unsigned identifiers.
+// The database files lie in the program's directory ("MatrixMs.db" and
+// "matrix_system_<id>.db"); no configuration is read.
 // All functions must be called from the thread that called MatrixDbInitial.
 
 #include "halvex_records.h"
@@ -20,16 +28,21 @@
 
 // ---- Projects --------------------------------------------------------------
 
-// Creates the project list store for "MatrixMs.db"; opens nothing. Returns 0.
+// Creates the project list store for "MatrixMs.db"; opens nothing. The file
+// comes with the program, holding an empty matrix_system_list. Returns 0.
 HALVEX_API int MatrixDbInitial();
 // Creates the project's store objects for matrix_system_<id>.db (opening the
-// matrix, key, key content, static rule and zone connections now). A second call
-// releases the previous project's connections first. Returns 0.
+// matrix, key, key content, static rule and zone connections now). Creates no
+// tables; a missing file is created empty. A second call releases the previous
+// project's objects and connections first. Returns 0.
 HALVEX_API int MatrixDbReload(unsigned int id);
 // Inserts the project row, then creates the project database with its six fixed
-// tables. 0, -1, -2 (no database is created on -1 or -2).
+// tables (keeping a file that exists, and its tables). 0; -1, -2 (no database
+// is created); -3 (the row is in, the database could not be completed).
 HALVEX_API int MatrixDbSystemAdd(unsigned int id, QString name);
-// Deletes the project row, then removes the project's database file. 0, -1, -2.
+// Deletes the project row, then removes the project's database file if there
+// is one. 0; -1, -2 (nothing deleted); -3 (the row is gone, the file stayed).
+// Deleting an id that is not listed succeeds.
 HALVEX_API int MatrixDbSystemDelete(unsigned int id);
 HALVEX_API int MatrixDbSystemChangeName(unsigned int id, QString name);
 HALVEX_API QString MatrixDbSystemGetName(unsigned int id);
@@ -79,9 +92,11 @@ HALVEX_API int MatrixDbCommDevGetInfoFree(COMM_DEVICE_DB_INFO *info, int num);
 
 // ---- Super nodes, keys, key members --------------------------------------------
 
-// Inserts the super node row, then creates its key table. 0, -1, -2.
+// Inserts the super node row, then creates its key table. 0; -1, -2 (nothing
+// added; an existing super node keeps its keys); -3 (no key table).
 HALVEX_API int MatrixDbSuperDevAdd(unsigned int id, QString name, SUPER_DEVICE_TYPE type);
 // Drops the member tables of keys 0..31 and the key table, then deletes the row.
+// 0; -1, -2 (the row stays); -3 (the row is gone, a table could not be dropped).
 HALVEX_API int MatrixDbSuperDevDelete(unsigned int id);
 HALVEX_API QString MatrixDbSuperDevGetNameByID(unsigned int id);
 HALVEX_API unsigned int MatrixDbSuperDevGetTypeByID(unsigned int id);
@@ -91,9 +106,11 @@ HALVEX_API int MatrixDbSuperDevGetDeviceInfo(SUPER_DEVICE_DB_INFO *info, int num
 HALVEX_API SUPER_DEVICE_DB_INFO *MatrixDbSuperDevGetDeviceInfoMalloc(int num);
 HALVEX_API int MatrixDbSuperDevGetDeviceInfoFree(SUPER_DEVICE_DB_INFO *info, int num);
 
-// Inserts the key row, then creates its member table. Always 0.
+// Inserts the key row, then creates its member table (also when the row could
+// not be inserted). 0; -1, -2 (no row: an existing key keeps its name and
+// members, a null name is refused); -3 (no member table).
 HALVEX_API int MatrixDbSuperDevKeyAdd(unsigned int super, unsigned int key, QString name);
-// Deletes the key row, then drops its member table. Always 0.
+// Deletes the key row, then drops its member table. 0, -1, -2, -3.
 HALVEX_API int MatrixDbSuperDevKeyDelete(unsigned int super, unsigned int key);
 HALVEX_API QString MatrixDbSuperDevKeyGetName(unsigned int super, unsigned int key);
 HALVEX_API int MatrixDbSuperDevKeyChangeName(unsigned int super, unsigned int key, QString name);
@@ -115,9 +132,11 @@ HALVEX_API int MatrixDbSuperDevKeyContentGetInfoFree(SUPER_DEVICE_KEY_CONTENT_IN
 
 // ---- Sets and set members -------------------------------------------------------
 
-// Inserts the set row, then creates its member table. Always 0.
+// Inserts the set row, then creates its member table (also when the row could
+// not be inserted). 0; -1, -2 (no row: an existing set keeps its name and
+// members); -3 (no member table).
 HALVEX_API int MatrixDbSetAdd(unsigned int id, QString name);
-// Drops the member table, then deletes the row. 0, -1, -2.
+// Drops the member table, then deletes the row. 0, -1, -2, -3.
 HALVEX_API int MatrixDbSetDelete(unsigned int id);
 HALVEX_API QString MatrixDbSetGetName(unsigned int id);
 HALVEX_API int MatrixDbSetChangeName(unsigned int id, QString name);
@@ -137,9 +156,11 @@ HALVEX_API int MatrixDbSetContentGetInfoFree(SET_INFO *info, int num);
 
 // ---- Static rules -------------------------------------------------------------------
 
-// Creates the rule's source and destination tables, then inserts the row. 0, -1, -2.
+// Creates the rule's source and destination tables, then inserts the row.
+// 0; -1, -2 (no row; an existing rule keeps its members); -3 (the row is in,
+// a member table is missing).
 HALVEX_API int MatrixDbStaticRuleListAdd(unsigned int rule);
-// Drops the rule's member tables, then deletes the row. 0, -1, -2.
+// Drops the rule's member tables, then deletes the row. 0, -1, -2, -3.
 HALVEX_API int MatrixDbStaticRuleListDelete(unsigned int rule);
 HALVEX_API int MatrixDbStaticRuleListGetNum();
 HALVEX_API int MatrixDbStaticRuleListGetInfo(unsigned int *ids, int num);
