@@ -44,8 +44,14 @@ HALVEX_API int MatrixDbSystemAdd(unsigned int id, QString name);
 // is one. 0; -1, -2 (nothing deleted); -3 (the row is gone, the file stayed).
 // Deleting an id that is not listed succeeds.
 HALVEX_API int MatrixDbSystemDelete(unsigned int id);
+// Renames a project; an absent id changes nothing and succeeds. 0, -1, -2.
 HALVEX_API int MatrixDbSystemChangeName(unsigned int id, QString name);
+// The project's name; empty when it is not listed (the project dialog takes an
+// empty name for a free id).
 HALVEX_API QString MatrixDbSystemGetName(unsigned int id);
+// The project list through the list query protocol of halvex_records.h, in
+// ascending id: count (n, -1, -2), allocate, fill (records filled, -1, -2),
+// release.
 HALVEX_API int MatrixDbSystemGetNum();
 HALVEX_API int MatrixDbSystemGetInfo(MATRIX_SYSTEM_INFO *info, int num);
 HALVEX_API MATRIX_SYSTEM_INFO *MatrixDbSystemGetInfoMalloc(int num);
@@ -54,14 +60,18 @@ HALVEX_API int MatrixDbSystemGetInfoFree(MATRIX_SYSTEM_INFO *info, int num);
 // ---- Matrices (matrix_list) -------------------------------------------------
 // The connection is opened once by MatrixDbReload, so every failure is -1.
 
+// Registers a matrix; ip is in host order. 0, or -1 (also for an id present).
 HALVEX_API int MatrixDbMatrixAdd(unsigned int id, QString name, QString serial, unsigned int ip);
+// Deletes the matrix's row; an absent id succeeds. 0 or -1.
 HALVEX_API int MatrixDbMatrixDelete(unsigned int id);
 // Id of the first row (ascending id) with exactly this serial; 0 when none; -1 on failure.
 HALVEX_API int MatrixDbMatrixGetID(QString serial);
 // Host-order address; 0 when absent; 0xFFFFFFFF on failure.
 HALVEX_API unsigned int MatrixDbMatrixGetIp(unsigned int id);
+// Name and serial of the row; empty when absent or on failure.
 HALVEX_API QString MatrixDbMatrixGetName(unsigned int id);
 HALVEX_API QString MatrixDbMatrixGetSerial(unsigned int id);
+// The matrices through the list query protocol (two strings per record).
 HALVEX_API int MatrixDbMatrixGetNum();
 HALVEX_API int MatrixDbMatrixGetInfo(MATRIX_DB_INFO *info, int num);
 HALVEX_API MATRIX_DB_INFO *MatrixDbMatrixGetInfoMalloc(int num);
@@ -70,10 +80,13 @@ HALVEX_API int MatrixDbMatrixGetInfoFree(MATRIX_DB_INFO *info, int num);
 // ---- Zones (proxy_list) -------------------------------------------------------
 // The connection is opened once by MatrixDbReload, so every failure is -2.
 
+// Add (-2 also for an id present), delete and rename (an absent id succeeds);
+// a failed delete also writes the SQL error to the debug output.
 HALVEX_API int MatrixDbProxyAdd(int id, QString name);
 HALVEX_API int MatrixDbProxyDelete(int id);
 HALVEX_API int MatrixDbProxyChangeName(int id, QString name);
 HALVEX_API QString MatrixDbProxyGetName(int id);
+// The zones through the list query protocol, in ascending (signed) id.
 HALVEX_API int MatrixDbProxyGetNum();
 HALVEX_API int MatrixDbProxyGetInfo(PROXY_DB_INFO *info, int num);
 HALVEX_API PROXY_DB_INFO *MatrixDbProxyGetInfoMalloc(int num);
@@ -81,6 +94,8 @@ HALVEX_API int MatrixDbProxyGetInfoFree(PROXY_DB_INFO *info, int num);
 
 // ---- Common nodes (comm_device_list) -----------------------------------------
 
+// Add (-2 also for an id present), delete and rename (an absent id succeeds):
+// 0, -1, -2. The name of an absent node is empty; the list is in ascending id.
 HALVEX_API int MatrixDbCommDevAdd(unsigned int id, QString name);
 HALVEX_API int MatrixDbCommDevDelete(unsigned int id);
 HALVEX_API int MatrixDbCommDevChangeName(unsigned int id, QString name);
@@ -98,6 +113,7 @@ HALVEX_API int MatrixDbSuperDevAdd(unsigned int id, QString name, SUPER_DEVICE_T
 // Drops the member tables of keys 0..31 and the key table, then deletes the row.
 // 0; -1, -2 (the row stays); -3 (the row is gone, a table could not be dropped).
 HALVEX_API int MatrixDbSuperDevDelete(unsigned int id);
+// Name (empty) and type (0) of a super node, or of none.
 HALVEX_API QString MatrixDbSuperDevGetNameByID(unsigned int id);
 HALVEX_API unsigned int MatrixDbSuperDevGetTypeByID(unsigned int id);
 HALVEX_API int MatrixDbSuperDevChangeName(unsigned int id, QString name);
@@ -112,6 +128,8 @@ HALVEX_API int MatrixDbSuperDevGetDeviceInfoFree(SUPER_DEVICE_DB_INFO *info, int
 HALVEX_API int MatrixDbSuperDevKeyAdd(unsigned int super, unsigned int key, QString name);
 // Deletes the key row, then drops its member table. 0, -1, -2, -3.
 HALVEX_API int MatrixDbSuperDevKeyDelete(unsigned int super, unsigned int key);
+// The keys of one super node, by key number; -2 when the super node has no
+// key table.
 HALVEX_API QString MatrixDbSuperDevKeyGetName(unsigned int super, unsigned int key);
 HALVEX_API int MatrixDbSuperDevKeyChangeName(unsigned int super, unsigned int key, QString name);
 HALVEX_API int MatrixDbSuperDevKeyGetKeyNum(unsigned int super);
@@ -119,6 +137,10 @@ HALVEX_API int MatrixDbSuperDevKeyGetKeyInfo(unsigned int super, SUPER_DEVICE_KE
 HALVEX_API SUPER_DEVICE_KEY_INFO *MatrixDbSuperDevKeyGetKeyInfoMalloc(int num);
 HALVEX_API int MatrixDbSuperDevKeyGetKeyInfoFree(SUPER_DEVICE_KEY_INFO *info, int num);
 
+// The members of one key, in ascending member id. A member id occurs once
+// per key whatever its type: adding it again is -2. Deleting an absent member
+// succeeds; the type of an absent member is 0; a key without a member table
+// gives -2.
 HALVEX_API int MatrixDbSuperDevKeyContentAdd(unsigned int super, unsigned int key, unsigned int member,
                                              SUPER_DEVICE_KEY_CONTENT_TYPE type);
 HALVEX_API int MatrixDbSuperDevKeyContentDelete(unsigned int super, unsigned int key, unsigned int member);
@@ -138,6 +160,8 @@ HALVEX_API int MatrixDbSuperDevKeyContentGetInfoFree(SUPER_DEVICE_KEY_CONTENT_IN
 HALVEX_API int MatrixDbSetAdd(unsigned int id, QString name);
 // Drops the member table, then deletes the row. 0, -1, -2, -3.
 HALVEX_API int MatrixDbSetDelete(unsigned int id);
+// The name of a set (empty when there is none), renaming, and the set list
+// in ascending id.
 HALVEX_API QString MatrixDbSetGetName(unsigned int id);
 HALVEX_API int MatrixDbSetChangeName(unsigned int id, QString name);
 HALVEX_API int MatrixDbSetGetNum();
@@ -145,6 +169,7 @@ HALVEX_API int MatrixDbSetGetInfo(SET_LIST_INFO *info, int num);
 HALVEX_API SET_LIST_INFO *MatrixDbSetGetInfoMalloc(int num);
 HALVEX_API int MatrixDbSetGetInfoFree(SET_LIST_INFO *info, int num);
 
+// The members of one set, in ascending member id, as for key members above.
 HALVEX_API int MatrixDbSetContentAdd(unsigned int set, unsigned int member, SET_TYPE type);
 HALVEX_API int MatrixDbSetContentDelete(unsigned int set, unsigned int member);
 HALVEX_API int MatrixDbSetContentGetType(unsigned int set, unsigned int member);
@@ -162,12 +187,16 @@ HALVEX_API int MatrixDbSetContentGetInfoFree(SET_INFO *info, int num);
 HALVEX_API int MatrixDbStaticRuleListAdd(unsigned int rule);
 // Drops the rule's member tables, then deletes the row. 0, -1, -2, -3.
 HALVEX_API int MatrixDbStaticRuleListDelete(unsigned int rule);
+// The rule numbers in ascending order.
 HALVEX_API int MatrixDbStaticRuleListGetNum();
 HALVEX_API int MatrixDbStaticRuleListGetInfo(unsigned int *ids, int num);
 // An array of num unsigned ints; interchangeable with MatrixDbStaticRuleMalloc.
 HALVEX_API unsigned int *MatrixDbStaticRuleListMalloc(int num);
 HALVEX_API int MatrixDbStaticRuleListFree(unsigned int *ids);
 
+// Sources and destinations of one rule, in ascending node id. A node occurs
+// once per list (adding it again is -2) and may be in both; deleting an absent
+// node succeeds; a rule without member tables gives -2.
 HALVEX_API int MatrixDbStaticRuleAddSrc(unsigned int rule, unsigned int node);
 HALVEX_API int MatrixDbStaticRuleDeleteSrc(unsigned int rule, unsigned int node);
 HALVEX_API int MatrixDbStaticRuleGetSrcNum(unsigned int rule);
@@ -176,6 +205,7 @@ HALVEX_API int MatrixDbStaticRuleAddDst(unsigned int rule, unsigned int node);
 HALVEX_API int MatrixDbStaticRuleDeleteDst(unsigned int rule, unsigned int node);
 HALVEX_API int MatrixDbStaticRuleGetDstNum(unsigned int rule);
 HALVEX_API int MatrixDbStaticRuleGetDstInfo(unsigned int rule, unsigned int *ids, int num);
+// The same operations as MatrixDbStaticRuleListMalloc and ...ListFree.
 HALVEX_API unsigned int *MatrixDbStaticRuleMalloc(int num);
 HALVEX_API int MatrixDbStaticRuleFree(unsigned int *ids);
 
