@@ -35,4 +35,3 @@ QString QExportCfg::fileName(const QString &serial, const QDateTime &when)
 {
     return safeSerial(serial) + QStringLiteral("_Config_") + when.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
 }
-

@@ -24,15 +24,15 @@ struct KeyMembers {
 
 enum class RecordStatus {
     Built,
-    KeyTooLong,   // a key holds more than kMaxKeyMembers members
+    KeyTooLong, // a key holds more than kMaxKeyMembers members
     RecordTooLong // the whole record exceeds kMaxRecord bytes
 };
 
 struct SuperRecord {
     RecordStatus status = RecordStatus::Built;
-    QByteArray bytes;         // the record; empty unless status is Built
-    unsigned int badKey = 0;  // the first key that did not fit, for KeyTooLong
-    int length = 0;           // the length the record would have, for RecordTooLong
+    QByteArray bytes; // the record; empty unless status is Built
+    unsigned int badKey = 0; // the first key that did not fit, for KeyTooLong
+    int length = 0; // the length the record would have, for RecordTooLong
 };
 
 // Tag 1, length 4, the super node identifier, then one key block per key with

@@ -30,8 +30,7 @@ QList<unsigned int> run(unsigned int first, int count)
     return nodes;
 }
 
-MATRIX_BASE_CFG baseCfg(const char *ip, const char *mask, const char *gw, const char *mgr, const char *backup,
-                        int jb)
+MATRIX_BASE_CFG baseCfg(const char *ip, const char *mask, const char *gw, const char *mgr, const char *backup, int jb)
 {
     MATRIX_BASE_CFG cfg;
     cfg.version = 7;
@@ -77,22 +76,22 @@ void TestTransferBuilders::channelListText_data()
     QTest::addColumn<QByteArray>("text");
 
     QTest::newRow("rule without destinations left out")
-        << QStringLiteral("AB12") << QList<RuleMembers>{{{0x10, 0x20}, {0x30}}, {{0x40}, {}}}
+        << QStringLiteral("AB12") << QList<RuleMembers> { { { 0x10, 0x20 }, { 0x30 } }, { { 0x40 }, {} } }
         << QByteArray("Serial:AB12\nMtxChannelList:00000010,00000020,EEEEEEEE,00000030,0,0,0,\n");
-    QTest::newRow("no rules") << QStringLiteral("AB12") << QList<RuleMembers>{}
+    QTest::newRow("no rules") << QStringLiteral("AB12") << QList<RuleMembers> {}
                               << QByteArray("Serial:AB12\nMtxChannelList:0,0,\n");
-    QTest::newRow("only empty rules") << QStringLiteral("AB12") << QList<RuleMembers>{{{}, {1}}, {{}, {}}}
+    QTest::newRow("only empty rules") << QStringLiteral("AB12") << QList<RuleMembers> { { {}, { 1 } }, { {}, {} } }
                                       << QByteArray("Serial:AB12\nMtxChannelList:0,0,\n");
     QTest::newRow("leading zeros, upper case, full width")
-        << QStringLiteral("X") << QList<RuleMembers>{{{}, {1}}, {{0xABC}, {0xFFFFFFFF, 0}}}
+        << QStringLiteral("X") << QList<RuleMembers> { { {}, { 1 } }, { { 0xABC }, { 0xFFFFFFFF, 0 } } }
         << QByteArray("Serial:X\nMtxChannelList:00000ABC,EEEEEEEE,FFFFFFFF,00000000,0,0,0,\n");
     QTest::newRow("members keep the order given")
-        << QStringLiteral("S") << QList<RuleMembers>{{{0x30, 0x10}, {0x20}}, {{0xA001}, {0xB002, 0xB001}}}
+        << QStringLiteral("S")
+        << QList<RuleMembers> { { { 0x30, 0x10 }, { 0x20 } }, { { 0xA001 }, { 0xB002, 0xB001 } } }
         << QByteArray("Serial:S\nMtxChannelList:00000030,00000010,EEEEEEEE,00000020,0,"
                       "0000A001,EEEEEEEE,0000B002,0000B001,0,0,0,\n");
-    QTest::newRow("serial in single-byte form")
-        << QString::fromUtf8("M\xc3\xa9-1") << QList<RuleMembers>{}
-        << QByteArray("Serial:M\xe9-1\nMtxChannelList:0,0,\n");
+    QTest::newRow("serial in single-byte form") << QString::fromUtf8("M\xc3\xa9-1") << QList<RuleMembers> {}
+                                                << QByteArray("Serial:M\xe9-1\nMtxChannelList:0,0,\n");
 }
 
 void TestTransferBuilders::channelListText()
@@ -121,7 +120,7 @@ void TestTransferBuilders::channelListTextLength()
     QFETCH(QString, serial);
     QFETCH(int, destinations);
     QFETCH(int, length);
-    const QByteArray text = transfer::channelListText(serial, {{{0x1}, run(0x100, destinations)}});
+    const QByteArray text = transfer::channelListText(serial, { { { 0x1 }, run(0x100, destinations) } });
     QCOMPARE(text.size(), length);
     QVERIFY(text.endsWith(",0,0,0,\n"));
     QCOMPARE(length <= transfer::kMaxConfigText, length < 1460);
@@ -171,16 +170,15 @@ void TestTransferBuilders::superRecord_data()
     QTest::addColumn<QList<KeyMembers>>("keys");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("two keys, 28 bytes")
-        << QList<KeyMembers>{{0, {0x10, 0x20}}, {2, {0x30}}}
-        << QByteArray::fromHex("0104 06FEFFFF"
-                               "0201 00 0308 10000000 20000000"
-                               "0201 02 0304 30000000");
+    QTest::newRow("two keys, 28 bytes") << QList<KeyMembers> { { 0, { 0x10, 0x20 } }, { 2, { 0x30 } } }
+                                        << QByteArray::fromHex("0104 06FEFFFF"
+                                                               "0201 00 0308 10000000 20000000"
+                                                               "0201 02 0304 30000000");
     QTest::newRow("keys without members give the 6-byte record")
-        << QList<KeyMembers>{{0, {}}, {5, {}}} << QByteArray::fromHex("010406FEFFFF");
-    QTest::newRow("no keys") << QList<KeyMembers>{} << QByteArray::fromHex("010406FEFFFF");
+        << QList<KeyMembers> { { 0, {} }, { 5, {} } } << QByteArray::fromHex("010406FEFFFF");
+    QTest::newRow("no keys") << QList<KeyMembers> {} << QByteArray::fromHex("010406FEFFFF");
     QTest::newRow("empty key between keys is left out")
-        << QList<KeyMembers>{{1, {0xA0B0C0D0}}, {2, {}}, {31, {0x00000105}}}
+        << QList<KeyMembers> { { 1, { 0xA0B0C0D0 } }, { 2, {} }, { 31, { 0x00000105 } } }
         << QByteArray::fromHex("010406FEFFFF 0201 01 0304 D0C0B0A0 0201 1F 0304 05010000");
 }
 
@@ -201,14 +199,14 @@ void TestTransferBuilders::superRecordRefused_data()
     QTest::addColumn<unsigned int>("badKey");
 
     QTest::newRow("63 members fit a block")
-        << QList<KeyMembers>{{4, run(1, 63)}} << int(RecordStatus::Built) << 6 + 5 + 252 << 0u;
-    QTest::newRow("64 members do not")
-        << QList<KeyMembers>{{3, {7}}, {4, run(1, 64)}, {9, run(1, 65)}} << int(RecordStatus::KeyTooLong) << 0 << 4u;
+        << QList<KeyMembers> { { 4, run(1, 63) } } << int(RecordStatus::Built) << 6 + 5 + 252 << 0u;
+    QTest::newRow("64 members do not") << QList<KeyMembers> { { 3, { 7 } }, { 4, run(1, 64) }, { 9, run(1, 65) } }
+                                       << int(RecordStatus::KeyTooLong) << 0 << 4u;
     // 6 + 5 x (5 + 252) + (5 + 164) = 1460.
     QList<KeyMembers> full;
     for (unsigned int key = 0; key < 5; ++key)
-        full << KeyMembers{key, run(0x1000 * (key + 1), 63)};
-    full << KeyMembers{5, run(0x9000, 41)};
+        full << KeyMembers { key, run(0x1000 * (key + 1), 63) };
+    full << KeyMembers { 5, run(0x9000, 41) };
     QTest::newRow("exactly 1460 bytes") << full << int(RecordStatus::Built) << 1460 << 0u;
     full.last().nodes << 0x9999;
     QTest::newRow("1464 bytes") << full << int(RecordStatus::RecordTooLong) << 0 << 0u;
@@ -250,31 +248,29 @@ void TestTransferBuilders::checkLines_data()
 
     const QByteArray full = QByteArray::fromHex("010406FEFFFF 0201000308 10000000 20000000 0201020304 30000000");
     QTest::newRow("28-byte record") << full
-                                    << QStringList{QStringLiteral("\n check send ..."),
-                                                   QStringLiteral("Super ID 4294966790"),
-                                                   QStringLiteral("Key ID 0"),
-                                                   QStringLiteral("Node num 2"),
-                                                   QStringLiteral("Node id"),
-                                                   QStringLiteral("    16"),
-                                                   QStringLiteral("    32"),
-                                                   QStringLiteral("Key ID 2"),
-                                                   QStringLiteral("Node num 1"),
-                                                   QStringLiteral("Node id"),
-                                                   QStringLiteral("    48")};
-    QTest::newRow("no key blocks") << QByteArray::fromHex("010406FEFFFF")
-                                   << QStringList{QStringLiteral("\n check send ..."),
-                                                  QStringLiteral("Super ID 4294966790")};
+                                    << QStringList { QStringLiteral("\n check send ..."),
+                                                     QStringLiteral("Super ID 4294966790"),
+                                                     QStringLiteral("Key ID 0"),
+                                                     QStringLiteral("Node num 2"),
+                                                     QStringLiteral("Node id"),
+                                                     QStringLiteral("    16"),
+                                                     QStringLiteral("    32"),
+                                                     QStringLiteral("Key ID 2"),
+                                                     QStringLiteral("Node num 1"),
+                                                     QStringLiteral("Node id"),
+                                                     QStringLiteral("    48") };
+    QTest::newRow("no key blocks") << QByteArray::fromHex(
+        "010406FEFFFF") << QStringList { QStringLiteral("\n check send ..."), QStringLiteral("Super ID 4294966790") };
     QTest::newRow("member cut off by the end")
-        << full.left(17)
-        << QStringList{QStringLiteral("\n check send ..."), QStringLiteral("Super ID 4294966790"),
-                       QStringLiteral("Key ID 0"), QStringLiteral("Node num 2"), QStringLiteral("Node id"),
-                       QStringLiteral("    16")};
+        << full.left(17) << QStringList { QStringLiteral("\n check send ..."), QStringLiteral("Super ID 4294966790"),
+                                          QStringLiteral("Key ID 0"),          QStringLiteral("Node num 2"),
+                                          QStringLiteral("Node id"),           QStringLiteral("    16") };
     QTest::newRow("length byte beyond the end")
         << full.left(10)
-        << QStringList{QStringLiteral("\n check send ..."), QStringLiteral("Super ID 4294966790"),
-                       QStringLiteral("Key ID 0")};
-    QTest::newRow("not a super node record") << QByteArray::fromHex("020406FEFFFF") << QStringList{};
-    QTest::newRow("clear-all payload") << QByteArray::fromHex("0000") << QStringList{};
+        << QStringList { QStringLiteral("\n check send ..."), QStringLiteral("Super ID 4294966790"),
+                         QStringLiteral("Key ID 0") };
+    QTest::newRow("not a super node record") << QByteArray::fromHex("020406FEFFFF") << QStringList {};
+    QTest::newRow("clear-all payload") << QByteArray::fromHex("0000") << QStringList {};
 }
 
 void TestTransferBuilders::checkLines()
@@ -300,13 +296,12 @@ void TestTransferBuilders::exportFileName_data()
     QTest::newRow("three dots") << QStringLiteral("a...b") << QStringLiteral("a___b") + when;
     QTest::newRow("windows path") << QStringLiteral("C:\\Windows\\x") << QStringLiteral("C__Windows_x") + when;
     QTest::newRow("absolute") << QStringLiteral("/tmp/evil") << QStringLiteral("_tmp_evil") + when;
-    QTest::newRow("control characters")
-        << QString(QStringLiteral("a\nb\tc") + QChar(0x7F) + QChar(0) + QChar(0x85))
-        << QStringLiteral("a_b_c___") + when;
+    QTest::newRow("control characters") << QString(QStringLiteral("a\nb\tc") + QChar(0x7F) + QChar(0) + QChar(0x85))
+                                        << QStringLiteral("a_b_c___") + when;
     QTest::newRow("reserved characters") << QStringLiteral("a*b?c\"d<e>f|g:h")
                                          << QStringLiteral("a_b_c_d_e_f_g_h") + when;
-    QTest::newRow("wide characters stay") << QString::fromUtf8("\xe7\x9f\xa9\xe9\x98\xb5")
-                                          << QString::fromUtf8("\xe7\x9f\xa9\xe9\x98\xb5") + when;
+    QTest::newRow("wide characters stay")
+        << QString::fromUtf8("\xe7\x9f\xa9\xe9\x98\xb5") << QString::fromUtf8("\xe7\x9f\xa9\xe9\x98\xb5") + when;
 }
 
 void TestTransferBuilders::exportFileName()
