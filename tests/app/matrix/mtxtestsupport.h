@@ -7,8 +7,11 @@
 #include "halvex.h"
 #include "halvex_platform.h"
 #include "store/datadir.h"
+#include "store/stores.h"
 
 #include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -24,16 +27,39 @@ class TemporaryProject
 public:
     TemporaryProject()
     {
+        if (!m_dir.isValid())
+            return;
         halvex::store::setDataDirectoryForTesting(m_dir.path());
-        MatrixDbInitial();
-        MatrixDbSystemAdd(1, QStringLiteral("test"));
-        MatrixDbReload(1);
+        m_valid = createProjectList() && MatrixDbInitial() == 0 && MatrixDbSystemAdd(1, QStringLiteral("test")) == 0
+            && MatrixDbReload(1) == 0;
     }
-    ~TemporaryProject() { halvex::store::setDataDirectoryForTesting(QString()); }
-    bool isValid() const { return m_dir.isValid(); }
+    ~TemporaryProject()
+    {
+        halvex::store::releaseAllStores();
+        halvex::store::setDataDirectoryForTesting(QString());
+    }
+    bool isValid() const { return m_valid; }
 
 private:
+    // The program ships the project list file with its table; tests make it.
+    bool createProjectList()
+    {
+        const QString name = QStringLiteral("mtx_test_project_list");
+        bool ok = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_dir.filePath(QStringLiteral("MatrixMs.db")));
+            ok = db.open()
+                && QSqlQuery(db).exec(
+                    QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return ok;
+    }
+
     QTemporaryDir m_dir;
+    bool m_valid = false;
 };
 
 inline unsigned int hostOrder(const char *dotted)

@@ -8,6 +8,7 @@
 #include "qmtxnewwidget.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>

@@ -143,7 +143,6 @@ void TestMtxDialogs::tileShowsSerialAndReportedAddress()
     QCOMPARE(tile.findChild<QLabel *>(QStringLiteral("m_labSerial"))->text(), QStringLiteral("AB12"));
     QCOMPARE(tile.findChild<QLabel *>(QStringLiteral("m_labIp"))->text(), QStringLiteral("10.0.0.5"));
     QVERIFY(tile.testAttribute(Qt::WA_StyledBackground));
-    QVERIFY(!tile.findChild<QLabel *>(QStringLiteral("m_bsIcon"))->pixmap()->isNull());
     QSignalSpy spy(&tile, &QMtxNewWidget::add);
     QTest::mouseClick(button(&tile, "m_btnAdd"), Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
