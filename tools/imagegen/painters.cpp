@@ -262,8 +262,11 @@ QImage titleButton(const QSize &size, TitleButton kind)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(0, 0, size.width(), size.height());
-    const QColor back = kind == TitleButton::Close ? withAlpha(Palette::red, 220) : withAlpha(Qt::white, 34);
-    p.setPen(Qt::NoPen);
+    // Opaque, corners included: the project dialog paints every widget's
+    // background white, which would show through any transparency.
+    p.fillRect(r, QColor(0x14, 0x2f, 0x52));
+    const QColor back = kind == TitleButton::Close ? Palette::red : Palette::navyLight;
+    p.setPen(QPen(back.lighter(125), 1));
     p.setBrush(back);
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
