@@ -50,8 +50,6 @@ void QSetManagerDlg::refreshList()
 void QSetManagerDlg::on_m_btnAdd_clicked()
 {
     const QString name = m_ui->m_lineName->text();
-    if (name.isEmpty())
-        return;
     // Decimal only: "0x10" reads as 0 and is refused with the other out-of-range numbers.
     const int id = m_ui->m_lineID->text().toInt();
     if (id < FirstSet || id > LastSet)
