@@ -1,36 +1,22 @@
 #ifndef EDITORFIXTURE_H
 #define EDITORFIXTURE_H
 
-#include <QScopedPointer>
-#include <QStringList>
-#include <QTemporaryDir>
+#include "editortestsupport.h"
+
+#include <QList>
 
 class QPushButton;
 class QTableWidget;
 
-// A project of its own in a temporary directory, loaded into the store for
-// one test function and gone with it.
-class TemporaryProject
-{
-public:
-    TemporaryProject();
-    ~TemporaryProject();
-    bool isOpen() const { return m_open; }
+using EditorTest::columnTexts;
 
-private:
-    QTemporaryDir m_dir;
-    bool m_open = false;
-};
-
-// The button inside the operation widget of a row (the table's last column).
+// The named button inside the operation widget of a row (the table's last
+// column), so that a test presses the add or the delete button it means.
 QPushButton *rowButton(QTableWidget *table, int row, const char *buttonName);
-// The display texts of one column, top to bottom.
-QStringList columnTexts(const QTableWidget *table, int column);
 // The user-role values of one column, read as unsigned identifiers.
 QList<uint> columnIds(const QTableWidget *table, int column);
-
 // Double-clicks the cell as a user would and tells whether an editor opened;
-// the editor, if any, is closed again without committing.
+// an editor that did open is closed again with Escape, committing nothing.
 bool doubleClickOpensEditor(QTableWidget *table, int row, int column);
 
 #endif // EDITORFIXTURE_H

@@ -36,7 +36,7 @@ private:
     }
     void addProjectNodes();
 
-    QScopedPointer<TemporaryProject> m_project;
+    QScopedPointer<EditorTest::Project> m_project;
     QScopedPointer<QSetContentManagerDlg> m_page;
 };
 
@@ -52,8 +52,8 @@ void tst_QSetContentManagerDlg::addProjectNodes()
 
 void tst_QSetContentManagerDlg::init()
 {
-    m_project.reset(new TemporaryProject);
-    QVERIFY(m_project->isOpen());
+    m_project.reset(new EditorTest::Project);
+    QVERIFY(m_project->isValid());
     addProjectNodes();
     m_page.reset(new QSetContentManagerDlg);
     for (const char *name : {"m_tableSetContent", "m_tableCommonNode", "m_tableSuperNode", "m_tableSet"})
@@ -245,8 +245,7 @@ void tst_QSetContentManagerDlg::noTableIsEditable()
 {
     QCOMPARE(MatrixDbSetContentAdd(5, 0x0105, SET_TYPE_COMM_DEVICE), 0);
     m_page->selectSet(5);
-    m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page.data()));
+    EditorTest::showPage(m_page.data());
     for (const char *name : {"m_tableSetContent", "m_tableCommonNode", "m_tableSuperNode", "m_tableSet"}) {
         QTableWidget *t = table(name);
         QCOMPARE(t->editTriggers(), QAbstractItemView::NoEditTriggers);

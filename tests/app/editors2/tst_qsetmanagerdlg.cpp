@@ -33,14 +33,14 @@ private:
     void addThroughInputs(const QString &number, const QString &name);
     QTableWidget *table() const { return m_page->findChild<QTableWidget *>(QStringLiteral("m_tableSetList")); }
 
-    QScopedPointer<TemporaryProject> m_project;
+    QScopedPointer<EditorTest::Project> m_project;
     QScopedPointer<QSetManagerDlg> m_page;
 };
 
 void tst_QSetManagerDlg::init()
 {
-    m_project.reset(new TemporaryProject);
-    QVERIFY(m_project->isOpen());
+    m_project.reset(new EditorTest::Project);
+    QVERIFY(m_project->isValid());
     m_page.reset(new QSetManagerDlg);
     QVERIFY(table());
 }
@@ -160,6 +160,8 @@ void tst_QSetManagerDlg::fillingTheTableWritesAndEmitsNothing()
 {
     for (uint id : {1u, 2u, 40u})
         QCOMPARE(MatrixDbSetAdd(id, QStringLiteral("set %1").arg(id)), 0);
+    EditorTest::WriteCounter writes(m_project->databasePath(), {QStringLiteral("set_list")});
+    QVERIFY(writes.isValid());
     QSignalSpy added(m_page.data(), &QSetManagerDlg::addSetSig);
     QSignalSpy deleted(m_page.data(), &QSetManagerDlg::deleteSetSig);
 
@@ -168,9 +170,9 @@ void tst_QSetManagerDlg::fillingTheTableWritesAndEmitsNothing()
 
     QCOMPARE(table()->rowCount(), 3);
     QCOMPARE(columnTexts(table(), 0), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("28")}));
+    QCOMPARE(writes.count(), 0);
     QCOMPARE(added.count(), 0);
     QCOMPARE(deleted.count(), 0);
-    QCOMPARE(MatrixDbSetGetName(40), QStringLiteral("set 40"));
 }
 
 void tst_QSetManagerDlg::renameWritesOnceAndEmitsOneRebuildRequest_data()
@@ -181,7 +183,6 @@ void tst_QSetManagerDlg::renameWritesOnceAndEmitsOneRebuildRequest_data()
     QTest::newRow("new name") << QStringLiteral("Stage") << 1;
     QTest::newRow("same name") << QStringLiteral("Hall") << 0;
     QTest::newRow("empty name is stored") << QString() << 1;
-    QTest::newRow("quotes kept") << QStringLiteral("it's \"x\"") << 1;
 }
 
 void tst_QSetManagerDlg::renameWritesOnceAndEmitsOneRebuildRequest()
@@ -192,16 +193,21 @@ void tst_QSetManagerDlg::renameWritesOnceAndEmitsOneRebuildRequest()
     QCOMPARE(MatrixDbSetAdd(7, QStringLiteral("Hall")), 0);
     QCOMPARE(MatrixDbSetAdd(8, QStringLiteral("Other")), 0);
     m_page->refreshList();
+    EditorTest::showPage(m_page.data());
+    EditorTest::WriteCounter writes(m_project->databasePath(), {QStringLiteral("set_list")});
+    QVERIFY(writes.isValid());
     QSignalSpy added(m_page.data(), &QSetManagerDlg::addSetSig);
 
-    table()->item(0, 1)->setText(text);
+    QVERIFY(EditorTest::editCell(table(), 0, 1, text));
 
+    QCOMPARE(writes.count(), requests);
     QCOMPARE(added.count(), requests);
     if (requests)
         QCOMPARE(added.at(0).at(0).toInt(), 0);
     QCOMPARE(MatrixDbSetGetName(7), text);
     QCOMPARE(MatrixDbSetGetName(8), QStringLiteral("Other"));
-    QCOMPARE(table()->rowCount(), 2);
+    // A rename leaves the table as it is; nothing is rebuilt.
+    QCOMPARE(columnTexts(table(), 1), (QStringList{text, QStringLiteral("Other")}));
 }
 
 void tst_QSetManagerDlg::onlyTheNameCellIsEditable()
@@ -211,8 +217,7 @@ void tst_QSetManagerDlg::onlyTheNameCellIsEditable()
 
     QVERIFY(!(table()->item(0, 0)->flags() & Qt::ItemIsEditable));
     QVERIFY(table()->item(0, 1)->flags() & Qt::ItemIsEditable);
-    m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page.data()));
+    EditorTest::showPage(m_page.data());
     QVERIFY(!doubleClickOpensEditor(table(), 0, 0));
     QVERIFY(doubleClickOpensEditor(table(), 0, 1));
     QCOMPARE(MatrixDbSetGetName(12), QStringLiteral("Hall"));

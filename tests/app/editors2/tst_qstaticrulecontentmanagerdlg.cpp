@@ -32,7 +32,7 @@ private:
     QTableWidget *table(const char *name) const { return m_page->findChild<QTableWidget *>(QLatin1String(name)); }
     void click(const char *tableName, int row, const char *button);
 
-    QScopedPointer<TemporaryProject> m_project;
+    QScopedPointer<EditorTest::Project> m_project;
     QScopedPointer<QStaticRuleContentManagerDlg> m_page;
 };
 
@@ -42,8 +42,8 @@ const char *const tables[] = {"m_tableSrc", "m_tableComSrc", "m_tableDst", "m_ta
 
 void tst_QStaticRuleContentManagerDlg::init()
 {
-    m_project.reset(new TemporaryProject);
-    QVERIFY(m_project->isOpen());
+    m_project.reset(new EditorTest::Project);
+    QVERIFY(m_project->isValid());
     QCOMPARE(MatrixDbCommDevAdd(0x0302, QStringLiteral("Desk")), 0);
     QCOMPARE(MatrixDbCommDevAdd(0x0105, QStringLiteral("Door")), 0);
     QCOMPARE(MatrixDbCommDevAdd(0x0301, QStringLiteral("Bar")), 0);
@@ -220,8 +220,7 @@ void tst_QStaticRuleContentManagerDlg::noCellOpensAnEditor()
     QCOMPARE(MatrixDbStaticRuleAddSrc(1, 0x0105), 0);
     QCOMPARE(MatrixDbStaticRuleAddDst(1, 0x0105), 0);
     m_page->selectStaticRule(1);
-    m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page.data()));
+    EditorTest::showPage(m_page.data());
 
     for (const char *name : tables) {
         QCOMPARE(table(name)->editTriggers(), QAbstractItemView::NoEditTriggers);

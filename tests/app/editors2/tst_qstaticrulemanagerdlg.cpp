@@ -31,14 +31,14 @@ private:
     void clickAdd();
     static QList<uint> storedRules();
 
-    QScopedPointer<TemporaryProject> m_project;
+    QScopedPointer<EditorTest::Project> m_project;
     QScopedPointer<QStaticRuleManagerDlg> m_page;
 };
 
 void tst_QStaticRuleManagerDlg::init()
 {
-    m_project.reset(new TemporaryProject);
-    QVERIFY(m_project->isOpen());
+    m_project.reset(new EditorTest::Project);
+    QVERIFY(m_project->isValid());
     m_page.reset(new QStaticRuleManagerDlg);
     QVERIFY(table());
 }
@@ -200,8 +200,7 @@ void tst_QStaticRuleManagerDlg::refreshShowsMemberChangesMadeElsewhere()
 void tst_QStaticRuleManagerDlg::noCellOpensAnEditor()
 {
     clickAdd();
-    m_page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_page.data()));
+    EditorTest::showPage(m_page.data());
 
     QCOMPARE(table()->editTriggers(), QAbstractItemView::NoEditTriggers);
     QVERIFY(!doubleClickOpensEditor(table(), 0, 0));
