@@ -59,6 +59,17 @@ public:
     }
 
 private:
+    // Announces the write before it starts, so that a kill during it leaves the
+    // announcement without its report: the one write whose outcome is unknown.
+    template <typename Write> bool attempt(const QByteArray &line, Write &&write)
+    {
+        report("~ " + line);
+        if (write() != 0)
+            return false;
+        report(line);
+        return true;
+    }
+
     unsigned int fresh() { return m_next++; }
     // Names carry quotes and non-ASCII text, the kind of input editors pass on.
     QString name(unsigned int id) const { return QStringLiteral("n'%1\"区").arg(id); }
@@ -75,10 +86,8 @@ private:
     void addCommDev()
     {
         const unsigned int id = fresh();
-        if (MatrixDbCommDevAdd(id, name(id)) == 0) {
+        if (attempt("C " + num(id) + ' ' + nameBytes(id), [&] { return MatrixDbCommDevAdd(id, name(id)); }))
             m_commDevs.append(id);
-            report("C " + num(id) + ' ' + nameBytes(id));
-        }
     }
     void renameOrDeleteCommDev()
     {
@@ -87,34 +96,30 @@ private:
             return addCommDev();
         if (m_rng.bounded(2) == 0) {
             const unsigned int label = fresh();
-            if (MatrixDbCommDevChangeName(id, name(label)) == 0)
-                report("C " + num(id) + ' ' + nameBytes(label));
-        } else if (MatrixDbCommDevDelete(id) == 0) {
+            attempt("C " + num(id) + ' ' + nameBytes(label), [&] { return MatrixDbCommDevChangeName(id, name(label)); });
+        } else if (attempt("c " + num(id), [&] { return MatrixDbCommDevDelete(id); })) {
             m_commDevs.removeAll(id);
-            report("c " + num(id));
         }
     }
     void addProxy()
     {
         const unsigned int id = fresh();
-        if (MatrixDbProxyAdd(int(id), name(id)) == 0)
-            report("Z " + num(id) + ' ' + nameBytes(id));
+        attempt("Z " + num(id) + ' ' + nameBytes(id), [&] { return MatrixDbProxyAdd(int(id), name(id)); });
     }
     void addMatrix()
     {
         const unsigned int id = fresh();
         const unsigned int ip = 0xC0A80000u | (id & 0xFFFF);
-        if (MatrixDbMatrixAdd(id, name(id), QStringLiteral("SN%1").arg(id), ip) == 0)
-            report("M " + num(id) + ' ' + num(ip));
+        attempt("M " + num(id) + ' ' + num(ip),
+                [&] { return MatrixDbMatrixAdd(id, name(id), QStringLiteral("SN%1").arg(id), ip); });
     }
     void addSuper()
     {
         const unsigned int id = fresh();
         const unsigned int type = 1 + m_rng.bounded(2);
-        if (MatrixDbSuperDevAdd(id, name(id), SUPER_DEVICE_TYPE(type)) == 0) {
+        if (attempt("S " + num(id) + ' ' + num(type),
+                    [&] { return MatrixDbSuperDevAdd(id, name(id), SUPER_DEVICE_TYPE(type)); }))
             m_supers.append(id);
-            report("S " + num(id) + ' ' + num(type));
-        }
     }
     void addKey()
     {
@@ -125,10 +130,9 @@ private:
         for (const auto &k : m_keys)
             if (k.first == super && k.second == key)
                 return;
-        if (MatrixDbSuperDevKeyAdd(super, key, name(key)) == 0) {
+        if (attempt("K " + num(super) + ' ' + num(key) + ' ' + nameBytes(key),
+                    [&] { return MatrixDbSuperDevKeyAdd(super, key, name(key)); }))
             m_keys.append(qMakePair(super, key));
-            report("K " + num(super) + ' ' + num(key) + ' ' + nameBytes(key));
-        }
     }
     void addKeyMember()
     {
@@ -137,16 +141,15 @@ private:
             return addKey();
         const unsigned int member = fresh();
         const unsigned int type = 1 + m_rng.bounded(3);
-        if (MatrixDbSuperDevKeyContentAdd(key.first, key.second, member, SUPER_DEVICE_KEY_CONTENT_TYPE(type)) == 0)
-            report("k " + num(key.first) + ' ' + num(key.second) + ' ' + num(member) + ' ' + num(type));
+        attempt("k " + num(key.first) + ' ' + num(key.second) + ' ' + num(member) + ' ' + num(type), [&] {
+            return MatrixDbSuperDevKeyContentAdd(key.first, key.second, member, SUPER_DEVICE_KEY_CONTENT_TYPE(type));
+        });
     }
     void addSet()
     {
         const unsigned int id = fresh();
-        if (MatrixDbSetAdd(id, name(id)) == 0) {
+        if (attempt("T " + num(id) + ' ' + nameBytes(id), [&] { return MatrixDbSetAdd(id, name(id)); }))
             m_sets.append(id);
-            report("T " + num(id) + ' ' + nameBytes(id));
-        }
     }
     void addSetMember()
     {
@@ -155,16 +158,14 @@ private:
             return addSet();
         const unsigned int member = fresh();
         const unsigned int type = 1 + m_rng.bounded(3);
-        if (MatrixDbSetContentAdd(set, member, SET_TYPE(type)) == 0)
-            report("t " + num(set) + ' ' + num(member) + ' ' + num(type));
+        attempt("t " + num(set) + ' ' + num(member) + ' ' + num(type),
+                [&] { return MatrixDbSetContentAdd(set, member, SET_TYPE(type)); });
     }
     void addRule()
     {
         const unsigned int id = fresh();
-        if (MatrixDbStaticRuleListAdd(id) == 0) {
+        if (attempt("R " + num(id), [&] { return MatrixDbStaticRuleListAdd(id); }))
             m_rules.append(id);
-            report("R " + num(id));
-        }
     }
     void addRuleMember()
     {
@@ -172,12 +173,10 @@ private:
         if (!pick(m_rules, &rule))
             return addRule();
         const unsigned int node = fresh();
-        if (m_rng.bounded(2) == 0) {
-            if (MatrixDbStaticRuleAddSrc(rule, node) == 0)
-                report("r " + num(rule) + " src " + num(node));
-        } else if (MatrixDbStaticRuleAddDst(rule, node) == 0) {
-            report("r " + num(rule) + " dst " + num(node));
-        }
+        if (m_rng.bounded(2) == 0)
+            attempt("r " + num(rule) + " src " + num(node), [&] { return MatrixDbStaticRuleAddSrc(rule, node); });
+        else
+            attempt("r " + num(rule) + " dst " + num(node), [&] { return MatrixDbStaticRuleAddDst(rule, node); });
     }
     // The deletions that drop tables as well as rows.
     void deleteSomething()
@@ -185,25 +184,20 @@ private:
         unsigned int id;
         switch (m_rng.bounded(3)) {
         case 0:
-            if (pick(m_supers, &id) && MatrixDbSuperDevDelete(id) == 0) {
+            if (pick(m_supers, &id) && attempt("s " + num(id), [&] { return MatrixDbSuperDevDelete(id); })) {
                 m_supers.removeAll(id);
                 for (int i = m_keys.size() - 1; i >= 0; --i)
                     if (m_keys.at(i).first == id)
                         m_keys.removeAt(i);
-                report("s " + num(id));
             }
             break;
         case 1:
-            if (pick(m_sets, &id) && MatrixDbSetDelete(id) == 0) {
+            if (pick(m_sets, &id) && attempt("x " + num(id), [&] { return MatrixDbSetDelete(id); }))
                 m_sets.removeAll(id);
-                report("x " + num(id));
-            }
             break;
         default:
-            if (pick(m_rules, &id) && MatrixDbStaticRuleListDelete(id) == 0) {
+            if (pick(m_rules, &id) && attempt("q " + num(id), [&] { return MatrixDbStaticRuleListDelete(id); }))
                 m_rules.removeAll(id);
-                report("q " + num(id));
-            }
             break;
         }
     }

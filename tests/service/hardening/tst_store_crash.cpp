@@ -137,6 +137,55 @@ bool learn(const QList<QByteArray> &w, Facts *facts)
     return true;
 }
 
+// The write a kill cut short may have been applied in part (a deletion drops
+// its tables before its row): nothing is known about the object it touched.
+void forget(const QList<QByteArray> &w, Facts *facts)
+{
+    const QString id = QString::fromLatin1(w.value(1));
+    const QByteArray op = w.value(0);
+    QStringList families;
+    if (op == "C" || op == "c")
+        families = QStringList{QStringLiteral("comm")};
+    else if (op == "s")
+        families = QStringList{QStringLiteral("super"), QStringLiteral("supertable"), QStringLiteral("key"),
+                    QStringLiteral("keymember"), QStringLiteral("keytable")};
+    else if (op == "x")
+        families = QStringList{QStringLiteral("set"), QStringLiteral("settable"), QStringLiteral("setmember")};
+    else if (op == "q")
+        families = QStringList{QStringLiteral("rule"), QStringLiteral("ruletable"), QStringLiteral("rulemember")};
+    // Every other write creates something new, about which nothing is known yet.
+    for (const QString &family : families) {
+        facts->remove(family + QLatin1Char(':') + id);
+        dropPrefix(facts, family + QLatin1Char(':') + id + QLatin1Char(':'));
+    }
+}
+
+// Takes in one writer's report lines. Returns an empty string, or what is wrong
+// with the lines.
+QString absorb(const QList<QByteArray> &lines, Facts *facts, bool *projectAdded, int *reported, int *cutShort)
+{
+    QByteArray unfinished;
+    for (const QByteArray &line : lines) {
+        if (line.isEmpty() || line == "ready")
+            continue;
+        if (line.startsWith("P ")) {
+            *projectAdded = true;
+        } else if (line.startsWith("~ ")) {
+            unfinished = line.mid(2);
+        } else if (line != unfinished || !learn(line.split(' '), facts)) {
+            return QStringLiteral("unexpected report: %1").arg(QString::fromLatin1(line));
+        } else {
+            unfinished.clear();
+            ++*reported;
+        }
+    }
+    if (!unfinished.isEmpty()) {
+        forget(unfinished.split(' '), facts);
+        ++*cutShort;
+    }
+    return QString();
+}
+
 // Checks one database file: the integrity check passes and every fact holds.
 // Returns an empty string when it does, else what is wrong.
 QString audit(const QString &path, const Facts &facts)
@@ -250,24 +299,19 @@ void TstStoreCrash::killDuringWrites()
     QMap<unsigned int, Facts> facts;
     Facts projectList;
     int reported = 0;
+    int cutShort = 0;
     for (int round = 0; round < kRounds; ++round) {
         const unsigned int project = 1 + unsigned(round) % kProjects;
         const QString listKey = QStringLiteral("project:%1").arg(project);
         const bool create = !projectList.contains(listKey);
         const QList<QByteArray> lines = runAndKill(project, create, round, 1 + int(m_rng.bounded(40)));
         QVERIFY2(!lines.isEmpty(), "the writer did not run until it was killed");
-        for (const QByteArray &line : lines) {
-            const QList<QByteArray> words = line.split(' ');
-            if (line.isEmpty() || line == "ready")
-                continue;
-            if (words.value(0) == "P") {
-                projectList.insert(listKey, rowFact(QStringLiteral("select name from matrix_system_list where id=?"),
-                                                    project, QStringLiteral("project %1").arg(project)));
-                continue;
-            }
-            QVERIFY2(learn(words, &facts[project]), line.constData());
-            ++reported;
-        }
+        bool added = false;
+        const QString error = absorb(lines, &facts[project], &added, &reported, &cutShort);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        if (added)
+            projectList.insert(listKey, rowFact(QStringLiteral("select name from matrix_system_list where id=?"),
+                                                project, QStringLiteral("project %1").arg(project)));
         const QString listProblem = audit(m_dir->filePath(QStringLiteral("MatrixMs.db")), projectList);
         QVERIFY2(listProblem.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(listProblem)));
         if (!create || projectList.contains(listKey)) {
@@ -281,7 +325,7 @@ void TstStoreCrash::killDuringWrites()
         const QString problem = audit(projectFile(project), facts.value(project));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
-    qInfo("%d kills, %d acknowledged writes checked", kRounds, reported);
+    qInfo("%d kills, %d of them with a write under way; %d acknowledged writes checked", kRounds, cutShort, reported);
 }
 
 int main(int argc, char **argv)
