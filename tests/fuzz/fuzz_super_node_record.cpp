@@ -17,7 +17,7 @@ unsigned int readLe32(const uint8_t *p)
     return unsigned(p[0]) | unsigned(p[1]) << 8 | unsigned(p[2]) << 16 | unsigned(p[3]) << 24;
 }
 
-void checkKeys(int super)
+void checkKeys(int super, size_t size)
 {
     const int keys = MatrixManagergetKeyNum(kSerial, super);
     FUZZ_CHECK(keys >= 0);
@@ -28,9 +28,9 @@ void checkKeys(int super)
         FUZZ_CHECK(ids[k] <= 0xFF);
         for (int j = 0; j < k; ++j)
             FUZZ_CHECK(ids[k] != ids[j]);
-        // A member list is at most 255 bytes long, so at most 63 members.
+        // Every member takes four bytes of the record behind its header.
         const int nodes = MatrixManagergetNodeNum(kSerial, super, int(ids[k]));
-        FUZZ_CHECK(nodes >= 0 && nodes <= 63);
+        FUZZ_CHECK(nodes >= 0 && size_t(nodes) <= (size - 6) / 4);
     }
 }
 
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     unsigned int id = 0;
     FUZZ_CHECK(MatrixManagergetSupers(kSerial, &id, 1) == 0);
     FUZZ_CHECK(id == readLe32(data + 2));
-    checkKeys(int(id));
+    checkKeys(int(id), size);
 
     // The same record again only adds what is already there: nothing changes.
     const int keysBefore = MatrixManagergetKeyNum(kSerial, int(id));
