@@ -1,0 +1,306 @@
+#include "qwxap.h"
+
+#include <QHostInfo>
+#include <QNetworkInterface>
+#include <QUdpSocket>
+
+#include <cstring>
+
+#if defined(Q_OS_LINUX)
+#include <netinet/in.h>
+#include <sys/socket.h>
+#endif
+
+namespace {
+
+// Enough for a burst of reports from several hundred matrices at once.
+const int ReceiveBufferBytes = 4 * 1024 * 1024;
+
+void putLe16(char *at, quint16 value)
+{
+    at[0] = char(value & 0xFF);
+    at[1] = char(value >> 8);
+}
+
+void putLe32(char *at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = char((value >> (8 * i)) & 0xFF);
+}
+
+quint16 le16(const char *at)
+{
+    return quint16(quint8(at[0]) | (quint8(at[1]) << 8));
+}
+
+quint32 le32(const char *at)
+{
+    return quint32(quint8(at[0])) | (quint32(quint8(at[1])) << 8) | (quint32(quint8(at[2])) << 16)
+        | (quint32(quint8(at[3])) << 24);
+}
+
+// The interface that holds address, or an invalid one.
+QNetworkInterface interfaceOf(const QHostAddress &address)
+{
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &iface : interfaces) {
+        const QList<QNetworkAddressEntry> entries = iface.addressEntries();
+        for (const QNetworkAddressEntry &entry : entries) {
+            if (entry.ip() == address)
+                return iface;
+        }
+    }
+    return QNetworkInterface();
+}
+
+bool hasIPv4(const QNetworkInterface &iface)
+{
+    const QList<QNetworkAddressEntry> entries = iface.addressEntries();
+    for (const QNetworkAddressEntry &entry : entries) {
+        if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol)
+            return true;
+    }
+    return false;
+}
+
+// Group copies leave through the interface this socket stands for, not
+// through whatever the routing table picks for 224.0.0.0/4.
+void setOutgoingInterface(QUdpSocket *socket, const QHostAddress &address)
+{
+#if defined(Q_OS_LINUX)
+    in_addr local;
+    local.s_addr = htonl(address.toIPv4Address());
+    ::setsockopt(int(socket->socketDescriptor()), IPPROTO_IP, IP_MULTICAST_IF, &local, sizeof local);
+#else
+    const QNetworkInterface iface = interfaceOf(address);
+    if (iface.isValid())
+        socket->setMulticastInterface(iface);
+#endif
+}
+
+// A socket bound to the any-address would otherwise take every group that any
+// socket of the host joined, not only ours.
+void receiveOnlyJoinedGroups(QUdpSocket *socket)
+{
+#if defined(Q_OS_LINUX) && defined(IP_MULTICAST_ALL)
+    int off = 0;
+    ::setsockopt(int(socket->socketDescriptor()), IPPROTO_IP, IP_MULTICAST_ALL, &off, sizeof off);
+#else
+    Q_UNUSED(socket);
+#endif
+}
+
+} // namespace
+
+QWxap::QWxap(QObject *parent) : QObject(parent), m_groupA(GroupA)
+{
+    std::memset(m_tx, 0, sizeof m_tx);
+    std::memset(m_rx, 0, sizeof m_rx);
+}
+
+QWxap::~QWxap()
+{
+    closeSockets();
+}
+
+void QWxap::closeSockets()
+{
+    for (const Endpoint &endpoint : m_endpoints) {
+        if (endpoint.groupReceiver)
+            delete endpoint.socket;
+    }
+    for (QUdpSocket *socket : m_sockets)
+        delete socket;
+    m_endpoints.clear();
+    m_sockets.clear();
+    m_ownAddresses.clear();
+}
+
+void QWxap::openSockets()
+{
+    const QHostInfo info = QHostInfo::fromName(QHostInfo::localHostName());
+    openSockets(info.addresses());
+}
+
+void QWxap::openSockets(const QList<QHostAddress> &addresses)
+{
+    closeSockets();
+    for (const QHostAddress &address : addresses) {
+        if (address.protocol() != QAbstractSocket::IPv4Protocol)
+            continue;
+        // A socket that failed to bind stays in the list: it still sends.
+        QUdpSocket *socket = openSendingSocket(address);
+        m_sockets.push_back(socket);
+        if (socket->state() == QAbstractSocket::BoundState) {
+            m_ownAddresses.push_back(address.toIPv4Address());
+            watch(socket, false);
+        }
+    }
+#if defined(Q_OS_LINUX)
+    // Linux hands group datagrams only to sockets bound to the any-address or
+    // the group itself, so one extra socket receives the groups for all.
+    if (!m_ownAddresses.empty())
+        openGroupReceiver();
+#endif
+    m_busy = 0;
+    m_sequence = 0;
+}
+
+QUdpSocket *QWxap::openSendingSocket(const QHostAddress &address)
+{
+    auto *socket = new QUdpSocket;
+    if (!socket->bind(address, Port, QUdpSocket::ShareAddress))
+        return socket;
+    socket->setSocketOption(QAbstractSocket::MulticastTtlOption, 1);
+    socket->setSocketOption(QAbstractSocket::MulticastLoopbackOption, 0);
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, ReceiveBufferBytes);
+    setOutgoingInterface(socket, address);
+    const QNetworkInterface iface = interfaceOf(address);
+    for (quint32 group : {GroupA, GroupB}) {
+        if (iface.isValid())
+            socket->joinMulticastGroup(QHostAddress(group), iface);
+        else
+            socket->joinMulticastGroup(QHostAddress(group));
+    }
+    return socket;
+}
+
+void QWxap::openGroupReceiver()
+{
+    auto *socket = new QUdpSocket;
+    if (!socket->bind(QHostAddress::AnyIPv4, Port, QUdpSocket::ShareAddress)) {
+        delete socket;
+        return;
+    }
+    receiveOnlyJoinedGroups(socket);
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, ReceiveBufferBytes);
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &iface : interfaces) {
+        const auto flags = iface.flags();
+        if (!(flags & QNetworkInterface::IsUp) || !(flags & QNetworkInterface::CanMulticast) || !hasIPv4(iface))
+            continue;
+        for (quint32 group : {GroupA, GroupB})
+            socket->joinMulticastGroup(QHostAddress(group), iface);
+    }
+    watch(socket, true);
+}
+
+void QWxap::watch(QUdpSocket *socket, bool groupReceiver)
+{
+    const size_t index = m_endpoints.size();
+    Endpoint endpoint;
+    endpoint.socket = socket;
+    endpoint.groupReceiver = groupReceiver;
+    m_endpoints.push_back(endpoint);
+    connect(socket, &QUdpSocket::readyRead, this, [this, index] {
+        m_endpoints[index].pending = true;
+        pollSockets();
+    });
+}
+
+int QWxap::sendFrame(unsigned int address, quint8 command, quint16 reserved, const char *payload, int length)
+{
+    if (m_busy)
+        return -1;
+    if (length < 0 || length > MaxPayload)
+        return -2;
+    m_busy = 1;
+    putLe32(m_tx, Magic);
+    m_tx[4] = char(Version);
+    m_tx[5] = char(command);
+    putLe16(m_tx + 6, quint16(length + HeaderSize));
+    putLe16(m_tx + 8, quint16(m_sequence));
+    putLe16(m_tx + 10, reserved);
+    if (length > 0 && payload)
+        std::memcpy(m_tx + HeaderSize, payload, size_t(length));
+    else if (length > 0)
+        std::memset(m_tx + HeaderSize, 0, size_t(length));
+    const qint64 size = length + HeaderSize;
+    const QHostAddress target(address);
+    for (QUdpSocket *socket : m_sockets) {
+        switch (command) {
+        case CMD_SUPER_NODE_QUERY:
+        case CMD_TEXT_CONFIG:
+        case CMD_RESERVED_A3:
+        case CMD_DATA_SEND:
+            socket->writeDatagram(m_tx, size, m_groupA, Port);
+            socket->writeDatagram(m_tx, size, target, Port);
+            break;
+        case CMD_SUPER_NODE_SET:
+            socket->writeDatagram(m_tx, size, target, Port);
+            break;
+        default:
+            break;
+        }
+        m_sequence = (m_sequence + 1) % 65535;
+    }
+    m_busy = 0;
+    return 0;
+}
+
+void QWxap::pollSockets()
+{
+    // A pass never nests; a socket that signals during one is read by the
+    // next round of the same call.
+    if (m_inPass)
+        return;
+    m_inPass = true;
+    bool again = true;
+    while (again) {
+        again = false;
+        for (size_t i = 0; i < m_endpoints.size(); ++i) {
+            if (!m_endpoints[i].pending)
+                continue;
+            // Qt signals readyRead again once this read leaves more behind.
+            m_endpoints[i].pending = false;
+            readFrame(m_endpoints[i]);
+        }
+        for (const Endpoint &endpoint : m_endpoints)
+            again = again || endpoint.pending;
+    }
+    m_inPass = false;
+}
+
+bool QWxap::isOwnEcho(quint32 sender, quint16 port) const
+{
+    if (port != Port)
+        return false;
+    for (quint32 own : m_ownAddresses) {
+        if (own == sender)
+            return true;
+    }
+    return false;
+}
+
+void QWxap::readFrame(const Endpoint &endpoint)
+{
+    QHostAddress from;
+    quint16 port = 0;
+    // One read per datagram: the buffer is one byte larger than any frame, so
+    // a datagram that fills it was too long and is dropped, no peek needed.
+    const qint64 size = endpoint.socket->readDatagram(m_rx, sizeof m_rx, &from, &port);
+    if (size < 0)
+        return;
+    const quint32 sender = from.toIPv4Address();
+    if (size > MaxFrame || size < HeaderSize) {
+        ++m_dropped;
+        return;
+    }
+    const int length = le16(m_rx + 6);
+    if (length < HeaderSize || length > size || le32(m_rx) != Magic || quint8(m_rx[4]) != Version) {
+        ++m_dropped;
+        return;
+    }
+    // Our own datagrams come back: group copies on hosts where turning
+    // multicast loopback off does not hold them back (Linux loopback), and
+    // frames sent to address 0, which the host delivers to itself.
+    if (isOwnEcho(sender, port))
+        return;
+    ++m_accepted;
+    const quint8 command = quint8(m_rx[5]);
+    const char *payload = m_rx + HeaderSize;
+    if (command == CMD_SUPER_NODE_QUERY)
+        handleSuperNodeReport(sender, payload, length - HeaderSize);
+    else if (command == CMD_TEXT_REPORT)
+        handleTextReport(payload, length - HeaderSize);
+}

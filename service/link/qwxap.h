@@ -1,0 +1,97 @@
+#ifndef HALVEX_QWXAP_H
+#define HALVEX_QWXAP_H
+
+// The datagram transport: one UDP socket per local IPv4 address on port 23458,
+// a 12-byte frame header on every datagram, routing by command byte, and the
+// receive path that hands matrix reports to the report handlers.
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+
+#include <vector>
+
+class QUdpSocket;
+
+class QWxap : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr quint16 Port = 23458;
+    static constexpr int HeaderSize = 12;
+    static constexpr int MaxFrame = 1472;
+    static constexpr int MaxPayload = MaxFrame - HeaderSize;
+    static constexpr quint32 Magic = 0x5E7C613Bu;
+    static constexpr quint8 Version = 3;
+    static constexpr quint32 GroupA = 0xE0000064u; // 224.0.0.100
+    static constexpr quint32 GroupB = 0xE00000C8u; // 224.0.0.200
+
+    enum Command : quint8 {
+        CMD_SUPER_NODE_SET = 0x51,
+        CMD_SUPER_NODE_QUERY = 0x52,
+        CMD_TEXT_CONFIG = 0xA0,
+        CMD_TEXT_REPORT = 0xA2,
+        CMD_RESERVED_A3 = 0xA3,
+        CMD_DATA_SEND = 0xA5,
+    };
+
+    explicit QWxap(QObject *parent = nullptr);
+    ~QWxap() override;
+
+    // Resolves the local host name and opens one socket per IPv4 address.
+    void openSockets();
+    // The same on exactly these addresses (tests and benchmarks).
+    void openSockets(const QList<QHostAddress> &addresses);
+
+    // Builds one frame and sends it from every socket by the command's route.
+    // 0 when handed to every socket; -1 while a send is under way; -2 when
+    // length is negative or above MaxPayload. Nothing changes on failure.
+    int sendFrame(unsigned int address, quint8 command, quint16 reserved, const char *payload, int length);
+
+    // One pass over the sockets that have signalled a datagram: one datagram
+    // from each, in socket-list order, the group receiver last.
+    void pollSockets();
+
+    int socketCount() const { return int(m_sockets.size()); }
+    int sequence() const { return m_sequence; }
+    // Frames handed to a handler (or ignored by command) and datagrams dropped
+    // as malformed, for tests and the intake benchmark.
+    quint64 framesAccepted() const { return m_accepted; }
+    quint64 framesDropped() const { return m_dropped; }
+
+    // The report handlers, entered for each 0xA2 and 0x52 frame.
+    void handleTextReport(const char *payload, int length);
+    void handleSuperNodeReport(unsigned int sender, const char *payload, int length);
+
+private:
+    struct Endpoint {
+        QUdpSocket *socket = nullptr;
+        bool pending = false;
+        bool groupReceiver = false;
+    };
+
+    void closeSockets();
+    QUdpSocket *openSendingSocket(const QHostAddress &address);
+    void openGroupReceiver();
+    void watch(QUdpSocket *socket, bool groupReceiver);
+    void readFrame(const Endpoint &endpoint);
+    bool isOwnEcho(quint32 sender, quint16 port) const;
+
+    // Members in the order of the design: transmit buffer, busy mark, sequence
+    // counter, receive buffer (one byte more than a frame, so that an oversize
+    // datagram shows itself by filling it), socket list.
+    char m_tx[MaxFrame];
+    int m_busy = 0;
+    int m_sequence = 0;
+    char m_rx[MaxFrame + 1];
+    std::vector<QUdpSocket *> m_sockets;
+
+    std::vector<Endpoint> m_endpoints;
+    std::vector<quint32> m_ownAddresses;
+    QHostAddress m_groupA;
+    bool m_inPass = false;
+    quint64 m_accepted = 0;
+    quint64 m_dropped = 0;
+};
+
+#endif // HALVEX_QWXAP_H

@@ -1,0 +1,116 @@
+#include "qmatrixmanager.h"
+
+#include <algorithm>
+
+namespace {
+
+// The one registry of the library, created by MatrixManagerInitial and kept
+// until the process ends.
+QMatrixManager *g_registry = nullptr;
+
+template <typename Vector>
+auto findById(const Vector &list, int id) -> decltype(list.front().get())
+{
+    for (const auto &item : list) {
+        if (item->id == id)
+            return item.get();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QMatrixManager *matrixManager()
+{
+    return g_registry;
+}
+
+void createMatrixManager()
+{
+    if (!g_registry)
+        g_registry = new QMatrixManager;
+}
+
+QMatrixManager::QMatrixManager(QObject *parent) : QObject(parent) {}
+
+QMatrixManager::~QMatrixManager() = default;
+
+int QMatrixManager::addMatrix(const QString &serial)
+{
+    if (m_index.contains(serial))
+        return -1;
+    auto entry = std::make_unique<MatrixEntry>();
+    entry->serial = serial;
+    m_index.insert(serial, entry.get());
+    m_matrices.push_back(std::move(entry));
+    return 0;
+}
+
+int QMatrixManager::removeMatrix(const QString &serial)
+{
+    MatrixEntry *entry = find(serial);
+    if (!entry)
+        return -1;
+    m_index.remove(serial);
+    m_matrices.erase(std::find_if(m_matrices.begin(), m_matrices.end(),
+                                  [entry](const auto &item) { return item.get() == entry; }));
+    return 0;
+}
+
+int QMatrixManager::clearMatrix()
+{
+    m_index.clear();
+    m_matrices.clear();
+    return 0;
+}
+
+QStringList QMatrixManager::matrixSerials() const
+{
+    QStringList serials;
+    serials.reserve(int(m_matrices.size()));
+    for (const auto &entry : m_matrices)
+        serials.append(entry->serial);
+    return serials;
+}
+
+MatrixEntry *QMatrixManager::lastWithSrcIp(unsigned int address) const
+{
+    for (auto it = m_matrices.rbegin(); it != m_matrices.rend(); ++it) {
+        if ((*it)->srcIp == address)
+            return it->get();
+    }
+    return nullptr;
+}
+
+SuperEntry *QMatrixManager::findSuper(const MatrixEntry &matrix, int super)
+{
+    return findById(matrix.supers, super);
+}
+
+KeyEntry *QMatrixManager::findKey(const SuperEntry &super, int key)
+{
+    return findById(super.keys, key);
+}
+
+RuleEntry *QMatrixManager::findRule(const MatrixEntry &matrix, int rule)
+{
+    return findById(matrix.rules, rule);
+}
+
+void QMatrixManager::registerCallback(ReportMatrixCallback callback)
+{
+    if (callback && !m_callbacks.contains(callback))
+        m_callbacks.append(callback);
+}
+
+void QMatrixManager::reportMatrix(const QString &serial)
+{
+    // The flags are looked at again before each callback: a callback may
+    // change them, or even remove the matrix.
+    const QList<ReportMatrixCallback> callbacks = m_callbacks;
+    for (ReportMatrixCallback callback : callbacks) {
+        const MatrixEntry *entry = find(serial);
+        if (entry && entry->baseInfoGetFlag && entry->ruleGetFlag)
+            callback(QString(serial));
+    }
+}
