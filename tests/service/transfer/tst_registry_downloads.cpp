@@ -264,7 +264,8 @@ void TestRegistryDownloads::superNodeDownloadRefusesOverlongKey()
     QCOMPARE(frames.at(0).payload.size(), 6 + 5 + 252);
     QCOMPARE(frames.at(0).payload.left(6).toHex(), QByteArray("010407feffff"));
     QCOMPARE(static_cast<unsigned char>(frames.at(0).payload.at(10)), 252);
-    QVERIFY(log.contains(QStringLiteral("super node FFFFFE06 (4294966790) key 4 expands to 64 members")));
+    QVERIFY(
+        log.contains(QStringLiteral("super node FFFFFE06 (4294966790) key 4 (shown as key 5) expands to 64 members")));
 }
 
 void TestRegistryDownloads::superNodeDownloadTooLongKeepsRegistry()
