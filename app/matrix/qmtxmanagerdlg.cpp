@@ -93,10 +93,8 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
         addRow(matrix.serial);
 }
 
-QMtxManagerDlg::~QMtxManagerDlg()
-{
-    // Tiles waiting in the grid are children of the page and die with it.
-}
+// The tiles sit in the grid of the content widget, so they die with the page.
+QMtxManagerDlg::~QMtxManagerDlg() = default;
 
 void QMtxManagerDlg::setUpTable()
 {
@@ -260,7 +258,7 @@ void QMtxManagerDlg::updateTiles(const QStringList &newSerials)
     const QList<QMtxNewWidget *> tiles = m_tiles;
     for (QMtxNewWidget *tile : tiles) {
         if (!wanted.contains(tile->getSerial()) && tile != m_tileBeingAdded) {
-            qDebug() << "delete " << tile->getSerial();
+            qDebug().noquote().nospace() << "delete " << tile->getSerial();
             removeTile(tile);
         }
     }

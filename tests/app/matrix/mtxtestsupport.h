@@ -10,6 +10,8 @@
 #include "store/stores.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -58,7 +60,15 @@ private:
         return ok;
     }
 
-    QTemporaryDir m_dir;
+    // Memory-backed where the machine has it: a test that stores a thousand
+    // matrices should not wait for a thousand disk syncs.
+    static QString base()
+    {
+        const QString shm = QStringLiteral("/dev/shm");
+        return QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
+    }
+
+    QTemporaryDir m_dir{base() + QStringLiteral("/mtxtest-XXXXXX")};
     bool m_valid = false;
 };
 

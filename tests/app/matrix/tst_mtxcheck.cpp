@@ -84,6 +84,7 @@ private slots:
     void superNodes_data();
     void superNodes();
     void statesFollowTheOnlineFlag();
+    void everyRunReadsTheProjectAfresh();
     void refreshRunsTheCheckAtOnce();
 
     void tilesForUnregisteredMatrices();
@@ -283,6 +284,30 @@ void TestMtxCheck::statesFollowTheOnlineFlag()
     MatrixManagersetBaseInfoGetFlag(kSerial);
     page.runCheck();
     QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 1, 2}));
+}
+
+void TestMtxCheck::everyRunReadsTheProjectAfresh()
+{
+    registerMatrix(1, kSerial, "10.0.0.2");
+    reportOnline(kSerial, "10.0.0.2");
+    reportRules(kSerial, QStringLiteral("1:10>20"));
+    reportKeys(kSerial, QStringLiteral("6/0: 10"));
+    storeRules(QStringLiteral("1:10>20"));
+    storeKeys(QStringLiteral("6/0: c10"));
+    QMtxManagerDlg page;
+    page.runCheck();
+    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 2, 2}));
+
+    MatrixDbStaticRuleAddDst(1, 0x30);
+    MatrixDbSuperDevKeyContentAdd(superId(QStringLiteral("6")), 0, 0x40, KEY_CONTENT_TYPE_COMM_DEVICE);
+    page.runCheck();
+    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 1, 1}));
+
+    // The store's address is read afresh too, not kept from the row's making.
+    MatrixDbMatrixDelete(1);
+    registerMatrix(1, kSerial, "10.0.0.3");
+    page.runCheck();
+    QCOMPARE(statesOf(page, 0), QList<int>({1, 2, 1, 1}));
 }
 
 void TestMtxCheck::refreshRunsTheCheckAtOnce()
