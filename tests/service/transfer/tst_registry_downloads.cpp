@@ -100,21 +100,11 @@ void TestRegistryDownloads::sendMarker()
 
 QList<WireFrame> TestRegistryDownloads::framesBeforeMarker(WirePeer &peer)
 {
-    const auto hasMarker = [&peer] {
-        for (const WireFrame &frame : peer.frames()) {
-            if (frame.payload == withNul("MARK"))
-                return true;
-        }
-        return false;
-    };
-    [&] { QTRY_VERIFY(hasMarker()); }();
-    QList<WireFrame> before;
-    for (const WireFrame &frame : peer.frames()) {
-        if (frame.payload == withNul("MARK"))
-            break;
-        before << frame;
-    }
-    return before;
+    bool arrived = false;
+    const QList<WireFrame> frames = peer.framesBeforeMarker(&arrived);
+    if (!arrived)
+        QTest::qFail("the marker frame never arrived", __FILE__, __LINE__);
+    return frames;
 }
 
 void TestRegistryDownloads::baseInfoSentAndFlagCleared()

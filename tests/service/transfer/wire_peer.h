@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QNetworkInterface>
+#include <QTest>
 #include <QUdpSocket>
 #include <QtEndian>
 
@@ -58,6 +59,31 @@ public:
     }
 
     int count() { return frames().size(); }
+
+    // The payload of the marker text that tests send behind the call under test:
+    // once it has arrived, anything the call sent has arrived before it.
+    static QByteArray markerPayload() { return QByteArray("MARK", 5); }
+
+    // The frames heard before the marker, waiting for it up to five seconds;
+    // *arrived says whether it came.
+    QList<WireFrame> framesBeforeMarker(bool *arrived)
+    {
+        const auto hasMarker = [this] {
+            for (const WireFrame &frame : frames()) {
+                if (frame.payload == markerPayload())
+                    return true;
+            }
+            return false;
+        };
+        *arrived = QTest::qWaitFor(hasMarker, 5000);
+        QList<WireFrame> before;
+        for (const WireFrame &frame : frames()) {
+            if (frame.payload == markerPayload())
+                break;
+            before << frame;
+        }
+        return before;
+    }
     void clear()
     {
         frames();
