@@ -35,8 +35,7 @@ quint64 superAndKey(unsigned int super, unsigned int key)
 
 // Reads one identifier list through a count function and a fill function,
 // handing the fill an array of exactly the count it returned.
-template <typename Count, typename Fill>
-NodeSet readIds(Count count, Fill fill)
+template<typename Count, typename Fill> NodeSet readIds(Count count, Fill fill)
 {
     NodeSet ids;
     const int n = count();
@@ -49,8 +48,7 @@ NodeSet readIds(Count count, Fill fill)
 }
 
 // The registry's fill functions answer 0 rather than the number copied.
-template <typename Count, typename Fill>
-NodeSet readRegistryIds(Count count, Fill fill)
+template<typename Count, typename Fill> NodeSet readRegistryIds(Count count, Fill fill)
 {
     NodeSet ids;
     const int n = count();
@@ -169,7 +167,7 @@ std::vector<KeyMembers> readProjectKeys()
         for (const unsigned int key : readProjectKeyNumbers(super)) {
             NodeSet nodes = readProjectKey(super, key, sets);
             if (!nodes.empty())
-                keys.push_back({superAndKey(super, key), std::move(nodes)});
+                keys.push_back({ superAndKey(super, key), std::move(nodes) });
         }
     }
     sortKeys(keys);
@@ -179,18 +177,19 @@ std::vector<KeyMembers> readProjectKeys()
 std::vector<Rule> readReportedRules(const QString &serial)
 {
     std::vector<Rule> rules;
-    const NodeSet ids = readRegistryIds([&serial] { return MatrixManagergetRuleNum(serial); },
-                                        [&serial](unsigned int *out, int n) {
-                                            return MatrixManagergetRules(serial, out, n);
-                                        });
+    const NodeSet ids
+        = readRegistryIds([&serial] { return MatrixManagergetRuleNum(serial); },
+                          [&serial](unsigned int *out, int n) { return MatrixManagergetRules(serial, out, n); });
     rules.reserve(ids.size());
     for (const unsigned int id : ids) {
         const int rule = static_cast<int>(id);
         Rule r;
-        r.src = readRegistryIds([&] { return MatrixManagerGetSrcNodeNum(serial, rule); },
-                                [&](unsigned int *out, int n) { return MatrixManagerGetSrcNodes(serial, rule, out, n); });
-        r.dst = readRegistryIds([&] { return MatrixManagerGetDstNodeNum(serial, rule); },
-                                [&](unsigned int *out, int n) { return MatrixManagerGetDstNodes(serial, rule, out, n); });
+        r.src
+            = readRegistryIds([&] { return MatrixManagerGetSrcNodeNum(serial, rule); },
+                              [&](unsigned int *out, int n) { return MatrixManagerGetSrcNodes(serial, rule, out, n); });
+        r.dst
+            = readRegistryIds([&] { return MatrixManagerGetDstNodeNum(serial, rule); },
+                              [&](unsigned int *out, int n) { return MatrixManagerGetDstNodes(serial, rule, out, n); });
         normalise(r.src);
         normalise(r.dst);
         rules.push_back(std::move(r));
@@ -202,15 +201,14 @@ std::vector<Rule> readReportedRules(const QString &serial)
 std::vector<KeyMembers> readReportedKeys(const QString &serial)
 {
     std::vector<KeyMembers> keys;
-    const NodeSet supers = readRegistryIds([&serial] { return MatrixManagergetSuperNum(serial); },
-                                           [&serial](unsigned int *out, int n) {
-                                               return MatrixManagergetSupers(serial, out, n);
-                                           });
+    const NodeSet supers
+        = readRegistryIds([&serial] { return MatrixManagergetSuperNum(serial); },
+                          [&serial](unsigned int *out, int n) { return MatrixManagergetSupers(serial, out, n); });
     for (const unsigned int superId : supers) {
         const int super = static_cast<int>(superId);
-        const NodeSet keyNumbers =
-            readRegistryIds([&] { return MatrixManagergetKeyNum(serial, super); },
-                            [&](unsigned int *out, int n) { return MatrixManagergetKeys(serial, super, out, n); });
+        const NodeSet keyNumbers
+            = readRegistryIds([&] { return MatrixManagergetKeyNum(serial, super); },
+                              [&](unsigned int *out, int n) { return MatrixManagergetKeys(serial, super, out, n); });
         for (const unsigned int keyNumber : keyNumbers) {
             const int key = static_cast<int>(keyNumber);
             NodeSet nodes = readRegistryIds(
@@ -218,7 +216,7 @@ std::vector<KeyMembers> readReportedKeys(const QString &serial)
                 [&](unsigned int *out, int n) { return MatrixManagergetNodes(serial, super, key, out, n); });
             normalise(nodes);
             if (!nodes.empty())
-                keys.push_back({superAndKey(superId, keyNumber), std::move(nodes)});
+                keys.push_back({ superAndKey(superId, keyNumber), std::move(nodes) });
         }
     }
     sortKeys(keys);

@@ -45,7 +45,7 @@ inline bool operator==(const KeyMembers &a, const KeyMembers &b)
 
 struct ProjectConfig {
     bool hasRules = false;
-    std::vector<Rule> rules;      // sorted, each rule once
+    std::vector<Rule> rules; // sorted, each rule once
     std::vector<KeyMembers> keys; // sorted by super node and key; only keys with members
 };
 

@@ -101,13 +101,14 @@ bool openProject(const QString &dir)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(dir + QStringLiteral("/MatrixMs.db"));
         ok = db.open()
-            && exec(db, QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
+            && exec(
+                 db,
+                 QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
     halvex::store::setDataDirectoryForTesting(dir);
-    return ok && MatrixDbInitial() == 0 && MatrixDbSystemAdd(1, QStringLiteral("bench")) == 0
-        && MatrixDbReload(1) == 0;
+    return ok && MatrixDbInitial() == 0 && MatrixDbSystemAdd(1, QStringLiteral("bench")) == 0 && MatrixDbReload(1) == 0;
 }
 
 void fillProject()
@@ -198,8 +199,10 @@ long plainRead()
         MatrixDbMatrixGetInfoFree(info, matrices);
     }
     for (unsigned int rule : ids(MatrixDbStaticRuleListGetNum(), MatrixDbStaticRuleListGetInfo)) {
-        ids(MatrixDbStaticRuleGetSrcNum(rule), [rule](unsigned int *o, int n) { return MatrixDbStaticRuleGetSrcInfo(rule, o, n); });
-        ids(MatrixDbStaticRuleGetDstNum(rule), [rule](unsigned int *o, int n) { return MatrixDbStaticRuleGetDstInfo(rule, o, n); });
+        ids(MatrixDbStaticRuleGetSrcNum(rule),
+            [rule](unsigned int *o, int n) { return MatrixDbStaticRuleGetSrcInfo(rule, o, n); });
+        ids(MatrixDbStaticRuleGetDstNum(rule),
+            [rule](unsigned int *o, int n) { return MatrixDbStaticRuleGetDstInfo(rule, o, n); });
     }
     const int supers = MatrixDbSuperDevGetDeviceNum();
     SUPER_DEVICE_DB_INFO *superInfo = MatrixDbSuperDevGetDeviceInfoMalloc(supers);
@@ -219,7 +222,7 @@ long plainRead()
     }
     MatrixDbSuperDevGetDeviceInfoFree(superInfo, supers);
     for (int key = 0; key < kKeys; key += 4) {
-        for (unsigned int set : {outerSet(key), innerSet(key)}) {
+        for (unsigned int set : { outerSet(key), innerSet(key) }) {
             const int members = MatrixDbSetContentGetNum(set);
             SET_INFO *content = MatrixDbSetContentGetInfoMalloc(members);
             total += MatrixDbSetContentGetInfo(set, content, members);
@@ -286,12 +289,11 @@ int main(int argc, char *argv[])
                 2 * kRuleSide, kSupers, kKeys);
     std::printf("plain read of the same store rows: %.3f ms (%ld identifiers)\n", readMs, plainRead());
     const double projectMs = medianMs(runs, [] { MtxAgreement::readProject(); });
-    std::printf("the check's own read of the project: %.3f ms, %.2f x the plain read\n", projectMs,
-                projectMs / readMs);
+    std::printf("the check's own read of the project: %.3f ms, %.2f x the plain read\n", projectMs, projectMs / readMs);
 
     std::vector<Result> results;
     int added = 0;
-    for (int matrices : quick ? std::vector<int>{10, 100} : std::vector<int>{10, 100, 999}) {
+    for (int matrices : quick ? std::vector<int> { 10, 100 } : std::vector<int> { 10, 100, 999 }) {
         while (added < matrices)
             addAgreeingMatrix(++added);
         QMtxManagerDlg page;
@@ -302,7 +304,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         const double ms = medianMs(matrices > 100 ? std::max(3, runs / 5) : runs, [&page] { page.runCheck(); });
-        results.push_back({matrices, ms});
+        results.push_back({ matrices, ms });
         const MtxAgreement::ProjectConfig config = MtxAgreement::readProject();
         const double compareMs = medianMs(runs, [&config, matrices] {
             for (int i = 1; i <= matrices; ++i) {
@@ -322,7 +324,8 @@ int main(int argc, char *argv[])
                     double(b.matrices) / a.matrices, b.checkMs / a.checkMs,
                     1000.0 * (b.checkMs - a.checkMs) / (b.matrices - a.matrices));
     }
-    const auto hundred = std::find_if(results.begin(), results.end(), [](const Result &r) { return r.matrices == 100; });
+    const auto hundred
+        = std::find_if(results.begin(), results.end(), [](const Result &r) { return r.matrices == 100; });
     if (hundred != results.end())
         std::printf("100-matrix check: %.3f ms (aim: at most 10 ms)\n", hundred->checkMs);
     halvex::store::setDataDirectoryForTesting(QString());

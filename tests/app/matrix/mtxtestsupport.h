@@ -52,8 +52,8 @@ private:
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             db.setDatabaseName(m_dir.filePath(QStringLiteral("MatrixMs.db")));
             ok = db.open()
-                && QSqlQuery(db).exec(
-                    QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
+                && QSqlQuery(db).exec(QStringLiteral(
+                    "CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
@@ -68,7 +68,7 @@ private:
         return QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
     }
 
-    QTemporaryDir m_dir{base() + QStringLiteral("/mtxtest-XXXXXX")};
+    QTemporaryDir m_dir { base() + QStringLiteral("/mtxtest-XXXXXX") };
     bool m_valid = false;
 };
 
@@ -77,7 +77,8 @@ inline unsigned int hostOrder(const char *dotted)
     return ntohl(inet_addr(dotted));
 }
 
-inline void registerMatrix(unsigned int id, const QString &serial, const char *ip, const QString &name = QStringLiteral("M"))
+inline void registerMatrix(unsigned int id, const QString &serial, const char *ip,
+                           const QString &name = QStringLiteral("M"))
 {
     MatrixDbMatrixAdd(id, name, serial, hostOrder(ip));
 }

@@ -162,7 +162,7 @@ void TestMtxCheck::registeredButSilentShowsFourAlarms()
         MatrixManageraddMatrix(kSerial);
     QMtxManagerDlg page;
     page.runCheck();
-    QCOMPARE(statesOf(page, 0), QList<int>({1, 1, 1, 1}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ 1, 1, 1, 1 }));
     auto *button = iconAt(page, 0, 3)->findChild<QPushButton *>(QStringLiteral("m_btn"));
     QVERIFY(button->styleSheet().contains(QStringLiteral("MtxListAlarm.png")));
 }
@@ -172,9 +172,12 @@ void TestMtxCheck::ipAgreement_data()
     QTest::addColumn<QString>("registered");
     QTest::addColumn<QString>("reported");
     QTest::addColumn<int>("ipState");
-    QTest::newRow("same") << "192.168.1.10" << "192.168.1.10" << 2;
-    QTest::newRow("other host") << "192.168.1.11" << "192.168.1.10" << 1;
-    QTest::newRow("octets reversed") << "10.1.168.192" << "192.168.1.10" << 1;
+    QTest::newRow("same") << "192.168.1.10"
+                          << "192.168.1.10" << 2;
+    QTest::newRow("other host") << "192.168.1.11"
+                                << "192.168.1.10" << 1;
+    QTest::newRow("octets reversed") << "10.1.168.192"
+                                     << "192.168.1.10" << 1;
 }
 
 void TestMtxCheck::ipAgreement()
@@ -186,7 +189,7 @@ void TestMtxCheck::ipAgreement()
     reportOnline(kSerial, reported.toLatin1().constData());
     QMtxManagerDlg page;
     page.runCheck();
-    QCOMPARE(statesOf(page, 0), QList<int>({ipState, 2, 2, 2}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ ipState, 2, 2, 2 }));
     auto *online = iconAt(page, 0, 3)->findChild<QPushButton *>(QStringLiteral("m_btn"));
     QVERIFY(online->styleSheet().startsWith(
         QStringLiteral("QPushButton{border:none;background-image:url(:/image/source/MtxListOnline.png);}")));
@@ -197,19 +200,32 @@ void TestMtxCheck::staticRules_data()
     QTest::addColumn<QString>("project");
     QTest::addColumn<QString>("reported");
     QTest::addColumn<int>("state");
-    QTest::newRow("project without rules, matrix with") << "" << "1:10>20" << 2;
-    QTest::newRow("both without rules") << "" << "" << 2;
-    QTest::newRow("same rule") << "1:10>20" << "1:10>20" << 2;
-    QTest::newRow("rule numbers differ") << "5:10>20" << "1:10>20" << 2;
-    QTest::newRow("members in another order") << "1:10,30>20,40" << "1:30,10>40,20" << 2;
-    QTest::newRow("rules in another order") << "1:10>20; 2:30>40" << "1:30>40; 2:10>20" << 2;
-    QTest::newRow("two project rules alike") << "1:10>20; 2:10>20" << "1:10>20" << 2;
-    QTest::newRow("matrix without rules") << "1:10>20" << "" << 1;
-    QTest::newRow("matrix has an extra rule") << "1:10>20" << "1:10>20; 2:30>40" << 1;
-    QTest::newRow("matrix lacks a rule") << "1:10>20; 2:30>40" << "1:10>20" << 1;
-    QTest::newRow("sources and destinations swapped") << "1:10>20" << "1:20>10" << 1;
-    QTest::newRow("extra destination") << "1:10>20" << "1:10>20,30" << 1;
-    QTest::newRow("missing source") << "1:10,30>20" << "1:10>20" << 1;
+    QTest::newRow("project without rules, matrix with") << ""
+                                                        << "1:10>20" << 2;
+    QTest::newRow("both without rules") << ""
+                                        << "" << 2;
+    QTest::newRow("same rule") << "1:10>20"
+                               << "1:10>20" << 2;
+    QTest::newRow("rule numbers differ") << "5:10>20"
+                                         << "1:10>20" << 2;
+    QTest::newRow("members in another order") << "1:10,30>20,40"
+                                              << "1:30,10>40,20" << 2;
+    QTest::newRow("rules in another order") << "1:10>20; 2:30>40"
+                                            << "1:30>40; 2:10>20" << 2;
+    QTest::newRow("two project rules alike") << "1:10>20; 2:10>20"
+                                             << "1:10>20" << 2;
+    QTest::newRow("matrix without rules") << "1:10>20"
+                                          << "" << 1;
+    QTest::newRow("matrix has an extra rule") << "1:10>20"
+                                              << "1:10>20; 2:30>40" << 1;
+    QTest::newRow("matrix lacks a rule") << "1:10>20; 2:30>40"
+                                         << "1:10>20" << 1;
+    QTest::newRow("sources and destinations swapped") << "1:10>20"
+                                                      << "1:20>10" << 1;
+    QTest::newRow("extra destination") << "1:10>20"
+                                       << "1:10>20,30" << 1;
+    QTest::newRow("missing source") << "1:10,30>20"
+                                    << "1:10>20" << 1;
 }
 
 void TestMtxCheck::staticRules()
@@ -223,7 +239,7 @@ void TestMtxCheck::staticRules()
     reportRules(kSerial, reported);
     QMtxManagerDlg page;
     page.runCheck();
-    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, state, 2}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, state, 2 }));
 }
 
 void TestMtxCheck::superNodes_data()
@@ -232,25 +248,60 @@ void TestMtxCheck::superNodes_data()
     QTest::addColumn<QString>("project");
     QTest::addColumn<QString>("reported");
     QTest::addColumn<int>("state");
-    QTest::newRow("nothing either side") << "" << "" << "" << 2;
-    QTest::newRow("matrix reports empty super nodes") << "" << "" << "1; 2; 6" << 2;
-    QTest::newRow("project super node without keys") << "" << "6" << "" << 2;
-    QTest::newRow("project key without members") << "" << "6/0:" << "" << 2;
-    QTest::newRow("same members, other order") << "" << "6/0: c10 c20" << "6/0: 20 10" << 2;
-    QTest::newRow("super node member adds its own id") << "" << "6/3: n7" << "6/3: n7" << 2;
-    QTest::newRow("set expanded") << "5: c30 c40" << "6/0: c10 t5" << "6/0: 10 30 40" << 2;
-    QTest::newRow("nested sets expanded") << "5: c30 t6; 6: c40 t5" << "6/0: t5" << "6/0: 30 40" << 2;
-    QTest::newRow("set members counted once") << "5: c10 c30" << "6/0: c10 t5" << "6/0: 10 30" << 2;
-    QTest::newRow("nested set node missing") << "5: c30 t6; 6: c40" << "6/0: t5" << "6/0: 30" << 1;
-    QTest::newRow("unknown kind ignored") << "" << "6/0: c10 x99" << "6/0: 10" << 2;
-    QTest::newRow("unknown kind not expected") << "" << "6/0: c10 x99" << "6/0: 10 99" << 1;
-    QTest::newRow("matrix lacks the super node") << "" << "6/0: c10" << "" << 1;
-    QTest::newRow("matrix key left empty") << "" << "6/0: c10" << "6/0:" << 1;
-    QTest::newRow("matrix has an extra key") << "" << "6/0: c10" << "6/0: 10; 6/1: 20" << 1;
-    QTest::newRow("matrix has an extra super node") << "" << "6/0: c10" << "6/0: 10; 9/0: 10" << 1;
-    QTest::newRow("member on another key") << "" << "6/0: c10; 6/1: c20" << "6/0: 20; 6/1: 10" << 1;
-    QTest::newRow("two super nodes agree")
-        << "5: c50" << "6/0: c10; 6/31: t5; 7/2: c20 n6" << "7/2: 20 n6; 6/0: 10; 6/31: 50" << 2;
+    QTest::newRow("nothing either side") << ""
+                                         << ""
+                                         << "" << 2;
+    QTest::newRow("matrix reports empty super nodes") << ""
+                                                      << ""
+                                                      << "1; 2; 6" << 2;
+    QTest::newRow("project super node without keys") << ""
+                                                     << "6"
+                                                     << "" << 2;
+    QTest::newRow("project key without members") << ""
+                                                 << "6/0:"
+                                                 << "" << 2;
+    QTest::newRow("same members, other order") << ""
+                                               << "6/0: c10 c20"
+                                               << "6/0: 20 10" << 2;
+    QTest::newRow("super node member adds its own id") << ""
+                                                       << "6/3: n7"
+                                                       << "6/3: n7" << 2;
+    QTest::newRow("set expanded") << "5: c30 c40"
+                                  << "6/0: c10 t5"
+                                  << "6/0: 10 30 40" << 2;
+    QTest::newRow("nested sets expanded") << "5: c30 t6; 6: c40 t5"
+                                          << "6/0: t5"
+                                          << "6/0: 30 40" << 2;
+    QTest::newRow("set members counted once") << "5: c10 c30"
+                                              << "6/0: c10 t5"
+                                              << "6/0: 10 30" << 2;
+    QTest::newRow("nested set node missing") << "5: c30 t6; 6: c40"
+                                             << "6/0: t5"
+                                             << "6/0: 30" << 1;
+    QTest::newRow("unknown kind ignored") << ""
+                                          << "6/0: c10 x99"
+                                          << "6/0: 10" << 2;
+    QTest::newRow("unknown kind not expected") << ""
+                                               << "6/0: c10 x99"
+                                               << "6/0: 10 99" << 1;
+    QTest::newRow("matrix lacks the super node") << ""
+                                                 << "6/0: c10"
+                                                 << "" << 1;
+    QTest::newRow("matrix key left empty") << ""
+                                           << "6/0: c10"
+                                           << "6/0:" << 1;
+    QTest::newRow("matrix has an extra key") << ""
+                                             << "6/0: c10"
+                                             << "6/0: 10; 6/1: 20" << 1;
+    QTest::newRow("matrix has an extra super node") << ""
+                                                    << "6/0: c10"
+                                                    << "6/0: 10; 9/0: 10" << 1;
+    QTest::newRow("member on another key") << ""
+                                           << "6/0: c10; 6/1: c20"
+                                           << "6/0: 20; 6/1: 10" << 1;
+    QTest::newRow("two super nodes agree") << "5: c50"
+                                           << "6/0: c10; 6/31: t5; 7/2: c20 n6"
+                                           << "7/2: 20 n6; 6/0: 10; 6/31: 50" << 2;
 }
 
 void TestMtxCheck::superNodes()
@@ -266,7 +317,7 @@ void TestMtxCheck::superNodes()
     reportKeys(kSerial, reported);
     QMtxManagerDlg page;
     page.runCheck();
-    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 2, state}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 2, state }));
 }
 
 void TestMtxCheck::statesFollowTheOnlineFlag()
@@ -276,14 +327,14 @@ void TestMtxCheck::statesFollowTheOnlineFlag()
     storeRules(QStringLiteral("1:10>20"));
     QMtxManagerDlg page;
     page.runCheck();
-    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 1, 2}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 1, 2 }));
     // Sending base settings clears the flag: the matrix reads as offline.
     MatrixManagerclearBaseInfoGetFlag(kSerial);
     page.runCheck();
-    QCOMPARE(statesOf(page, 0), QList<int>({1, 1, 1, 1}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ 1, 1, 1, 1 }));
     MatrixManagersetBaseInfoGetFlag(kSerial);
     page.runCheck();
-    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 1, 2}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 1, 2 }));
 }
 
 void TestMtxCheck::everyRunReadsTheProjectAfresh()
@@ -296,18 +347,18 @@ void TestMtxCheck::everyRunReadsTheProjectAfresh()
     storeKeys(QStringLiteral("6/0: c10"));
     QMtxManagerDlg page;
     page.runCheck();
-    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 2, 2}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 2, 2 }));
 
     MatrixDbStaticRuleAddDst(1, 0x30);
     MatrixDbSuperDevKeyContentAdd(superId(QStringLiteral("6")), 0, 0x40, KEY_CONTENT_TYPE_COMM_DEVICE);
     page.runCheck();
-    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 1, 1}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 1, 1 }));
 
     // The store's address is read afresh too, not kept from the row's making.
     MatrixDbMatrixDelete(1);
     registerMatrix(1, kSerial, "10.0.0.3");
     page.runCheck();
-    QCOMPARE(statesOf(page, 0), QList<int>({1, 2, 1, 1}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ 1, 2, 1, 1 }));
 }
 
 void TestMtxCheck::refreshRunsTheCheckAtOnce()
@@ -317,7 +368,7 @@ void TestMtxCheck::refreshRunsTheCheckAtOnce()
     page.findChild<QTimer *>()->stop();
     reportOnline(kSerial, "10.0.0.2");
     clickButton(&page, "m_btnRefresh");
-    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 2, 2}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 2, 2 }));
 }
 
 void TestMtxCheck::tilesForUnregisteredMatrices()
@@ -331,7 +382,7 @@ void TestMtxCheck::tilesForUnregisteredMatrices()
     QVERIFY(page.tiles().isEmpty());
     page.runCheck();
     // Registry order; serials compare case-sensitively.
-    QCOMPARE(tileSerials(page), QStringList({QStringLiteral("ZZ"), QStringLiteral("ab12"), QStringLiteral("CC")}));
+    QCOMPARE(tileSerials(page), QStringList({ QStringLiteral("ZZ"), QStringLiteral("ab12"), QStringLiteral("CC") }));
     QMtxNewWidget *tile = page.tiles().at(1);
     QCOMPARE(tile->findChild<QLabel *>(QStringLiteral("m_labIp"))->text(), QStringLiteral("10.0.0.5"));
     QCOMPARE(tile->parentWidget(), page.findChild<QWidget *>(QStringLiteral("scrollAreaWidgetContents")));
@@ -346,11 +397,10 @@ void TestMtxCheck::tileLifecycle()
     QMtxManagerDlg page;
     page.show();
     page.runCheck();
-    QCOMPARE(tileSerials(page), QStringList({QStringLiteral("SN9")}));
+    QCOMPARE(tileSerials(page), QStringList({ QStringLiteral("SN9") }));
 
-    ModalDriver driver([](QWidget *dialog) {
-        fillRegistration(dialog, QStringLiteral("10.0.0.9"), QStringLiteral("ninth"));
-    });
+    ModalDriver driver(
+        [](QWidget *dialog) { fillRegistration(dialog, QStringLiteral("10.0.0.9"), QStringLiteral("ninth")); });
     clickButton(page.tiles().at(0), "m_btnAdd");
     QVERIFY(driver.ran());
     QCOMPARE(driver.className(), QStringLiteral("QMtxManagerRegisterDlg"));
@@ -363,14 +413,14 @@ void TestMtxCheck::tileLifecycle()
     page.runCheck();
     QVERIFY(page.tiles().isEmpty());
     QTRY_VERIFY(page.findChildren<QMtxNewWidget *>().isEmpty());
-    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 2, 2}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 2, 2 }));
 
     QTest::mouseClick(iconAt(page, 0, 6)->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
     QCOMPARE(tableOf(page)->rowCount(), 0);
     QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("SN9")), 0);
     QTRY_VERIFY(page.findChildren<QMtxDbListStatusIcon *>().isEmpty());
     page.runCheck();
-    QCOMPARE(tileSerials(page), QStringList({QStringLiteral("SN9")}));
+    QCOMPARE(tileSerials(page), QStringList({ QStringLiteral("SN9") }));
 }
 
 void TestMtxCheck::registrationTakesTheLowestFreeId()
@@ -382,9 +432,8 @@ void TestMtxCheck::registrationTakesTheLowestFreeId()
     QMtxManagerDlg page;
     page.runCheck();
     QCOMPARE(page.tiles().size(), 1);
-    ModalDriver driver([](QWidget *dialog) {
-        fillRegistration(dialog, QStringLiteral("10.0.0.4"), QStringLiteral("third"));
-    });
+    ModalDriver driver(
+        [](QWidget *dialog) { fillRegistration(dialog, QStringLiteral("10.0.0.4"), QStringLiteral("third")); });
     page.on_addMtx(QStringLiteral("C"));
     QVERIFY(driver.ran());
     QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("C")), 3);
@@ -399,7 +448,7 @@ void TestMtxCheck::registrationWithEveryIdTakenDoesNothing()
     reportOnline(QStringLiteral("NEW"), "10.0.0.4");
     QMtxManagerDlg page;
     page.runCheck();
-    QCOMPARE(tileSerials(page), QStringList({QStringLiteral("NEW")}));
+    QCOMPARE(tileSerials(page), QStringList({ QStringLiteral("NEW") }));
     ModalDriver driver([](QWidget *dialog) { clickButton(dialog, "m_btnExit"); });
     clickButton(page.tiles().at(0), "m_btnAdd");
     QVERIFY(!driver.ran());

@@ -29,8 +29,7 @@ const QString kPressed = QStringLiteral(":/image/source/pressed.png");
 QString iconSheet(const QString &image)
 {
     return QStringLiteral("QPushButton{border:none;background-image:url(") + image
-        + QStringLiteral(");}QPushButton:pressed{border:none;background-image:url(") + kPressed
-        + QStringLiteral(");}");
+        + QStringLiteral(");}QPushButton:pressed{border:none;background-image:url(") + kPressed + QStringLiteral(");}");
 }
 
 QLineEdit *line(QWidget *dialog, const char *name)
@@ -100,11 +99,11 @@ void TestMtxDialogs::statusIconLooks_data()
     QTest::addColumn<QString>("image");
     QTest::addColumn<int>("stored");
     QTest::newRow("fresh icon") << QList<int>() << kStyle1 << 0;
-    QTest::newRow("state 1") << QList<int>({1}) << kStyle1 << 1;
-    QTest::newRow("state 2") << QList<int>({2}) << kStyle2 << 2;
-    QTest::newRow("2 then 1") << QList<int>({2, 1}) << kStyle1 << 1;
-    QTest::newRow("3 keeps the look of 2") << QList<int>({2, 3}) << kStyle2 << 3;
-    QTest::newRow("0 keeps the look of 1") << QList<int>({1, 0}) << kStyle1 << 0;
+    QTest::newRow("state 1") << QList<int>({ 1 }) << kStyle1 << 1;
+    QTest::newRow("state 2") << QList<int>({ 2 }) << kStyle2 << 2;
+    QTest::newRow("2 then 1") << QList<int>({ 2, 1 }) << kStyle1 << 1;
+    QTest::newRow("3 keeps the look of 2") << QList<int>({ 2, 3 }) << kStyle2 << 3;
+    QTest::newRow("0 keeps the look of 1") << QList<int>({ 1, 0 }) << kStyle1 << 0;
 }
 
 void TestMtxDialogs::statusIconLooks()
@@ -158,12 +157,18 @@ void TestMtxDialogs::buttonsUseTheSharedStyles_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("style");
     QTest::addColumn<QString>("text");
-    QTest::newRow("page refresh") << "page" << "m_btnRefresh" << ButtonStyles::blue() << "刷新";
-    QTest::newRow("tile add") << "tile" << "m_btnAdd" << ButtonStyles::blue() << "增加";
-    QTest::newRow("register add") << "register" << "m_btnAdd" << ButtonStyles::blue() << "添加";
-    QTest::newRow("register exit") << "register" << "m_btnExit" << ButtonStyles::red() << "退出";
-    QTest::newRow("settings set") << "settings" << "m_btnSet" << ButtonStyles::blue() << "设置";
-    QTest::newRow("settings exit") << "settings" << "m_btnExit" << ButtonStyles::red() << "退出";
+    QTest::newRow("page refresh") << "page"
+                                  << "m_btnRefresh" << ButtonStyles::blue() << "刷新";
+    QTest::newRow("tile add") << "tile"
+                              << "m_btnAdd" << ButtonStyles::blue() << "增加";
+    QTest::newRow("register add") << "register"
+                                  << "m_btnAdd" << ButtonStyles::blue() << "添加";
+    QTest::newRow("register exit") << "register"
+                                   << "m_btnExit" << ButtonStyles::red() << "退出";
+    QTest::newRow("settings set") << "settings"
+                                  << "m_btnSet" << ButtonStyles::blue() << "设置";
+    QTest::newRow("settings exit") << "settings"
+                                   << "m_btnExit" << ButtonStyles::red() << "退出";
 }
 
 void TestMtxDialogs::buttonsUseTheSharedStyles()
@@ -221,11 +226,21 @@ void TestMtxDialogs::registrationReadsTheFields_data()
     QTest::addColumn<QString>("ipText");
     QTest::addColumn<QString>("nameText");
     QTest::addColumn<unsigned int>("ip");
-    QTest::newRow("plain") << "SN" << "10.0.0.5" << "matrix" << 0x0500000Au;
-    QTest::newRow("octet out of range") << "SN" << "300.1.1.1" << "matrix" << 0xFFFFFFFFu;
-    QTest::newRow("not an address") << "SN" << "abc" << "matrix" << 0xFFFFFFFFu;
-    QTest::newRow("name kept untrimmed") << "SN" << "10.0.0.5" << "  " << 0x0500000Au;
-    QTest::newRow("serial field edited") << "OTHER" << "10.0.0.5" << "matrix" << 0x0500000Au;
+    QTest::newRow("plain") << "SN"
+                           << "10.0.0.5"
+                           << "matrix" << 0x0500000Au;
+    QTest::newRow("octet out of range") << "SN"
+                                        << "300.1.1.1"
+                                        << "matrix" << 0xFFFFFFFFu;
+    QTest::newRow("not an address") << "SN"
+                                    << "abc"
+                                    << "matrix" << 0xFFFFFFFFu;
+    QTest::newRow("name kept untrimmed") << "SN"
+                                         << "10.0.0.5"
+                                         << "  " << 0x0500000Au;
+    QTest::newRow("serial field edited") << "OTHER"
+                                         << "10.0.0.5"
+                                         << "matrix" << 0x0500000Au;
 }
 
 void TestMtxDialogs::registrationReadsTheFields()
@@ -249,9 +264,12 @@ void TestMtxDialogs::registrationNeedsAddressAndName_data()
 {
     QTest::addColumn<QString>("ipText");
     QTest::addColumn<QString>("nameText");
-    QTest::newRow("no address") << "" << "matrix";
-    QTest::newRow("no name") << "10.0.0.5" << "";
-    QTest::newRow("neither") << "" << "";
+    QTest::newRow("no address") << ""
+                                << "matrix";
+    QTest::newRow("no name") << "10.0.0.5"
+                             << "";
+    QTest::newRow("neither") << ""
+                             << "";
 }
 
 void TestMtxDialogs::registrationNeedsAddressAndName()
