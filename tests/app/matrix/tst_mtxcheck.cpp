@@ -147,12 +147,14 @@ void TestMtxCheck::rowsFollowTheStore()
     QCOMPARE(timer->interval(), 2000);
 }
 
+// clang-format off
 void TestMtxCheck::registeredButSilentShowsFourAlarms_data()
 {
     QTest::addColumn<bool>("inRegistry");
     QTest::newRow("never heard") << false;
     QTest::newRow("heard, settings not taken in") << true;
 }
+// clang-format on
 
 void TestMtxCheck::registeredButSilentShowsFourAlarms()
 {
@@ -167,18 +169,17 @@ void TestMtxCheck::registeredButSilentShowsFourAlarms()
     QVERIFY(button->styleSheet().contains(QStringLiteral("MtxListAlarm.png")));
 }
 
+// clang-format off
 void TestMtxCheck::ipAgreement_data()
 {
     QTest::addColumn<QString>("registered");
     QTest::addColumn<QString>("reported");
     QTest::addColumn<int>("ipState");
-    QTest::newRow("same") << "192.168.1.10"
-                          << "192.168.1.10" << 2;
-    QTest::newRow("other host") << "192.168.1.11"
-                                << "192.168.1.10" << 1;
-    QTest::newRow("octets reversed") << "10.1.168.192"
-                                     << "192.168.1.10" << 1;
+    QTest::newRow("same") << "192.168.1.10" << "192.168.1.10" << 2;
+    QTest::newRow("other host") << "192.168.1.11" << "192.168.1.10" << 1;
+    QTest::newRow("octets reversed") << "10.1.168.192" << "192.168.1.10" << 1;
 }
+// clang-format on
 
 void TestMtxCheck::ipAgreement()
 {
@@ -195,38 +196,27 @@ void TestMtxCheck::ipAgreement()
         QStringLiteral("QPushButton{border:none;background-image:url(:/image/source/MtxListOnline.png);}")));
 }
 
+// clang-format off
 void TestMtxCheck::staticRules_data()
 {
     QTest::addColumn<QString>("project");
     QTest::addColumn<QString>("reported");
     QTest::addColumn<int>("state");
-    QTest::newRow("project without rules, matrix with") << ""
-                                                        << "1:10>20" << 2;
-    QTest::newRow("both without rules") << ""
-                                        << "" << 2;
-    QTest::newRow("same rule") << "1:10>20"
-                               << "1:10>20" << 2;
-    QTest::newRow("rule numbers differ") << "5:10>20"
-                                         << "1:10>20" << 2;
-    QTest::newRow("members in another order") << "1:10,30>20,40"
-                                              << "1:30,10>40,20" << 2;
-    QTest::newRow("rules in another order") << "1:10>20; 2:30>40"
-                                            << "1:30>40; 2:10>20" << 2;
-    QTest::newRow("two project rules alike") << "1:10>20; 2:10>20"
-                                             << "1:10>20" << 2;
-    QTest::newRow("matrix without rules") << "1:10>20"
-                                          << "" << 1;
-    QTest::newRow("matrix has an extra rule") << "1:10>20"
-                                              << "1:10>20; 2:30>40" << 1;
-    QTest::newRow("matrix lacks a rule") << "1:10>20; 2:30>40"
-                                         << "1:10>20" << 1;
-    QTest::newRow("sources and destinations swapped") << "1:10>20"
-                                                      << "1:20>10" << 1;
-    QTest::newRow("extra destination") << "1:10>20"
-                                       << "1:10>20,30" << 1;
-    QTest::newRow("missing source") << "1:10,30>20"
-                                    << "1:10>20" << 1;
+    QTest::newRow("project without rules, matrix with") << "" << "1:10>20" << 2;
+    QTest::newRow("both without rules") << "" << "" << 2;
+    QTest::newRow("same rule") << "1:10>20" << "1:10>20" << 2;
+    QTest::newRow("rule numbers differ") << "5:10>20" << "1:10>20" << 2;
+    QTest::newRow("members in another order") << "1:10,30>20,40" << "1:30,10>40,20" << 2;
+    QTest::newRow("rules in another order") << "1:10>20; 2:30>40" << "1:30>40; 2:10>20" << 2;
+    QTest::newRow("two project rules alike") << "1:10>20; 2:10>20" << "1:10>20" << 2;
+    QTest::newRow("matrix without rules") << "1:10>20" << "" << 1;
+    QTest::newRow("matrix has an extra rule") << "1:10>20" << "1:10>20; 2:30>40" << 1;
+    QTest::newRow("matrix lacks a rule") << "1:10>20; 2:30>40" << "1:10>20" << 1;
+    QTest::newRow("sources and destinations swapped") << "1:10>20" << "1:20>10" << 1;
+    QTest::newRow("extra destination") << "1:10>20" << "1:10>20,30" << 1;
+    QTest::newRow("missing source") << "1:10,30>20" << "1:10>20" << 1;
 }
+// clang-format on
 
 void TestMtxCheck::staticRules()
 {
@@ -242,67 +232,34 @@ void TestMtxCheck::staticRules()
     QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, state, 2 }));
 }
 
+// clang-format off
 void TestMtxCheck::superNodes_data()
 {
     QTest::addColumn<QString>("sets");
     QTest::addColumn<QString>("project");
     QTest::addColumn<QString>("reported");
     QTest::addColumn<int>("state");
-    QTest::newRow("nothing either side") << ""
-                                         << ""
-                                         << "" << 2;
-    QTest::newRow("matrix reports empty super nodes") << ""
-                                                      << ""
-                                                      << "1; 2; 6" << 2;
-    QTest::newRow("project super node without keys") << ""
-                                                     << "6"
-                                                     << "" << 2;
-    QTest::newRow("project key without members") << ""
-                                                 << "6/0:"
-                                                 << "" << 2;
-    QTest::newRow("same members, other order") << ""
-                                               << "6/0: c10 c20"
-                                               << "6/0: 20 10" << 2;
-    QTest::newRow("super node member adds its own id") << ""
-                                                       << "6/3: n7"
-                                                       << "6/3: n7" << 2;
-    QTest::newRow("set expanded") << "5: c30 c40"
-                                  << "6/0: c10 t5"
-                                  << "6/0: 10 30 40" << 2;
-    QTest::newRow("nested sets expanded") << "5: c30 t6; 6: c40 t5"
-                                          << "6/0: t5"
-                                          << "6/0: 30 40" << 2;
-    QTest::newRow("set members counted once") << "5: c10 c30"
-                                              << "6/0: c10 t5"
-                                              << "6/0: 10 30" << 2;
-    QTest::newRow("nested set node missing") << "5: c30 t6; 6: c40"
-                                             << "6/0: t5"
-                                             << "6/0: 30" << 1;
-    QTest::newRow("unknown kind ignored") << ""
-                                          << "6/0: c10 x99"
-                                          << "6/0: 10" << 2;
-    QTest::newRow("unknown kind not expected") << ""
-                                               << "6/0: c10 x99"
-                                               << "6/0: 10 99" << 1;
-    QTest::newRow("matrix lacks the super node") << ""
-                                                 << "6/0: c10"
-                                                 << "" << 1;
-    QTest::newRow("matrix key left empty") << ""
-                                           << "6/0: c10"
-                                           << "6/0:" << 1;
-    QTest::newRow("matrix has an extra key") << ""
-                                             << "6/0: c10"
-                                             << "6/0: 10; 6/1: 20" << 1;
-    QTest::newRow("matrix has an extra super node") << ""
-                                                    << "6/0: c10"
-                                                    << "6/0: 10; 9/0: 10" << 1;
-    QTest::newRow("member on another key") << ""
-                                           << "6/0: c10; 6/1: c20"
-                                           << "6/0: 20; 6/1: 10" << 1;
-    QTest::newRow("two super nodes agree") << "5: c50"
-                                           << "6/0: c10; 6/31: t5; 7/2: c20 n6"
-                                           << "7/2: 20 n6; 6/0: 10; 6/31: 50" << 2;
+    QTest::newRow("nothing either side") << "" << "" << "" << 2;
+    QTest::newRow("matrix reports empty super nodes") << "" << "" << "1; 2; 6" << 2;
+    QTest::newRow("project super node without keys") << "" << "6" << "" << 2;
+    QTest::newRow("project key without members") << "" << "6/0:" << "" << 2;
+    QTest::newRow("same members, other order") << "" << "6/0: c10 c20" << "6/0: 20 10" << 2;
+    QTest::newRow("super node member adds its own id") << "" << "6/3: n7" << "6/3: n7" << 2;
+    QTest::newRow("set expanded") << "5: c30 c40" << "6/0: c10 t5" << "6/0: 10 30 40" << 2;
+    QTest::newRow("nested sets expanded") << "5: c30 t6; 6: c40 t5" << "6/0: t5" << "6/0: 30 40" << 2;
+    QTest::newRow("set members counted once") << "5: c10 c30" << "6/0: c10 t5" << "6/0: 10 30" << 2;
+    QTest::newRow("nested set node missing") << "5: c30 t6; 6: c40" << "6/0: t5" << "6/0: 30" << 1;
+    QTest::newRow("unknown kind ignored") << "" << "6/0: c10 x99" << "6/0: 10" << 2;
+    QTest::newRow("unknown kind not expected") << "" << "6/0: c10 x99" << "6/0: 10 99" << 1;
+    QTest::newRow("matrix lacks the super node") << "" << "6/0: c10" << "" << 1;
+    QTest::newRow("matrix key left empty") << "" << "6/0: c10" << "6/0:" << 1;
+    QTest::newRow("matrix has an extra key") << "" << "6/0: c10" << "6/0: 10; 6/1: 20" << 1;
+    QTest::newRow("matrix has an extra super node") << "" << "6/0: c10" << "6/0: 10; 9/0: 10" << 1;
+    QTest::newRow("member on another key") << "" << "6/0: c10; 6/1: c20" << "6/0: 20; 6/1: 10" << 1;
+    QTest::newRow("two super nodes agree")
+        << "5: c50" << "6/0: c10; 6/31: t5; 7/2: c20 n6" << "7/2: 20 n6; 6/0: 10; 6/31: 50" << 2;
 }
+// clang-format on
 
 void TestMtxCheck::superNodes()
 {
@@ -475,6 +432,7 @@ void TestMtxCheck::cancelledRegistrationChangesNothing()
     QCOMPARE(page.tiles().size(), 1);
 }
 
+// clang-format off
 void TestMtxCheck::tileColumnsFollowTheWidth_data()
 {
     QTest::addColumn<int>("width");
@@ -485,6 +443,7 @@ void TestMtxCheck::tileColumnsFollowTheWidth_data()
     QTest::newRow("narrower than a tile") << 300 << 1;
     QTest::newRow("no width at all") << 0 << 1;
 }
+// clang-format on
 
 void TestMtxCheck::tileColumnsFollowTheWidth()
 {

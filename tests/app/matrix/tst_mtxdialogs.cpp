@@ -93,18 +93,20 @@ void TestMtxDialogs::cleanup()
     m_project.reset();
 }
 
+// clang-format off
 void TestMtxDialogs::statusIconLooks_data()
 {
     QTest::addColumn<QList<int>>("states");
     QTest::addColumn<QString>("image");
     QTest::addColumn<int>("stored");
     QTest::newRow("fresh icon") << QList<int>() << kStyle1 << 0;
-    QTest::newRow("state 1") << QList<int>({ 1 }) << kStyle1 << 1;
-    QTest::newRow("state 2") << QList<int>({ 2 }) << kStyle2 << 2;
-    QTest::newRow("2 then 1") << QList<int>({ 2, 1 }) << kStyle1 << 1;
-    QTest::newRow("3 keeps the look of 2") << QList<int>({ 2, 3 }) << kStyle2 << 3;
-    QTest::newRow("0 keeps the look of 1") << QList<int>({ 1, 0 }) << kStyle1 << 0;
+    QTest::newRow("state 1") << QList<int>({1}) << kStyle1 << 1;
+    QTest::newRow("state 2") << QList<int>({2}) << kStyle2 << 2;
+    QTest::newRow("2 then 1") << QList<int>({2, 1}) << kStyle1 << 1;
+    QTest::newRow("3 keeps the look of 2") << QList<int>({2, 3}) << kStyle2 << 3;
+    QTest::newRow("0 keeps the look of 1") << QList<int>({1, 0}) << kStyle1 << 0;
 }
+// clang-format on
 
 void TestMtxDialogs::statusIconLooks()
 {
@@ -151,25 +153,21 @@ void TestMtxDialogs::tileShowsSerialAndReportedAddress()
     QCOMPARE(unknown.findChild<QLabel *>(QStringLiteral("m_labIp"))->text(), QStringLiteral("0.0.0.0"));
 }
 
+// clang-format off
 void TestMtxDialogs::buttonsUseTheSharedStyles_data()
 {
     QTest::addColumn<QString>("widget");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("style");
     QTest::addColumn<QString>("text");
-    QTest::newRow("page refresh") << "page"
-                                  << "m_btnRefresh" << ButtonStyles::blue() << "刷新";
-    QTest::newRow("tile add") << "tile"
-                              << "m_btnAdd" << ButtonStyles::blue() << "增加";
-    QTest::newRow("register add") << "register"
-                                  << "m_btnAdd" << ButtonStyles::blue() << "添加";
-    QTest::newRow("register exit") << "register"
-                                   << "m_btnExit" << ButtonStyles::red() << "退出";
-    QTest::newRow("settings set") << "settings"
-                                  << "m_btnSet" << ButtonStyles::blue() << "设置";
-    QTest::newRow("settings exit") << "settings"
-                                   << "m_btnExit" << ButtonStyles::red() << "退出";
+    QTest::newRow("page refresh") << "page" << "m_btnRefresh" << ButtonStyles::blue() << "刷新";
+    QTest::newRow("tile add") << "tile" << "m_btnAdd" << ButtonStyles::blue() << "增加";
+    QTest::newRow("register add") << "register" << "m_btnAdd" << ButtonStyles::blue() << "添加";
+    QTest::newRow("register exit") << "register" << "m_btnExit" << ButtonStyles::red() << "退出";
+    QTest::newRow("settings set") << "settings" << "m_btnSet" << ButtonStyles::blue() << "设置";
+    QTest::newRow("settings exit") << "settings" << "m_btnExit" << ButtonStyles::red() << "退出";
 }
+// clang-format on
 
 void TestMtxDialogs::buttonsUseTheSharedStyles()
 {
@@ -220,28 +218,20 @@ void TestMtxDialogs::registrationLeavesAnUnknownSerialEmpty()
     QVERIFY(!dialog.isAdded());
 }
 
+// clang-format off
 void TestMtxDialogs::registrationReadsTheFields_data()
 {
     QTest::addColumn<QString>("serialText");
     QTest::addColumn<QString>("ipText");
     QTest::addColumn<QString>("nameText");
     QTest::addColumn<unsigned int>("ip");
-    QTest::newRow("plain") << "SN"
-                           << "10.0.0.5"
-                           << "matrix" << 0x0500000Au;
-    QTest::newRow("octet out of range") << "SN"
-                                        << "300.1.1.1"
-                                        << "matrix" << 0xFFFFFFFFu;
-    QTest::newRow("not an address") << "SN"
-                                    << "abc"
-                                    << "matrix" << 0xFFFFFFFFu;
-    QTest::newRow("name kept untrimmed") << "SN"
-                                         << "10.0.0.5"
-                                         << "  " << 0x0500000Au;
-    QTest::newRow("serial field edited") << "OTHER"
-                                         << "10.0.0.5"
-                                         << "matrix" << 0x0500000Au;
+    QTest::newRow("plain") << "SN" << "10.0.0.5" << "matrix" << 0x0500000Au;
+    QTest::newRow("octet out of range") << "SN" << "300.1.1.1" << "matrix" << 0xFFFFFFFFu;
+    QTest::newRow("not an address") << "SN" << "abc" << "matrix" << 0xFFFFFFFFu;
+    QTest::newRow("name kept untrimmed") << "SN" << "10.0.0.5" << "  " << 0x0500000Au;
+    QTest::newRow("serial field edited") << "OTHER" << "10.0.0.5" << "matrix" << 0x0500000Au;
 }
+// clang-format on
 
 void TestMtxDialogs::registrationReadsTheFields()
 {
@@ -260,17 +250,16 @@ void TestMtxDialogs::registrationReadsTheFields()
     QCOMPARE(dialog.getSerial(), QStringLiteral("SN"));
 }
 
+// clang-format off
 void TestMtxDialogs::registrationNeedsAddressAndName_data()
 {
     QTest::addColumn<QString>("ipText");
     QTest::addColumn<QString>("nameText");
-    QTest::newRow("no address") << ""
-                                << "matrix";
-    QTest::newRow("no name") << "10.0.0.5"
-                             << "";
-    QTest::newRow("neither") << ""
-                             << "";
+    QTest::newRow("no address") << "" << "matrix";
+    QTest::newRow("no name") << "10.0.0.5" << "";
+    QTest::newRow("neither") << "" << "";
 }
+// clang-format on
 
 void TestMtxDialogs::registrationNeedsAddressAndName()
 {
@@ -285,12 +274,14 @@ void TestMtxDialogs::registrationNeedsAddressAndName()
     QVERIFY(dialog.isVisible());
 }
 
+// clang-format off
 void TestMtxDialogs::registrationExitAndEscape_data()
 {
     QTest::addColumn<bool>("escape");
     QTest::newRow("exit button") << false;
     QTest::newRow("escape key") << true;
 }
+// clang-format on
 
 void TestMtxDialogs::registrationExitAndEscape()
 {

@@ -231,6 +231,7 @@ void TestMtxLink::superNodeIconDownloadsOnlyWhenNeeded()
     QVERIFY(MatrixManagergetSuperGetFlag(kSerial));
 }
 
+// clang-format off
 void TestMtxLink::settingsDialogSendsTheEditedValues_data()
 {
     QTest::addColumn<QString>("depthText");
@@ -243,6 +244,7 @@ void TestMtxLink::settingsDialogSendsTheEditedValues_data()
     QTest::newRow("gateway edited") << "60" << 60 << "127.0.0.254" << 0x7F0000FEu;
     QTest::newRow("gateway not an address") << "60" << 60 << "300.1.1.1" << 0xFFFFFFFFu;
 }
+// clang-format on
 
 void TestMtxLink::settingsDialogSendsTheEditedValues()
 {
