@@ -38,11 +38,6 @@ inline bool operator<(const Rule &a, const Rule &b)
     return a.src < b.src || (a.src == b.src && a.dst < b.dst);
 }
 
-inline bool operator==(const KeyMembers &a, const KeyMembers &b)
-{
-    return a.superAndKey == b.superAndKey && a.nodes == b.nodes;
-}
-
 struct ProjectConfig {
     bool hasRules = false;
     std::vector<Rule> rules; // sorted, each rule once

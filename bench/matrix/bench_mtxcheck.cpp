@@ -232,6 +232,47 @@ long plainRead()
     return total;
 }
 
+// One plain read of everything a matrix reported, through the same registry
+// functions the check calls, into one reused buffer: the floor of the
+// per-matrix part of a run.
+long plainRegistryRead(const QString &serial)
+{
+    static std::vector<unsigned int> buffer(4096);
+    long total = 0;
+    auto fill = [&total](int n, const std::function<int(unsigned int *, int)> &get) {
+        if (n <= 0)
+            return 0;
+        get(buffer.data(), n);
+        total += n;
+        return n;
+    };
+    const int rules = fill(MatrixManagergetRuleNum(serial),
+                           [&serial](unsigned int *o, int n) { return MatrixManagergetRules(serial, o, n); });
+    const std::vector<unsigned int> ruleIds(buffer.begin(), buffer.begin() + rules);
+    for (unsigned int id : ruleIds) {
+        const int rule = int(id);
+        fill(MatrixManagerGetSrcNodeNum(serial, rule),
+             [&](unsigned int *o, int n) { return MatrixManagerGetSrcNodes(serial, rule, o, n); });
+        fill(MatrixManagerGetDstNodeNum(serial, rule),
+             [&](unsigned int *o, int n) { return MatrixManagerGetDstNodes(serial, rule, o, n); });
+    }
+    const int supers = fill(MatrixManagergetSuperNum(serial),
+                            [&serial](unsigned int *o, int n) { return MatrixManagergetSupers(serial, o, n); });
+    const std::vector<unsigned int> superIds(buffer.begin(), buffer.begin() + supers);
+    for (unsigned int id : superIds) {
+        const int super = int(id);
+        const int keys = fill(MatrixManagergetKeyNum(serial, super),
+                              [&](unsigned int *o, int n) { return MatrixManagergetKeys(serial, super, o, n); });
+        const std::vector<unsigned int> keyIds(buffer.begin(), buffer.begin() + keys);
+        for (unsigned int k : keyIds) {
+            const int key = int(k);
+            fill(MatrixManagergetNodeNum(serial, super, key),
+                 [&](unsigned int *o, int n) { return MatrixManagergetNodes(serial, super, key, o, n); });
+        }
+    }
+    return total;
+}
+
 double medianMs(int runs, const std::function<void()> &work)
 {
     std::vector<double> times;
@@ -312,8 +353,12 @@ int main(int argc, char *argv[])
                 MtxAgreement::superNodesAgree(config, serialOf(i));
             }
         });
-        std::printf("%4d matrices: comparing them all %.3f ms, %.1f us a matrix\n", matrices, compareMs,
-                    1000.0 * compareMs / matrices);
+        const double registryMs = medianMs(runs, [matrices] {
+            for (int i = 1; i <= matrices; ++i)
+                plainRegistryRead(serialOf(i));
+        });
+        std::printf("%4d matrices: comparing them all %.3f ms, %.1f us a matrix (a plain registry read: %.1f us)\n",
+                    matrices, compareMs, 1000.0 * compareMs / matrices, 1000.0 * registryMs / matrices);
         std::printf("%4d matrices: one check %.3f ms, %.1f x the plain read, %.1f us a matrix\n", matrices, ms,
                     ms / readMs, 1000.0 * ms / matrices);
     }
