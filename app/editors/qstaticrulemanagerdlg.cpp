@@ -63,7 +63,7 @@ QStaticRuleManagerDlg::QStaticRuleManagerDlg(QWidget *parent)
     m_ui->setupUi(this);
     // Rules have no names, so nothing in the table is edited in place.
     ListEditorKit::setupTable(m_ui->m_tableStaticRule,
-                              {QStringLiteral("序号"), QStringLiteral("规则"), QStringLiteral("操作")},
+                              { QStringLiteral("序号"), QStringLiteral("规则"), QStringLiteral("操作") },
                               ListEditorKit::Editing::None);
     refreshList();
 }
