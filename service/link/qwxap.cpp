@@ -8,6 +8,7 @@
 
 #if defined(Q_OS_LINUX)
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #endif
 
@@ -241,24 +242,49 @@ int QWxap::sendFrame(unsigned int address, quint8 command, quint16 reserved, con
 void QWxap::pollSockets()
 {
     // A pass never nests; a socket that signals during one is read by the
-    // next round of the same call.
+    // next pass of the same call.
     if (m_inPass)
         return;
     m_inPass = true;
-    bool again = true;
-    while (again) {
-        again = false;
-        for (size_t i = 0; i < m_endpoints.size(); ++i) {
-            if (!m_endpoints[i].pending)
+    // Each pass reads one datagram from every socket that has one, in list
+    // order. While datagrams keep coming, further passes follow at once, so a
+    // burst costs one trip through the event loop rather than one per
+    // datagram; the run is bounded so the loop's other work never waits long.
+    for (int pass = 0; pass < MaxPassesPerWake; ++pass) {
+        for (Endpoint &endpoint : m_endpoints) {
+            if (!endpoint.pending)
                 continue;
-            // Qt signals readyRead again once this read leaves more behind.
-            m_endpoints[i].pending = false;
-            readFrame(m_endpoints[i]);
+            endpoint.pending = false;
+            readFrame(endpoint);
         }
-        for (const Endpoint &endpoint : m_endpoints)
-            again = again || endpoint.pending;
+        if (pass + 1 == MaxPassesPerWake || !markReadable())
+            break;
     }
     m_inPass = false;
+}
+
+bool QWxap::markReadable()
+{
+#if defined(Q_OS_LINUX)
+    // One poll for all sockets: cheaper than trying each, and it finds the
+    // sockets that have a datagram but have not signalled yet as well.
+    pollfd fds[8];
+    const size_t n = qMin(m_endpoints.size(), sizeof fds / sizeof fds[0]);
+    for (size_t i = 0; i < n; ++i)
+        fds[i] = {int(m_endpoints[i].socket->socketDescriptor()), POLLIN, 0};
+    if (::poll(fds, nfds_t(n), 0) <= 0)
+        return false;
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+        if (fds[i].revents & POLLIN) {
+            m_endpoints[i].pending = true;
+            any = true;
+        }
+    }
+    return any;
+#else
+    return false;
+#endif
 }
 
 bool QWxap::isOwnEcho(quint32 sender, quint16 port) const
@@ -272,30 +298,29 @@ bool QWxap::isOwnEcho(quint32 sender, quint16 port) const
     return false;
 }
 
-void QWxap::readFrame(const Endpoint &endpoint)
+bool QWxap::readFrame(const Endpoint &endpoint)
 {
-    QHostAddress from;
     quint16 port = 0;
     // One read per datagram: the buffer is one byte larger than any frame, so
     // a datagram that fills it was too long and is dropped, no peek needed.
-    const qint64 size = endpoint.socket->readDatagram(m_rx, sizeof m_rx, &from, &port);
+    const qint64 size = endpoint.socket->readDatagram(m_rx, sizeof m_rx, &m_from, &port);
     if (size < 0)
-        return;
-    const quint32 sender = from.toIPv4Address();
+        return false;
+    const quint32 sender = m_from.toIPv4Address();
     if (size > MaxFrame || size < HeaderSize) {
         ++m_dropped;
-        return;
+        return true;
     }
     const int length = le16(m_rx + 6);
     if (length < HeaderSize || length > size || le32(m_rx) != Magic || quint8(m_rx[4]) != Version) {
         ++m_dropped;
-        return;
+        return true;
     }
     // Our own datagrams come back: group copies on hosts where turning
     // multicast loopback off does not hold them back (Linux loopback), and
     // frames sent to address 0, which the host delivers to itself.
     if (isOwnEcho(sender, port))
-        return;
+        return true;
     ++m_accepted;
     const quint8 command = quint8(m_rx[5]);
     const char *payload = m_rx + HeaderSize;
@@ -303,4 +328,5 @@ void QWxap::readFrame(const Endpoint &endpoint)
         handleSuperNodeReport(sender, payload, length - HeaderSize);
     else if (command == CMD_TEXT_REPORT)
         handleTextReport(payload, length - HeaderSize);
+    return true;
 }
