@@ -1,0 +1,48 @@
+// The program's start-up, in the entry routine's order, with the project
+// chosen by a click on the first tile as soon as the project dialog is up,
+// ending once the main window is painted.
+//
+//   bench_startup_shell <data dir>
+
+#include "firstpaint.h"
+
+#include "halvex.h"
+#include "mainwindow.h"
+#include "qmatrixsystemdlg.h"
+#include "store/datadir.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPushButton>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (app.arguments().size() != 2)
+        return 2;
+    halvex::store::setDataDirectoryForTesting(app.arguments().at(1));
+
+    MatrixDbInitial();
+    MatrixManagerInitial();
+    WxapInitial();
+    QFontDatabase::addApplicationFont(QStringLiteral(":/image/source/HarmonyOS_Sans_SC_Regular.ttf"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/image/source/HarmonyOS_Sans_SC_Thin.ttf"));
+
+    int id = -1;
+    {
+        QMatrixSystemDlg chooser;
+        QTimer::singleShot(0, &chooser, [&chooser]() {
+            if (auto *open = chooser.findChild<QPushButton *>(QStringLiteral("m_btnOpen")))
+                open->click();
+        });
+        chooser.exec();
+        id = chooser.selectedSystemId();
+    }
+    if (id < 0)
+        return 1;
+    MatrixDbReload(static_cast<unsigned int>(id));
+    MainWindow window;
+    new FirstPaint(&window);
+    window.show();
+    return app.exec();
+}
