@@ -1,4 +1,4 @@
-// bench_startup [--quick] [--runs N]
+// bench_startup [--quick] [--runs N] | --prepare <dir>
 //
 // Runs the program's start-up (bench_startup_shell: library services, fonts,
 // project dialog, main window) and a bare Qt Widgets program with the same
@@ -138,6 +138,12 @@ int main(int argc, char *argv[])
     const int runsAt = args.indexOf(QStringLiteral("--runs"));
     if (runsAt > 0 && runsAt + 1 < args.size())
         runs = std::max(1, args.at(runsAt + 1).toInt());
+
+    // --prepare <dir> only builds the sample project there, for profiling
+    // bench_startup_shell by hand.
+    const int prepareAt = args.indexOf(QStringLiteral("--prepare"));
+    if (prepareAt > 0 && prepareAt + 1 < args.size())
+        return QDir().mkpath(args.at(prepareAt + 1)) && makeProject(args.at(prepareAt + 1)) ? 0 : 1;
 
     QTemporaryDir data;
     if (!data.isValid() || !makeProject(data.path())) {

@@ -6,13 +6,13 @@
 
 #include "firstpaint.h"
 
+#include "appfonts.h"
 #include "halvex.h"
 #include "mainwindow.h"
 #include "qmatrixsystemdlg.h"
 #include "store/datadir.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QPushButton>
 
 int main(int argc, char *argv[])
@@ -25,8 +25,7 @@ int main(int argc, char *argv[])
     MatrixDbInitial();
     MatrixManagerInitial();
     WxapInitial();
-    QFontDatabase::addApplicationFont(QStringLiteral(":/image/source/HarmonyOS_Sans_SC_Regular.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/image/source/HarmonyOS_Sans_SC_Thin.ttf"));
+    registerApplicationFonts();
 
     int id = -1;
     {

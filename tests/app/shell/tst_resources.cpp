@@ -1,5 +1,6 @@
 #include "shelltestsupport.h"
 
+#include "appfonts.h"
 #include "buttonstyles.h"
 #include "mainwindow.h"
 #include "qmatrixsystemadddlg.h"
@@ -63,8 +64,10 @@ private:
 void TestResources::initTestCase()
 {
     // Registered the way the entry routine does, before any form exists.
-    m_regular = QFontDatabase::addApplicationFont(Prefix + QStringLiteral("HarmonyOS_Sans_SC_Regular.ttf"));
-    m_thin = QFontDatabase::addApplicationFont(Prefix + QStringLiteral("HarmonyOS_Sans_SC_Thin.ttf"));
+    const QVector<int> ids = registerApplicationFonts();
+    QCOMPARE(ids.size(), 2);
+    m_regular = ids.at(0);
+    m_thin = ids.at(1);
     QVERIFY(m_fixture.startProject());
 }
 
