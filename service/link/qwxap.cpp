@@ -241,22 +241,25 @@ int QWxap::sendFrame(unsigned int address, quint8 command, quint16 reserved, con
 void QWxap::pollSockets()
 {
     // A pass never nests; a socket that signals during one is read by the
-    // next round of the same call.
+    // next pass of the same call.
     if (m_inPass)
         return;
     m_inPass = true;
-    bool again = true;
-    while (again) {
-        again = false;
-        for (size_t i = 0; i < m_endpoints.size(); ++i) {
-            if (!m_endpoints[i].pending)
+    // Each pass reads one datagram from every socket that has one, in list
+    // order. A socket that gave a datagram is tried again in the next pass,
+    // so a burst is read in a run of passes instead of one trip through the
+    // event loop per datagram; the run is bounded so the loop's other work
+    // (and sockets that have not signalled yet) never waits long.
+    for (int pass = 0; pass < MaxPassesPerWake; ++pass) {
+        bool more = false;
+        for (Endpoint &endpoint : m_endpoints) {
+            if (!endpoint.pending)
                 continue;
-            // Qt signals readyRead again once this read leaves more behind.
-            m_endpoints[i].pending = false;
-            readFrame(m_endpoints[i]);
+            endpoint.pending = readFrame(endpoint);
+            more = more || endpoint.pending;
         }
-        for (const Endpoint &endpoint : m_endpoints)
-            again = again || endpoint.pending;
+        if (!more)
+            break;
     }
     m_inPass = false;
 }
@@ -272,16 +275,31 @@ bool QWxap::isOwnEcho(quint32 sender, quint16 port) const
     return false;
 }
 
-void QWxap::readFrame(const Endpoint &endpoint)
+bool QWxap::readFrame(const Endpoint &endpoint)
 {
-    QHostAddress from;
     quint16 port = 0;
     // One read per datagram: the buffer is one byte larger than any frame, so
     // a datagram that fills it was too long and is dropped, no peek needed.
-    const qint64 size = endpoint.socket->readDatagram(m_rx, sizeof m_rx, &from, &port);
+    const qint64 size = endpoint.socket->readDatagram(m_rx, sizeof m_rx, &m_from, &port);
     if (size < 0)
+        return false;
+    dispatch(size, m_from.toIPv4Address(), port);
+    return true;
+}
+
+void QWxap::receiveDatagram(const char *data, qint64 size, quint32 sender, quint16 port)
+{
+    if (!data || size < 0)
         return;
-    const quint32 sender = from.toIPv4Address();
+    // Whatever does not fit the receive buffer is oversize and dropped as if
+    // it had been read from a socket.
+    const qint64 kept = qMin<qint64>(size, qint64(sizeof m_rx));
+    std::memcpy(m_rx, data, size_t(kept));
+    dispatch(size, sender, port);
+}
+
+void QWxap::dispatch(qint64 size, quint32 sender, quint16 port)
+{
     if (size > MaxFrame || size < HeaderSize) {
         ++m_dropped;
         return;
