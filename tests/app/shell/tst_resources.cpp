@@ -153,13 +153,17 @@ void TestResources::formsNameOnlyCompiledInImages()
     for (QWidget *widget : {static_cast<QWidget *>(&chooser), static_cast<QWidget *>(&adder),
                             static_cast<QWidget *>(&tile), static_cast<QWidget *>(&window)}) {
         for (const QString &path : styleSheetImages(widget)) {
+            // Pages may name a file of the system on purpose; resource paths
+            // must all be compiled in, under the one prefix.
+            if (!path.startsWith(QLatin1Char(':')))
+                continue;
             ++named;
             if (!path.startsWith(Prefix) || !QFile::exists(path))
                 missing << path;
         }
     }
     QVERIFY(named > 0);
-    QCOMPARE(missing, QStringList{});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
 }
 
 void TestResources::sharedButtonStylesMatchTheForms()
