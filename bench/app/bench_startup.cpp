@@ -1,4 +1,4 @@
-// bench_startup [--quick] [--runs N]
+// bench_startup [--quick] [--runs N] | --prepare <dir>
 //
 // Runs the program's start-up (bench_startup_shell: library services, fonts,
 // project dialog, main window) and a bare Qt Widgets program with the same
@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <map>
+#include <sstream>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -32,8 +34,10 @@
 
 namespace {
 
+// One run: the milliseconds from starting the process to each moment the
+// child reported ("shown" last), and its peak resident size.
 struct Sample {
-    double millis = 0;
+    std::map<std::string, double> millis;
     long peakKb = 0;
     bool ok = false;
 };
@@ -110,13 +114,13 @@ Sample runOnce(const std::string &program, const std::vector<std::string> &args)
     rusage usage {};
     if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
         return sample;
-    const size_t at = text.find("shown ");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos)
-        return sample;
-    const long long shown = std::atoll(text.c_str() + at + 6);
-    sample.millis = static_cast<double>(shown - started) / 1e6;
+    std::istringstream lines(text);
+    std::string label;
+    long long at = 0;
+    while (lines >> label >> at)
+        sample.millis[label] = static_cast<double>(at - started) / 1e6;
     sample.peakKb = usage.ru_maxrss;
-    sample.ok = true;
+    sample.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && sample.millis.count("shown");
     return sample;
 }
 
@@ -139,6 +143,12 @@ int main(int argc, char *argv[])
     if (runsAt > 0 && runsAt + 1 < args.size())
         runs = std::max(1, args.at(runsAt + 1).toInt());
 
+    // --prepare <dir> only builds the sample project there, for profiling
+    // bench_startup_shell by hand.
+    const int prepareAt = args.indexOf(QStringLiteral("--prepare"));
+    if (prepareAt > 0 && prepareAt + 1 < args.size())
+        return QDir().mkpath(args.at(prepareAt + 1)) && makeProject(args.at(prepareAt + 1)) ? 0 : 1;
+
     QTemporaryDir data;
     if (!data.isValid() || !makeProject(data.path())) {
         std::fprintf(stderr, "cannot build the sample project\n");
@@ -152,18 +162,21 @@ int main(int argc, char *argv[])
     // One unmeasured run each, so both start from a warm file cache.
     runOnce(bare, {});
     runOnce(shell, shellArgs);
-    std::vector<double> bareTimes, shellTimes;
+    std::vector<double> bareTimes, shellTimes, dialogTimes, choiceToBuilt, builtToShown;
     std::vector<long> bareMemory, shellMemory;
     for (int i = 0; i < runs; ++i) {
         const Sample b = runOnce(bare, {});
-        const Sample s = runOnce(shell, shellArgs);
+        Sample s = runOnce(shell, shellArgs);
         if (!b.ok || !s.ok) {
             std::fprintf(stderr, "a start-up run failed (baseline %s, program %s)\n", b.ok ? "ok" : "failed",
                          s.ok ? "ok" : "failed");
             return 1;
         }
-        bareTimes.push_back(b.millis);
-        shellTimes.push_back(s.millis);
+        bareTimes.push_back(b.millis.at("shown"));
+        shellTimes.push_back(s.millis.at("shown"));
+        dialogTimes.push_back(s.millis["dialog"]);
+        choiceToBuilt.push_back(s.millis["built"] - s.millis["chosen"]);
+        builtToShown.push_back(s.millis.at("shown") - s.millis["built"]);
         bareMemory.push_back(b.peakKb);
         shellMemory.push_back(s.peakKb);
     }
@@ -172,5 +185,8 @@ int main(int argc, char *argv[])
     std::printf("start-up to first paint, median of %d runs each\n", runs);
     std::printf("  time:   program %.1f ms, baseline %.1f ms, ratio %.2f (aim <= 1.50)\n", st, bt, st / bt);
     std::printf("  memory: program %.1f MB, baseline %.1f MB, ratio %.2f (aim <= 1.30)\n", sm, bm, sm / bm);
+    std::printf("  program phases: project dialog painted at %.1f ms; main window built in %.1f ms, "
+                "first painted %.1f ms later\n",
+                median(dialogTimes), median(choiceToBuilt), median(builtToShown));
     return 0;
 }

@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     QWidget window;
     window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     window.resize(1143, 879);
-    new FirstPaint(&window);
+    new FirstPaint(&window, "shown");
     window.show();
     return app.exec();
 }

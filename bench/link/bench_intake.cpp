@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 
 #include <arpa/inet.h>
@@ -275,11 +276,18 @@ void openTransport()
     WxapInitialOn({QHostAddress(QStringLiteral("127.0.0.1"))});
 }
 
+struct Capacity {
+    double lossless = 0;     // highest rate taken in without loss, datagrams/s
+    double cpuPerDatagram = 0; // receiving thread's CPU time at that rate, s
+};
+
 // The highest rate taken in without loss, stepping up by half each time until
-// datagrams are lost or the senders cannot go faster.
-double lossless(const char *name, const std::function<Run(double, double)> &measure, double seconds, int maxSteps)
+// datagrams are lost or the senders cannot go faster. On a loaded machine the
+// first loss comes early; the CPU time a datagram costs the receiving thread
+// is the steadier figure.
+Capacity lossless(const char *name, const std::function<Run(double, double)> &measure, double seconds, int maxSteps)
 {
-    double best = 0;
+    Capacity best;
     double rate = 20000;
     for (int step = 0; step < maxSteps; ++step, rate *= 1.5) {
         const Run run = measure(rate, seconds);
@@ -288,13 +296,20 @@ double lossless(const char *name, const std::function<Run(double, double)> &meas
         std::fflush(stdout);
         if (run.lost() > 0)
             break;
-        best = run.sendRate;
+        best.lossless = run.sendRate;
+        best.cpuPerDatagram = run.cpuPerDatagram();
         if (run.sendRate < 0.9 * rate) {
             std::printf("  %-9s senders saturated at %.0f/s: the limit lies above\n", name, run.sendRate);
             break;
         }
     }
     return best;
+}
+
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unknown\n");
 }
 
 } // namespace
@@ -327,16 +342,21 @@ int main(int argc, char *argv[])
     std::printf("plain recvmmsg loop:\n");
     openTransport();
     WxapInitialOn({});
-    const double baseline = lossless("recvmmsg", throughRecvmmsg, stepSeconds, maxSteps);
+    const Capacity baseline = lossless("recvmmsg", throughRecvmmsg, stepSeconds, maxSteps);
     std::printf("transport and handlers:\n");
     openTransport();
-    const double transport = lossless("transport", [](double r, double s) { return throughTransport(r, s); },
+    const Capacity transport = lossless("transport", [](double r, double s) { return throughTransport(r, s); },
                                       stepSeconds, maxSteps);
 
     const Run sustained = throughTransport(20000, sustainSeconds);
     std::printf("sustained 20000/s for %.1f s: sent %lld, lost %lld\n", sustainSeconds, sustained.sent,
                 sustained.lost());
-    std::printf("lossless intake: transport %.0f/s, recvmmsg %.0f/s, ratio %.2f\n", transport, baseline,
-                baseline > 0 ? transport / baseline : 0.0);
+    std::printf("lossless intake: transport %.0f/s, recvmmsg %.0f/s, ratio %.2f\n", transport.lossless,
+                baseline.lossless, baseline.lossless > 0 ? transport.lossless / baseline.lossless : 0.0);
+    if (transport.cpuPerDatagram > 0 && baseline.cpuPerDatagram > 0)
+        std::printf("CPU a datagram: transport %.2f us (%.0f/s a core), recvmmsg %.2f us (%.0f/s a core), ratio %.2f\n",
+                    transport.cpuPerDatagram * 1e6, 1 / transport.cpuPerDatagram, baseline.cpuPerDatagram * 1e6,
+                    1 / baseline.cpuPerDatagram, baseline.cpuPerDatagram / transport.cpuPerDatagram);
+    std::printf("load average while measuring: %s", loadAverage().constData());
     return MatrixManagergetMatrixNum() == Matrices ? 0 : 1;
 }

@@ -8,7 +8,6 @@
 
 #if defined(Q_OS_LINUX)
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #endif
 
@@ -247,44 +246,22 @@ void QWxap::pollSockets()
         return;
     m_inPass = true;
     // Each pass reads one datagram from every socket that has one, in list
-    // order. While datagrams keep coming, further passes follow at once, so a
-    // burst costs one trip through the event loop rather than one per
-    // datagram; the run is bounded so the loop's other work never waits long.
+    // order. A socket that gave a datagram is tried again in the next pass,
+    // so a burst is read in a run of passes instead of one trip through the
+    // event loop per datagram; the run is bounded so the loop's other work
+    // (and sockets that have not signalled yet) never waits long.
     for (int pass = 0; pass < MaxPassesPerWake; ++pass) {
+        bool more = false;
         for (Endpoint &endpoint : m_endpoints) {
             if (!endpoint.pending)
                 continue;
-            endpoint.pending = false;
-            readFrame(endpoint);
+            endpoint.pending = readFrame(endpoint);
+            more = more || endpoint.pending;
         }
-        if (pass + 1 == MaxPassesPerWake || !markReadable())
+        if (!more)
             break;
     }
     m_inPass = false;
-}
-
-bool QWxap::markReadable()
-{
-#if defined(Q_OS_LINUX)
-    // One poll for all sockets: cheaper than trying each, and it finds the
-    // sockets that have a datagram but have not signalled yet as well.
-    pollfd fds[8];
-    const size_t n = qMin(m_endpoints.size(), sizeof fds / sizeof fds[0]);
-    for (size_t i = 0; i < n; ++i)
-        fds[i] = {int(m_endpoints[i].socket->socketDescriptor()), POLLIN, 0};
-    if (::poll(fds, nfds_t(n), 0) <= 0)
-        return false;
-    bool any = false;
-    for (size_t i = 0; i < n; ++i) {
-        if (fds[i].revents & POLLIN) {
-            m_endpoints[i].pending = true;
-            any = true;
-        }
-    }
-    return any;
-#else
-    return false;
-#endif
 }
 
 bool QWxap::isOwnEcho(quint32 sender, quint16 port) const
@@ -306,21 +283,37 @@ bool QWxap::readFrame(const Endpoint &endpoint)
     const qint64 size = endpoint.socket->readDatagram(m_rx, sizeof m_rx, &m_from, &port);
     if (size < 0)
         return false;
-    const quint32 sender = m_from.toIPv4Address();
+    dispatch(size, m_from.toIPv4Address(), port);
+    return true;
+}
+
+void QWxap::receiveDatagram(const char *data, qint64 size, quint32 sender, quint16 port)
+{
+    if (!data || size < 0)
+        return;
+    // Whatever does not fit the receive buffer is oversize and dropped as if
+    // it had been read from a socket.
+    const qint64 kept = qMin<qint64>(size, qint64(sizeof m_rx));
+    std::memcpy(m_rx, data, size_t(kept));
+    dispatch(size, sender, port);
+}
+
+void QWxap::dispatch(qint64 size, quint32 sender, quint16 port)
+{
     if (size > MaxFrame || size < HeaderSize) {
         ++m_dropped;
-        return true;
+        return;
     }
     const int length = le16(m_rx + 6);
     if (length < HeaderSize || length > size || le32(m_rx) != Magic || quint8(m_rx[4]) != Version) {
         ++m_dropped;
-        return true;
+        return;
     }
     // Our own datagrams come back: group copies on hosts where turning
     // multicast loopback off does not hold them back (Linux loopback), and
     // frames sent to address 0, which the host delivers to itself.
     if (isOwnEcho(sender, port))
-        return true;
+        return;
     ++m_accepted;
     const quint8 command = quint8(m_rx[5]);
     const char *payload = m_rx + HeaderSize;
@@ -328,5 +321,4 @@ bool QWxap::readFrame(const Endpoint &endpoint)
         handleSuperNodeReport(sender, payload, length - HeaderSize);
     else if (command == CMD_TEXT_REPORT)
         handleTextReport(payload, length - HeaderSize);
-    return true;
 }

@@ -60,6 +60,11 @@ public:
     quint64 framesAccepted() const { return m_accepted; }
     quint64 framesDropped() const { return m_dropped; }
 
+    // Handles size bytes at data as a datagram read from sender:port (host
+    // order): the same checks and dispatch as the sockets' datagrams get. For
+    // tests and fuzzing.
+    void receiveDatagram(const char *data, qint64 size, quint32 sender, quint16 port);
+
     // The report handlers, entered for each 0xA2 and 0x52 frame.
     void handleTextReport(const char *payload, int length);
     void handleSuperNodeReport(unsigned int sender, const char *payload, int length);
@@ -77,8 +82,8 @@ private:
     void watch(QUdpSocket *socket, bool groupReceiver);
     // Reads one datagram and dispatches it; false when none was waiting.
     bool readFrame(const Endpoint &endpoint);
-    // Marks the sockets that have a datagram waiting; false when none has.
-    bool markReadable();
+    // Checks and dispatches the size-byte datagram in the receive buffer.
+    void dispatch(qint64 size, quint32 sender, quint16 port);
     bool isOwnEcho(quint32 sender, quint16 port) const;
 
     // Members in the order of the design: transmit buffer, busy mark, sequence

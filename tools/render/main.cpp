@@ -5,6 +5,7 @@
 // the offscreen platform unless another is asked for, and leaves the device
 // link closed: the windows need the store and the registry only.
 
+#include "appfonts.h"
 #include "halvex.h"
 #include "mainwindow.h"
 #include "qmatrixsystemadddlg.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -130,8 +130,7 @@ int main(int argc, char *argv[])
     halvex::store::setDataDirectoryForTesting(data.path());
     MatrixDbInitial();
     MatrixManagerInitial();
-    QFontDatabase::addApplicationFont(QStringLiteral(":/image/source/HarmonyOS_Sans_SC_Regular.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/image/source/HarmonyOS_Sans_SC_Thin.ttf"));
+    registerApplicationFonts();
 
     fillSampleProject();
     const bool ok = renderProjectWindows(out) && renderMainWindow(out);

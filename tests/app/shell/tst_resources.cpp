@@ -1,5 +1,6 @@
 #include "shelltestsupport.h"
 
+#include "appfonts.h"
 #include "buttonstyles.h"
 #include "mainwindow.h"
 #include "qmatrixsystemadddlg.h"
@@ -63,8 +64,10 @@ private:
 void TestResources::initTestCase()
 {
     // Registered the way the entry routine does, before any form exists.
-    m_regular = QFontDatabase::addApplicationFont(Prefix + QStringLiteral("HarmonyOS_Sans_SC_Regular.ttf"));
-    m_thin = QFontDatabase::addApplicationFont(Prefix + QStringLiteral("HarmonyOS_Sans_SC_Thin.ttf"));
+    const QVector<int> ids = registerApplicationFonts();
+    QCOMPARE(ids.size(), 2);
+    m_regular = ids.at(0);
+    m_thin = ids.at(1);
     QVERIFY(m_fixture.startProject());
 }
 
@@ -150,13 +153,17 @@ void TestResources::formsNameOnlyCompiledInImages()
     for (QWidget *widget : {static_cast<QWidget *>(&chooser), static_cast<QWidget *>(&adder),
                             static_cast<QWidget *>(&tile), static_cast<QWidget *>(&window)}) {
         for (const QString &path : styleSheetImages(widget)) {
+            // Pages may name a file of the system on purpose; resource paths
+            // must all be compiled in, under the one prefix.
+            if (!path.startsWith(QLatin1Char(':')))
+                continue;
             ++named;
             if (!path.startsWith(Prefix) || !QFile::exists(path))
                 missing << path;
         }
     }
     QVERIFY(named > 0);
-    QCOMPARE(missing, QStringList{});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
 }
 
 void TestResources::sharedButtonStylesMatchTheForms()
