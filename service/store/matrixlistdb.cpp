@@ -1,0 +1,156 @@
+#include "matrixlistdb.h"
+
+#include "recordarrays.h"
+#include "stores.h"
+
+#include "halvex_store.h"
+
+using namespace halvex::store;
+
+namespace {
+
+const QString idParameter = QStringLiteral(":id");
+
+// Every failure of this store is reported as -1.
+int matrixResult(int result)
+{
+    return result < 0 ? int(StoreOpenFailed) : result;
+}
+
+} // namespace
+
+QMatrixListDB::QMatrixListDB(const QString &filePath)
+    : m_connection(QStringLiteral("matrix_list_db"), filePath, StoreConnection::Opening::AtCreation)
+{
+}
+
+int QMatrixListDB::add(unsigned int id, const QString &name, const QString &serial, unsigned int ip)
+{
+    return matrixResult(m_connection.execute(QStringLiteral("insert into matrix_list VALUES (:id, :name, :serial, :ip)"),
+                                             {{idParameter, id},
+                                              {QStringLiteral(":name"), name},
+                                              {QStringLiteral(":serial"), serial},
+                                              {QStringLiteral(":ip"), ip}}));
+}
+
+int QMatrixListDB::remove(unsigned int id)
+{
+    return matrixResult(
+        m_connection.execute(QStringLiteral("delete from matrix_list where id=:id"), {{idParameter, id}}));
+}
+
+int QMatrixListDB::idOfSerial(const QString &serial)
+{
+    QVariant value;
+    const int found = m_connection.lookup(QStringLiteral("select id from matrix_list where serial=:serial"),
+                                          {{QStringLiteral(":serial"), serial}}, &value);
+    if (found < 0)
+        return StoreOpenFailed;
+    return found ? int(value.toLongLong()) : 0;
+}
+
+unsigned int QMatrixListDB::ip(unsigned int id)
+{
+    QVariant value;
+    const int found =
+        m_connection.lookup(QStringLiteral("select ip from matrix_list where id=:id"), {{idParameter, id}}, &value);
+    if (found < 0)
+        return 0xFFFFFFFFu;
+    return found ? static_cast<unsigned int>(value.toLongLong()) : 0;
+}
+
+QString QMatrixListDB::name(unsigned int id)
+{
+    QVariant value;
+    if (m_connection.lookup(QStringLiteral("select name from matrix_list where id=:id"), {{idParameter, id}}, &value) != 1)
+        return QString();
+    return value.toString();
+}
+
+QString QMatrixListDB::serial(unsigned int id)
+{
+    QVariant value;
+    if (m_connection.lookup(QStringLiteral("select serial from matrix_list where id=:id"), {{idParameter, id}},
+                            &value) != 1)
+        return QString();
+    return value.toString();
+}
+
+int QMatrixListDB::count()
+{
+    return matrixResult(m_connection.count(QStringLiteral("select count(*) from matrix_list")));
+}
+
+int QMatrixListDB::fill(MATRIX_DB_INFO *info, int num)
+{
+    if (!info || num <= 0)
+        return 0;
+    return matrixResult(m_connection.rows(QStringLiteral("select * from matrix_list"), num,
+                                          [info](const QSqlQuery &row, int i) {
+                                              info[i].id = static_cast<unsigned int>(row.value(0).toLongLong());
+                                              assignString(info[i].name, row.value(1).toString());
+                                              assignString(info[i].serial, row.value(2).toString());
+                                              info[i].ip = static_cast<unsigned int>(row.value(3).toLongLong());
+                                          }));
+}
+
+// ---- Exported functions -------------------------------------------------------
+
+int MatrixDbMatrixAdd(unsigned int id, QString name, QString serial, unsigned int ip)
+{
+    QMatrixListDB *store = stores().matrixList;
+    return store ? store->add(id, name, serial, ip) : StoreOpenFailed;
+}
+
+int MatrixDbMatrixDelete(unsigned int id)
+{
+    QMatrixListDB *store = stores().matrixList;
+    return store ? store->remove(id) : StoreOpenFailed;
+}
+
+int MatrixDbMatrixGetID(QString serial)
+{
+    QMatrixListDB *store = stores().matrixList;
+    return store ? store->idOfSerial(serial) : StoreOpenFailed;
+}
+
+unsigned int MatrixDbMatrixGetIp(unsigned int id)
+{
+    QMatrixListDB *store = stores().matrixList;
+    return store ? store->ip(id) : 0xFFFFFFFFu;
+}
+
+QString MatrixDbMatrixGetName(unsigned int id)
+{
+    QMatrixListDB *store = stores().matrixList;
+    return store ? store->name(id) : QString();
+}
+
+QString MatrixDbMatrixGetSerial(unsigned int id)
+{
+    QMatrixListDB *store = stores().matrixList;
+    return store ? store->serial(id) : QString();
+}
+
+int MatrixDbMatrixGetNum()
+{
+    QMatrixListDB *store = stores().matrixList;
+    return store ? store->count() : StoreOpenFailed;
+}
+
+int MatrixDbMatrixGetInfo(MATRIX_DB_INFO *info, int num)
+{
+    QMatrixListDB *store = stores().matrixList;
+    return store ? store->fill(info, num) : StoreOpenFailed;
+}
+
+MATRIX_DB_INFO *MatrixDbMatrixGetInfoMalloc(int num)
+{
+    return allocateRecords<MATRIX_DB_INFO, &MATRIX_DB_INFO::name, &MATRIX_DB_INFO::serial>(num);
+}
+
+int MatrixDbMatrixGetInfoFree(MATRIX_DB_INFO *info, int num)
+{
+    releaseRecords<MATRIX_DB_INFO, &MATRIX_DB_INFO::name, &MATRIX_DB_INFO::serial>(info, num);
+    return 0;
+}

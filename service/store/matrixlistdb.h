@@ -1,0 +1,32 @@
+#ifndef HALVEX_STORE_MATRIXLISTDB_H
+#define HALVEX_STORE_MATRIXLISTDB_H
+
+#include "halvex_records.h"
+#include "storeconnection.h"
+
+#include <QObject>
+
+// The matrices registered in the project (matrix_list). The connection is
+// opened once, so every failure, an unopened file included, is a failed
+// statement, and this store reports each as -1.
+class QMatrixListDB : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit QMatrixListDB(const QString &filePath);
+
+    int add(unsigned int id, const QString &name, const QString &serial, unsigned int ip);
+    int remove(unsigned int id);
+    int idOfSerial(const QString &serial);
+    unsigned int ip(unsigned int id);
+    QString name(unsigned int id);
+    QString serial(unsigned int id);
+    int count();
+    int fill(MATRIX_DB_INFO *info, int num);
+
+private:
+    halvex::store::StoreConnection m_connection;
+};
+
+#endif // HALVEX_STORE_MATRIXLISTDB_H

@@ -1,0 +1,218 @@
+#include "setdb.h"
+
+#include "namedtable.h"
+#include "stores.h"
+
+#include "halvex_store.h"
+
+using namespace halvex::store;
+
+namespace {
+
+const QString idParameter = QStringLiteral(":id");
+
+const NamedTable &table()
+{
+    static const NamedTable statements{
+        QStringLiteral("insert into set_list VALUES (:id, :name)"),
+        QStringLiteral("delete from set_list where id=:id"),
+        QStringLiteral("update set_list set name=:name where id=:id"),
+        QStringLiteral("select name from set_list where id=:id"),
+        QStringLiteral("select count(*) from set_list"),
+        QStringLiteral("select * from set_list"),
+    };
+    return statements;
+}
+
+QString memberTable(const char *statement, unsigned int set)
+{
+    return QLatin1String(statement).arg(tableId(set));
+}
+
+} // namespace
+
+// ---- Sets ---------------------------------------------------------------------------
+
+QSetListDb::QSetListDb(const QString &filePath)
+    : m_connection(QStringLiteral("set_list_db"), filePath, StoreConnection::Opening::EachOperation)
+{
+}
+
+int QSetListDb::add(unsigned int id, const QString &name)
+{
+    return namedAdd(m_connection, table(), id, name);
+}
+
+int QSetListDb::remove(unsigned int id)
+{
+    return namedRemove(m_connection, table(), id);
+}
+
+int QSetListDb::changeName(unsigned int id, const QString &name)
+{
+    return namedRename(m_connection, table(), id, name);
+}
+
+QString QSetListDb::name(unsigned int id)
+{
+    return namedName(m_connection, table(), id);
+}
+
+int QSetListDb::count()
+{
+    return m_connection.count(table().count);
+}
+
+int QSetListDb::fill(SET_LIST_INFO *info, int num)
+{
+    return namedFill(m_connection, table().all, info, num);
+}
+
+// ---- Set members --------------------------------------------------------------------
+
+QSetDB::QSetDB(const QString &filePath)
+    : m_connection(QStringLiteral("set_db"), filePath, StoreConnection::Opening::EachOperation)
+{
+}
+
+int QSetDB::createTable(unsigned int set)
+{
+    return m_connection.execute(
+        memberTable("CREATE TABLE IF NOT EXISTS set_%1 (type INT,id INTEGER PRIMARY KEY AUTOINCREMENT)", set));
+}
+
+int QSetDB::dropTable(unsigned int set)
+{
+    return m_connection.execute(memberTable("DROP TABLE IF EXISTS set_%1", set));
+}
+
+int QSetDB::add(unsigned int set, unsigned int member, int type)
+{
+    return m_connection.execute(memberTable("insert into set_%1 VALUES (:type, :id)", set),
+                                {{QStringLiteral(":type"), type}, {idParameter, member}});
+}
+
+int QSetDB::remove(unsigned int set, unsigned int member)
+{
+    return m_connection.execute(memberTable("delete from set_%1 where id=:id", set), {{idParameter, member}});
+}
+
+int QSetDB::type(unsigned int set, unsigned int member)
+{
+    QVariant value;
+    if (m_connection.lookup(memberTable("select type from set_%1 where id=:id", set), {{idParameter, member}},
+                            &value) != 1)
+        return 0;
+    return static_cast<int>(value.toLongLong());
+}
+
+int QSetDB::count(unsigned int set)
+{
+    return m_connection.count(memberTable("select count(*) from set_%1", set));
+}
+
+int QSetDB::fill(unsigned int set, SET_INFO *info, int num)
+{
+    if (!info || num <= 0)
+        return 0;
+    return m_connection.rows(memberTable("select * from set_%1", set), num, [info](const QSqlQuery &row, int i) {
+        info[i].type = static_cast<unsigned int>(row.value(0).toLongLong());
+        info[i].id = static_cast<unsigned int>(row.value(1).toLongLong());
+    });
+}
+
+// ---- Exported functions -------------------------------------------------------
+
+int MatrixDbSetAdd(unsigned int id, QString name)
+{
+    Stores &s = stores();
+    if (!s.setList)
+        return StoreOpenFailed;
+    const int inserted = s.setList->add(id, name);
+    return withAuxiliary(inserted, s.set->createTable(id));
+}
+
+int MatrixDbSetDelete(unsigned int id)
+{
+    Stores &s = stores();
+    if (!s.setList)
+        return StoreOpenFailed;
+    const int dropped = s.set->dropTable(id);
+    return withAuxiliary(s.setList->remove(id), dropped);
+}
+
+QString MatrixDbSetGetName(unsigned int id)
+{
+    QSetListDb *store = stores().setList;
+    return store ? store->name(id) : QString();
+}
+
+int MatrixDbSetChangeName(unsigned int id, QString name)
+{
+    QSetListDb *store = stores().setList;
+    return store ? store->changeName(id, name) : StoreOpenFailed;
+}
+
+int MatrixDbSetGetNum()
+{
+    QSetListDb *store = stores().setList;
+    return store ? store->count() : StoreOpenFailed;
+}
+
+int MatrixDbSetGetInfo(SET_LIST_INFO *info, int num)
+{
+    QSetListDb *store = stores().setList;
+    return store ? store->fill(info, num) : StoreOpenFailed;
+}
+
+SET_LIST_INFO *MatrixDbSetGetInfoMalloc(int num)
+{
+    return allocateRecords<SET_LIST_INFO, &SET_LIST_INFO::name>(num);
+}
+
+int MatrixDbSetGetInfoFree(SET_LIST_INFO *info, int num)
+{
+    releaseRecords<SET_LIST_INFO, &SET_LIST_INFO::name>(info, num);
+    return 0;
+}
+
+int MatrixDbSetContentAdd(unsigned int set, unsigned int member, SET_TYPE type)
+{
+    QSetDB *store = stores().set;
+    return store ? store->add(set, member, static_cast<int>(type)) : StoreOpenFailed;
+}
+
+int MatrixDbSetContentDelete(unsigned int set, unsigned int member)
+{
+    QSetDB *store = stores().set;
+    return store ? store->remove(set, member) : StoreOpenFailed;
+}
+
+int MatrixDbSetContentGetType(unsigned int set, unsigned int member)
+{
+    QSetDB *store = stores().set;
+    return store ? store->type(set, member) : 0;
+}
+
+int MatrixDbSetContentGetNum(unsigned int set)
+{
+    QSetDB *store = stores().set;
+    return store ? store->count(set) : StoreOpenFailed;
+}
+
+int MatrixDbSetContentGetInfo(unsigned int set, SET_INFO *info, int num)
+{
+    QSetDB *store = stores().set;
+    return store ? store->fill(set, info, num) : StoreOpenFailed;
+}
+
+SET_INFO *MatrixDbSetContentGetInfoMalloc(int num)
+{
+    return allocateRecords<SET_INFO>(num);
+}
+
+int MatrixDbSetContentGetInfoFree(SET_INFO *info, int)
+{
+    releaseRecords<SET_INFO>(info, 0);
+    return 0;
+}

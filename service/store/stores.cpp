@@ -1,0 +1,93 @@
+#include "stores.h"
+
+#include "commdevicelistdb.h"
+#include "datadir.h"
+#include "matrixlistdb.h"
+#include "matrixsystemlistdb.h"
+#include "setdb.h"
+#include "staticruledb.h"
+#include "superdevicedb.h"
+
+#include "halvex_store.h"
+
+namespace halvex {
+namespace store {
+
+Stores &stores()
+{
+    // Plain pointers, never deleted at exit: the connections must not outlive
+    // the Qt SQL plugin, which may already be gone when statics are destroyed.
+    static Stores instance;
+    return instance;
+}
+
+QString projectFilePath(unsigned int id)
+{
+    return dataFilePath(QStringLiteral("matrix_system_%1.db").arg(id));
+}
+
+namespace {
+
+template <typename T>
+void destroy(T *&object)
+{
+    delete object;
+    object = nullptr;
+}
+
+} // namespace
+
+void releaseProjectStores()
+{
+    Stores &s = stores();
+    destroy(s.proxyList);
+    destroy(s.staticRule);
+    destroy(s.staticRuleList);
+    destroy(s.set);
+    destroy(s.setList);
+    destroy(s.superDeviceKeyContent);
+    destroy(s.superDeviceKey);
+    destroy(s.superDeviceList);
+    destroy(s.commDeviceList);
+    destroy(s.matrixList);
+}
+
+void releaseAllStores()
+{
+    releaseProjectStores();
+    destroy(stores().systemList);
+}
+
+} // namespace store
+} // namespace halvex
+
+using namespace halvex::store;
+
+int MatrixDbInitial()
+{
+    Stores &s = stores();
+    delete s.systemList;
+    s.systemList = nullptr;
+    s.systemList = new QMatrixSystemListDB;
+    return 0;
+}
+
+int MatrixDbReload(unsigned int id)
+{
+    // The old objects go first: their connection names are the new ones'.
+    releaseProjectStores();
+    const QString file = projectFilePath(id);
+    Stores &s = stores();
+    s.matrixList = new QMatrixListDB(file);
+    s.commDeviceList = new QCommDeviceListDB(file);
+    s.superDeviceList = new QSuperDeviceListDB(file);
+    s.superDeviceKey = new QSuperDeviceKeyDB(file);
+    s.superDeviceKeyContent = new QSuperDeviceKeyContentDB(file);
+    s.setList = new QSetListDb(file);
+    s.set = new QSetDB(file);
+    s.staticRuleList = new QStaticRuleListDB(file);
+    s.staticRule = new QStaticRule(file);
+    s.proxyList =
+        new StoreConnection(QStringLiteral("proxy_list_db"), file, StoreConnection::Opening::AtCreation);
+    return 0;
+}

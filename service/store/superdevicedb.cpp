@@ -1,0 +1,197 @@
+#include "superdevicedb.h"
+
+#include "namedtable.h"
+#include "stores.h"
+
+using namespace halvex::store;
+
+namespace {
+
+const QString idParameter = QStringLiteral(":id");
+const QString nameParameter = QStringLiteral(":name");
+const QString typeParameter = QStringLiteral(":type");
+
+QString keyTable(const char *statement, unsigned int super)
+{
+    return QLatin1String(statement).arg(tableId(super));
+}
+
+QString memberTable(const char *statement, unsigned int super, unsigned int key)
+{
+    return QLatin1String(statement).arg(tableId(super), tableId(key));
+}
+
+} // namespace
+
+// ---- Super nodes ----------------------------------------------------------------
+
+QSuperDeviceListDB::QSuperDeviceListDB(const QString &filePath)
+    : m_connection(QStringLiteral("super_device_list_db"), filePath, StoreConnection::Opening::EachOperation)
+{
+}
+
+int QSuperDeviceListDB::add(unsigned int id, const QString &name, int type)
+{
+    return m_connection.execute(QStringLiteral("insert into super_device_list VALUES (:id, :name, :type)"),
+                                {{idParameter, id}, {nameParameter, name}, {typeParameter, type}});
+}
+
+int QSuperDeviceListDB::remove(unsigned int id)
+{
+    return m_connection.execute(QStringLiteral("delete from super_device_list where id=:id"), {{idParameter, id}});
+}
+
+int QSuperDeviceListDB::changeName(unsigned int id, const QString &name)
+{
+    return m_connection.execute(QStringLiteral("update super_device_list set name=:name where id=:id"),
+                                {{nameParameter, name}, {idParameter, id}});
+}
+
+QString QSuperDeviceListDB::name(unsigned int id)
+{
+    QVariant value;
+    if (m_connection.lookup(QStringLiteral("select name from super_device_list where id=:id"), {{idParameter, id}},
+                            &value) != 1)
+        return QString();
+    return value.toString();
+}
+
+unsigned int QSuperDeviceListDB::type(unsigned int id)
+{
+    // The column is declared TEXT, so SQLite hands the type back as text.
+    QVariant value;
+    if (m_connection.lookup(QStringLiteral("select type from super_device_list where id=:id"), {{idParameter, id}},
+                            &value) != 1)
+        return 0;
+    return value.toUInt();
+}
+
+int QSuperDeviceListDB::count()
+{
+    return m_connection.count(QStringLiteral("select count(*) from super_device_list"));
+}
+
+int QSuperDeviceListDB::fill(SUPER_DEVICE_DB_INFO *info, int num)
+{
+    if (!info || num <= 0)
+        return 0;
+    return m_connection.rows(QStringLiteral("select * from super_device_list"), num,
+                             [info](const QSqlQuery &row, int i) {
+                                 info[i].id = static_cast<unsigned int>(row.value(0).toLongLong());
+                                 assignString(info[i].name, row.value(1).toString());
+                                 info[i].type = row.value(2).toUInt();
+                             });
+}
+
+// ---- Keys -------------------------------------------------------------------------
+
+QSuperDeviceKeyDB::QSuperDeviceKeyDB(const QString &filePath)
+    : m_connection(QStringLiteral("super_device_key_db"), filePath,
+                   StoreConnection::Opening::AtCreationAndEachOperation)
+{
+}
+
+int QSuperDeviceKeyDB::createTable(unsigned int super)
+{
+    return m_connection.execute(keyTable(
+        "CREATE TABLE IF NOT EXISTS super_dev_%1_key (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL) ",
+        super));
+}
+
+int QSuperDeviceKeyDB::dropTable(unsigned int super)
+{
+    return m_connection.execute(keyTable("DROP TABLE IF EXISTS super_dev_%1_key", super));
+}
+
+int QSuperDeviceKeyDB::add(unsigned int super, unsigned int key, const QString &name)
+{
+    return m_connection.execute(keyTable("insert into super_dev_%1_key VALUES (:id, :name)", super),
+                                {{idParameter, key}, {nameParameter, name}});
+}
+
+int QSuperDeviceKeyDB::remove(unsigned int super, unsigned int key)
+{
+    return m_connection.execute(keyTable("delete from super_dev_%1_key where id=:id", super), {{idParameter, key}});
+}
+
+int QSuperDeviceKeyDB::changeName(unsigned int super, unsigned int key, const QString &name)
+{
+    return m_connection.execute(keyTable("update super_dev_%1_key set name=:name where id=:id", super),
+                                {{nameParameter, name}, {idParameter, key}});
+}
+
+QString QSuperDeviceKeyDB::name(unsigned int super, unsigned int key)
+{
+    QVariant value;
+    if (m_connection.lookup(keyTable("select name from super_dev_%1_key where id=:id", super), {{idParameter, key}},
+                            &value) != 1)
+        return QString();
+    return value.toString();
+}
+
+int QSuperDeviceKeyDB::count(unsigned int super)
+{
+    return m_connection.count(keyTable("select count(*) from super_dev_%1_key", super));
+}
+
+int QSuperDeviceKeyDB::fill(unsigned int super, SUPER_DEVICE_KEY_INFO *info, int num)
+{
+    return namedFill(m_connection, keyTable("select * from super_dev_%1_key", super), info, num);
+}
+
+// ---- Key members ------------------------------------------------------------------
+
+QSuperDeviceKeyContentDB::QSuperDeviceKeyContentDB(const QString &filePath)
+    : m_connection(QStringLiteral("super_device_key_content_db"), filePath,
+                   StoreConnection::Opening::AtCreationAndEachOperation)
+{
+}
+
+int QSuperDeviceKeyContentDB::createTable(unsigned int super, unsigned int key)
+{
+    return m_connection.execute(memberTable(
+        "CREATE TABLE IF NOT EXISTS super_dev_%1_key_%2 (id INTEGER PRIMARY KEY AUTOINCREMENT, type INTEGER) ", super,
+        key));
+}
+
+int QSuperDeviceKeyContentDB::dropTable(unsigned int super, unsigned int key)
+{
+    return m_connection.execute(memberTable("DROP TABLE IF EXISTS super_dev_%1_key_%2", super, key));
+}
+
+int QSuperDeviceKeyContentDB::add(unsigned int super, unsigned int key, unsigned int member, int type)
+{
+    return m_connection.execute(memberTable("insert into super_dev_%1_key_%2 VALUES (:id, :type)", super, key),
+                                {{idParameter, member}, {typeParameter, type}});
+}
+
+int QSuperDeviceKeyContentDB::remove(unsigned int super, unsigned int key, unsigned int member)
+{
+    return m_connection.execute(memberTable("delete from super_dev_%1_key_%2 where id=:id", super, key),
+                                {{idParameter, member}});
+}
+
+int QSuperDeviceKeyContentDB::type(unsigned int super, unsigned int key, unsigned int member)
+{
+    QVariant value;
+    if (m_connection.lookup(memberTable("select type from super_dev_%1_key_%2 where id=:id", super, key),
+                            {{idParameter, member}}, &value) != 1)
+        return 0;
+    return static_cast<int>(value.toLongLong());
+}
+
+int QSuperDeviceKeyContentDB::count(unsigned int super, unsigned int key)
+{
+    return m_connection.count(memberTable("select count(*) from super_dev_%1_key_%2", super, key));
+}
+
+int QSuperDeviceKeyContentDB::fill(unsigned int super, unsigned int key, SUPER_DEVICE_KEY_CONTENT_INFO *info, int num)
+{
+    if (!info || num <= 0)
+        return 0;
+    return m_connection.rows(memberTable("select * from super_dev_%1_key_%2", super, key), num,
+                             [info](const QSqlQuery &row, int i) {
+                                 info[i].id = static_cast<unsigned int>(row.value(0).toLongLong());
+                                 info[i].type = static_cast<unsigned int>(row.value(1).toLongLong());
+                             });
+}

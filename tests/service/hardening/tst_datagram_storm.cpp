@@ -1,0 +1,188 @@
+// A million malformed and random datagrams against the running library, mixed
+// with the reports of a few simulated matrices: the library must keep running,
+// send nothing but the super node queries the valid matrices call for, and end
+// up holding exactly the valid matrices' state.
+
+#include "halvex_registry.h"
+#include "link/qwxap.h"
+#include "link/wxap.h"
+#include "storm_matrix.h"
+#include "storm_sender.h"
+
+#include <QElapsedTimer>
+#include <QNetworkInterface>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QtEndian>
+#include <QtTest>
+
+#include <memory>
+
+using namespace storm;
+
+namespace {
+
+const int kMatrices = 5;
+// The first ones are whole before the storm begins; the rest first report
+// while it rages.
+const int kEarlyMatrices = 3;
+
+qint64 stormSize()
+{
+    // A shorter storm can be asked for when running the test by hand.
+    const qint64 asked = qEnvironmentVariableIntValue("STORM_DATAGRAMS");
+    return asked > 0 ? asked : 1000000;
+}
+
+} // namespace
+
+class TstDatagramStorm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void stormLeavesOnlyValidState();
+
+private:
+    bool whole(int first, int last) const
+    {
+        for (int i = first; i < last; ++i)
+            if (describeRegistry(m_matrices[i]->config().serial) != expectedState(m_matrices[i]->config()))
+                return false;
+        return true;
+    }
+    void startReporting(int first, int last);
+    void readGroup();
+
+    std::vector<std::unique_ptr<SimMatrix>> m_matrices;
+    QTimer m_reportTimer;
+    int m_reporting = 0;
+    QUdpSocket m_group;
+    int m_groupQueries = 0;
+    int m_groupOther = 0;
+};
+
+void TstDatagramStorm::initTestCase()
+{
+    MatrixManagerInitial();
+    WxapInitialOn({QHostAddress(QHostAddress::LocalHost)});
+    QVERIFY(wxapInstance());
+    QCOMPARE(wxapInstance()->socketCount(), 1);
+
+    // Everything the library sends to the group lands here as well.
+    QVERIFY(m_group.bind(QHostAddress(QStringLiteral("224.0.0.100")), kPort, QUdpSocket::ShareAddress));
+    QNetworkInterface loopback;
+    for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces())
+        if (iface.flags() & QNetworkInterface::IsLoopBack)
+            loopback = iface;
+    m_group.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4 * 1024 * 1024);
+    QVERIFY(m_group.joinMulticastGroup(QHostAddress(QStringLiteral("224.0.0.100")), loopback));
+    connect(&m_group, &QUdpSocket::readyRead, this, &TstDatagramStorm::readGroup);
+
+    for (int i = 0; i < kMatrices; ++i) {
+        m_matrices.emplace_back(new SimMatrix(i));
+        QVERIFY(m_matrices.back()->listen());
+    }
+    connect(&m_reportTimer, &QTimer::timeout, this, [this] {
+        for (int i = 0; i < m_reporting; ++i)
+            m_matrices[size_t(i)]->sendReport();
+    });
+    m_reportTimer.start(5);
+}
+
+void TstDatagramStorm::readGroup()
+{
+    while (m_group.hasPendingDatagrams()) {
+        QByteArray d(int(m_group.pendingDatagramSize()), '\0');
+        QHostAddress from;
+        m_group.readDatagram(d.data(), d.size(), &from);
+        if (from != QHostAddress(QHostAddress::LocalHost))
+            continue; // the storm's own group traffic
+        if (d.size() == 18 && quint8(d[5]) == 0x52)
+            ++m_groupQueries;
+        else
+            ++m_groupOther;
+    }
+}
+
+void TstDatagramStorm::startReporting(int first, int last)
+{
+    Q_UNUSED(first);
+    m_reporting = last;
+}
+
+void TstDatagramStorm::stormLeavesOnlyValidState()
+{
+    startReporting(0, kEarlyMatrices);
+    QTRY_VERIFY_WITH_TIMEOUT(whole(0, kEarlyMatrices), 30000);
+
+    QVector<MatrixConfig> complete;
+    for (int i = 0; i < kEarlyMatrices; ++i)
+        complete.append(m_matrices[size_t(i)]->config());
+    // STORM_SEED replays a storm whose seed a failed run printed.
+    const quint32 seed = qEnvironmentVariableIsSet("STORM_SEED") ? quint32(qgetenv("STORM_SEED").toULong())
+                                                                 : QRandomGenerator::global()->generate();
+    StormSender storm(stormSize(), seed, complete);
+    QString error;
+    QVERIFY2(storm.open(&error), qPrintable(error));
+    const quint64 acceptedBefore = wxapInstance()->framesAccepted();
+    const quint64 droppedBefore = wxapInstance()->framesDropped();
+    int reportsBefore = 0;
+    for (const auto &m : m_matrices)
+        reportsBefore += m->reportsSent();
+
+    storm.start();
+    startReporting(kEarlyMatrices, kMatrices);
+    QTRY_VERIFY_WITH_TIMEOUT(storm.finished(), 600000);
+    storm.join();
+    QVERIFY2(storm.figures().error.isEmpty(), qPrintable(storm.figures().error));
+
+    // The late matrices made it through the storm; then let the library read
+    // whatever is still queued before looking.
+    QTRY_VERIFY_WITH_TIMEOUT(whole(0, kMatrices), 30000);
+    m_reportTimer.stop();
+    QTRY_COMPARE(readQueues().libraryQueued, qint64(0));
+    QCoreApplication::processEvents();
+
+    const StormFigures &f = storm.figures();
+    qInfo("storm seed %u", seed);
+    int reports = -reportsBefore;
+    for (const auto &m : m_matrices)
+        reports += m->reportsSent();
+    qInfo("storm: %lld datagrams (%lld bytes) in %.2f s, %.0f datagrams/s, seed %u; "
+          "%d valid reports meanwhile; library accepted %llu and dropped %llu frames; receive queue drops %lld",
+          f.sent, f.bytes, f.seconds, double(f.sent) / f.seconds, seed, reports,
+          static_cast<unsigned long long>(wxapInstance()->framesAccepted() - acceptedBefore),
+          static_cast<unsigned long long>(wxapInstance()->framesDropped() - droppedBefore),
+          readQueues().libraryDrops);
+    QCOMPARE(f.sent, stormSize());
+    // Every datagram was read, so the valid traffic really competed with it.
+    QCOMPARE(readQueues().libraryDrops, qint64(0));
+
+    // Exactly the valid matrices, each with exactly its own state.
+    QStringList expected;
+    for (const auto &m : m_matrices)
+        expected.append(m->config().serial);
+    QStringList serials = MatrixManagergetMatrixs();
+    serials.sort();
+    expected.sort();
+    QVERIFY2(serials == expected, qPrintable(serials.join(QLatin1Char('|'))));
+    for (const auto &m : m_matrices)
+        QCOMPARE(describeRegistry(m->config().serial), expectedState(m->config()));
+
+    // Nothing answered but the 32 queries per matrix, to the matrix and the group.
+    for (const auto &m : m_matrices) {
+        QCOMPARE(m->strays(), 0);
+        for (int n = 1; n <= 32; ++n)
+            QCOMPARE(m->queries().at(n), 1);
+    }
+    QTRY_COMPARE(m_groupQueries, 32 * kMatrices);
+    QCOMPARE(m_groupOther, 0);
+    QCOMPARE(storm.strayReplies(), 0);
+}
+
+QTEST_GUILESS_MAIN(TstDatagramStorm)
+
+#include "tst_datagram_storm.moc"
