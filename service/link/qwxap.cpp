@@ -187,15 +187,11 @@ void QWxap::openGroupReceiver()
 
 void QWxap::watch(QUdpSocket *socket, bool groupReceiver)
 {
-    const size_t index = m_endpoints.size();
     Endpoint endpoint;
     endpoint.socket = socket;
     endpoint.groupReceiver = groupReceiver;
     m_endpoints.push_back(endpoint);
-    connect(socket, &QUdpSocket::readyRead, this, [this, index] {
-        m_endpoints[index].pending = true;
-        pollSockets();
-    });
+    connect(socket, &QUdpSocket::readyRead, this, &QWxap::pollSockets);
 }
 
 int QWxap::sendFrame(unsigned int address, quint8 command, quint16 reserved, const char *payload, int length)
@@ -246,10 +242,14 @@ void QWxap::pollSockets()
         return;
     m_inPass = true;
     // Each pass reads one datagram from every socket that has one, in list
-    // order. A socket that gave a datagram is tried again in the next pass,
-    // so a burst is read in a run of passes instead of one trip through the
-    // event loop per datagram; the run is bounded so the loop's other work
-    // (and sockets that have not signalled yet) never waits long.
+    // order. Having one is found out by reading: a single read into the
+    // oversized buffer costs no more than a peek, and an empty socket answers
+    // at once. A socket that gave a datagram is read again in the next pass,
+    // so a burst is taken in a run of passes rather than one trip through the
+    // event loop per datagram; the run is bounded so that the loop's other
+    // work never waits long.
+    for (Endpoint &endpoint : m_endpoints)
+        endpoint.pending = true;
     for (int pass = 0; pass < MaxPassesPerWake; ++pass) {
         bool more = false;
         for (Endpoint &endpoint : m_endpoints) {

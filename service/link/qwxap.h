@@ -49,8 +49,9 @@ public:
     // length is negative or above MaxPayload. Nothing changes on failure.
     int sendFrame(unsigned int address, quint8 command, quint16 reserved, const char *payload, int length);
 
-    // Passes over the sockets that have signalled a datagram: each pass takes
-    // one datagram from each, in socket-list order, the group receiver last.
+    // Passes over the sockets, entered on any socket's readyRead: each pass
+    // takes one datagram from every socket that has one, in socket-list
+    // order, the group receiver last.
     void pollSockets();
 
     int socketCount() const { return int(m_sockets.size()); }
