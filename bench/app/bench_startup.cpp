@@ -20,11 +20,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <map>
-#include <sstream>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,8 +55,8 @@ bool makeProject(const QString &dir)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_list"));
         db.setDatabaseName(QDir(dir).filePath(QStringLiteral("MatrixMs.db")));
         const bool made = db.open()
-            && QSqlQuery(db).exec(QStringLiteral(
-                "CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
+            && QSqlQuery(db).exec(
+                QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
         db.close();
         if (!made)
             return false;
@@ -124,8 +124,7 @@ Sample runOnce(const std::string &program, const std::vector<std::string> &args)
     return sample;
 }
 
-template<typename T>
-T median(std::vector<T> values)
+template<typename T> T median(std::vector<T> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -157,7 +156,7 @@ int main(int argc, char *argv[])
     const std::string dir = QCoreApplication::applicationDirPath().toStdString();
     const std::string bare = dir + "/bench_startup_bare";
     const std::string shell = dir + "/bench_startup_shell";
-    const std::vector<std::string> shellArgs = {data.path().toStdString()};
+    const std::vector<std::string> shellArgs = { data.path().toStdString() };
 
     // One unmeasured run each, so both start from a warm file cache.
     runOnce(bare, {});

@@ -46,7 +46,7 @@ bool createProjectList(const QString &dir)
 
 void fillSampleProject()
 {
-    const char *projects[] = {"一号楼广播系统", "二号楼", "地下车库", "Test lab", "东区 A", "东区 B", "备用"};
+    const char *projects[] = { "一号楼广播系统", "二号楼", "地下车库", "Test lab", "东区 A", "东区 B", "备用" };
     unsigned int id = 1;
     for (const char *name : projects)
         MatrixDbSystemAdd(id++, QString::fromUtf8(name));
