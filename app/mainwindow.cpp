@@ -21,13 +21,13 @@
 
 namespace {
 
-struct MenuSpec {
+struct MenuEntryLook {
     const char *text; // UTF-8
     const char *normalImage;
     const char *selectedImage;
 };
 
-const MenuSpec menuTable[MainWindow::MenuCount] = {
+const MenuEntryLook menuTable[MainWindow::MenuCount] = {
     { "矩阵管理", ":/image/source/btnMenuMtxDis.png", ":/image/source/btnMenuMtxEn.png" },
     { "区域管理", ":/image/source/btnMenuZoneDis.png", ":/image/source/btnMenuZoneEn.png" },
     { "普通节点管理", ":/image/source/btnMenuCommDevDis.png", ":/image/source/btnMenuCommDevEn.png" },

@@ -22,10 +22,10 @@ namespace {
 bool saveAll(const QString &dir)
 {
     bool ok = true;
-    for (const ImageSpec &spec : imageCatalogue()) {
-        const QImage image = spec.paint(spec.size);
-        const QString path = QDir(dir).filePath(spec.name);
-        if (image.size() != spec.size || !image.save(path, "PNG")) {
+    for (const CatalogueImage &entry : imageCatalogue()) {
+        const QImage image = entry.paint(entry.size);
+        const QString path = QDir(dir).filePath(entry.name);
+        if (image.size() != entry.size || !image.save(path, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             ok = false;
         }

@@ -545,7 +545,7 @@ QImage paintProgramIcon(const QSize &size)
     return image;
 }
 
-QVector<ImageSpec> imageCatalogue()
+QVector<CatalogueImage> imageCatalogue()
 {
     auto menu = [](MenuIcon icon, bool selected) {
         return [icon, selected](const QSize &s) { return menuButton(s, icon, selected); };
