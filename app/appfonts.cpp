@@ -38,5 +38,5 @@ QVector<int> registerApplicationFonts()
 {
     const int regular = registerFont(":/image/source/HarmonyOS_Sans_SC_Regular.ttf");
     const int thin = registerFont(":/image/source/HarmonyOS_Sans_SC_Thin.ttf");
-    return {regular, thin};
+    return { regular, thin };
 }

@@ -20,11 +20,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <map>
-#include <sstream>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,14 +49,17 @@ long long monotonicNs()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-bool makeProject(const QString &dir)
+// scale 1 is the full sample: 20 super nodes of 8 keys, 30 sets, 30 rules.
+// Every store write is a committed transaction of its own, so the quick run
+// builds a quarter of it to stay brief.
+bool makeProject(const QString &dir, unsigned int scale)
 {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_list"));
         db.setDatabaseName(QDir(dir).filePath(QStringLiteral("MatrixMs.db")));
         const bool made = db.open()
-            && QSqlQuery(db).exec(QStringLiteral(
-                "CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
+            && QSqlQuery(db).exec(
+                QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
         db.close();
         if (!made)
             return false;
@@ -67,18 +70,18 @@ bool makeProject(const QString &dir)
     for (unsigned int id = 1; id <= 9; ++id)
         MatrixDbSystemAdd(id, QStringLiteral("project %1").arg(id));
     MatrixDbReload(1);
-    for (unsigned int n = 6; n <= 25; ++n) {
+    for (unsigned int n = 6; n < 6 + 20 / scale; ++n) {
         const unsigned int super = n | 0xFFFFFE00u;
         MatrixDbSuperDevAdd(super, QStringLiteral("station %1").arg(n), SUPER_DEVICE_TYPE_WIRED);
         for (unsigned int key = 0; key < 8; ++key)
             MatrixDbSuperDevKeyAdd(super, key, QStringLiteral("key %1").arg(key + 1));
     }
-    for (unsigned int set = 1; set <= 30; ++set) {
+    for (unsigned int set = 1; set <= 30 / scale; ++set) {
         MatrixDbSetAdd(set, QStringLiteral("set %1").arg(set));
         MatrixDbStaticRuleListAdd(set);
     }
     halvex::store::releaseAllStores();
-    return MatrixDbSystemGetNum() != 0 || true;
+    return true;
 }
 
 // Starts program with args, reads its report of the first paint and waits
@@ -124,8 +127,7 @@ Sample runOnce(const std::string &program, const std::vector<std::string> &args)
     return sample;
 }
 
-template<typename T>
-T median(std::vector<T> values)
+template<typename T> T median(std::vector<T> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -138,7 +140,8 @@ int main(int argc, char *argv[])
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    int runs = args.contains(QStringLiteral("--quick")) ? 3 : 21;
+    const bool quick = args.contains(QStringLiteral("--quick"));
+    int runs = quick ? 3 : 21;
     const int runsAt = args.indexOf(QStringLiteral("--runs"));
     if (runsAt > 0 && runsAt + 1 < args.size())
         runs = std::max(1, args.at(runsAt + 1).toInt());
@@ -147,17 +150,17 @@ int main(int argc, char *argv[])
     // bench_startup_shell by hand.
     const int prepareAt = args.indexOf(QStringLiteral("--prepare"));
     if (prepareAt > 0 && prepareAt + 1 < args.size())
-        return QDir().mkpath(args.at(prepareAt + 1)) && makeProject(args.at(prepareAt + 1)) ? 0 : 1;
+        return QDir().mkpath(args.at(prepareAt + 1)) && makeProject(args.at(prepareAt + 1), 1) ? 0 : 1;
 
     QTemporaryDir data;
-    if (!data.isValid() || !makeProject(data.path())) {
+    if (!data.isValid() || !makeProject(data.path(), quick ? 4 : 1)) {
         std::fprintf(stderr, "cannot build the sample project\n");
         return 1;
     }
     const std::string dir = QCoreApplication::applicationDirPath().toStdString();
     const std::string bare = dir + "/bench_startup_bare";
     const std::string shell = dir + "/bench_startup_shell";
-    const std::vector<std::string> shellArgs = {data.path().toStdString()};
+    const std::vector<std::string> shellArgs = { data.path().toStdString() };
 
     // One unmeasured run each, so both start from a warm file cache.
     runOnce(bare, {});

@@ -22,17 +22,17 @@ namespace {
 
 MouseStep press(Qt::MouseButton button, qreal x, qreal y)
 {
-    return {QEvent::MouseButtonPress, button, QPointF(x, y)};
+    return { QEvent::MouseButtonPress, button, QPointF(x, y) };
 }
 
 MouseStep move(qreal x, qreal y)
 {
-    return {QEvent::MouseMove, Qt::NoButton, QPointF(x, y)};
+    return { QEvent::MouseMove, Qt::NoButton, QPointF(x, y) };
 }
 
 MouseStep release(Qt::MouseButton button, qreal x, qreal y)
 {
-    return {QEvent::MouseButtonRelease, button, QPointF(x, y)};
+    return { QEvent::MouseButtonRelease, button, QPointF(x, y) };
 }
 
 // Sends the steps to the widget as the window system would, keeping track of
@@ -70,29 +70,28 @@ void TestMainTitleForm::dragReportsMovement_data()
     QTest::addColumn<QList<MouseStep>>("steps");
     QTest::addColumn<QList<QPoint>>("reported");
 
-    QTest::newRow("left drag")
-        << QList<MouseStep>{press(Qt::LeftButton, 100, 200), move(110, 205), move(108, 215)}
-        << QList<QPoint>{QPoint(10, 5), QPoint(-2, 10)};
+    QTest::newRow("left drag") << QList<MouseStep> { press(Qt::LeftButton, 100, 200), move(110, 205), move(108, 215) }
+                               << QList<QPoint> { QPoint(10, 5), QPoint(-2, 10) };
     QTest::newRow("positions rounded to nearest")
-        << QList<MouseStep>{press(Qt::LeftButton, 100.4, 200.6), move(105.6, 203.2), move(105.4, 203.5)}
-        << QList<QPoint>{QPoint(6, 2), QPoint(-1, 1)};
-    QTest::newRow("move without press") << QList<MouseStep>{move(10, 10), move(20, 20)} << QList<QPoint>{};
+        << QList<MouseStep> { press(Qt::LeftButton, 100.4, 200.6), move(105.6, 203.2), move(105.4, 203.5) }
+        << QList<QPoint> { QPoint(6, 2), QPoint(-1, 1) };
+    QTest::newRow("move without press") << QList<MouseStep> { move(10, 10), move(20, 20) } << QList<QPoint> {};
     QTest::newRow("right button does not drag")
-        << QList<MouseStep>{press(Qt::RightButton, 0, 0), move(10, 5), release(Qt::RightButton, 10, 5)}
-        << QList<QPoint>{};
+        << QList<MouseStep> { press(Qt::RightButton, 0, 0), move(10, 5), release(Qt::RightButton, 10, 5) }
+        << QList<QPoint> {};
     QTest::newRow("middle button does not drag")
-        << QList<MouseStep>{press(Qt::MiddleButton, 0, 0), move(10, 5)} << QList<QPoint>{};
+        << QList<MouseStep> { press(Qt::MiddleButton, 0, 0), move(10, 5) } << QList<QPoint> {};
     QTest::newRow("left release ends the drag")
-        << QList<MouseStep>{press(Qt::LeftButton, 0, 0), move(3, 4), release(Qt::LeftButton, 3, 4), move(9, 9)}
-        << QList<QPoint>{QPoint(3, 4)};
+        << QList<MouseStep> { press(Qt::LeftButton, 0, 0), move(3, 4), release(Qt::LeftButton, 3, 4), move(9, 9) }
+        << QList<QPoint> { QPoint(3, 4) };
     QTest::newRow("right release does not end it")
-        << QList<MouseStep>{press(Qt::LeftButton, 0, 0), press(Qt::RightButton, 0, 0),
-                            release(Qt::RightButton, 0, 0), move(7, -3)}
-        << QList<QPoint>{QPoint(7, -3)};
+        << QList<MouseStep> { press(Qt::LeftButton, 0, 0), press(Qt::RightButton, 0, 0), release(Qt::RightButton, 0, 0),
+                              move(7, -3) }
+        << QList<QPoint> { QPoint(7, -3) };
     QTest::newRow("new press starts afresh")
-        << QList<MouseStep>{press(Qt::LeftButton, 0, 0), release(Qt::LeftButton, 0, 0),
-                            press(Qt::LeftButton, 50, 50), move(51, 52)}
-        << QList<QPoint>{QPoint(1, 2)};
+        << QList<MouseStep> { press(Qt::LeftButton, 0, 0), release(Qt::LeftButton, 0, 0), press(Qt::LeftButton, 50, 50),
+                              move(51, 52) }
+        << QList<QPoint> { QPoint(1, 2) };
 }
 
 void TestMainTitleForm::dragReportsMovement()

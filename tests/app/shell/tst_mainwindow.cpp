@@ -28,16 +28,12 @@ const unsigned int SuperB = 7u | 0xFFFFFE00u;
 QMap<QString, QWidget *> pagesOf(MainWindow &window)
 {
     QMap<QString, QWidget *> pages;
-    const QList<QWidget *> all = {window.findChild<QMtxManagerDlg *>(),
-                                  window.findChild<QZoneManagerDlg *>(),
-                                  window.findChild<QCommonNodeManagerDlg *>(),
-                                  window.findChild<QSuperNodeManagerDlg *>(),
-                                  window.findChild<QSuperNodeKeyManagerdlg *>(),
-                                  window.findChild<QSuperNodeKeyContentManagerDlg *>(),
-                                  window.findChild<QSetManagerDlg *>(),
-                                  window.findChild<QSetContentManagerDlg *>(),
-                                  window.findChild<QStaticRuleManagerDlg *>(),
-                                  window.findChild<QStaticRuleContentManagerDlg *>()};
+    const QList<QWidget *> all
+        = { window.findChild<QMtxManagerDlg *>(),          window.findChild<QZoneManagerDlg *>(),
+            window.findChild<QCommonNodeManagerDlg *>(),   window.findChild<QSuperNodeManagerDlg *>(),
+            window.findChild<QSuperNodeKeyManagerdlg *>(), window.findChild<QSuperNodeKeyContentManagerDlg *>(),
+            window.findChild<QSetManagerDlg *>(),          window.findChild<QSetContentManagerDlg *>(),
+            window.findChild<QStaticRuleManagerDlg *>(),   window.findChild<QStaticRuleContentManagerDlg *>() };
     for (QWidget *page : all) {
         if (page)
             pages.insert(QString::fromLatin1(page->metaObject()->className()), page);
@@ -89,7 +85,9 @@ QStringList subtree(MainWindow &window, int entry)
         QString line = QStringLiteral("%1=%2").arg(child->text(0)).arg(child->data(0, Qt::UserRole).toUInt());
         QStringList keys;
         for (int k = 0; k < child->childCount(); ++k)
-            keys << QStringLiteral("%1=%2").arg(child->child(k)->text(0)).arg(child->child(k)->data(0, Qt::UserRole).toUInt());
+            keys << QStringLiteral("%1=%2")
+                        .arg(child->child(k)->text(0))
+                        .arg(child->child(k)->data(0, Qt::UserRole).toUInt());
         if (!keys.isEmpty())
             line += QStringLiteral(" [") + keys.join(QLatin1Char(' ')) + QLatin1Char(']');
         lines << line;
@@ -143,7 +141,7 @@ void TestMainWindow::init()
     QCOMPARE(MatrixDbSuperDevKeyAdd(SuperA, 0, QStringLiteral("k0")), 0);
     QCOMPARE(MatrixDbSetAdd(5, QStringLiteral("s5")), 0);
     QCOMPARE(MatrixDbSetAdd(2, QStringLiteral("s2")), 0);
-    for (unsigned int rule : {7u, 3u, 10u})
+    for (unsigned int rule : { 7u, 3u, 10u })
         QCOMPARE(MatrixDbStaticRuleListAdd(rule), 0);
 }
 
@@ -152,7 +150,7 @@ void TestMainWindow::startsWithNothingChosen()
     MainWindow window;
     window.show();
     QCOMPARE(pagesOf(window).size(), 10);
-    QCOMPARE(visiblePages(window), QStringList{});
+    QCOMPARE(visiblePages(window), QStringList {});
     QTreeWidget *tree = treeOf(window);
     QCOMPARE(tree->topLevelItemCount(), int(MainWindow::MenuCount));
     for (int i = 0; i < MainWindow::MenuCount; ++i) {
@@ -198,7 +196,7 @@ void TestMainWindow::menuShowsOnePage()
     clickMenu(window, before);
     clickMenu(window, entry);
 
-    QCOMPARE(visiblePages(window), QStringList{page});
+    QCOMPARE(visiblePages(window), QStringList { page });
     QTreeWidget *tree = treeOf(window);
     for (int i = 0; i < MainWindow::MenuCount; ++i) {
         QMainMenuBtnForm *button = menuButton(window, i);
@@ -226,7 +224,7 @@ void TestMainWindow::menuLeavesZoneItemsAlone()
     window.show();
     QTreeWidget *tree = treeOf(window);
     tree->topLevelItem(1)->setExpanded(true);
-    for (int entry : {0, 1, 2, 3, 0})
+    for (int entry : { 0, 1, 2, 3, 0 })
         clickMenu(window, entry);
     QVERIFY(tree->topLevelItem(1)->isExpanded());
     QVERIFY(!tree->topLevelItem(2)->isExpanded());
@@ -237,12 +235,14 @@ void TestMainWindow::menuLeavesZoneItemsAlone()
 void TestMainWindow::subtreesListTheStore()
 {
     MainWindow window;
-    QCOMPARE(subtree(window, 3), (QStringList{QStringLiteral("desk=%1 [k0=0 k3=3]").arg(SuperA),
-                                              QStringLiteral("mobile=%1").arg(SuperB)}));
-    QCOMPARE(subtree(window, 4), (QStringList{QStringLiteral("s2=2"), QStringLiteral("s5=5")}));
+    QCOMPARE(
+        subtree(window, 3),
+        (QStringList { QStringLiteral("desk=%1 [k0=0 k3=3]").arg(SuperA), QStringLiteral("mobile=%1").arg(SuperB) }));
+    QCOMPARE(subtree(window, 4), (QStringList { QStringLiteral("s2=2"), QStringLiteral("s5=5") }));
     // Rules are numbered by place, whatever their ids.
-    QCOMPARE(subtree(window, 5), (QStringList{QStringLiteral("1=3"), QStringLiteral("2=7"), QStringLiteral("3=10")}));
-    for (int entry : {0, 1, 2})
+    QCOMPARE(subtree(window, 5),
+             (QStringList { QStringLiteral("1=3"), QStringLiteral("2=7"), QStringLiteral("3=10") }));
+    for (int entry : { 0, 1, 2 })
         QCOMPARE(treeOf(window)->topLevelItem(entry)->childCount(), 0);
 }
 
@@ -252,31 +252,31 @@ void TestMainWindow::subtreesFollowEditorSignals_data()
     QTest::addColumn<int>("entry");
     QTest::addColumn<QStringList>("after");
     QTest::newRow("super node added") << QStringLiteral("addSuper") << 3
-                                      << QStringList{QStringLiteral("desk=%1 [k0=0 k3=3]").arg(SuperA),
-                                                     QStringLiteral("mobile=%1").arg(SuperB),
-                                                     QStringLiteral("new=%1").arg(8u | 0xFFFFFE00u)};
+                                      << QStringList { QStringLiteral("desk=%1 [k0=0 k3=3]").arg(SuperA),
+                                                       QStringLiteral("mobile=%1").arg(SuperB),
+                                                       QStringLiteral("new=%1").arg(8u | 0xFFFFFE00u) };
     QTest::newRow("super node deleted") << QStringLiteral("deleteSuper") << 3
-                                        << QStringList{QStringLiteral("mobile=%1").arg(SuperB)};
+                                        << QStringList { QStringLiteral("mobile=%1").arg(SuperB) };
     QTest::newRow("key added") << QStringLiteral("addKey") << 3
-                               << QStringList{QStringLiteral("desk=%1 [k0=0 k3=3]").arg(SuperA),
-                                              QStringLiteral("mobile=%1 [k7=7]").arg(SuperB)};
+                               << QStringList { QStringLiteral("desk=%1 [k0=0 k3=3]").arg(SuperA),
+                                                QStringLiteral("mobile=%1 [k7=7]").arg(SuperB) };
     QTest::newRow("key deleted") << QStringLiteral("deleteKey") << 3
-                                 << QStringList{QStringLiteral("desk=%1 [k3=3]").arg(SuperA),
-                                                QStringLiteral("mobile=%1").arg(SuperB)};
+                                 << QStringList { QStringLiteral("desk=%1 [k3=3]").arg(SuperA),
+                                                  QStringLiteral("mobile=%1").arg(SuperB) };
     QTest::newRow("key renamed") << QStringLiteral("renameKey") << 3
-                                 << QStringList{QStringLiteral("desk=%1 [all=0 k3=3]").arg(SuperA),
-                                                QStringLiteral("mobile=%1").arg(SuperB)};
-    QTest::newRow("set added") << QStringLiteral("addSet") << 4
-                               << QStringList{QStringLiteral("s1=1"), QStringLiteral("s2=2"), QStringLiteral("s5=5")};
+                                 << QStringList { QStringLiteral("desk=%1 [all=0 k3=3]").arg(SuperA),
+                                                  QStringLiteral("mobile=%1").arg(SuperB) };
+    QTest::newRow("set added") << QStringLiteral(
+        "addSet") << 4 << QStringList { QStringLiteral("s1=1"), QStringLiteral("s2=2"), QStringLiteral("s5=5") };
     QTest::newRow("set renamed") << QStringLiteral("renameSet") << 4
-                                 << QStringList{QStringLiteral("two=2"), QStringLiteral("s5=5")};
-    QTest::newRow("set deleted") << QStringLiteral("deleteSet") << 4 << QStringList{QStringLiteral("s5=5")};
-    QTest::newRow("rule deleted renumbers") << QStringLiteral("deleteRule") << 5
-                                            << QStringList{QStringLiteral("1=3"), QStringLiteral("2=10")};
+                                 << QStringList { QStringLiteral("two=2"), QStringLiteral("s5=5") };
+    QTest::newRow("set deleted") << QStringLiteral("deleteSet") << 4 << QStringList { QStringLiteral("s5=5") };
+    QTest::newRow("rule deleted renumbers")
+        << QStringLiteral("deleteRule") << 5 << QStringList { QStringLiteral("1=3"), QStringLiteral("2=10") };
     QTest::newRow("rule added") << QStringLiteral("addRule") << 5
-                                << QStringList{QStringLiteral("1=1"), QStringLiteral("2=3"), QStringLiteral("3=7"),
-                                               QStringLiteral("4=10")};
-    QTest::newRow("all rules deleted") << QStringLiteral("deleteAllRules") << 5 << QStringList{};
+                                << QStringList { QStringLiteral("1=1"), QStringLiteral("2=3"), QStringLiteral("3=7"),
+                                                 QStringLiteral("4=10") };
+    QTest::newRow("all rules deleted") << QStringLiteral("deleteAllRules") << 5 << QStringList {};
 }
 
 void TestMainWindow::subtreesFollowEditorSignals()
@@ -324,7 +324,7 @@ void TestMainWindow::subtreesFollowEditorSignals()
         MatrixDbStaticRuleListAdd(1);
         emit rules->changeSig();
     } else if (change == QLatin1String("deleteAllRules")) {
-        for (unsigned int rule : {3u, 7u, 10u})
+        for (unsigned int rule : { 3u, 7u, 10u })
             MatrixDbStaticRuleListDelete(rule);
         emit rules->changeSig();
     }
@@ -339,20 +339,20 @@ void TestMainWindow::treeOpensSecondLevelPages()
     QTreeWidgetItem *desk = treeOf(window)->topLevelItem(3)->child(0);
     QVERIFY(desk);
     clickItem(window, desk);
-    QCOMPARE(visiblePages(window), QStringList{QStringLiteral("QSuperNodeKeyManagerdlg")});
+    QCOMPARE(visiblePages(window), QStringList { QStringLiteral("QSuperNodeKeyManagerdlg") });
 
     desk->setExpanded(true);
     QTreeWidgetItem *key = desk->child(1);
     QCOMPARE(key->data(0, Qt::UserRole).toUInt(), 3u);
     clickItem(window, key);
-    QCOMPARE(visiblePages(window), QStringList{QStringLiteral("QSuperNodeKeyContentManagerDlg")});
+    QCOMPARE(visiblePages(window), QStringList { QStringLiteral("QSuperNodeKeyContentManagerDlg") });
 
     // Back to the first level from the menu: both second-level pages go.
     clickMenu(window, 3);
-    QCOMPARE(visiblePages(window), QStringList{QStringLiteral("QSuperNodeManagerDlg")});
+    QCOMPARE(visiblePages(window), QStringList { QStringLiteral("QSuperNodeManagerDlg") });
     clickItem(window, desk);
     clickMenu(window, 0);
-    QCOMPARE(visiblePages(window), QStringList{QStringLiteral("QMtxManagerDlg")});
+    QCOMPARE(visiblePages(window), QStringList { QStringLiteral("QMtxManagerDlg") });
 }
 
 void TestMainWindow::treeOpensSetAndRulePages_data()
@@ -371,10 +371,10 @@ void TestMainWindow::treeOpensSetAndRulePages()
     window.show();
     clickMenu(window, entry);
     clickItem(window, treeOf(window)->topLevelItem(entry)->child(1));
-    QCOMPARE(visiblePages(window), QStringList{page});
+    QCOMPARE(visiblePages(window), QStringList { page });
     // Any menu choice hides every second-level page.
     clickMenu(window, 1);
-    QCOMPARE(visiblePages(window), QStringList{QStringLiteral("QZoneManagerDlg")});
+    QCOMPARE(visiblePages(window), QStringList { QStringLiteral("QZoneManagerDlg") });
 }
 
 void TestMainWindow::topLevelItemsOutsideButtonsDoNothing()
@@ -387,7 +387,7 @@ void TestMainWindow::topLevelItemsOutsideButtonsDoNothing()
         // The grey band at the item's left edge, beside its button.
         const QRect row = tree->visualItemRect(tree->topLevelItem(entry));
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(row.left() + 3, row.center().y()));
-        QCOMPARE(visiblePages(window), QStringList{QStringLiteral("QZoneManagerDlg")});
+        QCOMPARE(visiblePages(window), QStringList { QStringLiteral("QZoneManagerDlg") });
         QVERIFY(!menuButton(window, entry)->isSelected() || entry == 1);
     }
 }

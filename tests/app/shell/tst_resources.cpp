@@ -82,16 +82,16 @@ void TestResources::imagesHaveTheirSizes_data()
     QTest::newRow("min") << QStringLiteral("btnMin.png") << QSize(21, 21);
     QTest::newRow("max") << QStringLiteral("btnMax.png") << QSize(21, 21);
     QTest::newRow("close") << QStringLiteral("btnClose.png") << QSize(21, 21);
-    for (const char *entry : {"Mtx", "Zone", "CommDev", "Super", "Set", "StaticRule"}) {
-        for (const char *state : {"En", "Dis"}) {
+    for (const char *entry : { "Mtx", "Zone", "CommDev", "Super", "Set", "StaticRule" }) {
+        for (const char *state : { "En", "Dis" }) {
             const QString name = QStringLiteral("btnMenu%1%2.png").arg(QLatin1String(entry), QLatin1String(state));
             QTest::newRow(qPrintable(name)) << name << menu;
         }
     }
     QTest::newRow("project tile") << QStringLiteral("MatrixSysLabelBk.png") << QSize(241, 138);
     QTest::newRow("new project") << QStringLiteral("MatrixSysAddBk.png") << QSize(492, 146);
-    for (const char *name : {"btnBlueNormal.png", "btnBluePress.png", "btnRedNormal.png", "btnRedPress.png",
-                             "btnDeleteNormal.png", "btnDeletePress.png"})
+    for (const char *name : { "btnBlueNormal.png", "btnBluePress.png", "btnRedNormal.png", "btnRedPress.png",
+                              "btnDeleteNormal.png", "btnDeletePress.png" })
         QTest::newRow(name) << QString::fromLatin1(name) << button;
     QTest::newRow("delete icon") << QStringLiteral("btnDeleteIconNormal.png") << icon;
     QTest::newRow("delete icon pressed") << QStringLiteral("btnDeleteIconPress.png") << pressedIcon;
@@ -118,7 +118,7 @@ void TestResources::fontsRegisterUnderTheFamily()
 {
     QVERIFY(m_regular >= 0);
     QVERIFY(m_thin >= 0);
-    QCOMPARE(QFontDatabase::applicationFontFamilies(m_regular), QStringList{QStringLiteral("HarmonyOS Sans SC")});
+    QCOMPARE(QFontDatabase::applicationFontFamilies(m_regular), QStringList { QStringLiteral("HarmonyOS Sans SC") });
     // The thin cut is a style of the same typographic family.
     QVERIFY(QFontDatabase().styles(QStringLiteral("HarmonyOS Sans SC")).contains(QStringLiteral("Thin")));
     // The regular cut carries Chinese: the menu texts are drawn from it.
@@ -130,7 +130,7 @@ void TestResources::fontsRegisterUnderTheFamily()
 
 void TestResources::familyNameGivesTheRegularCut()
 {
-    for (int weight : {int(QFont::Normal), int(QFont::Bold)}) {
+    for (int weight : { int(QFont::Normal), int(QFont::Bold) }) {
         QFont font(QStringLiteral("HarmonyOS Sans SC"));
         font.setPixelSize(18);
         font.setWeight(weight);
@@ -150,8 +150,8 @@ void TestResources::formsNameOnlyCompiledInImages()
     MainWindow window;
     QStringList missing;
     int named = 0;
-    for (QWidget *widget : {static_cast<QWidget *>(&chooser), static_cast<QWidget *>(&adder),
-                            static_cast<QWidget *>(&tile), static_cast<QWidget *>(&window)}) {
+    for (QWidget *widget : { static_cast<QWidget *>(&chooser), static_cast<QWidget *>(&adder),
+                             static_cast<QWidget *>(&tile), static_cast<QWidget *>(&window) }) {
         for (const QString &path : styleSheetImages(widget)) {
             // Pages may name a file of the system on purpose; resource paths
             // must all be compiled in, under the one prefix.
@@ -209,8 +209,8 @@ void TestResources::everySharedStyleNamesCompiledInImages()
                        "\tcolor: rgb\\(255, 255, 255\\);\n\\}$"));
     const QStringList rules = sheet.split(QStringLiteral("\n\n"));
     QCOMPARE(rules.size(), 3);
-    const QStringList selectors = {QStringLiteral("QPushButton"), QStringLiteral("QPushButton:hover"),
-                                   QStringLiteral("QPushButton:pressed")};
+    const QStringList selectors
+        = { QStringLiteral("QPushButton"), QStringLiteral("QPushButton:hover"), QStringLiteral("QPushButton:pressed") };
     for (int i = 0; i < 3; ++i) {
         const QRegularExpressionMatch match = rule.match(rules.at(i));
         QVERIFY2(match.hasMatch(), qPrintable(rules.at(i)));
