@@ -53,6 +53,13 @@ inline QString tableId(unsigned int id)
     return QString::number(id);
 }
 
+// statement (plain ASCII) with %1 replaced by the decimal rendering of first,
+// and %2 by that of second. The same text as QString::arg would give; the
+// per-object read paths build one for every call, so it skips arg's general
+// parse of the template.
+QString tableStatement(const char *statement, unsigned int first);
+QString tableStatement(const char *statement, unsigned int first, unsigned int second);
+
 } // namespace store
 } // namespace halvex
 
