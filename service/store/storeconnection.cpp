@@ -1,10 +1,10 @@
 #include "storeconnection.h"
 
+#include "stores.h"
+
 #include <QCoreApplication>
-#include <QPointer>
 #include <QSqlError>
 #include <QThread>
-#include <QVector>
 
 namespace halvex {
 namespace store {
@@ -32,21 +32,9 @@ const int pageCacheKiB = -16384;
 
 const QString sqliteDriver = QStringLiteral("QSQLITE");
 
-// The connections holding a read transaction, so that a write on any of them
-// can end them all first: a write must never wait for this process's own
-// shared lock. Only the application's thread groups reads, so only it
-// touches this list.
-struct OpenReads {
-    QVector<StoreConnection *> connections;
-    // The application the end of the current group is posted to; null when
-    // nothing is posted, or when that application is gone with its queue.
-    QPointer<QCoreApplication> endPostedTo;
-};
-
 OpenReads &openReads()
 {
-    static OpenReads reads;
-    return reads;
+    return stores().openReads;
 }
 
 // Reads are grouped only on the application's thread while its event loop

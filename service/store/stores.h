@@ -6,6 +6,11 @@
 
 #include "storeconnection.h"
 
+#include <QPointer>
+#include <QVector>
+
+class QCoreApplication;
+
 class QMatrixSystemListDB;
 class QMatrixListDB;
 class QCommDeviceListDB;
@@ -20,6 +25,17 @@ class QStaticRule;
 namespace halvex {
 namespace store {
 
+// The store connections that hold a read transaction open (see
+// StoreConnection), so that a write on any of them can end them all first: a
+// write must never wait for this process's own shared lock. Only the
+// application's thread groups reads, so only it touches these.
+struct OpenReads {
+    QVector<StoreConnection *> connections;
+    // The application the end of the current group is posted to; null when
+    // nothing is posted, or when that application is gone with its queue.
+    QPointer<QCoreApplication> endPostedTo;
+};
+
 struct Stores {
     QMatrixSystemListDB *systemList = nullptr;
     QMatrixListDB *matrixList = nullptr;
@@ -33,6 +49,7 @@ struct Stores {
     QStaticRule *staticRule = nullptr;
     // Zones have no class of their own: the connection is the store.
     StoreConnection *proxyList = nullptr;
+    OpenReads openReads;
 };
 
 // The one set of store objects. They are never destroyed by the library
