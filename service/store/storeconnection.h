@@ -12,7 +12,8 @@
 // file's shared lock and re-checks the file header every time; inside the
 // transaction only the first read pays that. Writes are never grouped: each
 // one runs as a durable statement of its own, with no read of this process
-// holding the file.
+// holding the file. Like every store call, this all happens on the
+// application's thread; a read on any other thread is never grouped.
 
 #include <QCache>
 #include <QElapsedTimer>
