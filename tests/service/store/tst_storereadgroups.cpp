@@ -377,8 +377,9 @@ void tst_StoreReadGroups::resultsAsWithoutEventLoop()
 
 void tst_StoreReadGroups::readerKeepingControlLetsAnotherProcessWrite()
 {
-    // The writer adds nodes from this id on, as autocommit statements that
-    // wait for the file as long as the store's own writes would.
+    // The writer adds one node with this id, and a set, as autocommit
+    // statements that wait for the file as long as the store's own writes
+    // would, then ends.
     const unsigned int firstId = 1000;
     const QString directory = m_fixture.path(QString()).chopped(1);
     QString seen;
@@ -387,18 +388,22 @@ void tst_StoreReadGroups::readerKeepingControlLetsAnotherProcessWrite()
         QCOMPARE(MatrixDbCommDevGetNameByID(firstId), QString());
         QVERIFY(halvex::store::openReadTransactions() > 0);
         QProcess writer;
-        writer.start(QStringLiteral(STORE_WRITER), {directory, QString::number(firstId)});
+        writer.start(QStringLiteral(STORE_WRITER), {directory, QString::number(firstId), QStringLiteral("1")});
         QVERIFY(writer.waitForStarted());
         // This reader keeps control of the thread, reading all the while: the
         // event loop cannot end its transaction, so only a bounded one lets
-        // the writer in before the writer's own wait runs out.
+        // both writes in before the writer's own wait runs out.
         QElapsedTimer timer;
         timer.start();
-        while (seen.isEmpty() && timer.elapsed() < 4000)
+        bool finished = false;
+        while (timer.elapsed() < 4000 && !(finished && !seen.isEmpty())) {
             seen = MatrixDbCommDevGetNameByID(firstId);
+            finished = finished || writer.waitForFinished(0);
+        }
         waited = timer.elapsed();
-        writer.kill();
-        writer.waitForFinished();
+        QVERIFY(finished);
+        QCOMPARE(writer.exitCode(), 0);
+        QCOMPARE(MatrixDbSetGetName(firstId), QStringLiteral("set"));
     });
     QCOMPARE(seen, QStringLiteral("node"));
     QVERIFY2(waited < 4000, qPrintable(QString::number(waited)));
