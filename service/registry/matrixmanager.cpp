@@ -21,7 +21,8 @@ bool eraseById(Vector &list, int id)
 
 MatrixEntry *entryOf(const QString &serial)
 {
-    return matrixManager() ? matrixManager()->find(serial) : nullptr;
+    const QMatrixManager *registry = matrixManager();
+    return registry ? registry->find(serial) : nullptr;
 }
 
 SuperEntry *superOf(const QString &serial, int super, bool *found)

@@ -23,6 +23,8 @@ struct KeyEntry {
 struct SuperEntry {
     int id = 0;
     std::vector<std::unique_ptr<KeyEntry>> keys;
+    // Where the last key lookup succeeded (see QMatrixManager::findKey).
+    mutable size_t keyHint = 0;
 };
 
 struct RuleEntry {
@@ -40,6 +42,9 @@ struct MatrixEntry {
     unsigned int srcIp = 0;
     std::vector<std::unique_ptr<RuleEntry>> rules;
     std::vector<std::unique_ptr<SuperEntry>> supers;
+    // Where the last rule and super node lookups succeeded.
+    mutable size_t ruleHint = 0;
+    mutable size_t superHint = 0;
 };
 
 using ReportMatrixCallback = void (*)(QString);
@@ -59,11 +64,35 @@ public:
     QStringList matrixSerials() const;
 
     // The entry with that serial, or null. The index spares the report path a
-    // walk over hundreds of entries for every datagram.
-    MatrixEntry *find(const QString &serial) const { return m_index.value(serial, nullptr); }
+    // walk over hundreds of entries for every datagram; the last entry found
+    // spares it the hash as well, since callers ask about one matrix many
+    // times in a row (the matrix page makes thousands of reads per matrix).
+    MatrixEntry *find(const QString &serial) const
+    {
+        if (m_last) {
+            // A copy of the string asked for last shares its characters, so
+            // the same address and length mean the same text.
+            if (serial.constData() == m_lastAsked.constData() && serial.size() == m_lastAsked.size())
+                return m_last;
+            if (m_last->serial == serial) {
+                m_lastAsked = serial;
+                return m_last;
+            }
+        }
+        MatrixEntry *entry = m_index.value(serial, nullptr);
+        if (entry) {
+            m_last = entry;
+            m_lastAsked = serial;
+        }
+        return entry;
+    }
     // The last entry in registry order whose srcIp is address, or null.
     MatrixEntry *lastWithSrcIp(unsigned int address) const;
 
+    // The element with that identifier, or null. Readers walk a list in its
+    // order, asking about the same element or the next one, so the search
+    // starts where the previous one succeeded; identifiers are unique within
+    // each list, so a hit there is the element a walk from the front finds.
     static SuperEntry *findSuper(const MatrixEntry &matrix, int super);
     static KeyEntry *findKey(const SuperEntry &super, int key);
     static RuleEntry *findRule(const MatrixEntry &matrix, int rule);
@@ -73,8 +102,14 @@ public:
     void reportMatrix(const QString &serial);
 
 private:
+    void forgetLast();
+
     std::vector<std::unique_ptr<MatrixEntry>> m_matrices;
     QHash<QString, MatrixEntry *> m_index;
+    // The entry find() returned last, null once it may have been freed, and
+    // the string it was asked with (held, so its characters stay put).
+    mutable MatrixEntry *m_last = nullptr;
+    mutable QString m_lastAsked;
     QList<ReportMatrixCallback> m_callbacks;
 };
 
