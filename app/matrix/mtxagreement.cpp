@@ -167,12 +167,14 @@ std::vector<KeyMembers> readProjectKeys()
 
 // A registry list read into out, whose storage is reused from call to call:
 // the comparison runs for every key of every online matrix every two seconds.
+// Resizing to the length the list had before (the usual case) costs nothing.
 template<typename Count, typename Fill> void readRegistryInto(NodeSet &out, Count count, Fill fill)
 {
-    out.clear();
     const int n = count();
-    if (n <= 0)
+    if (n <= 0) {
+        out.clear();
         return;
+    }
     out.resize(static_cast<size_t>(n));
     if (fill(out.data(), n) != 0)
         out.clear();
@@ -210,14 +212,15 @@ bool staticRulesAgree(const ProjectConfig &project, const QString &serial)
         readRegistryInto(
             reported.dst, [&] { return MatrixManagerGetDstNodeNum(serial, rule); },
             [&](unsigned int *out, int n) { return MatrixManagerGetDstNodes(serial, rule, out, n); });
-        normalise(reported.src);
-        normalise(reported.dst);
         // Matrix to project: every reported rule is a project rule. The
         // project rule after the last one found is tried first: a matrix
         // holding the project's rules in number order usually walks them in
-        // sorted order too.
+        // sorted order too. Lists equal to a project rule's sorted ones as
+        // they stand need no sorting.
         size_t index = next;
         if (index >= project.rules.size() || !(project.rules[index] == reported)) {
+            normalise(reported.src);
+            normalise(reported.dst);
             const auto it = std::lower_bound(project.rules.begin(), project.rules.end(), reported);
             if (it == project.rules.end() || !(*it == reported))
                 return false;
@@ -254,7 +257,6 @@ bool superNodesAgree(const ProjectConfig &project, const QString &serial)
             readRegistryInto(
                 nodes, [&] { return MatrixManagergetNodeNum(serial, super, key); },
                 [&](unsigned int *out, int n) { return MatrixManagergetNodes(serial, super, key, out, n); });
-            normalise(nodes);
             // Matrix to project: the key's members are the expected ones, none
             // where the project lacks the key or holds it without members.
             // The key after the last one found is tried first, as for rules.
@@ -271,8 +273,14 @@ bool superNodesAgree(const ProjectConfig &project, const QString &serial)
                 }
                 index = static_cast<size_t>(it - project.keys.begin());
             }
-            if (nodes != project.keys[index].nodes)
-                return false;
+            // The project's members are sorted and unique, so a list equal to
+            // them as it stands needs no sorting.
+            const NodeSet &expected = project.keys[index].nodes;
+            if (nodes != expected) {
+                normalise(nodes);
+                if (nodes != expected)
+                    return false;
+            }
             next = index + 1;
             if (!matched[index]) {
                 matched[index] = 1;

@@ -39,7 +39,7 @@ KeyEntry *keyOf(const QString &serial, int super, int key, bool *found)
 }
 
 // Which side of a rule an operation works on.
-using Side = QList<unsigned int> RuleEntry::*;
+using Side = NodeList RuleEntry::*;
 
 RuleEntry *ruleOf(const QString &serial, int rule, bool *found)
 {
@@ -54,7 +54,7 @@ int addSide(const QString &serial, int rule, unsigned int node, Side side)
     RuleEntry *r = ruleOf(serial, rule, &found);
     if (!r)
         return -1;
-    InsertNodeToList(node, &(r->*side));
+    insertNode(r->*side, node);
     return 0;
 }
 
@@ -64,7 +64,7 @@ int removeSide(const QString &serial, int rule, unsigned int node, Side side)
     RuleEntry *r = ruleOf(serial, rule, &found);
     if (!r)
         return -1;
-    (r->*side).removeOne(node);
+    removeNode(r->*side, node);
     return 0;
 }
 
@@ -85,7 +85,7 @@ int sideNum(const QString &serial, int rule, Side side)
     RuleEntry *r = ruleOf(serial, rule, &found);
     if (!found)
         return 0;
-    return r ? (r->*side).size() : -1;
+    return r ? int((r->*side).size()) : -1;
 }
 
 int sideNodes(const QString &serial, int rule, unsigned int *out, int max, Side side)
@@ -308,7 +308,7 @@ int MatrixManageraddNode(QString serial, int super, int key, int node)
     if (!found)
         return -1;
     if (k)
-        InsertNodeToList(static_cast<unsigned int>(node), &k->nodes);
+        insertNode(k->nodes, static_cast<unsigned int>(node));
     return 0;
 }
 
@@ -319,7 +319,7 @@ int MatrixManagerremoveNode(QString serial, int super, int key, int node)
     if (!found)
         return -1;
     if (k)
-        k->nodes.removeOne(static_cast<unsigned int>(node));
+        removeNode(k->nodes, static_cast<unsigned int>(node));
     return 0;
 }
 
@@ -340,7 +340,7 @@ int MatrixManagergetNodeNum(QString serial, int super, int key)
     KeyEntry *k = keyOf(serial, super, key, &found);
     if (!found)
         return -1;
-    return k ? k->nodes.size() : 0;
+    return k ? int(k->nodes.size()) : 0;
 }
 
 int MatrixManagergetNodes(QString serial, int super, int key, unsigned int *out, int max)

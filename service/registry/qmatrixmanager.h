@@ -12,12 +12,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+// Node identifiers, each at most once, in the order they were added. Kept
+// contiguous: the matrix page copies every list of every matrix every two
+// seconds.
+using NodeList = std::vector<unsigned int>;
+
 struct KeyEntry {
     int id = 0;
-    QList<unsigned int> nodes;
+    NodeList nodes;
 };
 
 struct SuperEntry {
@@ -29,8 +35,8 @@ struct SuperEntry {
 
 struct RuleEntry {
     int id = 0;
-    QList<unsigned int> src;
-    QList<unsigned int> dst;
+    NodeList src;
+    NodeList dst;
 };
 
 struct MatrixEntry {
@@ -129,13 +135,26 @@ void copyIds(const List &list, unsigned int *out, int max)
         out[i] = static_cast<unsigned int>((*it)->id);
 }
 
-inline void copyValues(const QList<unsigned int> &list, unsigned int *out, int max)
+inline void copyValues(const NodeList &list, unsigned int *out, int max)
 {
     if (!out || max <= 0)
         return;
-    const int n = qMin(max, list.size());
-    for (int i = 0; i < n; ++i)
-        out[i] = list.at(i);
+    std::copy_n(list.begin(), std::min(size_t(max), list.size()), out);
+}
+
+// Appends value unless the list holds it already.
+inline void insertNode(NodeList &list, unsigned int value)
+{
+    if (std::find(list.begin(), list.end(), value) == list.end())
+        list.push_back(value);
+}
+
+// Removes the one occurrence of value, if any.
+inline void removeNode(NodeList &list, unsigned int value)
+{
+    const auto it = std::find(list.begin(), list.end(), value);
+    if (it != list.end())
+        list.erase(it);
 }
 
 #endif // HALVEX_QMATRIXMANAGER_H
