@@ -11,7 +11,7 @@ namespace {
 template <typename Vector>
 bool eraseById(Vector &list, int id)
 {
-    auto it = std::find_if(list.begin(), list.end(), [id](const auto &item) { return item->id == id; });
+    auto it = std::find_if(list.begin(), list.end(), [id](const auto &item) { return item.id == id; });
     if (it == list.end())
         return false;
     list.erase(it);
@@ -205,9 +205,8 @@ int MatrixManageraddSuper(QString serial, int super)
     if (!entry)
         return -1;
     if (!QMatrixManager::findSuper(*entry, super)) {
-        auto s = std::make_unique<SuperEntry>();
-        s->id = super;
-        entry->supers.push_back(std::move(s));
+        entry->supers.emplace_back();
+        entry->supers.back().id = super;
     }
     return 0;
 }
@@ -252,9 +251,8 @@ int MatrixManageraddKey(QString serial, int super, int key)
     if (!found)
         return -1;
     if (s && !QMatrixManager::findKey(*s, key)) {
-        auto k = std::make_unique<KeyEntry>();
-        k->id = key;
-        s->keys.push_back(std::move(k));
+        s->keys.emplace_back();
+        s->keys.back().id = key;
     }
     return 0;
 }
@@ -361,9 +359,8 @@ int MatrixManageraddRule(QString serial, int rule)
     MatrixEntry *entry = entryOf(serial);
     if (!entry || QMatrixManager::findRule(*entry, rule))
         return -1;
-    auto r = std::make_unique<RuleEntry>();
-    r->id = rule;
-    entry->rules.push_back(std::move(r));
+    entry->rules.emplace_back();
+    entry->rules.back().id = rule;
     return 0;
 }
 

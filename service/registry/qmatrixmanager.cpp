@@ -9,19 +9,19 @@ namespace {
 QMatrixManager *g_registry = nullptr;
 
 template <typename Vector>
-auto findById(const Vector &list, int id, size_t &hint) -> decltype(list.front().get())
+auto findById(Vector &list, int id, size_t &hint) -> decltype(&list.front())
 {
     const size_t size = list.size();
     for (size_t i = hint; i < size && i < hint + 2; ++i) {
-        if (list[i]->id == id) {
+        if (list[i].id == id) {
             hint = i;
-            return list[i].get();
+            return &list[i];
         }
     }
     for (size_t i = 0; i < size; ++i) {
-        if (list[i]->id == id) {
+        if (list[i].id == id) {
             hint = i;
-            return list[i].get();
+            return &list[i];
         }
     }
     return nullptr;
@@ -93,17 +93,17 @@ MatrixEntry *QMatrixManager::lastWithSrcIp(unsigned int address) const
     return nullptr;
 }
 
-SuperEntry *QMatrixManager::findSuper(const MatrixEntry &matrix, int super)
+SuperEntry *QMatrixManager::findSuper(MatrixEntry &matrix, int super)
 {
     return findById(matrix.supers, super, matrix.superHint);
 }
 
-KeyEntry *QMatrixManager::findKey(const SuperEntry &super, int key)
+KeyEntry *QMatrixManager::findKey(SuperEntry &super, int key)
 {
     return findById(super.keys, key, super.keyHint);
 }
 
-RuleEntry *QMatrixManager::findRule(const MatrixEntry &matrix, int rule)
+RuleEntry *QMatrixManager::findRule(MatrixEntry &matrix, int rule)
 {
     return findById(matrix.rules, rule, matrix.ruleHint);
 }

@@ -28,9 +28,9 @@ struct KeyEntry {
 
 struct SuperEntry {
     int id = 0;
-    std::vector<std::unique_ptr<KeyEntry>> keys;
+    std::vector<KeyEntry> keys;
     // Where the last key lookup succeeded (see QMatrixManager::findKey).
-    mutable size_t keyHint = 0;
+    size_t keyHint = 0;
 };
 
 struct RuleEntry {
@@ -46,11 +46,11 @@ struct MatrixEntry {
     bool superGetFlag = false;
     bool baseInfoGetFlag = false;
     unsigned int srcIp = 0;
-    std::vector<std::unique_ptr<RuleEntry>> rules;
-    std::vector<std::unique_ptr<SuperEntry>> supers;
+    std::vector<RuleEntry> rules;
+    std::vector<SuperEntry> supers;
     // Where the last rule and super node lookups succeeded.
-    mutable size_t ruleHint = 0;
-    mutable size_t superHint = 0;
+    size_t ruleHint = 0;
+    size_t superHint = 0;
 };
 
 using ReportMatrixCallback = void (*)(QString);
@@ -99,9 +99,9 @@ public:
     // order, asking about the same element or the next one, so the search
     // starts where the previous one succeeded; identifiers are unique within
     // each list, so a hit there is the element a walk from the front finds.
-    static SuperEntry *findSuper(const MatrixEntry &matrix, int super);
-    static KeyEntry *findKey(const SuperEntry &super, int key);
-    static RuleEntry *findRule(const MatrixEntry &matrix, int rule);
+    static SuperEntry *findSuper(MatrixEntry &matrix, int super);
+    static KeyEntry *findKey(SuperEntry &super, int key);
+    static RuleEntry *findRule(MatrixEntry &matrix, int rule);
 
     // Appends callback unless present; calls them for a matrix (see registry header).
     void registerCallback(ReportMatrixCallback callback);
@@ -132,7 +132,7 @@ void copyIds(const List &list, unsigned int *out, int max)
         return;
     int i = 0;
     for (auto it = list.begin(); it != list.end() && i < max; ++it, ++i)
-        out[i] = static_cast<unsigned int>((*it)->id);
+        out[i] = static_cast<unsigned int>(it->id);
 }
 
 inline void copyValues(const NodeList &list, unsigned int *out, int max)
