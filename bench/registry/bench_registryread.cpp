@@ -85,7 +85,7 @@ PlainMatrix plainMatrix()
         ids.push_back(unsigned(rule));
     m.lists.push_back(ids);
     for (int rule = 1; rule <= kRules; ++rule) {
-        for (bool source : {true, false}) {
+        for (bool source : { true, false }) {
             std::vector<unsigned int> side;
             for (int i = 0; i < kRuleSide; ++i)
                 side.push_back(ruleNode(rule, source, i));
@@ -115,8 +115,7 @@ unsigned int g_buffer[4096];
 unsigned long g_sum = 0;
 
 // One count and one fill, as every reader of the registry does them.
-template <typename Count, typename Fill>
-int read(Count count, Fill fill)
+template<typename Count, typename Fill> int read(Count count, Fill fill)
 {
     const int n = count();
     if (n > 0) {
@@ -207,21 +206,25 @@ int main(int argc, char *argv[])
     }();
     std::printf("one matrix: %d rules of %d members, %d super nodes x %d keys of %d members; %ld calls a read\n",
                 kRules, 2 * kRuleSide, kSupers, kKeys, kMembers, calls);
-    for (int matrices : quick ? std::vector<int>{10, 100} : std::vector<int>{10, 100, 999}) {
+    for (int matrices : quick ? std::vector<int> { 10, 100 } : std::vector<int> { 10, 100, 999 }) {
         while (serials.size() < matrices) {
             serials.append(serialOf(serials.size() + 1));
             addMatrix(serials.last());
             plain.push_back(plainMatrix());
         }
-        const double plainUs = medianUs(runs, [&plain] {
-            for (const PlainMatrix &m : plain)
-                plainRead(m);
-        }) / matrices;
-        for (bool backwards : {false, true}) {
-            const double us = medianUs(runs, [&serials, backwards] {
-                for (const QString &serial : serials)
-                    registryRead(serial, backwards);
-            }) / matrices;
+        const double plainUs = medianUs(runs,
+                                        [&plain] {
+                                            for (const PlainMatrix &m : plain)
+                                                plainRead(m);
+                                        })
+            / matrices;
+        for (bool backwards : { false, true }) {
+            const double us = medianUs(runs,
+                                       [&serials, backwards] {
+                                           for (const QString &serial : serials)
+                                               registryRead(serial, backwards);
+                                       })
+                / matrices;
             std::printf("%4d matrices, %s: %.1f us a matrix, %.1f ns a call; plain copy %.1f us, %.1f x\n", matrices,
                         backwards ? "lists walked backwards" : "lists in order", us, 1000.0 * us / calls, plainUs,
                         us / plainUs);

@@ -42,8 +42,7 @@ struct ModelMatrix {
     QList<ModelRule> rules;
 };
 
-template <typename List>
-int indexOf(const List &list, int id)
+template<typename List> int indexOf(const List &list, int id)
 {
     for (int i = 0; i < list.size(); ++i) {
         if (list.at(i).id == id)
@@ -157,7 +156,7 @@ private slots:
     {
         QFETCH(quint32, seed);
         MatrixManagerclearMatrix();
-        const QStringList serials = {Known, Other, QStringLiteral("M3")};
+        const QStringList serials = { Known, Other, QStringLiteral("M3") };
         QMap<QString, ModelMatrix> model;
         for (int m = 0; m < 2; ++m) {
             QCOMPARE(MatrixManageraddMatrix(serials.at(m)), 0);
@@ -188,7 +187,7 @@ private slots:
             case 0:
                 got = MatrixManageraddSuper(asked, super);
                 if (m && si < 0)
-                    m->supers.append({super, {}});
+                    m->supers.append({ super, {} });
                 break;
             case 1:
                 got = MatrixManagerremoveSuper(asked, super);
@@ -199,7 +198,7 @@ private slots:
             case 3:
                 got = MatrixManageraddKey(asked, super, key);
                 if (si >= 0 && ki < 0)
-                    m->supers[si].keys.append({key, {}});
+                    m->supers[si].keys.append({ key, {} });
                 break;
             case 4:
                 got = MatrixManagerremoveKey(asked, super, key);
@@ -229,7 +228,7 @@ private slots:
                 got = MatrixManageraddRule(asked, rule);
                 expected = known && ri < 0 ? 0 : -1;
                 if (expected == 0)
-                    m->rules.append({rule, {}});
+                    m->rules.append({ rule, {} });
                 break;
             case 11:
                 got = MatrixManagerremoveRule(asked, rule);
@@ -270,11 +269,12 @@ private slots:
                 }
                 break;
             }
-            QVERIFY2(got == expected, qPrintable(QStringLiteral("step %1, operation %2: %3 instead of %4")
-                                                     .arg(step)
-                                                     .arg(op)
-                                                     .arg(got)
-                                                     .arg(expected)));
+            QVERIFY2(got == expected,
+                     qPrintable(QStringLiteral("step %1, operation %2: %3 instead of %4")
+                                    .arg(step)
+                                    .arg(op)
+                                    .arg(got)
+                                    .arg(expected)));
             compareWhole(model);
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("content differs after step %1, operation %2").arg(step).arg(op)));
@@ -314,9 +314,10 @@ private:
                               [&](unsigned int *out, int n) { return MatrixManagergetRules(s, out, n); }),
                      rules);
             for (const ModelRule &rule : it->rules) {
-                QCOMPARE(readList(MatrixManagerGetSrcNodeNum(s, rule.id),
-                                  [&](unsigned int *out, int n) { return MatrixManagerGetSrcNodes(s, rule.id, out, n); }),
-                         rule.src);
+                QCOMPARE(
+                    readList(MatrixManagerGetSrcNodeNum(s, rule.id),
+                             [&](unsigned int *out, int n) { return MatrixManagerGetSrcNodes(s, rule.id, out, n); }),
+                    rule.src);
             }
         }
     }
