@@ -77,12 +77,16 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow() = default;
 
+// The buttons are built inside the tree's viewport, where setItemWidget puts
+// them: a styled widget adopted from outside would have its style sheet
+// applied all over again.
 void MainWindow::createMenuButtons()
 {
+    QWidget *viewport = m_ui->m_treeMenu->viewport();
     for (int i = 0; i < MenuCount; ++i) {
         m_menuButtons[i]
             = new QMainMenuBtnForm(QString::fromUtf8(menuTable[i].text), QString::fromLatin1(menuTable[i].normalImage),
-                                   QString::fromLatin1(menuTable[i].selectedImage));
+                                   QString::fromLatin1(menuTable[i].selectedImage), viewport);
     }
 }
 

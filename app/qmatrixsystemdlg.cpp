@@ -118,9 +118,12 @@ void QMatrixSystemDlg::loadSystems()
     MatrixDbSystemGetInfoFree(info, count);
 }
 
+// The tile is built inside the grid's widget, which the grid would make its
+// parent anyway: a styled tile adopted from outside would have its style
+// sheets applied all over again.
 void QMatrixSystemDlg::makeItem(int sysID, const QString &name)
 {
-    auto *item = new QMatrixSystemItem(sysID, name);
+    auto *item = new QMatrixSystemItem(sysID, name, m_ui->scrollAreaWidgetContents);
     m_items.append(item);
     connect(item, &QMatrixSystemItem::openItemSignal, this, &QMatrixSystemDlg::on_openItemSignal);
     connect(item, &QMatrixSystemItem::deleteItemSignal, this, &QMatrixSystemDlg::on_deleteItemSignal);
