@@ -18,7 +18,7 @@ constexpr int TilesPerRow = 3;
 } // namespace
 
 // The dialog is born with the window flags it is given after its form is
-// set up. Changing them later makes Qt re-create the window and apply every
+// set up. Changing them later re-parents the window, which applies every
 // style sheet of the form once more; with the flags already in place that
 // call changes nothing.
 QMatrixSystemDlg::QMatrixSystemDlg(QWidget *parent)

@@ -182,16 +182,13 @@ void TestMainWindow::contentAreaHoldsThePagesInOrder()
         QVERIFY(page->isHidden());
         order << QString::fromLatin1(page->metaObject()->className());
     }
-    const QStringList expected { QStringLiteral("QMtxManagerDlg"),
-                                 QStringLiteral("QZoneManagerDlg"),
-                                 QStringLiteral("QCommonNodeManagerDlg"),
-                                 QStringLiteral("QSuperNodeManagerDlg"),
-                                 QStringLiteral("QSuperNodeKeyManagerdlg"),
-                                 QStringLiteral("QSetManagerDlg"),
-                                 QStringLiteral("QSetContentManagerDlg"),
-                                 QStringLiteral("QSuperNodeKeyContentManagerDlg"),
-                                 QStringLiteral("QStaticRuleManagerDlg"),
-                                 QStringLiteral("QStaticRuleContentManagerDlg") };
+    const QStringList expected {
+        QStringLiteral("QMtxManagerDlg"),          QStringLiteral("QZoneManagerDlg"),
+        QStringLiteral("QCommonNodeManagerDlg"),   QStringLiteral("QSuperNodeManagerDlg"),
+        QStringLiteral("QSuperNodeKeyManagerdlg"), QStringLiteral("QSetManagerDlg"),
+        QStringLiteral("QSetContentManagerDlg"),   QStringLiteral("QSuperNodeKeyContentManagerDlg"),
+        QStringLiteral("QStaticRuleManagerDlg"),   QStringLiteral("QStaticRuleContentManagerDlg")
+    };
     QCOMPARE(order, expected);
 }
 
