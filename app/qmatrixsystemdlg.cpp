@@ -17,8 +17,12 @@ constexpr int TilesPerRow = 3;
 
 } // namespace
 
+// The dialog is born with the window flags it is given after its form is
+// set up. Changing them later re-parents the window, which applies every
+// style sheet of the form once more; with the flags already in place that
+// call changes nothing.
 QMatrixSystemDlg::QMatrixSystemDlg(QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_ui(new Ui::QMatrixSystemDlg)
 {
     m_ui->setupUi(this);
@@ -118,9 +122,12 @@ void QMatrixSystemDlg::loadSystems()
     MatrixDbSystemGetInfoFree(info, count);
 }
 
+// The tile is built inside the grid's widget, which the grid would make its
+// parent anyway: a styled tile adopted from outside would have its style
+// sheets applied all over again.
 void QMatrixSystemDlg::makeItem(int sysID, const QString &name)
 {
-    auto *item = new QMatrixSystemItem(sysID, name);
+    auto *item = new QMatrixSystemItem(sysID, name, m_ui->scrollAreaWidgetContents);
     m_items.append(item);
     connect(item, &QMatrixSystemItem::openItemSignal, this, &QMatrixSystemDlg::on_openItemSignal);
     connect(item, &QMatrixSystemItem::deleteItemSignal, this, &QMatrixSystemDlg::on_deleteItemSignal);

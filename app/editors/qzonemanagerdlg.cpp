@@ -42,7 +42,7 @@ void QZoneManagerDlg::appendRow(int id, const QString &name)
     ListEditorKit::placeIdentifier(table, row, 0, QString::number(zone), zone);
     ListEditorKit::placeIdentifier(table, row, 1, ListEditorKit::nodeIdText(zone), zone);
     ListEditorKit::placeName(table, row, NameColumn, name, zone);
-    auto *ops = new QZoneManagerListOpIcon(zone);
+    auto *ops = new QZoneManagerListOpIcon(zone, ListEditorKit::cellParent(table));
     connect(ops, &QZoneManagerListOpIcon::deleteClicked, this, &QZoneManagerDlg::on_deleteClicked);
     ListEditorKit::placeRowWidget(table, row, ops);
 }
