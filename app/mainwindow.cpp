@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "framelesswindow.h"
 
 #include "halvex.h"
 #include "qcommonnodemanagerdlg.h"
@@ -15,7 +16,6 @@
 #include "qzonemanagerdlg.h"
 #include "ui_MainWindow.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QTreeWidgetItem>
 
@@ -113,13 +113,7 @@ void MainWindow::createPages()
 
 void MainWindow::setUpFrame()
 {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setOffset(0, 0);
-    shadow->setColor(Qt::black);
-    shadow->setBlurRadius(8.0);
-    setGraphicsEffect(shadow);
+    makeFramelessShadowed(this);
 
     m_ui->m_treeMenu->setHeaderHidden(true);
     m_ui->m_treeMenu->setRootIsDecorated(false);

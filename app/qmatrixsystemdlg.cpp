@@ -1,11 +1,11 @@
 #include "qmatrixsystemdlg.h"
+#include "framelesswindow.h"
 
 #include "halvex.h"
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemitem.h"
 #include "ui_QMatrixSystemDlg.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QSpacerItem>
 
@@ -27,13 +27,7 @@ QMatrixSystemDlg::QMatrixSystemDlg(QWidget *parent)
 {
     m_ui->setupUi(this);
 
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setOffset(0, 0);
-    shadow->setColor(Qt::black);
-    shadow->setBlurRadius(8.0);
-    setGraphicsEffect(shadow);
+    makeFramelessShadowed(this);
 
     // The title bar's minimise, maximise and drag signals stay unconnected:
     // this dialog neither shrinks, grows nor moves.
