@@ -147,7 +147,6 @@ void TstDatagramStorm::stormLeavesOnlyValidState()
     QCoreApplication::processEvents();
 
     const StormFigures &f = storm.figures();
-    qInfo("storm seed %u", seed);
     int reports = -reportsBefore;
     for (const auto &m : m_matrices)
         reports += m->reportsSent();
