@@ -291,9 +291,10 @@ void QWxap::readFrame(const Endpoint &endpoint)
         ++m_dropped;
         return;
     }
-    // The group receiver hears our own group datagrams on hosts where turning
-    // multicast loopback off does not hold them back (Linux loopback).
-    if (endpoint.groupReceiver && isOwnEcho(sender, port))
+    // Our own datagrams come back: group copies on hosts where turning
+    // multicast loopback off does not hold them back (Linux loopback), and
+    // frames sent to address 0, which the host delivers to itself.
+    if (isOwnEcho(sender, port))
         return;
     ++m_accepted;
     const quint8 command = quint8(m_rx[5]);

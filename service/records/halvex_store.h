@@ -9,9 +9,17 @@
 //   -1           the store's connection could not be opened (for the matrix
 //                table also: the statement failed)
 //   -2           a statement failed: SQL error, missing table, duplicate id
-//   -3           the second of two statements failed (static rule tables)
+//   -3           the row was written (or deleted) but creating or dropping
+//                what belongs to it failed: the project database of a new
+//                project, the removal of a deleted project's file, the key
+//                table of a super node, the member tables of a key, a set or a
+//                static rule. The call still did every other step.
 // Lookups returning a QString give an empty string when the row is absent or
 // any step fails; lookups returning a type give 0. Nothing throws.
+// Names and serials are bound parameters: any text is stored as given. Table
+// names carry only the decimal rendering of the unsigned identifiers.
+// The database files lie in the program's directory ("MatrixMs.db" and
+// "matrix_system_<id>.db"); no configuration is read.
 // All functions must be called from the thread that called MatrixDbInitial.
 
 #include "halvex_records.h"
@@ -20,19 +28,30 @@
 
 // ---- Projects --------------------------------------------------------------
 
-// Creates the project list store for "MatrixMs.db"; opens nothing. Returns 0.
+// Creates the project list store for "MatrixMs.db"; opens nothing. The file
+// comes with the program, holding an empty matrix_system_list. Returns 0.
 HALVEX_API int MatrixDbInitial();
 // Creates the project's store objects for matrix_system_<id>.db (opening the
-// matrix, key, key content, static rule and zone connections now). A second call
-// releases the previous project's connections first. Returns 0.
+// matrix, key, key content, static rule and zone connections now). Creates no
+// tables; a missing file is created empty. A second call releases the previous
+// project's objects and connections first. Returns 0.
 HALVEX_API int MatrixDbReload(unsigned int id);
 // Inserts the project row, then creates the project database with its six fixed
-// tables. 0, -1, -2 (no database is created on -1 or -2).
+// tables (keeping a file that exists, and its tables). 0; -1, -2 (no database
+// is created); -3 (the row is in, the database could not be completed).
 HALVEX_API int MatrixDbSystemAdd(unsigned int id, QString name);
-// Deletes the project row, then removes the project's database file. 0, -1, -2.
+// Deletes the project row, then removes the project's database file if there
+// is one. 0; -1, -2 (nothing deleted); -3 (the row is gone, the file stayed).
+// Deleting an id that is not listed succeeds.
 HALVEX_API int MatrixDbSystemDelete(unsigned int id);
+// Renames a project; an absent id changes nothing and succeeds. 0, -1, -2.
 HALVEX_API int MatrixDbSystemChangeName(unsigned int id, QString name);
+// The project's name; empty when it is not listed (the project dialog takes an
+// empty name for a free id).
 HALVEX_API QString MatrixDbSystemGetName(unsigned int id);
+// The project list through the list query protocol of halvex_records.h, in
+// ascending id: count (n, -1, -2), allocate, fill (records filled, -1, -2),
+// release.
 HALVEX_API int MatrixDbSystemGetNum();
 HALVEX_API int MatrixDbSystemGetInfo(MATRIX_SYSTEM_INFO *info, int num);
 HALVEX_API MATRIX_SYSTEM_INFO *MatrixDbSystemGetInfoMalloc(int num);
@@ -41,14 +60,18 @@ HALVEX_API int MatrixDbSystemGetInfoFree(MATRIX_SYSTEM_INFO *info, int num);
 // ---- Matrices (matrix_list) -------------------------------------------------
 // The connection is opened once by MatrixDbReload, so every failure is -1.
 
+// Registers a matrix; ip is in host order. 0, or -1 (also for an id present).
 HALVEX_API int MatrixDbMatrixAdd(unsigned int id, QString name, QString serial, unsigned int ip);
+// Deletes the matrix's row; an absent id succeeds. 0 or -1.
 HALVEX_API int MatrixDbMatrixDelete(unsigned int id);
 // Id of the first row (ascending id) with exactly this serial; 0 when none; -1 on failure.
 HALVEX_API int MatrixDbMatrixGetID(QString serial);
 // Host-order address; 0 when absent; 0xFFFFFFFF on failure.
 HALVEX_API unsigned int MatrixDbMatrixGetIp(unsigned int id);
+// Name and serial of the row; empty when absent or on failure.
 HALVEX_API QString MatrixDbMatrixGetName(unsigned int id);
 HALVEX_API QString MatrixDbMatrixGetSerial(unsigned int id);
+// The matrices through the list query protocol (two strings per record).
 HALVEX_API int MatrixDbMatrixGetNum();
 HALVEX_API int MatrixDbMatrixGetInfo(MATRIX_DB_INFO *info, int num);
 HALVEX_API MATRIX_DB_INFO *MatrixDbMatrixGetInfoMalloc(int num);
@@ -57,10 +80,13 @@ HALVEX_API int MatrixDbMatrixGetInfoFree(MATRIX_DB_INFO *info, int num);
 // ---- Zones (proxy_list) -------------------------------------------------------
 // The connection is opened once by MatrixDbReload, so every failure is -2.
 
+// Add (-2 also for an id present), delete and rename (an absent id succeeds);
+// a failed delete also writes the SQL error to the debug output.
 HALVEX_API int MatrixDbProxyAdd(int id, QString name);
 HALVEX_API int MatrixDbProxyDelete(int id);
 HALVEX_API int MatrixDbProxyChangeName(int id, QString name);
 HALVEX_API QString MatrixDbProxyGetName(int id);
+// The zones through the list query protocol, in ascending (signed) id.
 HALVEX_API int MatrixDbProxyGetNum();
 HALVEX_API int MatrixDbProxyGetInfo(PROXY_DB_INFO *info, int num);
 HALVEX_API PROXY_DB_INFO *MatrixDbProxyGetInfoMalloc(int num);
@@ -68,6 +94,8 @@ HALVEX_API int MatrixDbProxyGetInfoFree(PROXY_DB_INFO *info, int num);
 
 // ---- Common nodes (comm_device_list) -----------------------------------------
 
+// Add (-2 also for an id present), delete and rename (an absent id succeeds):
+// 0, -1, -2. The name of an absent node is empty; the list is in ascending id.
 HALVEX_API int MatrixDbCommDevAdd(unsigned int id, QString name);
 HALVEX_API int MatrixDbCommDevDelete(unsigned int id);
 HALVEX_API int MatrixDbCommDevChangeName(unsigned int id, QString name);
@@ -79,10 +107,13 @@ HALVEX_API int MatrixDbCommDevGetInfoFree(COMM_DEVICE_DB_INFO *info, int num);
 
 // ---- Super nodes, keys, key members --------------------------------------------
 
-// Inserts the super node row, then creates its key table. 0, -1, -2.
+// Inserts the super node row, then creates its key table. 0; -1, -2 (nothing
+// added; an existing super node keeps its keys); -3 (no key table).
 HALVEX_API int MatrixDbSuperDevAdd(unsigned int id, QString name, SUPER_DEVICE_TYPE type);
 // Drops the member tables of keys 0..31 and the key table, then deletes the row.
+// 0; -1, -2 (the row stays); -3 (the row is gone, a table could not be dropped).
 HALVEX_API int MatrixDbSuperDevDelete(unsigned int id);
+// Name (empty) and type (0) of a super node, or of none.
 HALVEX_API QString MatrixDbSuperDevGetNameByID(unsigned int id);
 HALVEX_API unsigned int MatrixDbSuperDevGetTypeByID(unsigned int id);
 HALVEX_API int MatrixDbSuperDevChangeName(unsigned int id, QString name);
@@ -91,10 +122,14 @@ HALVEX_API int MatrixDbSuperDevGetDeviceInfo(SUPER_DEVICE_DB_INFO *info, int num
 HALVEX_API SUPER_DEVICE_DB_INFO *MatrixDbSuperDevGetDeviceInfoMalloc(int num);
 HALVEX_API int MatrixDbSuperDevGetDeviceInfoFree(SUPER_DEVICE_DB_INFO *info, int num);
 
-// Inserts the key row, then creates its member table. Always 0.
+// Inserts the key row, then creates its member table (also when the row could
+// not be inserted). 0; -1, -2 (no row: an existing key keeps its name and
+// members, a null name is refused); -3 (no member table).
 HALVEX_API int MatrixDbSuperDevKeyAdd(unsigned int super, unsigned int key, QString name);
-// Deletes the key row, then drops its member table. Always 0.
+// Deletes the key row, then drops its member table. 0, -1, -2, -3.
 HALVEX_API int MatrixDbSuperDevKeyDelete(unsigned int super, unsigned int key);
+// The keys of one super node, by key number; -2 when the super node has no
+// key table.
 HALVEX_API QString MatrixDbSuperDevKeyGetName(unsigned int super, unsigned int key);
 HALVEX_API int MatrixDbSuperDevKeyChangeName(unsigned int super, unsigned int key, QString name);
 HALVEX_API int MatrixDbSuperDevKeyGetKeyNum(unsigned int super);
@@ -102,6 +137,10 @@ HALVEX_API int MatrixDbSuperDevKeyGetKeyInfo(unsigned int super, SUPER_DEVICE_KE
 HALVEX_API SUPER_DEVICE_KEY_INFO *MatrixDbSuperDevKeyGetKeyInfoMalloc(int num);
 HALVEX_API int MatrixDbSuperDevKeyGetKeyInfoFree(SUPER_DEVICE_KEY_INFO *info, int num);
 
+// The members of one key, in ascending member id. A member id occurs once
+// per key whatever its type: adding it again is -2. Deleting an absent member
+// succeeds; the type of an absent member is 0; a key without a member table
+// gives -2.
 HALVEX_API int MatrixDbSuperDevKeyContentAdd(unsigned int super, unsigned int key, unsigned int member,
                                              SUPER_DEVICE_KEY_CONTENT_TYPE type);
 HALVEX_API int MatrixDbSuperDevKeyContentDelete(unsigned int super, unsigned int key, unsigned int member);
@@ -115,10 +154,14 @@ HALVEX_API int MatrixDbSuperDevKeyContentGetInfoFree(SUPER_DEVICE_KEY_CONTENT_IN
 
 // ---- Sets and set members -------------------------------------------------------
 
-// Inserts the set row, then creates its member table. Always 0.
+// Inserts the set row, then creates its member table (also when the row could
+// not be inserted). 0; -1, -2 (no row: an existing set keeps its name and
+// members); -3 (no member table).
 HALVEX_API int MatrixDbSetAdd(unsigned int id, QString name);
-// Drops the member table, then deletes the row. 0, -1, -2.
+// Drops the member table, then deletes the row. 0, -1, -2, -3.
 HALVEX_API int MatrixDbSetDelete(unsigned int id);
+// The name of a set (empty when there is none), renaming, and the set list
+// in ascending id.
 HALVEX_API QString MatrixDbSetGetName(unsigned int id);
 HALVEX_API int MatrixDbSetChangeName(unsigned int id, QString name);
 HALVEX_API int MatrixDbSetGetNum();
@@ -126,6 +169,7 @@ HALVEX_API int MatrixDbSetGetInfo(SET_LIST_INFO *info, int num);
 HALVEX_API SET_LIST_INFO *MatrixDbSetGetInfoMalloc(int num);
 HALVEX_API int MatrixDbSetGetInfoFree(SET_LIST_INFO *info, int num);
 
+// The members of one set, in ascending member id, as for key members above.
 HALVEX_API int MatrixDbSetContentAdd(unsigned int set, unsigned int member, SET_TYPE type);
 HALVEX_API int MatrixDbSetContentDelete(unsigned int set, unsigned int member);
 HALVEX_API int MatrixDbSetContentGetType(unsigned int set, unsigned int member);
@@ -137,16 +181,22 @@ HALVEX_API int MatrixDbSetContentGetInfoFree(SET_INFO *info, int num);
 
 // ---- Static rules -------------------------------------------------------------------
 
-// Creates the rule's source and destination tables, then inserts the row. 0, -1, -2.
+// Creates the rule's source and destination tables, then inserts the row.
+// 0; -1, -2 (no row; an existing rule keeps its members); -3 (the row is in,
+// a member table is missing).
 HALVEX_API int MatrixDbStaticRuleListAdd(unsigned int rule);
-// Drops the rule's member tables, then deletes the row. 0, -1, -2.
+// Drops the rule's member tables, then deletes the row. 0, -1, -2, -3.
 HALVEX_API int MatrixDbStaticRuleListDelete(unsigned int rule);
+// The rule numbers in ascending order.
 HALVEX_API int MatrixDbStaticRuleListGetNum();
 HALVEX_API int MatrixDbStaticRuleListGetInfo(unsigned int *ids, int num);
 // An array of num unsigned ints; interchangeable with MatrixDbStaticRuleMalloc.
 HALVEX_API unsigned int *MatrixDbStaticRuleListMalloc(int num);
 HALVEX_API int MatrixDbStaticRuleListFree(unsigned int *ids);
 
+// Sources and destinations of one rule, in ascending node id. A node occurs
+// once per list (adding it again is -2) and may be in both; deleting an absent
+// node succeeds; a rule without member tables gives -2.
 HALVEX_API int MatrixDbStaticRuleAddSrc(unsigned int rule, unsigned int node);
 HALVEX_API int MatrixDbStaticRuleDeleteSrc(unsigned int rule, unsigned int node);
 HALVEX_API int MatrixDbStaticRuleGetSrcNum(unsigned int rule);
@@ -155,6 +205,7 @@ HALVEX_API int MatrixDbStaticRuleAddDst(unsigned int rule, unsigned int node);
 HALVEX_API int MatrixDbStaticRuleDeleteDst(unsigned int rule, unsigned int node);
 HALVEX_API int MatrixDbStaticRuleGetDstNum(unsigned int rule);
 HALVEX_API int MatrixDbStaticRuleGetDstInfo(unsigned int rule, unsigned int *ids, int num);
+// The same operations as MatrixDbStaticRuleListMalloc and ...ListFree.
 HALVEX_API unsigned int *MatrixDbStaticRuleMalloc(int num);
 HALVEX_API int MatrixDbStaticRuleFree(unsigned int *ids);
 

@@ -1,0 +1,31 @@
+#include "transfer/transfer_send.h"
+#include "transfer/transfer_texts.h"
+
+#include "halvex_registry.h"
+#include "halvex_transfer.h"
+
+#include <QDebug>
+
+void MatrixManagerDownloadBaseInfo(QString serial)
+{
+    MATRIX_BASE_CFG cfg;
+    if (MatrixManagerGetBaseCfg(serial, &cfg) != 0)
+        return;
+    // The registry may now hold settings chosen in the dialog that the matrix
+    // never received; whatever happens below, the flag is cleared so that the
+    // matrix's next report puts back what it really holds.
+    const QByteArray text = transfer::baseInfoText(serial, cfg);
+    if (!transfer::serialFitsText(serial)) {
+        qDebug().noquote() << QStringLiteral("base settings download: a serial holding a line feed or NUL cannot head "
+                                             "the settings text; nothing sent");
+    } else if (text.size() > transfer::kMaxBaseInfoText) {
+        qDebug().noquote() << QStringLiteral("base settings download for %1: the settings text of %2 characters "
+                                             "exceeds %3; nothing sent")
+                                  .arg(serial)
+                                  .arg(text.size())
+                                  .arg(transfer::kMaxBaseInfoText);
+    } else {
+        transfer::sendConfigText(MatrixManagerGetSrcIP(serial), text);
+    }
+    MatrixManagerclearBaseInfoGetFlag(serial);
+}

@@ -1,0 +1,82 @@
+#include "transfer/qexportcfg.h"
+
+#include "halvex_registry.h"
+#include "halvex_transfer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QVector>
+
+namespace {
+
+// The one exporter object between initialisation and deinitialisation.
+QExportCfg *exporter = nullptr;
+
+QByteArray hexLine(const char *prefix, unsigned int value)
+{
+    return prefix + QByteArray::number(value, 16).toUpper().rightJustified(8, '0') + '\n';
+}
+
+// The registry's readers return 0, not the number copied: the count asked first
+// is the length, and a failed read gives nothing.
+template<typename Read> QVector<unsigned int> registryIds(int count, Read read)
+{
+    QVector<unsigned int> ids(qMax(count, 0));
+    if (!ids.isEmpty() && read(ids.data(), ids.size()) != 0)
+        ids.clear();
+    return ids;
+}
+
+} // namespace
+
+QString QExportCfg::writeFile(const QString &dir, const QString &serial, const QDateTime &when) const
+{
+    const QString path = QDir(dir).filePath(fileName(serial, when));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    if (serial.isEmpty())
+        return path;
+    // The registry keeps its identifiers as int; their bit patterns are what is written.
+    const QVector<unsigned int> supers = registryIds(MatrixManagergetSuperNum(serial), [&](unsigned int *out, int n) {
+        return MatrixManagergetSupers(serial, out, n);
+    });
+    for (unsigned int super : supers) {
+        const int s = static_cast<int>(super);
+        file.write(hexLine("SuperNode:", super));
+        const QVector<unsigned int> keys
+            = registryIds(MatrixManagergetKeyNum(serial, s),
+                          [&](unsigned int *out, int n) { return MatrixManagergetKeys(serial, s, out, n); });
+        for (unsigned int key : keys) {
+            const int k = static_cast<int>(key);
+            file.write(hexLine("    Key:", key));
+            const QVector<unsigned int> nodes
+                = registryIds(MatrixManagergetNodeNum(serial, s, k),
+                              [&](unsigned int *out, int n) { return MatrixManagergetNodes(serial, s, k, out, n); });
+            for (unsigned int node : nodes)
+                file.write(hexLine("        Node:", node));
+        }
+    }
+    return path;
+}
+
+void MatrixExportCfgInitialize()
+{
+    if (!exporter)
+        exporter = new QExportCfg;
+}
+
+void MatrixExportCfgDeinitialize()
+{
+    delete exporter;
+    exporter = nullptr;
+}
+
+void MatrixExportCfgGenericFile(QString serial)
+{
+    // The export needs nothing the exporter object holds, so it works without one too.
+    const QExportCfg local;
+    const QExportCfg &cfg = exporter ? *exporter : local;
+    cfg.writeFile(QCoreApplication::applicationDirPath(), serial, QDateTime::currentDateTime());
+}

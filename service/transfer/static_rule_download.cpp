@@ -1,0 +1,126 @@
+#include "transfer/transfer_send.h"
+#include "transfer/transfer_texts.h"
+
+#include "halvex_registry.h"
+#include "halvex_store.h"
+#include "halvex_transfer.h"
+
+#include <QDebug>
+#include <QVector>
+
+using transfer::RuleMembers;
+
+namespace {
+
+// Reads up to count identifiers through fill; a failed count or fill gives none.
+template<typename Fill> QList<unsigned int> readIds(int count, Fill fill)
+{
+    QList<unsigned int> ids;
+    if (count <= 0)
+        return ids;
+    QVector<unsigned int> buffer(count);
+    const int filled = fill(buffer.data(), count);
+    for (int i = 0; i < qMin(filled, count); ++i)
+        ids << buffer.at(i);
+    return ids;
+}
+
+QList<RuleMembers> storeRules()
+{
+    QList<RuleMembers> rules;
+    const QList<unsigned int> ids = readIds(MatrixDbStaticRuleListGetNum(), MatrixDbStaticRuleListGetInfo);
+    for (unsigned int id : ids) {
+        const int sources = MatrixDbStaticRuleGetSrcNum(id);
+        const int destinations = sources > 0 ? MatrixDbStaticRuleGetDstNum(id) : 0;
+        if (destinations <= 0)
+            continue;
+        RuleMembers rule;
+        rule.sources
+            = readIds(sources, [id](unsigned int *out, int n) { return MatrixDbStaticRuleGetSrcInfo(id, out, n); });
+        rule.destinations = readIds(
+            destinations, [id](unsigned int *out, int n) { return MatrixDbStaticRuleGetDstInfo(id, out, n); });
+        rules << rule;
+    }
+    return rules;
+}
+
+// The registry's readers return 0 rather than the number copied, so the count
+// asked first is the number of identifiers.
+template<typename Read> QList<unsigned int> registryIds(int count, Read read)
+{
+    return readIds(count, [&read](unsigned int *out, int n) { return read(out, n) == 0 ? n : 0; });
+}
+
+QList<RuleMembers> registryRules(const QString &serial)
+{
+    QList<RuleMembers> rules;
+    const QList<unsigned int> ids = registryIds(MatrixManagergetRuleNum(serial), [&serial](unsigned int *out, int n) {
+        return MatrixManagergetRules(serial, out, n);
+    });
+    for (unsigned int id : ids) {
+        const int rule = static_cast<int>(id);
+        const int sources = MatrixManagerGetSrcNodeNum(serial, rule);
+        const int destinations = MatrixManagerGetDstNodeNum(serial, rule);
+        if (sources <= 0 || destinations <= 0)
+            continue;
+        RuleMembers members;
+        members.sources = registryIds(sources, [&serial, rule](unsigned int *out, int n) {
+            return MatrixManagerGetSrcNodes(serial, rule, out, n);
+        });
+        members.destinations = registryIds(destinations, [&serial, rule](unsigned int *out, int n) {
+            return MatrixManagerGetDstNodes(serial, rule, out, n);
+        });
+        rules << members;
+    }
+    return rules;
+}
+
+// Sends the channel list in one frame. A text that cannot go whole is not sent
+// at all, and the caller then leaves the registry's rules and the rule flag
+// alone: they still describe what the matrix holds.
+int sendChannelList(const QString &serial, const QList<RuleMembers> &rules, const char *origin)
+{
+    if (!transfer::serialFitsText(serial)) {
+        qDebug().noquote() << QStringLiteral("%1 rule download: a serial holding a line feed or NUL cannot head a "
+                                             "channel list; nothing sent")
+                                  .arg(QLatin1String(origin));
+        return -1;
+    }
+    const QByteArray text = transfer::channelListText(serial, rules);
+    if (text.size() > transfer::kMaxConfigText) {
+        qDebug().noquote() << QStringLiteral("%1 rule download for %2: the channel list of %3 characters does not fit "
+                                             "one frame (at most %4); nothing sent")
+                                  .arg(QLatin1String(origin), serial)
+                                  .arg(text.size())
+                                  .arg(transfer::kMaxConfigText);
+        return -2;
+    }
+    const int sent = transfer::sendConfigText(MatrixManagerGetSrcIP(serial), text);
+    if (sent < 0) {
+        qDebug().noquote() << QStringLiteral("%1 rule download for %2: the transport refused the channel list (%3)")
+                                  .arg(QLatin1String(origin), serial)
+                                  .arg(sent);
+        return sent;
+    }
+    return 0;
+}
+
+} // namespace
+
+int MatrixDbDownloadStaticRule(QString serial)
+{
+    const int sent = sendChannelList(serial, storeRules(), "static");
+    if (sent < 0)
+        return sent;
+    MatrixManagerclearRule(serial);
+    MatrixManagerclearRuleGetFlag(serial);
+    return 0;
+}
+
+void MatrixManagerDownloadMatrixRule(QString serial)
+{
+    if (sendChannelList(serial, registryRules(serial), "registry") < 0)
+        return;
+    MatrixManagerclearRule(serial);
+    MatrixManagerclearRuleGetFlag(serial);
+}

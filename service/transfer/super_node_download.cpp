@@ -1,0 +1,216 @@
+#include "transfer/set_expansion.h"
+#include "transfer/super_record.h"
+#include "transfer/transfer_send.h"
+
+#include "halvex_registry.h"
+#include "halvex_store.h"
+#include "halvex_transfer.h"
+
+#include <QDebug>
+#include <QVector>
+
+using transfer::KeyMembers;
+using transfer::RecordStatus;
+using transfer::SuperRecord;
+
+namespace {
+
+constexpr unsigned int kKeysPerSuper = 32;
+
+struct Programming {
+    unsigned int super;
+    QByteArray payload;
+};
+
+// What the download will send, built whole before the first frame leaves.
+struct Plan {
+    QList<Programming> frames;
+    bool tooLong = false; // a record over the payload limit: send nothing
+    bool keyRefused = false; // a super node left out for a key over 63 members
+    bool empty = true; // no super nodes to go through at all
+};
+
+QString hex8(unsigned int value)
+{
+    return QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+// Adds super's record to plan, or says in the debug log why it cannot go.
+void plan(Plan *plan, const QString &serial, unsigned int super, const QList<KeyMembers> &keys)
+{
+    const SuperRecord record = transfer::buildSuperRecord(super, keys);
+    switch (record.status) {
+    case RecordStatus::Built:
+        plan->frames << Programming { super, record.bytes };
+        break;
+    case RecordStatus::KeyTooLong: {
+        int members = 0;
+        for (const KeyMembers &key : keys) {
+            if (key.key == record.badKey)
+                members = key.nodes.size();
+        }
+        qDebug().noquote() << QStringLiteral("super node download for %1: super node %2 (%3) key %4 expands to %5 "
+                                             "members, a key block holds at most %6; this super node is not sent")
+                                  .arg(serial, hex8(super))
+                                  .arg(super)
+                                  .arg(record.badKey)
+                                  .arg(members)
+                                  .arg(transfer::kMaxKeyMembers);
+        plan->keyRefused = true;
+        break;
+    }
+    case RecordStatus::RecordTooLong:
+        qDebug().noquote() << QStringLiteral("super node download for %1: the record of super node %2 (%3) is %4 "
+                                             "bytes, a frame holds at most %5; nothing sent")
+                                  .arg(serial, hex8(super))
+                                  .arg(super)
+                                  .arg(record.length)
+                                  .arg(transfer::kMaxRecord);
+        plan->tooLong = true;
+        break;
+    }
+}
+
+QList<unsigned int> storeSupers()
+{
+    QList<unsigned int> ids;
+    const int count = MatrixDbSuperDevGetDeviceNum();
+    if (count <= 0)
+        return ids;
+    SUPER_DEVICE_DB_INFO *supers = MatrixDbSuperDevGetDeviceInfoMalloc(count);
+    if (!supers)
+        return ids;
+    const int filled = MatrixDbSuperDevGetDeviceInfo(supers, count);
+    for (int i = 0; i < filled; ++i)
+        ids << supers[i].id;
+    MatrixDbSuperDevGetDeviceInfoFree(supers, count);
+    return ids;
+}
+
+// The key numbers super has in the store; a failed read counts as none.
+QList<unsigned int> storeKeys(unsigned int super)
+{
+    QList<unsigned int> ids;
+    const int count = MatrixDbSuperDevKeyGetKeyNum(super);
+    if (count <= 0)
+        return ids;
+    SUPER_DEVICE_KEY_INFO *keys = MatrixDbSuperDevKeyGetKeyInfoMalloc(count);
+    if (!keys)
+        return ids;
+    const int filled = MatrixDbSuperDevKeyGetKeyInfo(super, keys, count);
+    for (int i = 0; i < filled; ++i)
+        ids << keys[i].id;
+    MatrixDbSuperDevKeyGetKeyInfoFree(keys, count);
+    return ids;
+}
+
+Plan storePlan(const QString &serial)
+{
+    Plan result;
+    const QList<unsigned int> supers = storeSupers();
+    result.empty = supers.isEmpty();
+    for (unsigned int super : supers) {
+        const QList<unsigned int> keyIds = storeKeys(super);
+        if (keyIds.isEmpty())
+            continue;
+        // Key blocks go in ascending key number; numbers past the last key are not sent.
+        QList<KeyMembers> keys;
+        for (unsigned int key = 0; key < kKeysPerSuper; ++key) {
+            if (keyIds.contains(key))
+                keys << KeyMembers { key, transfer::expandKey(super, key) };
+        }
+        plan(&result, serial, super, keys);
+    }
+    return result;
+}
+
+template<typename Read> QVector<unsigned int> registryIds(int count, Read read)
+{
+    QVector<unsigned int> ids(qMax(count, 0));
+    if (!ids.isEmpty() && read(ids.data(), ids.size()) != 0)
+        ids.clear();
+    return ids;
+}
+
+Plan registryPlan(const QString &serial)
+{
+    Plan result;
+    const QVector<unsigned int> supers
+        = registryIds(MatrixManagergetSuperNum(serial),
+                      [&serial](unsigned int *out, int n) { return MatrixManagergetSupers(serial, out, n); });
+    for (unsigned int super : supers) {
+        const int s = static_cast<int>(super);
+        const QVector<unsigned int> keyIds
+            = registryIds(MatrixManagergetKeyNum(serial, s),
+                          [&](unsigned int *out, int n) { return MatrixManagergetKeys(serial, s, out, n); });
+        if (keyIds.isEmpty()) {
+            result.frames << Programming { super, transfer::clearOnePayload(super) };
+            continue;
+        }
+        QList<KeyMembers> keys;
+        bool anyMembers = false;
+        for (unsigned int key : keyIds) {
+            const int k = static_cast<int>(key);
+            const QVector<unsigned int> nodes
+                = registryIds(MatrixManagergetNodeNum(serial, s, k),
+                              [&](unsigned int *out, int n) { return MatrixManagergetNodes(serial, s, k, out, n); });
+            anyMembers = anyMembers || !nodes.isEmpty();
+            keys << KeyMembers { key, nodes.toList() };
+        }
+        if (anyMembers)
+            plan(&result, serial, super, keys);
+    }
+    return result;
+}
+
+} // namespace
+
+int MatrixDbDownloadSuperNode(QString serial)
+{
+    const Plan frames = storePlan(serial);
+    if (frames.tooLong)
+        return -2;
+    MatrixManagerclearSuper(serial);
+    MatrixManagerDownloadClearAllSuperNode(serial);
+    const unsigned int address = MatrixManagerGetSrcIP(serial);
+    // Without super nodes in the project the matrix is left cleared, and the flag
+    // set, as it has always been.
+    if (frames.empty)
+        return 0;
+    for (const Programming &frame : frames.frames) {
+        transfer::sendSuperNodePayload(address, frame.payload);
+        QByteArray record = frame.payload;
+        MatrixManagerDownloadSuperNodeCheck(serial, record.data(), record.size());
+    }
+    MatrixManagerclearSuperGetFlag(serial);
+    return frames.keyRefused ? -3 : 0;
+}
+
+void MatrixManagerDownloadMatrixSuperNode(QString serial)
+{
+    const Plan frames = registryPlan(serial);
+    if (frames.tooLong)
+        return;
+    const unsigned int address = MatrixManagerGetSrcIP(serial);
+    for (const Programming &frame : frames.frames)
+        transfer::sendSuperNodePayload(address, frame.payload);
+    MatrixManagerclearSuper(serial);
+}
+
+void MatrixManagerDownloadMatrixSuperNodeClear(QString serial, unsigned int super)
+{
+    transfer::sendSuperNodePayload(MatrixManagerGetSrcIP(serial), transfer::clearOnePayload(super));
+}
+
+void MatrixManagerDownloadClearAllSuperNode(QString serial)
+{
+    transfer::sendSuperNodePayload(MatrixManagerGetSrcIP(serial), transfer::clearAllPayload());
+}
+
+void MatrixManagerDownloadSuperNodeCheck(QString serial, char *record, int length)
+{
+    Q_UNUSED(serial)
+    const QStringList lines = transfer::superRecordCheckLines(record, length);
+    for (const QString &line : lines)
+        qDebug().noquote() << line;
+}

@@ -1,0 +1,129 @@
+#ifndef STORETESTSUPPORT_H
+#define STORETESTSUPPORT_H
+
+// A fresh data directory per test, with the project list and, on request, a
+// loaded project; and direct looks into the database files beside the store.
+
+#include "store/datadir.h"
+#include "store/stores.h"
+
+#include "halvex_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
+
+namespace storetest {
+
+// Runs statements on a connection of its own, closed and removed before it
+// returns, so the store's connections meet no lock. False if any failed.
+inline bool runSql(const QString &file, const QStringList &statements, QList<QVariantList> *rows = nullptr)
+{
+    const QString name = QStringLiteral("store_test_inspect");
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        ok = db.open();
+        for (const QString &statement : statements) {
+            if (!ok)
+                break;
+            QSqlQuery query(db);
+            ok = query.exec(statement);
+            while (ok && rows && query.next()) {
+                QVariantList row;
+                for (int i = 0; i < query.record().count(); ++i)
+                    row << query.value(i);
+                rows->append(row);
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+// The names of the tables in file, sorted; sqlite's own tables left out.
+inline QStringList tablesIn(const QString &file)
+{
+    QList<QVariantList> rows;
+    runSql(file,
+           {QStringLiteral("select name from sqlite_master where type='table' and name not like 'sqlite_%' "
+                           "order by name")},
+           &rows);
+    QStringList names;
+    for (const QVariantList &row : rows)
+        names << row.value(0).toString();
+    return names;
+}
+
+inline bool hasTable(const QString &file, const QString &table)
+{
+    return tablesIn(file).contains(table);
+}
+
+class Fixture
+{
+public:
+    // A new directory holding an empty project list; the list store created.
+    bool startEmpty()
+    {
+        m_dir.reset(new QTemporaryDir);
+        if (!m_dir->isValid())
+            return false;
+        halvex::store::setDataDirectoryForTesting(m_dir->path());
+        if (!runSql(path(QStringLiteral("MatrixMs.db")),
+                    {QStringLiteral(
+                        "CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)")}))
+            return false;
+        return MatrixDbInitial() == 0;
+    }
+
+    // startEmpty, then project 1 added and loaded.
+    bool startProject()
+    {
+        return startEmpty() && MatrixDbSystemAdd(1, QStringLiteral("project")) == 0 && MatrixDbReload(1) == 0;
+    }
+
+    // A data directory no file can be created in: a path below a plain file.
+    bool startUnopenable()
+    {
+        m_dir.reset(new QTemporaryDir);
+        if (!m_dir->isValid())
+            return false;
+        QFile blocker(path(QStringLiteral("blocker")));
+        if (!blocker.open(QIODevice::WriteOnly))
+            return false;
+        blocker.close();
+        halvex::store::setDataDirectoryForTesting(path(QStringLiteral("blocker/data")));
+        return MatrixDbInitial() == 0 && MatrixDbReload(1) == 0;
+    }
+
+    void stop()
+    {
+        halvex::store::releaseAllStores();
+        halvex::store::setDataDirectoryForTesting(QString());
+        m_dir.reset();
+    }
+
+    QString path(const QString &file) const { return m_dir->path() + QLatin1Char('/') + file; }
+    QString projectFile(unsigned int id = 1) const
+    {
+        return path(QStringLiteral("matrix_system_%1.db").arg(id));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+} // namespace storetest
+
+#endif // STORETESTSUPPORT_H

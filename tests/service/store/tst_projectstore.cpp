@@ -1,0 +1,258 @@
+#include "storetestsupport.h"
+
+#include <QCoreApplication>
+#include <QtTest>
+
+using storetest::Fixture;
+
+namespace {
+
+QStringList capturedMessages;
+
+void captureMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    capturedMessages << message;
+}
+
+const QStringList fixedTables = {
+    QStringLiteral("comm_device_list"), QStringLiteral("matrix_list"),      QStringLiteral("proxy_list"),
+    QStringLiteral("set_list"),         QStringLiteral("static_rule_list"), QStringLiteral("super_device_list"),
+};
+
+} // namespace
+
+class tst_ProjectStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { m_fixture.stop(); }
+
+    void dataDirectoryIsTheProgramsDirectory();
+    void addProjectCreatesRowAndDatabase();
+    void addListedIdFails();
+    void namesAreStoredAsGiven_data();
+    void namesAreStoredAsGiven();
+    void deleteRemovesRowAndFile();
+    void deleteUnlistedId_data();
+    void deleteUnlistedId();
+    void addKeepsAnExistingProjectFile();
+    void projectFileThatCannotBeWritten();
+    void listWithoutItsTable();
+    void unopenableDirectory();
+    void connectionsAfterReload_data();
+    void connectionsAfterReload();
+    void secondReloadReleasesThePreviousProject();
+
+private:
+    Fixture m_fixture;
+};
+
+void tst_ProjectStore::dataDirectoryIsTheProgramsDirectory()
+{
+    halvex::store::setDataDirectoryForTesting(QString());
+    QCOMPARE(halvex::store::dataDirectory(), QCoreApplication::applicationDirPath());
+    QCOMPARE(halvex::store::dataFilePath(QStringLiteral("MatrixMs.db")),
+             QCoreApplication::applicationDirPath() + QDir::separator() + QStringLiteral("MatrixMs.db"));
+}
+
+void tst_ProjectStore::addProjectCreatesRowAndDatabase()
+{
+    QVERIFY(m_fixture.startEmpty());
+    QCOMPARE(MatrixDbSystemGetNum(), 0);
+    QVERIFY(!QFile::exists(m_fixture.projectFile(1)));
+
+    QCOMPARE(MatrixDbSystemAdd(1, QStringLiteral("a")), 0);
+    QCOMPARE(MatrixDbSystemGetNum(), 1);
+    MATRIX_SYSTEM_INFO *info = MatrixDbSystemGetInfoMalloc(1);
+    QVERIFY(info);
+    QCOMPARE(MatrixDbSystemGetInfo(info, 1), 1);
+    QCOMPARE(info[0].id, 1u);
+    QCOMPARE(*info[0].name, QStringLiteral("a"));
+    QCOMPARE(MatrixDbSystemGetInfoFree(info, 1), 0);
+    QCOMPARE(MatrixDbSystemGetName(1), QStringLiteral("a"));
+
+    QCOMPARE(storetest::tablesIn(m_fixture.projectFile(1)), fixedTables);
+    // The connection that made the file is gone again.
+    QVERIFY(!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)));
+}
+
+void tst_ProjectStore::addListedIdFails()
+{
+    QVERIFY(m_fixture.startEmpty());
+    QCOMPARE(MatrixDbSystemAdd(4, QStringLiteral("first")), 0);
+    QCOMPARE(MatrixDbSystemAdd(4, QStringLiteral("second")), -2);
+    QCOMPARE(MatrixDbSystemGetName(4), QStringLiteral("first"));
+    QCOMPARE(MatrixDbSystemGetNum(), 1);
+}
+
+void tst_ProjectStore::namesAreStoredAsGiven_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("single quote") << QStringLiteral("O'Brien's hall");
+    QTest::newRow("double quotes") << QStringLiteral("the \"main\" site");
+    QTest::newRow("sql text") << QStringLiteral("x'); DROP TABLE matrix_system_list; --");
+    QTest::newRow("comma and percent") << QStringLiteral("a,b %1 %s");
+    QTest::newRow("chinese") << QStringLiteral("一号楼");
+    QTest::newRow("empty") << QStringLiteral("");
+}
+
+void tst_ProjectStore::namesAreStoredAsGiven()
+{
+    QFETCH(QString, name);
+    QVERIFY(m_fixture.startEmpty());
+    QCOMPARE(MatrixDbSystemAdd(2, name), 0);
+    QCOMPARE(MatrixDbSystemGetName(2), name);
+    QCOMPARE(MatrixDbSystemChangeName(2, name + name), 0);
+    QCOMPARE(MatrixDbSystemGetName(2), name + name);
+    QCOMPARE(MatrixDbSystemGetNum(), 1);
+}
+
+void tst_ProjectStore::deleteRemovesRowAndFile()
+{
+    QVERIFY(m_fixture.startEmpty());
+    QCOMPARE(MatrixDbSystemAdd(1, QStringLiteral("a")), 0);
+    QCOMPARE(MatrixDbSystemAdd(2, QStringLiteral("b")), 0);
+    QCOMPARE(MatrixDbSystemDelete(1), 0);
+    QCOMPARE(MatrixDbSystemGetNum(), 1);
+    QCOMPARE(MatrixDbSystemGetName(1), QString());
+    QVERIFY(!QFile::exists(m_fixture.projectFile(1)));
+    QVERIFY(QFile::exists(m_fixture.projectFile(2)));
+}
+
+void tst_ProjectStore::deleteUnlistedId_data()
+{
+    QTest::addColumn<bool>("fileExists");
+    QTest::newRow("with a file of that id") << true;
+    QTest::newRow("without a file") << false;
+}
+
+void tst_ProjectStore::deleteUnlistedId()
+{
+    QFETCH(bool, fileExists);
+    QVERIFY(m_fixture.startEmpty());
+    if (fileExists)
+        QVERIFY(storetest::runSql(m_fixture.projectFile(9), {QStringLiteral("create table t (x)")}));
+    QCOMPARE(MatrixDbSystemDelete(9), 0);
+    QVERIFY(!QFile::exists(m_fixture.projectFile(9)));
+}
+
+void tst_ProjectStore::addKeepsAnExistingProjectFile()
+{
+    QVERIFY(m_fixture.startEmpty());
+    QVERIFY(storetest::runSql(
+        m_fixture.projectFile(2),
+        {QStringLiteral("CREATE TABLE comm_device_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"),
+         QStringLiteral("insert into comm_device_list values (769, 'kept')"),
+         QStringLiteral("create table set_12 (type INT, id INTEGER PRIMARY KEY AUTOINCREMENT)")}));
+    QCOMPARE(MatrixDbSystemAdd(2, QStringLiteral("b")), 0);
+    QStringList expected = QStringList(fixedTables) << QStringLiteral("set_12");
+    expected.sort();
+    QCOMPARE(storetest::tablesIn(m_fixture.projectFile(2)), expected);
+    QCOMPARE(MatrixDbReload(2), 0);
+    QCOMPARE(MatrixDbCommDevGetNameByID(769), QStringLiteral("kept"));
+}
+
+void tst_ProjectStore::projectFileThatCannotBeWritten()
+{
+    // A directory where the project file belongs: the row goes in, the
+    // database cannot be made, and neither step is reported as success.
+    QVERIFY(m_fixture.startEmpty());
+    QVERIFY(QDir().mkpath(m_fixture.projectFile(3)));
+    QCOMPARE(MatrixDbSystemAdd(3, QStringLiteral("c")), -3);
+    QCOMPARE(MatrixDbSystemGetName(3), QStringLiteral("c"));
+    QCOMPARE(MatrixDbSystemDelete(3), -3);
+    QCOMPARE(MatrixDbSystemGetName(3), QString());
+}
+
+void tst_ProjectStore::listWithoutItsTable()
+{
+    QVERIFY(m_fixture.startEmpty());
+    QVERIFY(storetest::runSql(m_fixture.path(QStringLiteral("MatrixMs.db")),
+                              {QStringLiteral("drop table matrix_system_list")}));
+    QCOMPARE(MatrixDbSystemGetNum(), -2);
+    MATRIX_SYSTEM_INFO *info = MatrixDbSystemGetInfoMalloc(2);
+    QCOMPARE(MatrixDbSystemGetInfo(info, 2), -2);
+    QCOMPARE(*info[0].name, QString());
+    MatrixDbSystemGetInfoFree(info, 2);
+    QCOMPARE(MatrixDbSystemGetName(1), QString());
+    QCOMPARE(MatrixDbSystemAdd(1, QStringLiteral("a")), -2);
+    QVERIFY(!QFile::exists(m_fixture.projectFile(1)));
+    QCOMPARE(MatrixDbSystemChangeName(1, QStringLiteral("b")), -2);
+    QCOMPARE(MatrixDbSystemDelete(1), -2);
+}
+
+void tst_ProjectStore::unopenableDirectory()
+{
+    QVERIFY(m_fixture.startUnopenable());
+    QCOMPARE(MatrixDbSystemGetNum(), -1);
+    MATRIX_SYSTEM_INFO *info = MatrixDbSystemGetInfoMalloc(1);
+    QCOMPARE(MatrixDbSystemGetInfo(info, 1), -1);
+    MatrixDbSystemGetInfoFree(info, 1);
+    QCOMPARE(MatrixDbSystemGetName(1), QString());
+    QCOMPARE(MatrixDbSystemAdd(1, QStringLiteral("a")), -1);
+    QCOMPARE(MatrixDbSystemChangeName(1, QStringLiteral("a")), -1);
+    QCOMPARE(MatrixDbSystemDelete(1), -1);
+}
+
+void tst_ProjectStore::connectionsAfterReload_data()
+{
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("matrices") << QStringLiteral("matrix_list_db") << true;
+    QTest::newRow("common nodes") << QStringLiteral("comm_device_list_db") << false;
+    QTest::newRow("super nodes") << QStringLiteral("super_device_list_db") << false;
+    QTest::newRow("keys") << QStringLiteral("super_device_key_db") << true;
+    QTest::newRow("key members") << QStringLiteral("super_device_key_content_db") << true;
+    QTest::newRow("sets") << QStringLiteral("set_list_db") << false;
+    QTest::newRow("set members") << QStringLiteral("set_db") << false;
+    QTest::newRow("rules") << QStringLiteral("static_rule_list_db") << false;
+    QTest::newRow("rule members") << QStringLiteral("static_rule_db") << true;
+    QTest::newRow("zones") << QStringLiteral("proxy_list_db") << true;
+    QTest::newRow("project list") << QStringLiteral("matrix_system_list_db") << false;
+}
+
+void tst_ProjectStore::connectionsAfterReload()
+{
+    QFETCH(QString, connection);
+    QFETCH(bool, open);
+    QVERIFY(m_fixture.startEmpty());
+    QCOMPARE(MatrixDbReload(5), 0);
+    QVERIFY(QSqlDatabase::contains(connection));
+    const QSqlDatabase db = QSqlDatabase::database(connection, false);
+    QCOMPARE(db.driverName(), QStringLiteral("QSQLITE"));
+    QCOMPARE(db.isOpen(), open);
+    const QString file = connection == QLatin1String("matrix_system_list_db") ? QStringLiteral("MatrixMs.db")
+                                                                               : QStringLiteral("matrix_system_5.db");
+    QCOMPARE(db.databaseName(), m_fixture.path(file));
+}
+
+void tst_ProjectStore::secondReloadReleasesThePreviousProject()
+{
+    QVERIFY(m_fixture.startEmpty());
+    QCOMPARE(MatrixDbSystemAdd(1, QStringLiteral("a")), 0);
+    QCOMPARE(MatrixDbSystemAdd(2, QStringLiteral("b")), 0);
+    QCOMPARE(MatrixDbReload(1), 0);
+    QCOMPARE(MatrixDbCommDevAdd(0x101, QStringLiteral("in one")), 0);
+    QCOMPARE(MatrixDbCommDevGetDeviceNum(), 1);
+    QCOMPARE(MatrixDbMatrixAdd(1, QStringLiteral("m"), QStringLiteral("SN1"), 1), 0);
+
+    capturedMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    const int reloaded = MatrixDbReload(2);
+    qInstallMessageHandler(previous);
+    QCOMPARE(reloaded, 0);
+    QCOMPARE(capturedMessages, QStringList());
+
+    QCOMPARE(QSqlDatabase::connectionNames().size(), 11);
+    QCOMPARE(MatrixDbCommDevGetDeviceNum(), 0);
+    QCOMPARE(MatrixDbMatrixGetNum(), 0);
+    QCOMPARE(MatrixDbCommDevAdd(0x202, QStringLiteral("in two")), 0);
+    QCOMPARE(MatrixDbReload(1), 0);
+    QCOMPARE(MatrixDbCommDevGetNameByID(0x101), QStringLiteral("in one"));
+    QCOMPARE(MatrixDbCommDevGetNameByID(0x202), QString());
+    QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("SN1")), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_ProjectStore)
+#include "tst_projectstore.moc"

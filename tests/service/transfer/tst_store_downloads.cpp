@@ -1,0 +1,371 @@
+// The downloads built from the project store, watched on the wire inside a
+// private network namespace: the library on 127.0.0.1, the matrix on 127.0.0.3.
+
+#include "message_capture.h"
+#include "project_fixture.h"
+#include "wire_peer.h"
+
+#include "halvex.h"
+#include "halvex_platform.h"
+#include "link/wxap.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString kSerial = QStringLiteral("AB12");
+const char *const kMatrixAddress = "127.0.0.3";
+constexpr unsigned int kSuper6 = 0xFFFFFE06;
+constexpr unsigned int kSuper7 = 0xFFFFFE07;
+
+QStringList words(const QString &text, QChar separator)
+{
+    QStringList pieces = text.split(separator);
+    pieces.removeAll(QString());
+    return pieces;
+}
+
+// "1: 10 20 > 30; 2: 40 >" adds rule 1 with sources 0x10, 0x20 and destination
+// 0x30, and rule 2 with source 0x40 alone.
+void addRules(const QString &rules)
+{
+    for (const QString &definition : words(rules, QLatin1Char(';'))) {
+        const QStringList parts = definition.split(QLatin1Char(':'));
+        const unsigned int rule = parts.at(0).trimmed().toUInt();
+        QCOMPARE(MatrixDbStaticRuleListAdd(rule), 0);
+        const QStringList sides = parts.value(1).split(QLatin1Char('>'));
+        for (const QString &node : words(sides.value(0), QLatin1Char(' ')))
+            QCOMPARE(MatrixDbStaticRuleAddSrc(rule, node.toUInt(nullptr, 16)), 0);
+        for (const QString &node : words(sides.value(1), QLatin1Char(' ')))
+            QCOMPARE(MatrixDbStaticRuleAddDst(rule, node.toUInt(nullptr, 16)), 0);
+    }
+}
+
+QString nodeRun(unsigned int first, int count)
+{
+    QStringList nodes;
+    for (int i = 0; i < count; ++i)
+        nodes << QString::number(first + unsigned(i), 16);
+    return nodes.join(QLatin1Char(' '));
+}
+
+void addKey(unsigned int super, unsigned int key, const QList<unsigned int> &commonNodes)
+{
+    QCOMPARE(MatrixDbSuperDevKeyAdd(super, key, QStringLiteral("key %1").arg(key + 1)), 0);
+    for (unsigned int node : commonNodes)
+        QCOMPARE(MatrixDbSuperDevKeyContentAdd(super, key, node, KEY_CONTENT_TYPE_COMM_DEVICE), 0);
+}
+
+void addSuper(unsigned int super)
+{
+    QCOMPARE(MatrixDbSuperDevAdd(super, QStringLiteral("desk"), SUPER_DEVICE_TYPE_WIRED), 0);
+}
+
+// The channel list form of nodeRun: "%08X," per node.
+QByteArray nodeText(unsigned int first, int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += QByteArray::number(first + unsigned(i), 16).toUpper().rightJustified(8, '0') + ',';
+    return text;
+}
+
+QList<unsigned int> run(unsigned int first, int count)
+{
+    QList<unsigned int> nodes;
+    for (int i = 0; i < count; ++i)
+        nodes << first + unsigned(i);
+    return nodes;
+}
+
+} // namespace
+
+class TestStoreDownloads : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void staticRules_data();
+    void staticRules();
+    void staticRulesTooLong();
+    void superNodesFrameOrder();
+    void superNodesWithoutKeysOrMembers();
+    void superNodesEmptyStore();
+    void superNodeKeyOverSixtyThreeMembers();
+    void superNodeRecordTooLong();
+
+private:
+    void registerMatrix(const QString &serial = kSerial);
+    QList<WireFrame> beforeMarker(WirePeer &peer);
+
+    QScopedPointer<ProjectFixture> m_project;
+    WirePeer m_matrix;
+    WirePeer m_group;
+};
+
+void TestStoreDownloads::initTestCase()
+{
+    WxapInitialOn({ QHostAddress(QStringLiteral("127.0.0.1")) });
+    MatrixManagerInitial();
+    QVERIFY2(m_matrix.listenUnicast(QLatin1String(kMatrixAddress)), "cannot bind 127.0.0.3: run inside netns-run");
+    QVERIFY(m_group.listenGroup());
+}
+
+void TestStoreDownloads::init()
+{
+    m_project.reset(new ProjectFixture);
+    QVERIFY(m_project->open());
+    MatrixManagerclearMatrix();
+    m_matrix.clear();
+    m_group.clear();
+}
+
+void TestStoreDownloads::cleanup()
+{
+    MatrixManagerclearMatrix();
+    m_project.reset();
+}
+
+void TestStoreDownloads::registerMatrix(const QString &serial)
+{
+    QCOMPARE(MatrixManageraddMatrix(serial), 0);
+    MATRIX_BASE_CFG cfg = {};
+    cfg.ipAddress = inet_addr(kMatrixAddress);
+    QCOMPARE(MatrixManagerReportBaseCfg(serial, &cfg), 0);
+    MatrixManagersetBaseInfoGetFlag(serial);
+    MatrixManagersetRuleGetFlag(serial);
+    MatrixManagersetSuperGetFlag(serial);
+    // What the matrix reported before the download.
+    QCOMPARE(MatrixManageraddRule(serial, 1), 0);
+    QCOMPARE(MatrixManageraddSrcNode(serial, 1, 0x99), 0);
+    QCOMPARE(MatrixManageraddSuper(serial, int(kSuper7)), 0);
+}
+
+QList<WireFrame> TestStoreDownloads::beforeMarker(WirePeer &peer)
+{
+    if (peer.count() == 0 || peer.frames().last().payload != WirePeer::markerPayload())
+        WxapSendText(0x7F000003u, WirePeer::markerPayload().constData());
+    bool arrived = false;
+    const QList<WireFrame> frames = peer.framesBeforeMarker(&arrived);
+    if (!arrived)
+        QTest::qFail("the marker frame never arrived", __FILE__, __LINE__);
+    return frames;
+}
+
+void TestStoreDownloads::staticRules_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("rule without destinations left out")
+        << kSerial << "1: 10 20 > 30; 2: 40 >"
+        << QByteArray("Serial:AB12\nMtxChannelList:00000010,00000020,EEEEEEEE,00000030,0,0,0,\n");
+    QTest::newRow("no rules") << kSerial << "" << QByteArray("Serial:AB12\nMtxChannelList:0,0,\n");
+    QTest::newRow("store order, not insertion order")
+        << kSerial << "3: 30 10 > ABC; 1: A001 > B001 FFFFFFFF; 2: > 5"
+        << QByteArray("Serial:AB12\nMtxChannelList:0000A001,EEEEEEEE,0000B001,FFFFFFFF,0,"
+                      "00000010,00000030,EEEEEEEE,00000ABC,0,0,0,\n");
+    // 28 + 7 + 11 + 9 x 157 = 1459 characters, the most one frame carries.
+    QTest::newRow("exactly 1459 characters") << QStringLiteral("ABCDEFG") << "1: 1 > " + nodeRun(0x100, 156)
+                                             << QByteArray("Serial:ABCDEFG\nMtxChannelList:00000001,EEEEEEEE,")
+            + nodeText(0x100, 156) + QByteArray("0,0,0,\n");
+}
+
+void TestStoreDownloads::staticRules()
+{
+    QFETCH(QString, serial);
+    QFETCH(QString, rules);
+    QFETCH(QByteArray, text);
+    addRules(rules);
+    registerMatrix(serial);
+
+    QCOMPARE(MatrixDbDownloadStaticRule(serial), 0);
+
+    const QByteArray payload = text + QByteArray(1, '\0');
+    for (WirePeer *peer : { &m_matrix, &m_group }) {
+        const QList<WireFrame> frames = beforeMarker(*peer);
+        QCOMPARE(frames.size(), 1);
+        QCOMPARE(frames.at(0).command, 0xA0);
+        QCOMPARE(frames.at(0).payload, payload);
+    }
+    QCOMPARE(MatrixManagergetRuleNum(serial), 0);
+    QVERIFY(!MatrixManagergetRuleGetFlag(serial));
+    // The other parts stay as the matrix reported them.
+    QVERIFY(MatrixManagergetBaseInfoGetFlag(serial));
+    QVERIFY(MatrixManagergetSuperGetFlag(serial));
+    QCOMPARE(MatrixManagergetSuperNum(serial), 1);
+}
+
+void TestStoreDownloads::staticRulesTooLong()
+{
+    // One character more than the 1459 above.
+    const QString serial = QStringLiteral("ABCDEFGH");
+    addRules("1: 1 > " + nodeRun(0x100, 156));
+    registerMatrix(serial);
+
+    MessageCapture log;
+    QCOMPARE(MatrixDbDownloadStaticRule(serial), -2);
+    QCOMPARE(beforeMarker(m_matrix).size(), 0);
+    QCOMPARE(beforeMarker(m_group).size(), 0);
+    QVERIFY(log.contains(QStringLiteral("static rule download for ABCDEFGH: the channel list of 1460 characters "
+                                        "does not fit one frame (at most 1459); nothing sent")));
+    QCOMPARE(MatrixManagergetRuleNum(serial), 1);
+    QCOMPARE(MatrixManagerGetSrcNodeNum(serial, 1), 1);
+    QVERIFY(MatrixManagergetRuleGetFlag(serial));
+}
+
+void TestStoreDownloads::superNodesFrameOrder()
+{
+    // Key 2 reaches common node 0x30 through set 9.
+    addSuper(kSuper6);
+    addKey(kSuper6, 0, { 0x10, 0x20 });
+    QCOMPARE(MatrixDbSetAdd(9, QStringLiteral("set")), 0);
+    QCOMPARE(MatrixDbSetContentAdd(9, 0x30, SET_TYPE_COMM_DEVICE), 0);
+    QCOMPARE(MatrixDbSuperDevKeyAdd(kSuper6, 2, QStringLiteral("key 3")), 0);
+    QCOMPARE(MatrixDbSuperDevKeyContentAdd(kSuper6, 2, 9, KEY_CONTENT_TYPE_SET), 0);
+    // A super node member and a key number no key block may carry.
+    addSuper(0xFFFFFE09);
+    QCOMPARE(MatrixDbSuperDevKeyAdd(0xFFFFFE09, 31, QStringLiteral("key 32")), 0);
+    QCOMPARE(MatrixDbSuperDevKeyContentAdd(0xFFFFFE09, 31, kSuper6, KEY_CONTENT_TYPE_SUPER_DEVICE), 0);
+    addKey(0xFFFFFE09, 32, { 0x40 });
+    registerMatrix();
+
+    MessageCapture log;
+    QCOMPARE(MatrixDbDownloadSuperNode(kSerial), 0);
+
+    const QList<WireFrame> frames = beforeMarker(m_matrix);
+    QCOMPARE(frames.size(), 3);
+    for (const WireFrame &frame : frames)
+        QCOMPARE(frame.command, 0x51);
+    QCOMPARE(frames.at(0).payload.toHex(), QByteArray("0000"));
+    QCOMPARE(frames.at(1).payload.toHex(),
+             QByteArray("010406feffff"
+                        "0201000308"
+                        "10000000"
+                        "20000000"
+                        "0201020304"
+                        "30000000"));
+    QCOMPARE(frames.at(1).payload.size(), 28);
+    QCOMPARE(frames.at(2).payload.toHex(),
+             QByteArray("010409feffff"
+                        "02011f0304"
+                        "06feffff"));
+    QCOMPARE(beforeMarker(m_group).size(), 0);
+    QCOMPARE(MatrixManagergetSuperNum(kSerial), 0);
+    QVERIFY(!MatrixManagergetSuperGetFlag(kSerial));
+    QVERIFY(MatrixManagergetRuleGetFlag(kSerial));
+    QCOMPARE(MatrixManagergetRuleNum(kSerial), 1);
+
+    QCOMPARE(log.messages(),
+             QStringList({ QStringLiteral("\n check send ..."), QStringLiteral("Super ID 4294966790"),
+                           QStringLiteral("Key ID 0"), QStringLiteral("Node num 2"), QStringLiteral("Node id"),
+                           QStringLiteral("    16"), QStringLiteral("    32"), QStringLiteral("Key ID 2"),
+                           QStringLiteral("Node num 1"), QStringLiteral("Node id"), QStringLiteral("    48"),
+                           QStringLiteral("\n check send ..."), QStringLiteral("Super ID 4294966793"),
+                           QStringLiteral("Key ID 31"), QStringLiteral("Node num 1"), QStringLiteral("Node id"),
+                           QStringLiteral("    4294966790") }));
+}
+
+void TestStoreDownloads::superNodesWithoutKeysOrMembers()
+{
+    addSuper(kSuper6); // no keys: nothing sent
+    addSuper(kSuper7); // keys without members: cleared on the matrix
+    addKey(kSuper7, 0, {});
+    addKey(kSuper7, 5, {});
+    QCOMPARE(MatrixDbSetAdd(4, QStringLiteral("empty set")), 0);
+    QCOMPARE(MatrixDbSuperDevKeyContentAdd(kSuper7, 5, 4, KEY_CONTENT_TYPE_SET), 0);
+    registerMatrix();
+
+    QCOMPARE(MatrixDbDownloadSuperNode(kSerial), 0);
+    const QList<WireFrame> frames = beforeMarker(m_matrix);
+    QCOMPARE(frames.size(), 2);
+    QCOMPARE(frames.at(0).payload.toHex(), QByteArray("0000"));
+    QCOMPARE(frames.at(1).payload.toHex(), QByteArray("010407feffff"));
+    QVERIFY(!MatrixManagergetSuperGetFlag(kSerial));
+}
+
+void TestStoreDownloads::superNodesEmptyStore()
+{
+    registerMatrix();
+    QCOMPARE(MatrixDbDownloadSuperNode(kSerial), 0);
+    const QList<WireFrame> frames = beforeMarker(m_matrix);
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames.at(0).payload.toHex(), QByteArray("0000"));
+    QCOMPARE(MatrixManagergetSuperNum(kSerial), 0);
+    QVERIFY(MatrixManagergetSuperGetFlag(kSerial));
+}
+
+void TestStoreDownloads::superNodeKeyOverSixtyThreeMembers()
+{
+    // Key 1 of super node 6 reaches 64 nodes through two sets; super node 7's 63 fit.
+    addSuper(kSuper6);
+    QCOMPARE(MatrixDbSetAdd(1, QStringLiteral("a")), 0);
+    QCOMPARE(MatrixDbSetAdd(2, QStringLiteral("b")), 0);
+    for (unsigned int node : run(0x100, 40))
+        QCOMPARE(MatrixDbSetContentAdd(1, node, SET_TYPE_COMM_DEVICE), 0);
+    for (unsigned int node : run(0x120, 32)) // 0x120 to 0x127 are in set 1 as well: 64 in all
+        QCOMPARE(MatrixDbSetContentAdd(2, node, SET_TYPE_COMM_DEVICE), 0);
+    addKey(kSuper6, 0, { 0x10 });
+    QCOMPARE(MatrixDbSuperDevKeyAdd(kSuper6, 1, QStringLiteral("key 2")), 0);
+    QCOMPARE(MatrixDbSuperDevKeyContentAdd(kSuper6, 1, 1, KEY_CONTENT_TYPE_SET), 0);
+    QCOMPARE(MatrixDbSuperDevKeyContentAdd(kSuper6, 1, 2, KEY_CONTENT_TYPE_SET), 0);
+    addSuper(kSuper7);
+    addKey(kSuper7, 0, run(0x200, 63));
+    registerMatrix();
+
+    MessageCapture log;
+    QCOMPARE(MatrixDbDownloadSuperNode(kSerial), -3);
+
+    const QList<WireFrame> frames = beforeMarker(m_matrix);
+    QCOMPARE(frames.size(), 2);
+    QCOMPARE(frames.at(0).payload.toHex(), QByteArray("0000"));
+    QCOMPARE(frames.at(1).payload.size(), 6 + 5 + 252);
+    QCOMPARE(frames.at(1).payload.left(11).toHex(), QByteArray("010407feffff02010003fc"));
+    QVERIFY(log.contains(QStringLiteral("super node download for AB12: super node FFFFFE06 (4294966790) key 1 "
+                                        "expands to 64 members, a key block holds at most 63; this super node is "
+                                        "not sent")));
+    QCOMPARE(MatrixManagergetSuperNum(kSerial), 0);
+    QVERIFY(!MatrixManagergetSuperGetFlag(kSerial));
+}
+
+void TestStoreDownloads::superNodeRecordTooLong()
+{
+    // 6 + 5 x (5 + 252) + (5 + 4 x 41) = 1460 bytes fits; one member more does not.
+    addSuper(kSuper6);
+    for (unsigned int key = 0; key < 5; ++key)
+        addKey(kSuper6, key, run(0x1000 * (key + 1), 63));
+    addKey(kSuper6, 5, run(0x9000, 41));
+    addSuper(kSuper7);
+    addKey(kSuper7, 0, { 0x10 });
+    registerMatrix();
+
+    {
+        const MessageCapture quiet; // the check log of 300 members
+        QCOMPARE(MatrixDbDownloadSuperNode(kSerial), 0);
+    }
+    QList<WireFrame> frames = beforeMarker(m_matrix);
+    QCOMPARE(frames.size(), 3);
+    QCOMPARE(frames.at(1).payload.size(), 1460);
+    QCOMPARE(frames.at(1).lengthField, 1472);
+
+    m_matrix.clear();
+    MatrixManagerclearMatrix();
+    registerMatrix();
+    QCOMPARE(MatrixDbSuperDevKeyContentAdd(kSuper6, 5, 0x9999, KEY_CONTENT_TYPE_COMM_DEVICE), 0);
+    MessageCapture log;
+    QCOMPARE(MatrixDbDownloadSuperNode(kSerial), -2);
+    // Not even the clear-all frame: the matrix keeps all it had.
+    QCOMPARE(beforeMarker(m_matrix).size(), 0);
+    QVERIFY(log.contains(QStringLiteral("the record of super node FFFFFE06 (4294966790) is 1464 bytes, a frame "
+                                        "holds at most 1460; nothing sent")));
+    QCOMPARE(MatrixManagergetSuperNum(kSerial), 1);
+    QVERIFY(MatrixManagergetSuperGetFlag(kSerial));
+}
+
+QTEST_GUILESS_MAIN(TestStoreDownloads)
+#include "tst_store_downloads.moc"

@@ -1,0 +1,98 @@
+#include "simframe.h"
+
+namespace simframe {
+
+namespace {
+
+void putLe16(QByteArray &to, int at, quint16 value)
+{
+    to[at] = char(value & 0xFF);
+    to[at + 1] = char(value >> 8);
+}
+
+void appendLe32(QByteArray &to, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        to.append(char((value >> (8 * i)) & 0xFF));
+}
+
+quint32 le32(const char *at)
+{
+    return quint32(quint8(at[0])) | (quint32(quint8(at[1])) << 8) | (quint32(quint8(at[2])) << 16)
+        | (quint32(quint8(at[3])) << 24);
+}
+
+} // namespace
+
+QByteArray build(quint8 command, quint16 sequence, const QByteArray &payload)
+{
+    QByteArray frame;
+    frame.reserve(HeaderSize + payload.size());
+    appendLe32(frame, Magic);
+    frame.append(char(3));
+    frame.append(char(command));
+    frame.append(QByteArray(6, '\0'));
+    putLe16(frame, 6, quint16(HeaderSize + payload.size()));
+    putLe16(frame, 8, sequence);
+    frame.append(payload);
+    return frame;
+}
+
+bool parse(const char *data, qint64 size, Frame *frame)
+{
+    if (size < HeaderSize || size > MaxFrame)
+        return false;
+    if (le32(data) != Magic || quint8(data[4]) != 3)
+        return false;
+    const int length = quint8(data[6]) | (quint8(data[7]) << 8);
+    if (length < HeaderSize || length > size)
+        return false;
+    frame->command = quint8(data[5]);
+    frame->sequence = quint16(quint8(data[8]) | (quint8(data[9]) << 8));
+    frame->payload = QByteArray(data + HeaderSize, length - HeaderSize);
+    return true;
+}
+
+QByteArray superNodeRecord(quint32 super, const Keys &keys)
+{
+    QByteArray record;
+    record.append(char(1)).append(char(4));
+    appendLe32(record, super);
+    for (auto it = keys.constBegin(); it != keys.constEnd(); ++it) {
+        const int members = qMin(it.value().size(), 63);
+        if (members == 0 || it.key() < 0 || it.key() > 255)
+            continue;
+        if (record.size() + 5 + 4 * members > MaxPayload)
+            break;
+        record.append(char(2)).append(char(1)).append(char(it.key()));
+        record.append(char(3)).append(char(4 * members));
+        for (int i = 0; i < members; ++i)
+            appendLe32(record, it.value().at(i));
+    }
+    return record;
+}
+
+bool readSuperNodeRecord(const QByteArray &record, quint32 *super, Keys *keys)
+{
+    const int length = record.size();
+    if (length < 6 || quint8(record[0]) != 1)
+        return false;
+    const char *bytes = record.constData();
+    *super = le32(bytes + 2);
+    keys->clear();
+    int start = 6;
+    while (start + 4 < length) {
+        const int key = quint8(bytes[start + 2]);
+        const int n = quint8(bytes[start + 4]);
+        QList<quint32> &members = (*keys)[key];
+        for (int i = 0; i < n / 4 && start + 5 + 4 * i + 4 <= length; ++i) {
+            const quint32 member = le32(bytes + start + 5 + 4 * i);
+            if (!members.contains(member))
+                members.append(member);
+        }
+        start += 5 + n;
+    }
+    return true;
+}
+
+} // namespace simframe
