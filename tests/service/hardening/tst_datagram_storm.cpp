@@ -135,7 +135,18 @@ void TstDatagramStorm::stormLeavesOnlyValidState()
 
     storm.start();
     startReporting(kEarlyMatrices, kMatrices);
-    QTRY_VERIFY_WITH_TIMEOUT(storm.finished(), 600000);
+    // A real event loop, not QTRY's: that one sleeps between its rounds of event
+    // processing, and the library would read only in bursts.
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (storm.finished())
+            loop.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QVERIFY2(storm.finished(), "the storm did not end within 10 minutes");
     storm.join();
     QVERIFY2(storm.figures().error.isEmpty(), qPrintable(storm.figures().error));
 
