@@ -1,7 +1,42 @@
-#include <QApplication>
+#include "halvex.h"
+#include "mainwindow.h"
+#include "qmatrixsystemdlg.h"
 
+#include <QApplication>
+#include <QFontDatabase>
+
+// Start-up runs in a fixed order: the store, the registry and the device link
+// come up before any window, so matrices are heard while the user is still
+// choosing a project. None of their results stops the program; each service
+// deals with its own failures.
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    return 0;
+    auto *app = new QApplication(argc, argv);
+
+    MatrixDbInitial();
+    MatrixManagerInitial();
+    WxapInitial();
+
+    // Registered before the first form is built, so forms naming the family
+    // find it on machines that do not have it installed.
+    QFontDatabase::addApplicationFont(QStringLiteral(":/image/source/HarmonyOS_Sans_SC_Regular.ttf"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/image/source/HarmonyOS_Sans_SC_Thin.ttf"));
+
+    auto *chooser = new QMatrixSystemDlg;
+    chooser->exec();
+    const int id = chooser->selectedSystemId();
+    delete chooser;
+
+    if (id < 0) {
+        delete app;
+        return 0;
+    }
+
+    MatrixDbReload(static_cast<unsigned int>(id));
+    auto *window = new MainWindow;
+    window->show();
+    const int result = app->exec();
+    delete window;
+    delete app;
+    return result;
 }

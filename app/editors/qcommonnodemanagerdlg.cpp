@@ -1,10 +1,90 @@
 #include "qcommonnodemanagerdlg.h"
 
+#include "listeditorkit.h"
+#include "ui_QCommonNodeManagerDlg.h"
+
+#include "halvex_store.h"
+
+namespace {
+constexpr int NameColumn = 1;
+constexpr uint AllZones = 0xFFFFFFu;
+constexpr int GroupCount = 33;
+} // namespace
+
 QCommonNodeManagerDlg::QCommonNodeManagerDlg(QWidget *parent)
     : QWidget(parent)
+    , m_ui(new Ui::QCommonNodeManagerDlg)
 {
+    m_ui->setupUi(this);
+    m_ui->m_comZone->setStyleSheet(ListEditorKit::comboStyleSheet(ListEditorKit::ComboStyle::Base));
+    m_ui->m_comGroupID->setStyleSheet(ListEditorKit::comboStyleSheet(ListEditorKit::ComboStyle::ArrowScrollBar));
+    ListEditorKit::setupTable(m_ui->m_tableCommonNodeList,
+                              {QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("操作")},
+                              ListEditorKit::Editing::InPlace);
+    refreshZoneChoices();
+    for (int group = 0; group < GroupCount; ++group)
+        m_ui->m_comGroupID->addItem(QString::number(group));
+    refreshList();
 }
+
+QCommonNodeManagerDlg::~QCommonNodeManagerDlg() = default;
 
 void QCommonNodeManagerDlg::refreshZoneChoices()
 {
+    m_zoneIds.clear();
+    m_ui->m_comZone->clear();
+    ListEditorKit::forEachStored(MatrixDbProxyGetNum(), MatrixDbProxyGetInfoMalloc, MatrixDbProxyGetInfo,
+                                 MatrixDbProxyGetInfoFree, [this](const PROXY_DB_INFO &zone) {
+                                     m_ui->m_comZone->addItem(*zone.name);
+                                     m_zoneIds.append(uint(zone.id));
+                                 });
+    m_ui->m_comZone->addItem(QStringLiteral("全部区域"));
+    m_zoneIds.append(AllZones);
+    m_ui->m_comZone->setCurrentIndex(0);
+}
+
+void QCommonNodeManagerDlg::refreshList()
+{
+    ListEditorKit::clearRows(m_ui->m_tableCommonNodeList, this);
+    ListEditorKit::forEachStored(MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc,
+                                 MatrixDbCommDevGetDeviceInfo, MatrixDbCommDevGetInfoFree,
+                                 [this](const COMM_DEVICE_DB_INFO &node) { appendRow(node.id, *node.name); });
+}
+
+void QCommonNodeManagerDlg::appendRow(uint id, const QString &name)
+{
+    QTableWidget *table = m_ui->m_tableCommonNodeList;
+    const int row = ListEditorKit::insertRow(table);
+    ListEditorKit::placeIdentifier(table, row, 0, ListEditorKit::nodeIdText(id), id);
+    ListEditorKit::placeName(table, row, NameColumn, name, id);
+    auto *ops = new QCommonNodeManagerListOps(id);
+    connect(ops, &QCommonNodeManagerListOps::deleteNodeSig, this, &QCommonNodeManagerDlg::on_deleteNodeSig);
+    ListEditorKit::placeRowWidget(table, row, ops);
+}
+
+void QCommonNodeManagerDlg::on_deleteNodeSig(uint ID)
+{
+    MatrixDbCommDevDelete(ID);
+    refreshList();
+}
+
+void QCommonNodeManagerDlg::on_m_btnAdd_clicked()
+{
+    const QString name = m_ui->m_lineName->text();
+    const int zoneIndex = m_ui->m_comZone->currentIndex();
+    if (name.isEmpty() || zoneIndex < 0 || zoneIndex >= m_zoneIds.size())
+        return;
+    const uint zone = m_zoneIds.at(zoneIndex);
+    const uint group = uint(m_ui->m_comGroupID->currentIndex());
+    const uint id = (zone << 8) | group;
+    if (!ListEditorKit::isFree(name, MatrixDbCommDevGetNameByID(id)))
+        return;
+    MatrixDbCommDevAdd(id, name);
+    refreshList();
+}
+
+void QCommonNodeManagerDlg::on_m_tableCommonNodeList_cellChanged(int row, int column)
+{
+    ListEditorKit::renameCell(m_ui->m_tableCommonNodeList, row, column, NameColumn, MatrixDbCommDevGetNameByID,
+                              [](uint id, const QString &text) { MatrixDbCommDevChangeName(id, text); });
 }

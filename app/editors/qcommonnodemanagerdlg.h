@@ -1,18 +1,40 @@
 #ifndef QCOMMONNODEMANAGERDLG_H
 #define QCOMMONNODEMANAGERDLG_H
 
+#include <QList>
 #include <QWidget>
 
-// Placeholder until the page is built: it has the entry points and signals
-// the main window uses.
+#include <memory>
+
+namespace Ui {
+class QCommonNodeManagerDlg;
+}
+
+// The common node list. A node's identifier is composed from a zone and a
+// group number: (zone << 8) | group, the "all zones" choice standing for 0xFFFFFF.
 class QCommonNodeManagerDlg : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit QCommonNodeManagerDlg(QWidget *parent = nullptr);
-    void refreshZoneChoices();
+    ~QCommonNodeManagerDlg() override;
 
+    // Reloads the zone selector from the store; the table is left alone.
+    void refreshZoneChoices();
+    void refreshList();
+    void appendRow(uint id, const QString &name);
+
+public slots:
+    void on_deleteNodeSig(uint ID);
+
+private slots:
+    void on_m_btnAdd_clicked();
+    void on_m_tableCommonNodeList_cellChanged(int row, int column);
+
+private:
+    std::unique_ptr<Ui::QCommonNodeManagerDlg> m_ui;
+    QList<uint> m_zoneIds; // parallel to the entries of m_comZone
 };
 
 #endif // QCOMMONNODEMANAGERDLG_H

@@ -1,11 +1,87 @@
 #include "qsetcontentmanagerdlg.h"
+#include "ui_QSetContentManagerDlg.h"
+
+#include "listeditorkit.h"
+#include "listops.h"
+
+#include "halvex_store.h"
 
 QSetContentManagerDlg::QSetContentManagerDlg(QWidget *parent)
     : QWidget(parent)
+    , m_ui(new Ui::QSetContentManagerDlg)
 {
+    m_ui->setupUi(this);
+    using ListEditorKit::Editing;
+    ListEditorKit::setupTable(m_ui->m_tableSetContent,
+                              {QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("类型"),
+                               QStringLiteral("操作")},
+                              Editing::None);
+    const QStringList sourceTitles{QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("操作")};
+    ListEditorKit::setupTable(m_ui->m_tableCommonNode, sourceTitles, Editing::None);
+    ListEditorKit::setupTable(m_ui->m_tableSuperNode, sourceTitles, Editing::None);
+    ListEditorKit::setupTable(m_ui->m_tableSet, sourceTitles, Editing::None);
+    refreshContent();
+    refreshCommonNodes();
+    refreshSuperNodes();
+    refreshSets();
 }
+
+QSetContentManagerDlg::~QSetContentManagerDlg() = default;
 
 void QSetContentManagerDlg::selectSet(uint setId)
 {
-    Q_UNUSED(setId)
+    m_setId = setId;
+    refreshContent();
+    refreshCommonNodes();
+    refreshSuperNodes();
+    refreshSets();
+}
+
+void QSetContentManagerDlg::refreshContent()
+{
+    QTableWidget *table = m_ui->m_tableSetContent;
+    ListEditorKit::clearRows(table, this);
+    const auto makeOps = [this](uint id, uint kind) -> QWidget * {
+        auto *ops = new QSetContentManangerListOps(id, static_cast<SET_TYPE>(kind));
+        connect(ops, &QSetContentManangerListOps::deleteSig, this, &QSetContentManagerDlg::on_deleteContentSig);
+        return ops;
+    };
+    ListEditorKit::forEachStored(
+        MatrixDbSetContentGetNum(m_setId), MatrixDbSetContentGetInfoMalloc,
+        [this](SET_INFO *members, int n) { return MatrixDbSetContentGetInfo(m_setId, members, n); },
+        MatrixDbSetContentGetInfoFree,
+        [&](const SET_INFO &member) { ListEditorKit::appendMemberRow(table, member.id, member.type, member.id, makeOps); });
+}
+
+void QSetContentManagerDlg::refreshCommonNodes()
+{
+    ListEditorKit::refreshCommonNodeSources(m_ui->m_tableCommonNode, this,
+                                            ListEditorKit::connectAddTo(this, &QSetContentManagerDlg::on_addSig));
+}
+
+void QSetContentManagerDlg::refreshSuperNodes()
+{
+    ListEditorKit::refreshSuperNodeSources(m_ui->m_tableSuperNode, this,
+                                           ListEditorKit::connectAddTo(this, &QSetContentManagerDlg::on_addSig));
+}
+
+void QSetContentManagerDlg::refreshSets()
+{
+    ListEditorKit::refreshSetSources(m_ui->m_tableSet, this,
+                                     ListEditorKit::connectAddTo(this, &QSetContentManagerDlg::on_addSig));
+}
+
+void QSetContentManagerDlg::on_addSig(uint id, uint type)
+{
+    // Duplicates and a set listing itself are the store's to judge.
+    MatrixDbSetContentAdd(m_setId, id, static_cast<SET_TYPE>(type));
+    refreshContent();
+}
+
+void QSetContentManagerDlg::on_deleteContentSig(uint id, SET_TYPE type)
+{
+    // A set holds each identifier once, whatever its kind, so the identifier alone names the member.
+    Q_UNUSED(type)
+    MatrixDbSetContentDelete(m_setId, id);
+    refreshContent();
 }

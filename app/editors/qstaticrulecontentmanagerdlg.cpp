@@ -1,11 +1,112 @@
 #include "qstaticrulecontentmanagerdlg.h"
+#include "ui_QStaticRuleContentManagerDlg.h"
+
+#include "listeditorkit.h"
+#include "listops.h"
+
+#include "halvex_store.h"
+
+namespace {
+
+// Rule members and candidates are common nodes only; the candidates carry this
+// kind, which the rule's add slots do not use.
+constexpr uint CandidateKind = 0;
+
+using MemberCount = int (*)(unsigned int);
+using MemberFill = int (*)(unsigned int, unsigned int *, int);
+using DeleteSlot = void (QStaticRuleContentManagerDlg::*)(uint);
+
+// Rebuilds one member table of the rule. Both text cells carry the node
+// identifier, and a node deleted since it was added keeps its row with an empty name.
+void refreshMembers(QTableWidget *table, QStaticRuleContentManagerDlg *page, uint rule, MemberCount count,
+                    MemberFill fill, DeleteSlot onDelete)
+{
+    ListEditorKit::clearRows(table, page);
+    ListEditorKit::forEachStored(
+        count(rule), MatrixDbStaticRuleListMalloc, [rule, fill](unsigned int *ids, int n) { return fill(rule, ids, n); },
+        [](unsigned int *ids, int) { return MatrixDbStaticRuleListFree(ids); },
+        [&](uint node) {
+            const int row = ListEditorKit::insertRow(table);
+            ListEditorKit::placeFixed(table, row, 0, ListEditorKit::nodeIdText(node), node);
+            ListEditorKit::placeFixed(table, row, 1, MatrixDbCommDevGetNameByID(node), node);
+            auto *ops = new QStaticRuleContentManagerListOps(node);
+            QObject::connect(ops, &QStaticRuleContentManagerListOps::deleteSig, page, onDelete);
+            ListEditorKit::placeRowWidget(table, row, ops);
+        });
+}
+
+} // namespace
 
 QStaticRuleContentManagerDlg::QStaticRuleContentManagerDlg(QWidget *parent)
     : QWidget(parent)
+    , m_ui(new Ui::QStaticRuleContentManagerDlg)
 {
+    m_ui->setupUi(this);
+    const QStringList titles{QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("操作")};
+    for (QTableWidget *table : {m_ui->m_tableSrc, m_ui->m_tableComSrc, m_ui->m_tableDst, m_ui->m_tableComDst})
+        ListEditorKit::setupTable(table, titles, ListEditorKit::Editing::None);
 }
+
+QStaticRuleContentManagerDlg::~QStaticRuleContentManagerDlg() = default;
 
 void QStaticRuleContentManagerDlg::selectStaticRule(uint rule)
 {
-    Q_UNUSED(rule)
+    m_rule = rule;
+    refreshSources();
+    refreshDestinations();
+    refreshSourceChoices();
+    refreshDestinationChoices();
+}
+
+void QStaticRuleContentManagerDlg::refreshSources()
+{
+    refreshMembers(m_ui->m_tableSrc, this, m_rule, MatrixDbStaticRuleGetSrcNum, MatrixDbStaticRuleGetSrcInfo,
+                   &QStaticRuleContentManagerDlg::on_srcDeleteSig);
+}
+
+void QStaticRuleContentManagerDlg::refreshDestinations()
+{
+    refreshMembers(m_ui->m_tableDst, this, m_rule, MatrixDbStaticRuleGetDstNum, MatrixDbStaticRuleGetDstInfo,
+                   &QStaticRuleContentManagerDlg::on_dstDeleteSig);
+}
+
+void QStaticRuleContentManagerDlg::refreshSourceChoices()
+{
+    ListEditorKit::refreshCommonNodeSources(
+        m_ui->m_tableComSrc, this, ListEditorKit::connectAddTo(this, &QStaticRuleContentManagerDlg::on_comSrcAddSig),
+        CandidateKind, ListEditorKit::SourceNameRole::Identifier);
+}
+
+void QStaticRuleContentManagerDlg::refreshDestinationChoices()
+{
+    ListEditorKit::refreshCommonNodeSources(
+        m_ui->m_tableComDst, this, ListEditorKit::connectAddTo(this, &QStaticRuleContentManagerDlg::on_comDstAddSig),
+        CandidateKind, ListEditorKit::SourceNameRole::Identifier);
+}
+
+void QStaticRuleContentManagerDlg::on_srcDeleteSig(uint id)
+{
+    MatrixDbStaticRuleDeleteSrc(m_rule, id);
+    refreshSources();
+}
+
+void QStaticRuleContentManagerDlg::on_dstDeleteSig(uint id)
+{
+    MatrixDbStaticRuleDeleteDst(m_rule, id);
+    refreshDestinations();
+}
+
+// A node already in the list is refused by the store; the rebuilt table shows it once.
+void QStaticRuleContentManagerDlg::on_comSrcAddSig(uint id, uint type)
+{
+    Q_UNUSED(type)
+    MatrixDbStaticRuleAddSrc(m_rule, id);
+    refreshSources();
+}
+
+void QStaticRuleContentManagerDlg::on_comDstAddSig(uint id, uint type)
+{
+    Q_UNUSED(type)
+    MatrixDbStaticRuleAddDst(m_rule, id);
+    refreshDestinations();
 }

@@ -1,10 +1,108 @@
 #include "qstaticrulemanagerdlg.h"
+#include "ui_QStaticRuleManagerDlg.h"
+
+#include "listeditorkit.h"
+#include "listops.h"
+
+#include "halvex_store.h"
+
+#include <algorithm>
+
+namespace {
+
+using MemberCount = int (*)(unsigned int);
+using MemberFill = int (*)(unsigned int, unsigned int *, int);
+
+// One "%08X " per member, in the store's (ascending) order.
+QString memberText(uint rule, MemberCount count, MemberFill fill)
+{
+    QString text;
+    const int n = count(rule);
+    if (n <= 0)
+        return text;
+    unsigned int *ids = MatrixDbStaticRuleMalloc(n);
+    if (!ids)
+        return text;
+    const int filled = fill(rule, ids, n);
+    for (int i = 0; i < filled; ++i)
+        text += QString::asprintf("%08X ", ids[i]);
+    MatrixDbStaticRuleFree(ids);
+    return text;
+}
+
+// The lowest rule number from 1 that no rule uses. An unreadable count gives 1,
+// which the store then refuses if rule 1 exists.
+uint lowestFreeRule()
+{
+    uint rule = 1;
+    const int count = MatrixDbStaticRuleListGetNum();
+    if (count < 1)
+        return rule;
+    unsigned int *ids = MatrixDbStaticRuleListMalloc(count);
+    if (!ids)
+        return rule;
+    unsigned int *end = ids + qMax(MatrixDbStaticRuleListGetInfo(ids, count), 0);
+    while (std::find(ids, end, rule) != end)
+        ++rule;
+    MatrixDbStaticRuleListFree(ids);
+    return rule;
+}
+
+} // namespace
+
+QString QStaticRuleManagerDlg::ruleText(uint rule)
+{
+    return memberText(rule, MatrixDbStaticRuleGetSrcNum, MatrixDbStaticRuleGetSrcInfo) + QStringLiteral("=> ")
+        + memberText(rule, MatrixDbStaticRuleGetDstNum, MatrixDbStaticRuleGetDstInfo);
+}
 
 QStaticRuleManagerDlg::QStaticRuleManagerDlg(QWidget *parent)
     : QWidget(parent)
+    , m_ui(new Ui::QStaticRuleManagerDlg)
 {
+    m_ui->setupUi(this);
+    // Rules have no names, so nothing in the table is edited in place.
+    ListEditorKit::setupTable(m_ui->m_tableStaticRule,
+                              {QStringLiteral("序号"), QStringLiteral("规则"), QStringLiteral("操作")},
+                              ListEditorKit::Editing::None);
+    refreshList();
 }
+
+QStaticRuleManagerDlg::~QStaticRuleManagerDlg() = default;
 
 void QStaticRuleManagerDlg::refreshList()
 {
+    ListEditorKit::clearRows(m_ui->m_tableStaticRule, this);
+    int position = 0;
+    ListEditorKit::forEachStored(
+        MatrixDbStaticRuleListGetNum(), MatrixDbStaticRuleListMalloc, MatrixDbStaticRuleListGetInfo,
+        [](unsigned int *ids, int) { return MatrixDbStaticRuleListFree(ids); },
+        [&](uint rule) { appendRow(++position, rule, ruleText(rule)); });
+}
+
+void QStaticRuleManagerDlg::appendRow(int position, uint rule, const QString &text)
+{
+    QTableWidget *table = m_ui->m_tableStaticRule;
+    const int row = ListEditorKit::insertRow(table);
+    // Rows are numbered by position, as the main window numbers its tree entries;
+    // the rule number itself is only carried.
+    ListEditorKit::placeFixed(table, row, 0, QString::number(position), int(rule));
+    ListEditorKit::placeFixed(table, row, 1, text, int(rule));
+    auto *ops = new QStaticRuleManagerListOps(rule);
+    connect(ops, &QStaticRuleManagerListOps::deleteSig, this, &QStaticRuleManagerDlg::on_deleteSig);
+    ListEditorKit::placeRowWidget(table, row, ops);
+}
+
+void QStaticRuleManagerDlg::on_m_btnAdd_clicked()
+{
+    MatrixDbStaticRuleListAdd(lowestFreeRule());
+    refreshList();
+    emit changeSig();
+}
+
+void QStaticRuleManagerDlg::on_deleteSig(uint ID)
+{
+    MatrixDbStaticRuleListDelete(ID);
+    refreshList();
+    emit changeSig();
 }

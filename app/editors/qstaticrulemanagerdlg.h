@@ -1,20 +1,40 @@
 #ifndef QSTATICRULEMANAGERDLG_H
 #define QSTATICRULEMANAGERDLG_H
 
+#include <QScopedPointer>
+#include <QString>
 #include <QWidget>
 
-// Placeholder until the page is built: it has the entry points and signals
-// the main window uses.
+namespace Ui {
+class QStaticRuleManagerDlg;
+}
+
+// The list of the project's static rules, each written out as its sources, an
+// arrow and its destinations. Rules have no names: the page numbers them by
+// position and picks the lowest free rule number itself when one is added.
 class QStaticRuleManagerDlg : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit QStaticRuleManagerDlg(QWidget *parent = nullptr);
+    ~QStaticRuleManagerDlg() override;
+
     void refreshList();
+    void appendRow(int position, uint rule, const QString &text);
+    static QString ruleText(uint rule);
 
 signals:
     void changeSig();
+
+public slots:
+    void on_deleteSig(uint ID);
+
+private slots:
+    void on_m_btnAdd_clicked();
+
+private:
+    const QScopedPointer<Ui::QStaticRuleManagerDlg> m_ui;
 };
 
 #endif // QSTATICRULEMANAGERDLG_H

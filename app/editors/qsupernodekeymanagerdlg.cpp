@@ -1,11 +1,129 @@
 #include "qsupernodekeymanagerdlg.h"
 
+#include "listeditorkit.h"
+#include "qkeynamedownload.h"
+#include "ui_QSuperNodeKeyManagerdlg.h"
+
+#include "halvex_store.h"
+
+#include <QCoreApplication>
+
+namespace {
+constexpr int NameColumn = 1;
+constexpr int WirelessKeys = 8;
+constexpr int WiredKeys = 32;
+} // namespace
+
 QSuperNodeKeyManagerdlg::QSuperNodeKeyManagerdlg(QWidget *parent)
     : QWidget(parent)
+    , m_ui(new Ui::QSuperNodeKeyManagerdlg)
 {
+    m_ui->setupUi(this);
+    m_ui->m_comID->setStyleSheet(ListEditorKit::comboStyleSheet(ListEditorKit::ComboStyle::Arrow));
+    ListEditorKit::setupTable(m_ui->m_tableKeyList,
+                              {QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("操作")},
+                              ListEditorKit::Editing::InPlace);
+    m_ui->m_barDownload->setRange(0, 100);
+}
+
+QSuperNodeKeyManagerdlg::~QSuperNodeKeyManagerdlg()
+{
+    if (!m_worker)
+        return;
+    disconnect(m_worker, nullptr, this, nullptr);
+    m_worker->requestInterruption();
+    // A send from the worker is carried out on this thread, so keep serving
+    // events while waiting, or a send under way could never finish.
+    while (m_worker && !m_worker->wait(10))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    delete m_worker.data();
 }
 
 void QSuperNodeKeyManagerdlg::selectSuperNode(uint superId)
 {
-    Q_UNUSED(superId)
+    m_superId = superId;
+    m_ui->m_comID->clear();
+    const int count = MatrixDbSuperDevGetTypeByID(superId) == SUPER_DEVICE_TYPE_WIRELESS ? WirelessKeys : WiredKeys;
+    for (int number = 1; number <= count; ++number)
+        m_ui->m_comID->addItem(QString::number(number));
+    refreshList();
+}
+
+void QSuperNodeKeyManagerdlg::refreshList()
+{
+    const uint superId = m_superId;
+    ListEditorKit::clearRows(m_ui->m_tableKeyList, this);
+    ListEditorKit::forEachStored(
+        MatrixDbSuperDevKeyGetKeyNum(superId), MatrixDbSuperDevKeyGetKeyInfoMalloc,
+        [superId](SUPER_DEVICE_KEY_INFO *info, int n) { return MatrixDbSuperDevKeyGetKeyInfo(superId, info, n); },
+        MatrixDbSuperDevKeyGetKeyInfoFree, [this](const SUPER_DEVICE_KEY_INFO &key) { appendRow(key.id, *key.name); });
+}
+
+void QSuperNodeKeyManagerdlg::appendRow(uint keyIndex, const QString &name)
+{
+    QTableWidget *table = m_ui->m_tableKeyList;
+    const int number = int(keyIndex) + 1;
+    const int row = ListEditorKit::insertRow(table);
+    ListEditorKit::placeIdentifier(table, row, 0, QString::number(number), number);
+    ListEditorKit::placeName(table, row, NameColumn, name, number);
+    auto *ops = new QSuperNodeKeyManagerListOps(number);
+    connect(ops, &QSuperNodeKeyManagerListOps::deleteSig, this, &QSuperNodeKeyManagerdlg::on_deleteKeySig);
+    ListEditorKit::placeRowWidget(table, row, ops);
+}
+
+void QSuperNodeKeyManagerdlg::on_deleteKeySig(int ID)
+{
+    const int key = ID - 1;
+    MatrixDbSuperDevKeyDelete(m_superId, uint(key));
+    emit deleteKeySig(int(m_superId), key);
+    refreshList();
+}
+
+void QSuperNodeKeyManagerdlg::on_m_btnAdd_clicked()
+{
+    const QString name = m_ui->m_lineName->text();
+    const int key = m_ui->m_comID->currentIndex();
+    // No entry is current until a super node has been selected.
+    if (key < 0)
+        return;
+    if (!ListEditorKit::isFree(name, MatrixDbSuperDevKeyGetName(m_superId, uint(key))))
+        return;
+    MatrixDbSuperDevKeyAdd(m_superId, uint(key), name);
+    refreshList();
+    emit addKeySig(int(m_superId), key);
+}
+
+void QSuperNodeKeyManagerdlg::on_m_tableKeyList_cellChanged(int row, int column)
+{
+    const uint superId = m_superId;
+    // The cells carry the key number; the store is addressed by index.
+    if (ListEditorKit::renameCell(
+            m_ui->m_tableKeyList, row, column, NameColumn,
+            [superId](uint number) { return MatrixDbSuperDevKeyGetName(superId, number - 1); },
+            [superId](uint number, const QString &text) { MatrixDbSuperDevKeyChangeName(superId, number - 1, text); }))
+        emit addKeySig(0, 0);
+}
+
+void QSuperNodeKeyManagerdlg::on_m_btnDownload_clicked()
+{
+    if (m_worker)
+        return;
+    m_ui->m_btnDownload->setEnabled(false);
+    m_worker = new QKeyNameDownload(int(m_superId), QKeyNameDownload::readKeys(m_superId));
+    connect(m_worker, &QKeyNameDownload::noticeProgress, this, &QSuperNodeKeyManagerdlg::on_downloandProgressSig);
+    // The worker may still be returning from run() when its last progress
+    // arrives; it is destroyed on this thread once its thread has finished.
+    connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_worker->start();
+}
+
+void QSuperNodeKeyManagerdlg::on_downloandProgressSig(uint percent)
+{
+    m_ui->m_barDownload->setValue(int(percent));
+    if (percent != 100)
+        return;
+    if (m_worker)
+        disconnect(m_worker, &QKeyNameDownload::noticeProgress, this, &QSuperNodeKeyManagerdlg::on_downloandProgressSig);
+    m_worker = nullptr;
+    m_ui->m_btnDownload->setEnabled(true);
 }

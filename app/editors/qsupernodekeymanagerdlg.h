@@ -1,21 +1,49 @@
 #ifndef QSUPERNODEKEYMANAGERDLG_H
 #define QSUPERNODEKEYMANAGERDLG_H
 
+#include <QPointer>
 #include <QWidget>
 
-// Placeholder until the page is built: it has the entry points and signals
-// the main window uses.
+#include <memory>
+
+class QKeyNameDownload;
+
+namespace Ui {
+class QSuperNodeKeyManagerdlg;
+}
+
+// The keys of the super node chosen in the main window's tree. Keys are stored
+// by index k from 0 and shown and chosen by number k + 1; the download button
+// broadcasts all key names on a worker thread.
 class QSuperNodeKeyManagerdlg : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit QSuperNodeKeyManagerdlg(QWidget *parent = nullptr);
+    ~QSuperNodeKeyManagerdlg() override;
+
     void selectSuperNode(uint superId);
+    void refreshList();
+    void appendRow(uint keyIndex, const QString &name);
 
 signals:
     void addKeySig(int SuperID, int KeyID);
     void deleteKeySig(int SuperID, int KeyID);
+
+public slots:
+    void on_deleteKeySig(int ID);
+
+private slots:
+    void on_m_btnAdd_clicked();
+    void on_m_btnDownload_clicked();
+    void on_m_tableKeyList_cellChanged(int row, int column);
+    void on_downloandProgressSig(uint percent);
+
+private:
+    std::unique_ptr<Ui::QSuperNodeKeyManagerdlg> m_ui;
+    uint m_superId = 0;
+    QPointer<QKeyNameDownload> m_worker;
 };
 
 #endif // QSUPERNODEKEYMANAGERDLG_H

@@ -1,6 +1,94 @@
 #include "qsupernodemanagerdlg.h"
 
+#include "listeditorkit.h"
+#include "ui_QSuperNodeManagerDlg.h"
+
+#include "halvex_store.h"
+
+namespace {
+constexpr int NameColumn = 1;
+constexpr uint SuperNodeBits = 0xFFFFFE00u;
+constexpr uint FirstNumber = 6;
+constexpr uint LastNumber = 32;
+
+QString wirelessText()
+{
+    return QStringLiteral("超级无线终端-VQ810");
+}
+
+QString wiredText()
+{
+    return QStringLiteral("超级有线终端-HN7650");
+}
+} // namespace
+
 QSuperNodeManagerDlg::QSuperNodeManagerDlg(QWidget *parent)
     : QWidget(parent)
+    , m_ui(new Ui::QSuperNodeManagerDlg)
 {
+    m_ui->setupUi(this);
+    const QString arrowStyle = ListEditorKit::comboStyleSheet(ListEditorKit::ComboStyle::Arrow);
+    m_ui->m_comID->setStyleSheet(arrowStyle);
+    m_ui->m_comType->setStyleSheet(arrowStyle);
+    ListEditorKit::setupTable(m_ui->m_tabelSuperNodeList,
+                              {QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("类型"),
+                               QStringLiteral("操作")},
+                              ListEditorKit::Editing::InPlace);
+    for (uint number = FirstNumber; number <= LastNumber; ++number)
+        m_ui->m_comID->addItem(QString::number(number));
+    m_ui->m_comType->addItem(wirelessText());
+    m_ui->m_comType->addItem(wiredText());
+    refreshList();
+}
+
+QSuperNodeManagerDlg::~QSuperNodeManagerDlg() = default;
+
+void QSuperNodeManagerDlg::refreshList()
+{
+    ListEditorKit::clearRows(m_ui->m_tabelSuperNodeList, this);
+    ListEditorKit::forEachStored(
+        MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc, MatrixDbSuperDevGetDeviceInfo,
+        MatrixDbSuperDevGetDeviceInfoFree,
+        [this](const SUPER_DEVICE_DB_INFO &node) { appendRow(node.id, *node.name, node.type); });
+}
+
+void QSuperNodeManagerDlg::appendRow(uint id, const QString &name, uint type)
+{
+    QTableWidget *table = m_ui->m_tabelSuperNodeList;
+    const int row = ListEditorKit::insertRow(table);
+    ListEditorKit::placeIdentifier(table, row, 0, QString::number(id & 0xFFu), id);
+    ListEditorKit::placeName(table, row, NameColumn, name, id);
+    ListEditorKit::placeFixed(table, row, 2, type == SUPER_DEVICE_TYPE_WIRELESS ? wirelessText() : wiredText(), name);
+    auto *ops = new QSuperNodeManagerListOps(id);
+    connect(ops, &QSuperNodeManagerListOps::deleteSuperNodeSig, this, &QSuperNodeManagerDlg::on_deleteSuperNodeSig);
+    ListEditorKit::placeRowWidget(table, row, ops);
+}
+
+void QSuperNodeManagerDlg::on_m_btnAdd_clicked()
+{
+    const uint number = m_ui->m_comID->currentText().toUInt();
+    const QString name = m_ui->m_lineName->text();
+    const auto type = SUPER_DEVICE_TYPE(m_ui->m_comType->currentIndex() + 1);
+    const uint id = number | SuperNodeBits;
+    if (!ListEditorKit::isFree(name, MatrixDbSuperDevGetNameByID(id)))
+        return;
+    MatrixDbSuperDevAdd(id, name, type);
+    refreshList();
+    emit addSuperNode(id);
+}
+
+void QSuperNodeManagerDlg::on_deleteSuperNodeSig(uint ID)
+{
+    MatrixDbSuperDevDelete(ID);
+    refreshList();
+    emit deleteSuperNode(ID);
+}
+
+void QSuperNodeManagerDlg::on_m_tabelSuperNodeList_cellChanged(int row, int column)
+{
+    // The tree shows super node names, so a rename asks the main window for a
+    // rebuild; identifier 0 says that no particular node is meant.
+    if (ListEditorKit::renameCell(m_ui->m_tabelSuperNodeList, row, column, NameColumn, MatrixDbSuperDevGetNameByID,
+                                  [](uint id, const QString &text) { MatrixDbSuperDevChangeName(id, text); }))
+        emit deleteSuperNode(0);
 }

@@ -3,18 +3,37 @@
 
 #include <QWidget>
 
-// Placeholder until the page is built: it has the entry points and signals
-// the main window uses.
+#include <memory>
+
+namespace Ui {
+class QSuperNodeManagerDlg;
+}
+
+// The super node list. A super node is shown by its number n (6 to 32) and
+// stored as n | 0xFFFFFE00; every change is announced so that the main window
+// rebuilds its tree.
 class QSuperNodeManagerDlg : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit QSuperNodeManagerDlg(QWidget *parent = nullptr);
+    ~QSuperNodeManagerDlg() override;
+
+    void refreshList();
+    void appendRow(uint id, const QString &name, uint type);
 
 signals:
     void addSuperNode(uint SuperNodeID);
     void deleteSuperNode(uint SuperNodeID);
+
+private slots:
+    void on_m_btnAdd_clicked();
+    void on_deleteSuperNodeSig(uint ID);
+    void on_m_tabelSuperNodeList_cellChanged(int row, int column);
+
+private:
+    std::unique_ptr<Ui::QSuperNodeManagerDlg> m_ui;
 };
 
 #endif // QSUPERNODEMANAGERDLG_H

@@ -1,6 +1,104 @@
 #include "qzonemanagerdlg.h"
 
+#include "listeditorkit.h"
+#include "ui_QZoneManagerAddDlg.h"
+#include "ui_QZoneManagerDlg.h"
+
+#include "halvex_store.h"
+
+#include <QGraphicsDropShadowEffect>
+
+namespace {
+constexpr int NameColumn = 2;
+}
+
 QZoneManagerDlg::QZoneManagerDlg(QWidget *parent)
     : QWidget(parent)
+    , m_ui(new Ui::QZoneManagerDlg)
 {
+    m_ui->setupUi(this);
+    ListEditorKit::setupTable(m_ui->m_tableZoneWidget,
+                              {QStringLiteral("区域ID"), QStringLiteral("区域ID(十六进制)"), QStringLiteral("区域名字"),
+                               QStringLiteral("操作")},
+                              ListEditorKit::Editing::InPlace);
+    refreshList();
+}
+
+QZoneManagerDlg::~QZoneManagerDlg() = default;
+
+void QZoneManagerDlg::refreshList()
+{
+    ListEditorKit::clearRows(m_ui->m_tableZoneWidget, this);
+    ListEditorKit::forEachStored(MatrixDbProxyGetNum(), MatrixDbProxyGetInfoMalloc, MatrixDbProxyGetInfo,
+                                 MatrixDbProxyGetInfoFree,
+                                 [this](const PROXY_DB_INFO &zone) { appendRow(zone.id, *zone.name); });
+}
+
+void QZoneManagerDlg::appendRow(int id, const QString &name)
+{
+    QTableWidget *table = m_ui->m_tableZoneWidget;
+    const uint zone = uint(id);
+    const int row = ListEditorKit::insertRow(table);
+    ListEditorKit::placeIdentifier(table, row, 0, QString::number(zone), zone);
+    ListEditorKit::placeIdentifier(table, row, 1, ListEditorKit::nodeIdText(zone), zone);
+    ListEditorKit::placeName(table, row, NameColumn, name, zone);
+    auto *ops = new QZoneManagerListOpIcon(zone);
+    connect(ops, &QZoneManagerListOpIcon::deleteClicked, this, &QZoneManagerDlg::on_deleteClicked);
+    ListEditorKit::placeRowWidget(table, row, ops);
+}
+
+void QZoneManagerDlg::on_deleteClicked(uint ID)
+{
+    MatrixDbProxyDelete(int(ID));
+    refreshList();
+}
+
+void QZoneManagerDlg::on_m_btnAdd_clicked()
+{
+    {
+        QZoneManagerAddDlg dialog;
+        dialog.exec();
+    }
+    refreshList();
+}
+
+void QZoneManagerDlg::on_m_tableZoneWidget_cellChanged(int row, int column)
+{
+    ListEditorKit::renameCell(
+        m_ui->m_tableZoneWidget, row, column, NameColumn, [](uint id) { return MatrixDbProxyGetName(int(id)); },
+        [](uint id, const QString &text) { MatrixDbProxyChangeName(int(id), text); });
+}
+
+QZoneManagerAddDlg::QZoneManagerAddDlg(QWidget *parent)
+    : QDialog(parent)
+    , m_ui(new Ui::QZoneManagerAddDlg)
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setOffset(0, 0);
+    shadow->setColor(Qt::black);
+    shadow->setBlurRadius(8);
+    setGraphicsEffect(shadow);
+}
+
+QZoneManagerAddDlg::~QZoneManagerAddDlg() = default;
+
+void QZoneManagerAddDlg::on_m_btnAdd_clicked()
+{
+    // The number is read unsigned and then taken as the store's signed zone
+    // number, so 4294967295 arrives as -1 and is refused like any value below 1.
+    const uint typed = m_ui->m_lineID->text().toUInt();
+    const int id = int(typed);
+    const QString name = m_ui->m_lineName->text();
+    if (id <= 0 || name.isEmpty())
+        return;
+    MatrixDbProxyAdd(id, name);
+    accept();
+}
+
+void QZoneManagerAddDlg::on_m_btnClose_clicked()
+{
+    reject();
 }

@@ -1,17 +1,55 @@
 #ifndef QZONEMANAGERDLG_H
 #define QZONEMANAGERDLG_H
 
+#include <QDialog>
 #include <QWidget>
 
-// Placeholder until the page is built: it has the entry points and signals
-// the main window uses.
+#include <memory>
+
+namespace Ui {
+class QZoneManagerDlg;
+class QZoneManagerAddDlg;
+}
+
+// The zone list: identifier in decimal and hexadecimal, name edited in place,
+// a delete button per row; zones are added through QZoneManagerAddDlg.
 class QZoneManagerDlg : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit QZoneManagerDlg(QWidget *parent = nullptr);
+    ~QZoneManagerDlg() override;
 
+    void refreshList();
+    void appendRow(int id, const QString &name);
+
+public slots:
+    void on_deleteClicked(uint ID);
+
+private slots:
+    void on_m_btnAdd_clicked();
+    void on_m_tableZoneWidget_cellChanged(int row, int column);
+
+private:
+    std::unique_ptr<Ui::QZoneManagerDlg> m_ui;
+};
+
+// The frameless modal dialog in which a zone number and name are typed.
+class QZoneManagerAddDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit QZoneManagerAddDlg(QWidget *parent = nullptr);
+    ~QZoneManagerAddDlg() override;
+
+private slots:
+    void on_m_btnAdd_clicked();
+    void on_m_btnClose_clicked();
+
+private:
+    std::unique_ptr<Ui::QZoneManagerAddDlg> m_ui;
 };
 
 #endif // QZONEMANAGERDLG_H

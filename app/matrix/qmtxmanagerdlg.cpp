@@ -1,6 +1,374 @@
 #include "qmtxmanagerdlg.h"
 
+#include "halvex.h"
+#include "mtxaddress.h"
+#include "mtxagreement.h"
+#include "qmtxcfgdlg.h"
+#include "qmtxdbliststatusicon.h"
+#include "qmtxmanagerregisterdlg.h"
+#include "qmtxnewwidget.h"
+#include "ui_QMtxManagerDlg.h"
+
+#include <QDebug>
+#include <QFont>
+#include <QGridLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QSet>
+#include <QSpacerItem>
+#include <QTableWidgetItem>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+const int kCheckIntervalMs = 2000;
+const int kTileWidth = 413;
+const unsigned int kLastMatrixId = 999;
+const int kFirstIconColumn = 2;
+const int kIconCount = 5;
+
+QFont headingFont()
+{
+    return QFont(QStringLiteral("HarmonyOS Sans SC"), 9, 75);
+}
+
+struct ProjectMatrix {
+    QString serial;
+    unsigned int ip; // host order
+};
+
+// The project's matrices in store order, each serial once: a serial stored
+// twice is looked up by its lowest id, which is its first row here.
+QList<ProjectMatrix> readProjectMatrices()
+{
+    QList<ProjectMatrix> matrices;
+    const int n = MatrixDbMatrixGetNum();
+    if (n <= 0)
+        return matrices;
+    MATRIX_DB_INFO *info = MatrixDbMatrixGetInfoMalloc(n);
+    if (!info)
+        return matrices;
+    const int filled = MatrixDbMatrixGetInfo(info, n);
+    QSet<QString> seen;
+    for (int i = 0; i < std::min(filled, n); ++i) {
+        const QString serial = *info[i].serial;
+        if (seen.contains(serial))
+            continue;
+        seen.insert(serial);
+        matrices.append({serial, info[i].ip});
+    }
+    MatrixDbMatrixGetInfoFree(info, n);
+    return matrices;
+}
+
+QTableWidgetItem *makeSerialItem(const QString &text, const QString &serial)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setData(Qt::UserRole, serial);
+    item->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
 QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     : QWidget(parent)
+    , m_ui(new Ui::QMtxManagerDlg)
 {
+    m_ui->setupUi(this);
+
+    m_checkTimer = new QTimer(this);
+    m_checkTimer->setInterval(kCheckIntervalMs);
+    connect(m_checkTimer, &QTimer::timeout, this, &QMtxManagerDlg::on_checkTimeout);
+    m_checkTimer->start();
+
+    setUpTable();
+    setUpTileArea();
+    m_ui->label->setFont(headingFont());
+    m_ui->label_2->setFont(headingFont());
+
+    for (const ProjectMatrix &matrix : readProjectMatrices())
+        addRow(matrix.serial);
+}
+
+QMtxManagerDlg::~QMtxManagerDlg()
+{
+    // Tiles waiting in the grid are children of the page and die with it.
+}
+
+void QMtxManagerDlg::setUpTable()
+{
+    QTableWidget *table = m_ui->m_tableMtxList;
+    const QStringList headers = {QStringLiteral("序列号"), QStringLiteral("名称"), QStringLiteral("IP"),
+                                 QStringLiteral("是否在线"), QStringLiteral("静态规则状态"),
+                                 QStringLiteral("超级节点状态"), QStringLiteral("操作")};
+    table->setColumnCount(headers.size());
+    for (int i = 0; i < headers.size(); ++i) {
+        auto *item = new QTableWidgetItem(headers.at(i));
+        item->setFont(headingFont());
+        item->setForeground(QBrush(Qt::black));
+        table->setHorizontalHeaderItem(i, item);
+    }
+    table->horizontalHeader()->setFixedHeight(40);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+}
+
+void QMtxManagerDlg::setUpTileArea()
+{
+    QWidget *contents = m_ui->scrollAreaWidgetContents;
+    auto *grid = new QGridLayout(contents);
+    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 100);
+    grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 100, 0);
+    contents->setAttribute(Qt::WA_StyledBackground);
+    m_ui->scrollArea->setWidgetResizable(true);
+}
+
+void QMtxManagerDlg::addRow(const QString &serial)
+{
+    QTableWidget *table = m_ui->m_tableMtxList;
+    const int row = table->rowCount();
+    table->insertRow(row);
+    const QString name = MatrixDbMatrixGetName(static_cast<unsigned int>(MatrixDbMatrixGetID(serial)));
+    table->setItem(row, 0, makeSerialItem(serial, serial));
+    table->setItem(row, 1, makeSerialItem(name, serial));
+
+    const QString alarm = QStringLiteral(":/image/source/MtxListAlarm.png");
+    const QString online = QStringLiteral(":/image/source/MtxListOnline.png");
+    const QString pressed = QStringLiteral(":/image/source/MtxListOffline.png");
+    for (int type = MTX_DB_ICON_IP; type <= MTX_DB_ICON_DELETE; ++type) {
+        auto *icon = new QMtxDbListStatusIcon(serial, type);
+        icon->setStatus(1);
+        if (type == MTX_DB_ICON_DELETE) {
+            icon->setStatusImages(QStringLiteral(":/image/source/btnDeleteIconNormal.png"),
+                                  QStringLiteral(":/image/source/btnDeleteIconPress.png"),
+                                  QStringLiteral(":/image/source/btnDeleteIconPress.png"));
+        } else {
+            icon->setStatusImages(alarm, online, pressed);
+        }
+        table->setCellWidget(row, kFirstIconColumn + type - MTX_DB_ICON_IP, icon);
+        connect(icon, &QMtxDbListStatusIcon::clicked, this, &QMtxManagerDlg::on_iconClicked);
+    }
+}
+
+QMtxDbListStatusIcon *QMtxManagerDlg::icon(int row, int column) const
+{
+    return qobject_cast<QMtxDbListStatusIcon *>(m_ui->m_tableMtxList->cellWidget(row, column));
+}
+
+void QMtxManagerDlg::removeRow(const QString &serial)
+{
+    QTableWidget *table = m_ui->m_tableMtxList;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QTableWidgetItem *item = table->item(row, 0);
+        if (!item || item->text() != serial)
+            continue;
+        for (int column = kFirstIconColumn; column < kFirstIconColumn + kIconCount; ++column) {
+            if (QMtxDbListStatusIcon *cell = icon(row, column))
+                disconnect(cell, &QMtxDbListStatusIcon::clicked, this, &QMtxManagerDlg::on_iconClicked);
+        }
+        // The view disposes of its cell widgets with a deferred delete, which is
+        // what the clicked delete icon needs: it is still inside its own signal.
+        table->removeRow(row);
+        return;
+    }
+}
+
+void QMtxManagerDlg::setRowStates(const QList<int> &rows, const int states[4])
+{
+    for (const int row : rows) {
+        for (int i = 0; i < 4; ++i) {
+            if (QMtxDbListStatusIcon *cell = icon(row, kFirstIconColumn + i))
+                cell->setStatus(states[i]);
+        }
+    }
+}
+
+void QMtxManagerDlg::setRowName(const QString &serial, const QString &name)
+{
+    QTableWidget *table = m_ui->m_tableMtxList;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QTableWidgetItem *item = table->item(row, 0);
+        if (item && item->text() == serial && table->item(row, 1))
+            table->item(row, 1)->setText(name);
+    }
+}
+
+void QMtxManagerDlg::runCheck()
+{
+    const QStringList registry = MatrixManagergetMatrixs();
+    const QList<ProjectMatrix> project = readProjectMatrices();
+
+    QHash<QString, QList<int>> rowsOfSerial;
+    QTableWidget *table = m_ui->m_tableMtxList;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (QTableWidgetItem *item = table->item(row, 0))
+            rowsOfSerial[item->text()].append(row);
+    }
+
+    // The project's rules and keys are read at most once per run, and only
+    // when some registered matrix is online to be compared with them.
+    bool projectRead = false;
+    MtxAgreement::ProjectConfig config;
+    QSet<QString> projectSerials;
+    for (const ProjectMatrix &matrix : project) {
+        projectSerials.insert(matrix.serial);
+        int states[4] = {1, 1, 1, 1};
+        if (MatrixManagergetBaseInfoGetFlag(matrix.serial)) {
+            if (!projectRead) {
+                config = MtxAgreement::readProject();
+                projectRead = true;
+            }
+            states[0] = matrix.ip == MatrixManagerGetSrcIP(matrix.serial) ? 2 : 1;
+            states[1] = 2;
+            states[2] = MtxAgreement::staticRulesAgree(config, matrix.serial) ? 2 : 1;
+            states[3] = MtxAgreement::superNodesAgree(config, matrix.serial) ? 2 : 1;
+        }
+        const auto rows = rowsOfSerial.constFind(matrix.serial);
+        if (rows != rowsOfSerial.constEnd())
+            setRowStates(rows.value(), states);
+    }
+
+    QStringList newSerials;
+    for (const QString &serial : registry) {
+        if (!projectSerials.contains(serial))
+            newSerials.append(serial);
+    }
+    updateTiles(newSerials);
+}
+
+void QMtxManagerDlg::updateTiles(const QStringList &newSerials)
+{
+    QSet<QString> tiled;
+    for (QMtxNewWidget *tile : qAsConst(m_tiles))
+        tiled.insert(tile->getSerial());
+    for (const QString &serial : newSerials) {
+        if (!tiled.contains(serial)) {
+            addTile(serial);
+            tiled.insert(serial);
+        }
+    }
+
+    QSet<QString> wanted;
+    for (const QString &serial : newSerials)
+        wanted.insert(serial);
+    const QList<QMtxNewWidget *> tiles = m_tiles;
+    for (QMtxNewWidget *tile : tiles) {
+        if (!wanted.contains(tile->getSerial()) && tile != m_tileBeingAdded) {
+            qDebug() << "delete " << tile->getSerial();
+            removeTile(tile);
+        }
+    }
+    layOutTiles();
+}
+
+void QMtxManagerDlg::addTile(const QString &serial)
+{
+    auto *tile = new QMtxNewWidget(serial);
+    m_tiles.append(tile);
+    connect(tile, &QMtxNewWidget::add, this, &QMtxManagerDlg::on_addMtx);
+    layOutTiles();
+}
+
+void QMtxManagerDlg::removeTile(QMtxNewWidget *tile)
+{
+    disconnect(tile, &QMtxNewWidget::add, this, &QMtxManagerDlg::on_addMtx);
+    m_ui->scrollAreaWidgetContents->layout()->removeWidget(tile);
+    m_tiles.removeAll(tile);
+    delete tile;
+}
+
+void QMtxManagerDlg::layOutTiles()
+{
+    auto *grid = static_cast<QGridLayout *>(m_ui->scrollAreaWidgetContents->layout());
+    for (QMtxNewWidget *tile : qAsConst(m_tiles))
+        grid->removeWidget(tile);
+    // An area narrower than one tile still shows the tiles, one per row.
+    const int columns = std::max(1, m_ui->scrollAreaWidgetContents->width() / kTileWidth);
+    for (int i = 0; i < m_tiles.size(); ++i)
+        grid->addWidget(m_tiles.at(i), i / columns, i % columns);
+}
+
+void QMtxManagerDlg::on_addMtx(QString serial)
+{
+    unsigned int id = 1;
+    while (id <= kLastMatrixId && !MatrixDbMatrixGetName(id).isEmpty())
+        ++id;
+    if (id > kLastMatrixId)
+        return; // every matrix id is taken; the tile stays
+
+    QMtxNewWidget *tile = qobject_cast<QMtxNewWidget *>(sender());
+    m_tileBeingAdded = tile;
+    QMtxManagerRegisterDlg dialog(serial);
+    dialog.exec();
+    m_tileBeingAdded = nullptr;
+    if (dialog.isAdded()) {
+        MatrixDbMatrixAdd(id, dialog.getName(), dialog.getSerial(), MtxAddress::networkToHost(dialog.getIp()));
+        addRow(dialog.getSerial());
+    }
+}
+
+void QMtxManagerDlg::reRegister(const QString &serial)
+{
+    QMtxManagerRegisterDlg dialog(serial);
+    dialog.exec();
+    if (!dialog.isAdded())
+        return;
+    const int id = MatrixDbMatrixGetID(serial);
+    // Without a stored row there is no id to keep; registering under the
+    // failure code would create a matrix with a bogus id.
+    if (id <= 0)
+        return;
+    MatrixDbMatrixDelete(static_cast<unsigned int>(id));
+    MatrixDbMatrixAdd(static_cast<unsigned int>(id), dialog.getName(), serial,
+                      MtxAddress::networkToHost(dialog.getIp()));
+    setRowName(serial, dialog.getName());
+}
+
+void QMtxManagerDlg::on_iconClicked(QString Serial, MTX_DB_ICON_TYPE type)
+{
+    switch (type) {
+    case MTX_DB_ICON_IP:
+        reRegister(Serial);
+        break;
+    case MTX_DB_ICON_ONLINE:
+        if (MatrixManagergetBaseInfoGetFlag(Serial)) {
+            QMtxCfgDlg dialog(Serial);
+            dialog.exec();
+        }
+        break;
+    case MTX_DB_ICON_STATIC_RULE:
+        if (MatrixManagergetBaseInfoGetFlag(Serial)
+            && !MtxAgreement::staticRulesAgree(MtxAgreement::readProject(), Serial)) {
+            MatrixDbDownloadStaticRule(Serial);
+            runCheck();
+        }
+        break;
+    case MTX_DB_ICON_SUPER_NODE:
+        if (MatrixManagergetBaseInfoGetFlag(Serial)
+            && !MtxAgreement::superNodesAgree(MtxAgreement::readProject(), Serial)) {
+            MatrixDbDownloadSuperNode(Serial);
+            runCheck();
+        }
+        break;
+    case MTX_DB_ICON_DELETE:
+        MatrixDbMatrixDelete(static_cast<unsigned int>(MatrixDbMatrixGetID(Serial)));
+        removeRow(Serial);
+        break;
+    }
+}
+
+void QMtxManagerDlg::on_m_btnRefresh_clicked()
+{
+    runCheck();
+}
+
+void QMtxManagerDlg::on_checkTimeout()
+{
+    runCheck();
 }

@@ -1,17 +1,69 @@
 #ifndef QMTXMANAGERDLG_H
 #define QMTXMANAGERDLG_H
 
+#include "mtxdbicontype.h"
+
+#include <QList>
+#include <QScopedPointer>
+#include <QString>
 #include <QWidget>
 
-// Placeholder until the page is built: it has the entry points and signals
-// the main window uses.
+class QMtxDbListStatusIcon;
+class QMtxNewWidget;
+class QTimer;
+
+namespace Ui {
+class QMtxManagerDlg;
+}
+
+// The matrix manager page: the project's matrices with four status icons and
+// a delete icon per row, and a tile for every matrix heard on the network that
+// the project does not hold yet. A timer re-runs the whole check every 2000 ms
+// from construction on, whether the page is shown or not.
 class QMtxManagerDlg : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit QMtxManagerDlg(QWidget *parent = nullptr);
+    ~QMtxManagerDlg() override;
 
+    // One run of the periodic check: the icons of every registered matrix and
+    // the discovery tiles. The timer calls it; so do downloads and "刷新".
+    void runCheck();
+
+    // The discovery tiles in display order.
+    const QList<QMtxNewWidget *> &tiles() const { return m_tiles; }
+
+public slots:
+    void on_addMtx(QString serial);
+    void on_iconClicked(QString Serial, MTX_DB_ICON_TYPE type);
+
+private slots:
+    void on_m_btnRefresh_clicked();
+    void on_checkTimeout();
+
+private:
+    void setUpTable();
+    void setUpTileArea();
+    void addRow(const QString &serial);
+    void removeRow(const QString &serial);
+    void setRowStates(const QList<int> &rows, const int states[4]);
+    void setRowName(const QString &serial, const QString &name);
+    void reRegister(const QString &serial);
+    QMtxDbListStatusIcon *icon(int row, int column) const;
+
+    void updateTiles(const QStringList &newSerials);
+    void addTile(const QString &serial);
+    void removeTile(QMtxNewWidget *tile);
+    void layOutTiles();
+
+    const QScopedPointer<Ui::QMtxManagerDlg> m_ui;
+    QList<QMtxNewWidget *> m_tiles;
+    QTimer *m_checkTimer = nullptr;
+    // The tile whose registration dialog is open; a check running inside that
+    // dialog must not destroy the widget whose click is still being handled.
+    QMtxNewWidget *m_tileBeingAdded = nullptr;
 };
 
 #endif // QMTXMANAGERDLG_H

@@ -187,15 +187,11 @@ void QWxap::openGroupReceiver()
 
 void QWxap::watch(QUdpSocket *socket, bool groupReceiver)
 {
-    const size_t index = m_endpoints.size();
     Endpoint endpoint;
     endpoint.socket = socket;
     endpoint.groupReceiver = groupReceiver;
     m_endpoints.push_back(endpoint);
-    connect(socket, &QUdpSocket::readyRead, this, [this, index] {
-        m_endpoints[index].pending = true;
-        pollSockets();
-    });
+    connect(socket, &QUdpSocket::readyRead, this, &QWxap::pollSockets);
 }
 
 int QWxap::sendFrame(unsigned int address, quint8 command, quint16 reserved, const char *payload, int length)
@@ -241,22 +237,29 @@ int QWxap::sendFrame(unsigned int address, quint8 command, quint16 reserved, con
 void QWxap::pollSockets()
 {
     // A pass never nests; a socket that signals during one is read by the
-    // next round of the same call.
+    // next pass of the same call.
     if (m_inPass)
         return;
     m_inPass = true;
-    bool again = true;
-    while (again) {
-        again = false;
-        for (size_t i = 0; i < m_endpoints.size(); ++i) {
-            if (!m_endpoints[i].pending)
+    // Each pass reads one datagram from every socket that has one, in list
+    // order. Having one is found out by reading: a single read into the
+    // oversized buffer costs no more than a peek, and an empty socket answers
+    // at once. A socket that gave a datagram is read again in the next pass,
+    // so a burst is taken in a run of passes rather than one trip through the
+    // event loop per datagram; the run is bounded so that the loop's other
+    // work never waits long.
+    for (Endpoint &endpoint : m_endpoints)
+        endpoint.pending = true;
+    for (int pass = 0; pass < MaxPassesPerWake; ++pass) {
+        bool more = false;
+        for (Endpoint &endpoint : m_endpoints) {
+            if (!endpoint.pending)
                 continue;
-            // Qt signals readyRead again once this read leaves more behind.
-            m_endpoints[i].pending = false;
-            readFrame(m_endpoints[i]);
+            endpoint.pending = readFrame(endpoint);
+            more = more || endpoint.pending;
         }
-        for (const Endpoint &endpoint : m_endpoints)
-            again = again || endpoint.pending;
+        if (!more)
+            break;
     }
     m_inPass = false;
 }
@@ -272,16 +275,31 @@ bool QWxap::isOwnEcho(quint32 sender, quint16 port) const
     return false;
 }
 
-void QWxap::readFrame(const Endpoint &endpoint)
+bool QWxap::readFrame(const Endpoint &endpoint)
 {
-    QHostAddress from;
     quint16 port = 0;
     // One read per datagram: the buffer is one byte larger than any frame, so
     // a datagram that fills it was too long and is dropped, no peek needed.
-    const qint64 size = endpoint.socket->readDatagram(m_rx, sizeof m_rx, &from, &port);
+    const qint64 size = endpoint.socket->readDatagram(m_rx, sizeof m_rx, &m_from, &port);
     if (size < 0)
+        return false;
+    dispatch(size, m_from.toIPv4Address(), port);
+    return true;
+}
+
+void QWxap::receiveDatagram(const char *data, qint64 size, quint32 sender, quint16 port)
+{
+    if (!data || size < 0)
         return;
-    const quint32 sender = from.toIPv4Address();
+    // Whatever does not fit the receive buffer is oversize and dropped as if
+    // it had been read from a socket.
+    const qint64 kept = qMin<qint64>(size, qint64(sizeof m_rx));
+    std::memcpy(m_rx, data, size_t(kept));
+    dispatch(size, sender, port);
+}
+
+void QWxap::dispatch(qint64 size, quint32 sender, quint16 port)
+{
     if (size > MaxFrame || size < HeaderSize) {
         ++m_dropped;
         return;

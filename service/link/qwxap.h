@@ -25,6 +25,7 @@ public:
     static constexpr quint8 Version = 3;
     static constexpr quint32 GroupA = 0xE0000064u; // 224.0.0.100
     static constexpr quint32 GroupB = 0xE00000C8u; // 224.0.0.200
+    static constexpr int MaxPassesPerWake = 16;
 
     enum Command : quint8 {
         CMD_SUPER_NODE_SET = 0x51,
@@ -48,8 +49,9 @@ public:
     // length is negative or above MaxPayload. Nothing changes on failure.
     int sendFrame(unsigned int address, quint8 command, quint16 reserved, const char *payload, int length);
 
-    // One pass over the sockets that have signalled a datagram: one datagram
-    // from each, in socket-list order, the group receiver last.
+    // Passes over the sockets, entered on any socket's readyRead: each pass
+    // takes one datagram from every socket that has one, in socket-list
+    // order, the group receiver last.
     void pollSockets();
 
     int socketCount() const { return int(m_sockets.size()); }
@@ -58,6 +60,11 @@ public:
     // as malformed, for tests and the intake benchmark.
     quint64 framesAccepted() const { return m_accepted; }
     quint64 framesDropped() const { return m_dropped; }
+
+    // Handles size bytes at data as a datagram read from sender:port (host
+    // order): the same checks and dispatch as the sockets' datagrams get. For
+    // tests and fuzzing.
+    void receiveDatagram(const char *data, qint64 size, quint32 sender, quint16 port);
 
     // The report handlers, entered for each 0xA2 and 0x52 frame.
     void handleTextReport(const char *payload, int length);
@@ -74,7 +81,10 @@ private:
     QUdpSocket *openSendingSocket(const QHostAddress &address);
     void openGroupReceiver();
     void watch(QUdpSocket *socket, bool groupReceiver);
-    void readFrame(const Endpoint &endpoint);
+    // Reads one datagram and dispatches it; false when none was waiting.
+    bool readFrame(const Endpoint &endpoint);
+    // Checks and dispatches the size-byte datagram in the receive buffer.
+    void dispatch(qint64 size, quint32 sender, quint16 port);
     bool isOwnEcho(quint32 sender, quint16 port) const;
 
     // Members in the order of the design: transmit buffer, busy mark, sequence
@@ -89,6 +99,7 @@ private:
     std::vector<Endpoint> m_endpoints;
     std::vector<quint32> m_ownAddresses;
     QHostAddress m_groupA;
+    QHostAddress m_from;
     bool m_inPass = false;
     quint64 m_accepted = 0;
     quint64 m_dropped = 0;

@@ -7,19 +7,30 @@
 
 void QWxap::handleTextReport(const char *payload, int length)
 {
-    TextReport report;
-    if (!parseTextReport(payload, length, &report))
+    TextReportScan report;
+    if (!report.scan(payload, length))
         return;
-    const QString serial = QString::fromLatin1(report.serial);
+    char serialText[TextReportScan::SerialMax + 1];
+    report.serial(serialText);
+    const QString serial = QString::fromLatin1(serialText);
+    // Each part is taken in only while its flag is clear; the repeated report
+    // of a matrix with all three set (the usual case) changes nothing.
+    const QMatrixManager *registry = matrixManager();
+    const MatrixEntry *known = registry ? registry->find(serial) : nullptr;
+    if (known && known->baseInfoGetFlag && known->ruleGetFlag && known->superGetFlag)
+        return;
+
     MatrixManageraddMatrix(serial);
-    // Each part is taken in once; a download clears its flag to have the next
-    // report refresh it.
     if (!MatrixManagergetBaseInfoGetFlag(serial)) {
-        MatrixManagerReportBaseCfg(serial, &report.base);
+        MATRIX_BASE_CFG base;
+        report.baseCfg(&base);
+        MatrixManagerReportBaseCfg(serial, &base);
         MatrixManagersetBaseInfoGetFlag(serial);
     }
     if (!MatrixManagergetRuleGetFlag(serial)) {
-        MatrixManagerReportRulesString(serial, report.channelList);
+        char channelList[TextReportScan::ChannelListMax + 1];
+        report.channelList(channelList);
+        MatrixManagerReportRulesString(serial, channelList);
         MatrixManagersetRuleGetFlag(serial);
     }
     if (MatrixManagergetBaseInfoGetFlag(serial) && !MatrixManagergetSuperGetFlag(serial)) {

@@ -3,8 +3,7 @@
 #include "halvex_platform.h"
 #include "tokenizer.h"
 
-#include <QVarLengthArray>
-
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,64 +15,117 @@ int decimal(const char *text)
     return int(std::strtol(text, nullptr, 10));
 }
 
-void copyCut(char *to, const char *from, int max)
+template <size_t N>
+void copyCut(char (&to)[N], const char *from)
 {
-    const size_t n = strnlen(from, size_t(max));
-    std::memcpy(to, from, n);
+    const size_t n = from ? strnlen(from, N - 1) : 0;
+    if (n > 0)
+        std::memcpy(to, from, n);
     to[n] = '\0';
-}
-
-void storeValue(const char *key, const char *value, TextReport *report)
-{
-    MATRIX_BASE_CFG &base = report->base;
-    if (std::strcmp(key, "Serial") == 0)
-        copyCut(report->serial, value, TextReport::SerialMax);
-    else if (std::strcmp(key, "IPAddress") == 0)
-        base.ipAddress = inet_addr(value);
-    else if (std::strcmp(key, "Netmask") == 0)
-        base.netmask = inet_addr(value);
-    else if (std::strcmp(key, "Gateway") == 0)
-        base.gateway = inet_addr(value);
-    else if (std::strcmp(key, "ManagerIp") == 0)
-        base.managerIp = inet_addr(value);
-    else if (std::strcmp(key, "BackupMsIp") == 0)
-        base.backupMsIp = inet_addr(value);
-    else if (std::strcmp(key, "Version") == 0)
-        base.version = decimal(value);
-    else if (std::strcmp(key, "JBDepth") == 0)
-        base.jbDepth = decimal(value);
-    else if (std::strcmp(key, "MtxChannelList") == 0)
-        copyCut(report->channelList, value, TextReport::ChannelListMax);
 }
 
 } // namespace
 
-bool parseTextReport(const char *payload, int length, TextReport *report)
+int TextReportScan::keyOf(const char *key, size_t length)
+{
+    // Keys are compared as whole words, case-sensitive.
+    switch (length) {
+    case 6:
+        return std::memcmp(key, "Serial", 6) == 0 ? Serial : -1;
+    case 7:
+        if (std::memcmp(key, "Netmask", 7) == 0)
+            return Netmask;
+        if (std::memcmp(key, "Gateway", 7) == 0)
+            return Gateway;
+        if (std::memcmp(key, "Version", 7) == 0)
+            return Version;
+        if (std::memcmp(key, "JBDepth", 7) == 0)
+            return JBDepth;
+        return -1;
+    case 9:
+        if (std::memcmp(key, "IPAddress", 9) == 0)
+            return IPAddress;
+        return std::memcmp(key, "ManagerIp", 9) == 0 ? ManagerIp : -1;
+    case 10:
+        return std::memcmp(key, "BackupMsIp", 10) == 0 ? BackupMsIp : -1;
+    case 14:
+        return std::memcmp(key, "MtxChannelList", 14) == 0 ? MtxChannelList : -1;
+    default:
+        return -1;
+    }
+}
+
+bool TextReportScan::scan(const char *payload, int length)
 {
     if (!payload || length <= 0)
         return false;
     // A NUL-terminated working copy: the tokenizer cuts it, and the C
-    // conversions below must never run past the datagram.
-    QVarLengthArray<char, 1461> text(length + 1);
+    // conversions must never run past the datagram.
     const char *end = static_cast<const char *>(std::memchr(payload, '\0', size_t(length)));
     const int size = end ? int(end - payload) : length;
-    std::memcpy(text.data(), payload, size_t(size));
-    text[size] = '\0';
+    m_text.resize(size + 1);
+    std::memcpy(m_text.data(), payload, size_t(size));
+    m_text[size] = '\0';
 
-    const char *devType = std::strstr(text.data(), "DevType:");
+    const char *devType = std::strstr(m_text.data(), "DevType:");
     if (!devType || decimal(devType + 8) != 2)
         return false;
 
-    std::memset(report, 0, sizeof *report);
-    Tokenizer tokens(text.data());
+    std::fill(std::begin(m_values), std::end(m_values), nullptr);
+    Tokenizer tokens(m_text.data());
     for (;;) {
         const char *key = tokens.next(":");
         if (!key)
             break;
+        const size_t keyLength = tokens.length();
         const char *value = tokens.next("\n");
         if (!value)
             break;
-        storeValue(key, value, report);
+        const int k = keyOf(key, keyLength);
+        if (k >= 0)
+            m_values[k] = value;
     }
+    return true;
+}
+
+unsigned int TextReportScan::address(Key key) const
+{
+    return m_values[key] ? inet_addr(m_values[key]) : 0;
+}
+
+int TextReportScan::number(Key key) const
+{
+    return m_values[key] ? decimal(m_values[key]) : 0;
+}
+
+void TextReportScan::serial(char (&out)[SerialMax + 1]) const
+{
+    copyCut(out, m_values[Serial]);
+}
+
+void TextReportScan::baseCfg(MATRIX_BASE_CFG *out) const
+{
+    out->version = number(Version);
+    out->ipAddress = address(IPAddress);
+    out->netmask = address(Netmask);
+    out->gateway = address(Gateway);
+    out->managerIp = address(ManagerIp);
+    out->backupMsIp = address(BackupMsIp);
+    out->jbDepth = number(JBDepth);
+}
+
+void TextReportScan::channelList(char (&out)[ChannelListMax + 1]) const
+{
+    copyCut(out, m_values[MtxChannelList]);
+}
+
+bool parseTextReport(const char *payload, int length, TextReport *report)
+{
+    TextReportScan scan;
+    if (!scan.scan(payload, length))
+        return false;
+    scan.serial(report->serial);
+    scan.baseCfg(&report->base);
+    scan.channelList(report->channelList);
     return true;
 }

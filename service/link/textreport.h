@@ -5,19 +5,46 @@
 
 #include "halvex_records.h"
 
-struct TextReport {
+#include <QVarLengthArray>
+
+// One report, tokenised once. Values stay text until asked for, because the
+// report of a known matrix is usually thrown away after its serial is read.
+class TextReportScan
+{
+public:
     static constexpr int SerialMax = 27;
     static constexpr int ChannelListMax = 4095;
 
-    char serial[SerialMax + 1];              // cut to SerialMax characters
-    MATRIX_BASE_CFG base;                    // addresses as inet_addr gives them
-    char channelList[ChannelListMax + 1];    // cut to ChannelListMax characters
+    // Scans length bytes of payload (the text ends at the first NUL or at the
+    // end). False unless the text holds "DevType:" followed by the number 2.
+    // Nothing outside payload is read.
+    bool scan(const char *payload, int length);
+
+    // Cut to SerialMax characters; empty when the report has no serial.
+    void serial(char (&out)[SerialMax + 1]) const;
+    // Keys not given leave their field 0; a repeated key gives its last value.
+    void baseCfg(MATRIX_BASE_CFG *out) const;
+    // Cut to ChannelListMax characters.
+    void channelList(char (&out)[ChannelListMax + 1]) const;
+
+private:
+    enum Key { Serial, IPAddress, Netmask, Gateway, ManagerIp, BackupMsIp, Version, JBDepth, MtxChannelList, KeyCount };
+    static int keyOf(const char *key, size_t length);
+    unsigned int address(Key key) const;
+    int number(Key key) const;
+
+    QVarLengthArray<char, 1461> m_text;
+    const char *m_values[KeyCount] = {};
 };
 
-// Parses length bytes of payload (the text ends at the first NUL or at the end)
-// into *report. False, with *report unspecified, unless the text holds
-// "DevType:" followed by the number 2. Keys not given leave their field 0 or
-// empty; a repeated key keeps its last value. Nothing outside payload is read.
+// The whole report converted, for callers that want every field.
+struct TextReport {
+    char serial[TextReportScan::SerialMax + 1];
+    MATRIX_BASE_CFG base;
+    char channelList[TextReportScan::ChannelListMax + 1];
+};
+
+// Parses into *report; false, with *report unspecified, as TextReportScan::scan.
 bool parseTextReport(const char *payload, int length, TextReport *report);
 
 #endif // HALVEX_TEXTREPORT_H

@@ -7,7 +7,7 @@
 // change from one call to the next. Each parse keeps its own cursor, so parses
 // may interleave freely, unlike the C library's single hidden state.
 
-#include <cstring>
+#include <cstddef>
 
 class Tokenizer
 {
@@ -19,14 +19,20 @@ public:
     // delimiters (or nothing) remain.
     char *next(const char *delimiters)
     {
+        m_length = 0;
         if (!m_next)
             return nullptr;
-        char *start = m_next + std::strspn(m_next, delimiters);
+        char *start = m_next;
+        while (*start != '\0' && isDelimiter(*start, delimiters))
+            ++start;
         if (*start == '\0') {
             m_next = nullptr;
             return nullptr;
         }
-        char *end = start + std::strcspn(start, delimiters);
+        char *end = start + 1;
+        while (*end != '\0' && !isDelimiter(*end, delimiters))
+            ++end;
+        m_length = size_t(end - start);
         if (*end == '\0') {
             m_next = nullptr;
         } else {
@@ -36,8 +42,22 @@ public:
         return start;
     }
 
+    // Length of the token next() returned last.
+    size_t length() const { return m_length; }
+
 private:
+    // The sets are one or two characters; a plain scan beats strspn's table.
+    static bool isDelimiter(char c, const char *delimiters)
+    {
+        for (const char *d = delimiters; *d != '\0'; ++d) {
+            if (*d == c)
+                return true;
+        }
+        return false;
+    }
+
     char *m_next;
+    size_t m_length = 0;
 };
 
 #endif // HALVEX_TOKENIZER_H

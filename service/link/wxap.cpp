@@ -18,7 +18,11 @@ QWxap *g_wxap = nullptr;
 
 int send(unsigned int address, quint8 command, const char *payload, int length)
 {
-    return g_wxap ? g_wxap->sendFrame(address, command, 0, payload, length) : 0;
+    if (g_wxap)
+        return g_wxap->sendFrame(address, command, 0, payload, length);
+    // Without a transport nothing goes out, but a payload that could never go
+    // out is refused all the same.
+    return length < 0 || length > QWxap::MaxPayload ? -2 : 0;
 }
 
 } // namespace

@@ -79,11 +79,19 @@ HALVEX_API int MatrixManagerGetDstNodeNum(QString serial, int rule);
 HALVEX_API int MatrixManagerGetDstNodes(QString serial, int rule, unsigned int *out, int max);
 
 // ---- Report intake and notification --------------------------------------------------
-// Reads a NUL-terminated channel list into the matrix's rules; text is overwritten.
+// Reads a NUL-terminated channel list into the matrix's rules, numbered from 1
+// in list order; text is overwritten. Tokens are separated by commas and
+// spaces: 8 hexadecimal digits are a node (EEEEEEEE the source/destination
+// separator), "0" closes a rule (or ends the list before a separator), anything
+// else, including 8 characters that are not all hexadecimal digits, is skipped.
+// The rule still open when the list ends is removed. Adds to what the matrix
+// holds; nothing happens for a serial not found. Returns 0.
 HALVEX_API int MatrixManagerReportRulesString(QString serial, char *text);
 // Sends the 32 super node queries (0xFFFFFE01..0xFFFFFE20) to the matrix's srcIp.
 HALVEX_API void MatrixManagerGetMatrixSuperNode(QString serial);
-// Reads one super node record of length bytes into the matrix's super nodes.
+// Reads one super node record of length bytes into the matrix's super nodes,
+// keys and members; only adds. Records not starting with tag 1 or shorter than
+// 6 bytes are ignored; no byte at or beyond length is read.
 HALVEX_API void MatrixManagerreportMatrixSuperNode(QString serial, char *record, int length);
 // Appends callback to the callback list unless it is already there.
 HALVEX_API void MatrixManagerregisterReportMatrixCallback(void (*callback)(QString));

@@ -53,6 +53,13 @@ QSqlQuery *StoreConnection::run(const QString &sql, Bindings bindings, int *resu
         *result = StoreOpenFailed;
         return nullptr;
     }
+    // A connection opened only at creation, and that failed then: the
+    // statement fails as it would on a broken file.
+    if (!m_db.isOpen()) {
+        m_lastError = m_db.lastError().text();
+        *result = StoreStatementFailed;
+        return nullptr;
+    }
     QSqlQuery *query = m_statements.object(sql);
     if (!query) {
         query = new QSqlQuery(m_db);

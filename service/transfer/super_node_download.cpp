@@ -49,11 +49,13 @@ void plan(Plan *plan, const QString &serial, unsigned int super, const QList<Key
             if (key.key == record.badKey)
                 members = key.nodes.size();
         }
-        qDebug().noquote() << QStringLiteral("super node download for %1: super node %2 (%3) key %4 expands to %5 "
-                                             "members, a key block holds at most %6; this super node is not sent")
+        qDebug().noquote() << QStringLiteral("super node download for %1: super node %2 (%3) key %4 (shown as key "
+                                             "%5) expands to %6 members, a key block holds at most %7; this super "
+                                             "node is not sent")
                                   .arg(serial, hex8(super))
                                   .arg(super)
                                   .arg(record.badKey)
+                                  .arg(record.badKey + 1)
                                   .arg(members)
                                   .arg(transfer::kMaxKeyMembers);
         plan->keyRefused = true;

@@ -201,17 +201,22 @@ void QMatrixSim::readPending(QUdpSocket *socket, bool unicast)
         const qint64 size = socket->readDatagram(buffer, sizeof buffer, &from, &port);
         if (size < 0)
             break;
-        simframe::Frame frame;
-        if (!simframe::parse(buffer, size, &frame)) {
-            ++m_framesDropped;
-            log(QStringLiteral("dropped"), {{QStringLiteral("size"), int(size)}});
-            continue;
-        }
-        handleFrame(frame, from, port, unicast);
+        receiveDatagram(QByteArray::fromRawData(buffer, int(size)), from, port, unicast);
         // Applying a text may move the matrix to another address.
         if (socket != m_unicast && socket != m_group)
             break;
     }
+}
+
+void QMatrixSim::receiveDatagram(const QByteArray &datagram, const QHostAddress &from, quint16 port, bool toOwnAddress)
+{
+    simframe::Frame frame;
+    if (!simframe::parse(datagram.constData(), datagram.size(), &frame)) {
+        ++m_framesDropped;
+        log(QStringLiteral("dropped"), {{QStringLiteral("size"), datagram.size()}});
+        return;
+    }
+    handleFrame(frame, from, port, toOwnAddress);
 }
 
 bool QMatrixSim::isDuplicate(const simframe::Frame &frame, const QHostAddress &from, quint16 port)

@@ -84,6 +84,11 @@ public:
     int queriesAnswered() const { return m_queriesAnswered; }
     int framesDropped() const { return m_framesDropped; }
 
+    // Handles one datagram as if it had arrived from from:port, at the
+    // matrix's own address (toOwnAddress) or through the group. For tests and
+    // fuzzing; malformed input is counted in framesDropped().
+    void receiveDatagram(const QByteArray &datagram, const QHostAddress &from, quint16 port, bool toOwnAddress);
+
 public slots:
     void reportNow();
 

@@ -8,7 +8,11 @@
 #include "link/wxap.h"
 #include "qmatrixsim.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -314,6 +318,44 @@ private slots:
         WxapSendText(0x7F000002u, "Serial:SIM0001\nIPAddress:192.168.1.50\n");
         QTRY_COMPARE(applied.count(), 1);
         QCOMPARE(m_sim->address(), QHostAddress(QStringLiteral("127.0.0.2")));
+    }
+
+    // The matrix-sim program and the library, each a process of its own, find
+    // each other, and the program reports what it applied as JSON lines.
+    void separateProcess()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile programming(dir.filePath(QStringLiteral("programming.txt")));
+        QVERIFY(programming.open(QIODevice::WriteOnly));
+        programming.write("# super key members\nFFFFFE09 4 0000A001 0000A002\n");
+        programming.close();
+        QProcess sim;
+        sim.setProgram(QStringLiteral(MATRIX_SIM_PATH));
+        sim.setArguments({"--address", "127.0.0.30", "--serial", "PROC0001", "--count", "2", "--interval", "100",
+                          "--channel-list", "0000A001,EEEEEEEE,0000B001,0,0,", "--programming", programming.fileName()});
+        sim.start();
+        QVERIFY(sim.waitForStarted());
+        waitForEntry(QStringLiteral("PROC0001"));
+        waitForEntry(QStringLiteral("PROC0002"));
+        QCOMPARE(MatrixManagerGetSrcIP(QStringLiteral("PROC0002")), 0x7F00001Fu);
+        QCOMPARE(nodes(QStringLiteral("PROC0001"), int(0xFFFFFE09u), 4), (QList<unsigned int>{0xA001, 0xA002}));
+        QCOMPARE(MatrixManagergetRuleNum(QStringLiteral("PROC0002")), 1);
+
+        WxapSendText(0x7F00001Eu, "Serial:PROC0001\nJBDepth:77\n");
+        QByteArray output;
+        QTRY_VERIFY((output += sim.readAllStandardOutput()).contains("\"baseSettings\""));
+        bool seen = false;
+        for (const QByteArray &line : output.split('\n')) {
+            const QJsonObject event = QJsonDocument::fromJson(line).object();
+            if (event.value(QStringLiteral("event")).toString() == QLatin1String("applied")) {
+                QCOMPARE(event.value(QStringLiteral("serial")).toString(), QStringLiteral("PROC0001"));
+                seen = true;
+            }
+        }
+        QVERIFY(seen);
+        sim.kill();
+        sim.waitForFinished();
     }
 
     // Garbage at the simulator's address and at the group leaves both sides

@@ -7,6 +7,7 @@
 #include "link/textreport.h"
 #include "link/tokenizer.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <cstring>
@@ -234,6 +235,39 @@ private slots:
         for (const QByteArray &report : {fiveLines("3"), QByteArray("Serial:AB12\nJBDepth:40\n")})
             wxap.handleTextReport(report.constData(), report.size());
         QCOMPARE(MatrixManagergetMatrixNum(), 0);
+    }
+
+    // Random datagrams, half of them behind a well-formed header, through the
+    // receive checks and both handlers: nothing crashes, nothing is read past
+    // a datagram (see the sanitizer build), and well-formed frames are
+    // accepted exactly when their length field fits.
+    void garbageThroughDispatch()
+    {
+        QWxap wxap;
+        const QByteArray seed("DevType:2\nSerial:SEED\nIPAddress:127.0.1.50\n");
+        wxap.handleTextReport(seed.constData(), seed.size());
+        QRandomGenerator random(42);
+        quint64 wellFormed = 0;
+        for (int i = 0; i < 20000; ++i) {
+            QByteArray datagram(random.bounded(1600), '\0');
+            for (char &c : datagram)
+                c = char(random.bounded(256));
+            if (i % 2 && datagram.size() >= 12 && datagram.size() <= 1472) {
+                const int length = random.bounded(12, datagram.size() + 1);
+                const char head[8] = {0x3B, 0x61, 0x7C, 0x5E, 3, char(i % 4 ? 0xA2 : 0x52), char(length & 0xFF),
+                                      char(length >> 8)};
+                datagram.replace(0, 8, QByteArray(head, 8));
+                if (i % 8 == 1)
+                    datagram.replace(12, qMin(10, length - 12), QByteArray("DevType:2\n").left(length - 12));
+                ++wellFormed;
+            }
+            QScopedArrayPointer<char> exact(new char[size_t(qMax(datagram.size(), 1))]);
+            std::memcpy(exact.data(), datagram.constData(), size_t(datagram.size()));
+            wxap.receiveDatagram(exact.data(), datagram.size(), 0x7F000132u, 40000);
+        }
+        QCOMPARE(wxap.framesAccepted(), wellFormed);
+        QCOMPARE(wxap.framesAccepted() + wxap.framesDropped(), quint64(20000));
+        QVERIFY(MatrixManagergetMatrixNum() >= 1);
     }
 
     void superNodeReportsMatchStatedAddress()

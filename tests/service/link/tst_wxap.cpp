@@ -349,6 +349,20 @@ private slots:
         QCOMPARE(MatrixManagergetSuperNum(QStringLiteral("SELF")), 0);
     }
 
+    // One datagram from each socket per pass: three waiting on the first socket
+    // and one on the second are handled first, second, first, first.
+    void onePerSocketPerPass()
+    {
+        open({Library, Second});
+        for (const auto &[serial, to] : {std::make_pair("A1", Library), std::make_pair("A2", Library),
+                                         std::make_pair("A3", Library), std::make_pair("B1", Second)}) {
+            const QByteArray datagram = frame(0xA2, report(serial));
+            QCOMPARE(m_peer->writeDatagram(datagram, QHostAddress(to), 23458), qint64(datagram.size()));
+        }
+        QTRY_COMPARE(MatrixManagergetMatrixNum(), 4);
+        QCOMPARE(MatrixManagergetMatrixs(), (QStringList{"A1", "B1", "A2", "A3"}));
+    }
+
     void burstIsReadWhole()
     {
         const int reports = 300;

@@ -43,6 +43,7 @@ private slots:
     void connectionsAfterReload_data();
     void connectionsAfterReload();
     void secondReloadReleasesThePreviousProject();
+    void secondInitialReplacesTheListStore();
 
 private:
     Fixture m_fixture;
@@ -252,6 +253,19 @@ void tst_ProjectStore::secondReloadReleasesThePreviousProject()
     QCOMPARE(MatrixDbCommDevGetNameByID(0x101), QStringLiteral("in one"));
     QCOMPARE(MatrixDbCommDevGetNameByID(0x202), QString());
     QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("SN1")), 1);
+}
+
+void tst_ProjectStore::secondInitialReplacesTheListStore()
+{
+    QVERIFY(m_fixture.startEmpty());
+    QCOMPARE(MatrixDbSystemAdd(1, QStringLiteral("a")), 0);
+    capturedMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    const int initialised = MatrixDbInitial();
+    qInstallMessageHandler(previous);
+    QCOMPARE(initialised, 0);
+    QCOMPARE(capturedMessages, QStringList());
+    QCOMPARE(MatrixDbSystemGetName(1), QStringLiteral("a"));
 }
 
 QTEST_GUILESS_MAIN(tst_ProjectStore)

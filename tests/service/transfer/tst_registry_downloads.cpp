@@ -44,6 +44,7 @@ private slots:
     void superNodeDownloadFromRegistry();
     void superNodeDownloadRefusesOverlongKey();
     void superNodeDownloadTooLongKeepsRegistry();
+    void serialThatWouldBreakTheTextIsRefused();
     void clearingFrames();
     void checkLogMessages();
 
@@ -264,7 +265,8 @@ void TestRegistryDownloads::superNodeDownloadRefusesOverlongKey()
     QCOMPARE(frames.at(0).payload.size(), 6 + 5 + 252);
     QCOMPARE(frames.at(0).payload.left(6).toHex(), QByteArray("010407feffff"));
     QCOMPARE(static_cast<unsigned char>(frames.at(0).payload.at(10)), 252);
-    QVERIFY(log.contains(QStringLiteral("super node FFFFFE06 (4294966790) key 4 expands to 64 members")));
+    QVERIFY(
+        log.contains(QStringLiteral("super node FFFFFE06 (4294966790) key 4 (shown as key 5) expands to 64 members")));
 }
 
 void TestRegistryDownloads::superNodeDownloadTooLongKeepsRegistry()
@@ -287,6 +289,28 @@ void TestRegistryDownloads::superNodeDownloadTooLongKeepsRegistry()
     QCOMPARE(framesBeforeMarker(m_matrix).size(), 0);
     QVERIFY(log.contains(QStringLiteral("the record of super node FFFFFE06 (4294966790) is 1548 bytes")));
     QCOMPARE(MatrixManagergetSuperNum(kSerial), 2);
+}
+
+void TestRegistryDownloads::serialThatWouldBreakTheTextIsRefused()
+{
+    // After the line feed the rest of the serial would read as a settings line of its own.
+    const QString serial = QStringLiteral("AB12\nIPAddress:127.0.0.99");
+    registerMatrix(serial);
+    QCOMPARE(MatrixManageraddRule(serial, 1), 0);
+    MatrixManageraddSrcNode(serial, 1, 0xA001);
+    MatrixManageraddDstNode(serial, 1, 0xB001);
+
+    MessageCapture log;
+    MatrixManagerDownloadMatrixRule(serial);
+    MatrixManagerDownloadBaseInfo(serial);
+    sendMarker();
+    QCOMPARE(framesBeforeMarker(m_matrix).size(), 0);
+    QCOMPARE(framesBeforeMarker(m_group).size(), 0);
+    QVERIFY(log.contains(QStringLiteral("registry rule download: a serial holding a line feed or NUL")));
+    QVERIFY(log.contains(QStringLiteral("base settings download: a serial holding a line feed or NUL")));
+    QCOMPARE(MatrixManagergetRuleNum(serial), 1);
+    QVERIFY(MatrixManagergetRuleGetFlag(serial));
+    QVERIFY(!MatrixManagergetBaseInfoGetFlag(serial));
 }
 
 void TestRegistryDownloads::clearingFrames()

@@ -326,9 +326,10 @@ void TestStoreDownloads::superNodeKeyOverSixtyThreeMembers()
     QCOMPARE(frames.at(0).payload.toHex(), QByteArray("0000"));
     QCOMPARE(frames.at(1).payload.size(), 6 + 5 + 252);
     QCOMPARE(frames.at(1).payload.left(11).toHex(), QByteArray("010407feffff02010003fc"));
-    QVERIFY(log.contains(QStringLiteral("super node download for AB12: super node FFFFFE06 (4294966790) key 1 "
-                                        "expands to 64 members, a key block holds at most 63; this super node is "
-                                        "not sent")));
+    QVERIFY(log.contains(
+        QStringLiteral("super node download for AB12: super node FFFFFE06 (4294966790) key 1 (shown as key 2) "
+                       "expands to 64 members, a key block holds at most 63; this super node is "
+                       "not sent")));
     QCOMPARE(MatrixManagergetSuperNum(kSerial), 0);
     QVERIFY(!MatrixManagergetSuperGetFlag(kSerial));
 }

@@ -1,0 +1,36 @@
+#ifndef BUTTONSTYLES_H
+#define BUTTONSTYLES_H
+
+#include <QString>
+
+// The push-button style sheets every page shares. Forms carry the same texts
+// literally; code that styles a button it creates takes them from here so the
+// two never drift apart. Each sheet has a normal rule and hover and pressed
+// rules that show the pressed image.
+namespace ButtonStyles {
+
+inline QString sheet(const char *normalImage, const char *pressedImage)
+{
+    const QString rule = QStringLiteral("%1 {\n\tbackground: url(:/image/source/%2);\n\tborder: none;\n"
+                                        "\tcolor: rgb(255, 255, 255);\n}");
+    const QString normal = QString::fromLatin1(normalImage);
+    const QString pressed = QString::fromLatin1(pressedImage);
+    return rule.arg(QStringLiteral("QPushButton"), normal) + QStringLiteral("\n\n")
+        + rule.arg(QStringLiteral("QPushButton:hover"), pressed) + QStringLiteral("\n\n")
+        + rule.arg(QStringLiteral("QPushButton:pressed"), pressed);
+}
+
+// Dialog and page buttons, at least 75 x 26.
+inline QString blue() { return sheet("btnBlueNormal.png", "btnBluePress.png"); }
+inline QString red() { return sheet("btnRedNormal.png", "btnRedPress.png"); }
+
+// The delete button of list rows, whose text is "   删除".
+inline QString rowDelete() { return sheet("btnDeleteNormal.png", "btnDeletePress.png"); }
+
+// The small icon buttons of member tables, at most 14 x 14 and without text.
+inline QString deleteIcon() { return sheet("btnDeleteIconNormal.png", "btnDeleteIconPress.png"); }
+inline QString addIcon() { return sheet("btnAddIconNormal.png", "btnAddIconPress.png"); }
+
+} // namespace ButtonStyles
+
+#endif // BUTTONSTYLES_H

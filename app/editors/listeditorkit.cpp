@@ -1,0 +1,314 @@
+#include "listeditorkit.h"
+
+#include "halvex_store.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTableWidgetItem>
+
+namespace ListEditorKit {
+
+namespace {
+
+const char *const comboBase = R"(QComboBox {
+    border: 1px solid gray;
+    border-radius: 3px;
+    padding: 1px 18px 1px 3px;
+    min-width: 6em;
+}
+
+QComboBox:editable {
+    background: white;
+}
+
+QComboBox:!editable, QComboBox::drop-down:editable {
+    background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,
+                                stop: 0 #E1E1E1, stop: 0.4 #DDDDDD,
+                                stop: 0.5 #D8D8D8, stop: 1.0 #D3D3D3);
+}
+
+QComboBox:!editable:on, QComboBox::drop-down:editable:on {
+    background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,
+                                stop: 0 #D3D3D3, stop: 0.4 #D8D8D8,
+                                stop: 0.5 #DDDDDD, stop: 1.0 #E1E1E1);
+}
+
+QComboBox:on {
+    padding-top: 3px;
+    padding-left: 4px;
+}
+
+QComboBox::drop-down {
+    subcontrol-origin: padding;
+    subcontrol-position: top right;
+    width: 15px;
+    border-left-width: 1px;
+    border-left-color: darkgray;
+    border-left-style: solid;
+    border-top-right-radius: 3px;
+    border-bottom-right-radius: 3px;
+}
+)";
+
+const char *const comboPopupList = R"(
+QComboBox QAbstractItemView {
+    border: 2px solid darkgray;
+    selection-background-color: lightgray;
+}
+)";
+
+const char *const comboArrow = R"(
+QComboBox::down-arrow {
+    image: url(/usr/share/icons/crystalsvg/16x16/actions/1downarrow.png);
+}
+
+QComboBox::down-arrow:on {
+    top: 1px;
+    left: 1px;
+}
+)";
+
+const char *const comboScrollBar = R"(
+QComboBox QScrollBar:vertical {
+    background: rgb(255, 236, 225);
+    padding-top: 18px;
+    padding-bottom: 18px;
+}
+
+QComboBox QScrollBar::handle:vertical {
+    background: rgb(167, 167, 157);
+}
+
+QComboBox QScrollBar::add-line:vertical {
+    background: rgb(167, 167, 157);
+}
+
+QComboBox QScrollBar::sub-line:vertical {
+    background: rgb(167, 167, 157);
+}
+)";
+
+QTableWidgetItem *newItem(const QString &text, const QVariant &userRole)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(CellAlignment);
+    if (userRole.isValid())
+        item->setData(Qt::UserRole, userRole);
+    return item;
+}
+
+QTableWidgetItem *newHeaderItem(const QString &title)
+{
+    auto *item = new QTableWidgetItem(title);
+    const QVariant fontValue = item->data(Qt::FontRole);
+    QFont font = fontValue.isValid() ? fontValue.value<QFont>() : QFont();
+    font.setPointSize(9);
+    font.setWeight(QFont::Bold);
+    font.setFamily(QStringLiteral("HarmonyOS Sans SC"));
+    item->setForeground(QBrush(Qt::black));
+    item->setFont(font);
+    return item;
+}
+
+} // namespace
+
+QString comboStyleSheet(ComboStyle variant)
+{
+    QString sheet = QString::fromLatin1(comboBase);
+    switch (variant) {
+    case ComboStyle::Base:
+        sheet += QString::fromLatin1(comboPopupList);
+        break;
+    case ComboStyle::Arrow:
+        sheet += QString::fromLatin1(comboArrow);
+        break;
+    case ComboStyle::ArrowScrollBar:
+        sheet += QString::fromLatin1(comboArrow) + QString::fromLatin1(comboScrollBar);
+        break;
+    }
+    return sheet;
+}
+
+void setupTable(QTableWidget *table, const QStringList &titles, Editing editing)
+{
+    table->setColumnCount(titles.size());
+    for (int column = 0; column < titles.size(); ++column)
+        table->setHorizontalHeaderItem(column, newHeaderItem(titles.at(column)));
+    QHeaderView *header = table->horizontalHeader();
+    header->setFixedHeight(40);
+    header->setStretchLastSection(true);
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    table->verticalHeader()->setHidden(true);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (editing == Editing::None)
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+int insertRow(QTableWidget *table)
+{
+    const int row = table->rowCount();
+    table->insertRow(row);
+    return row;
+}
+
+void placeIdentifier(QTableWidget *table, int row, int column, const QString &text, const QVariant &userRole)
+{
+    QTableWidgetItem *item = newItem(text, userRole);
+    table->setItem(row, column, item);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+}
+
+void placeName(QTableWidget *table, int row, int column, const QString &name, const QVariant &userRole)
+{
+    table->setItem(row, column, newItem(name, userRole));
+}
+
+void placeFixed(QTableWidget *table, int row, int column, const QString &text, const QVariant &userRole)
+{
+    QTableWidgetItem *item = newItem(text, userRole);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    table->setItem(row, column, item);
+}
+
+void placeRowWidget(QTableWidget *table, int row, QWidget *widget)
+{
+    table->setCellWidget(row, table->columnCount() - 1, widget);
+}
+
+void clearRows(QTableWidget *table, QObject *page)
+{
+    const int opsColumn = table->columnCount() - 1;
+    while (table->rowCount() > 0) {
+        if (QWidget *ops = table->cellWidget(0, opsColumn)) {
+            QObject::disconnect(ops, nullptr, page, nullptr);
+            delete ops;
+        }
+        table->removeRow(0);
+    }
+}
+
+bool renameCell(QTableWidget *table, int row, int column, int nameColumn,
+                const std::function<QString(uint)> &storedName,
+                const std::function<void(uint, const QString &)> &store)
+{
+    if (column != nameColumn)
+        return false;
+    const QTableWidgetItem *item = table->item(row, column);
+    if (!item)
+        return false;
+    const uint id = item->data(Qt::UserRole).toUInt();
+    const QString text = item->text();
+    if (storedName(id) == text)
+        return false;
+    store(id, text);
+    return true;
+}
+
+bool isKnownKind(uint kind)
+{
+    return kind == CommonNodeKind || kind == SuperNodeKind || kind == SetKind;
+}
+
+QString kindText(uint kind)
+{
+    switch (kind) {
+    case CommonNodeKind:
+        return QStringLiteral("普通节点");
+    case SuperNodeKind:
+        return QStringLiteral("超级节点");
+    case SetKind:
+        return QStringLiteral("集合");
+    default:
+        return QStringLiteral("不明节点");
+    }
+}
+
+QString memberName(uint kind, uint id)
+{
+    switch (kind) {
+    case CommonNodeKind:
+        return MatrixDbCommDevGetNameByID(id);
+    case SuperNodeKind:
+        return MatrixDbSuperDevGetNameByID(id);
+    case SetKind:
+        return MatrixDbSetGetName(id);
+    default:
+        return QString();
+    }
+}
+
+QString nodeIdText(uint id)
+{
+    return QStringLiteral("%1").arg(id, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString memberIdText(uint kind, uint id)
+{
+    switch (kind) {
+    case CommonNodeKind:
+        return nodeIdText(id);
+    case SuperNodeKind:
+        return QString::number(id & 0xFFu);
+    default:
+        return QString::number(id);
+    }
+}
+
+bool appendMemberRow(QTableWidget *table, uint storeId, uint kind, uint carriedId,
+                     const std::function<QWidget *(uint carriedId, uint kind)> &makeOps)
+{
+    if (!isKnownKind(kind))
+        return false;
+    const QString name = memberName(kind, storeId);
+    const int row = insertRow(table);
+    placeFixed(table, row, 0, memberIdText(kind, storeId), carriedId);
+    placeFixed(table, row, 1, name, name);
+    placeFixed(table, row, 2, kindText(kind), QVariant());
+    placeRowWidget(table, row, makeOps(carriedId, kind));
+    return true;
+}
+
+void appendSourceRow(QTableWidget *table, const QString &idText, uint id, const QString &name, uint kind,
+                     SourceNameRole nameRole, const ConnectAdd &connectAdd)
+{
+    const int row = insertRow(table);
+    placeFixed(table, row, 0, idText, id);
+    placeFixed(table, row, 1, name, nameRole == SourceNameRole::NameText ? QVariant(name) : QVariant(id));
+    auto *ops = new QDisplayAddListOps(id, kind);
+    connectAdd(ops);
+    placeRowWidget(table, row, ops);
+}
+
+void refreshCommonNodeSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd, uint kind,
+                              SourceNameRole nameRole)
+{
+    clearRows(table, page);
+    forEachStored(MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc, MatrixDbCommDevGetDeviceInfo,
+                  MatrixDbCommDevGetInfoFree, [&](const COMM_DEVICE_DB_INFO &node) {
+                      appendSourceRow(table, nodeIdText(node.id), node.id, *node.name, kind, nameRole, connectAdd);
+                  });
+}
+
+void refreshSuperNodeSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd)
+{
+    clearRows(table, page);
+    forEachStored(MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc,
+                  MatrixDbSuperDevGetDeviceInfo, MatrixDbSuperDevGetDeviceInfoFree,
+                  [&](const SUPER_DEVICE_DB_INFO &node) {
+                      appendSourceRow(table, memberIdText(SuperNodeKind, node.id), node.id, *node.name,
+                                      SuperNodeKind, SourceNameRole::NameText, connectAdd);
+                  });
+}
+
+void refreshSetSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd)
+{
+    clearRows(table, page);
+    forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo, MatrixDbSetGetInfoFree,
+                  [&](const SET_LIST_INFO &set) {
+                      appendSourceRow(table, memberIdText(SetKind, set.id), set.id, *set.name, SetKind,
+                                      SourceNameRole::NameText, connectAdd);
+                  });
+}
+
+} // namespace ListEditorKit

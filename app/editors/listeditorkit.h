@@ -1,0 +1,166 @@
+#ifndef LISTEDITORKIT_H
+#define LISTEDITORKIT_H
+
+// The procedures every configuration editor shares, written once here.
+//
+// A list page (one table over one store table, an input row, rename in place):
+//   constructor:  m_ui->setupUi(this);  // binds on_<object>_<signal> slots
+//                 ListEditorKit::setupTable(m_ui->m_table, {titles}, ListEditorKit::Editing::InPlace);
+//                 refreshList();
+//   refreshList:  ListEditorKit::clearRows(m_ui->m_table, this);
+//                 ListEditorKit::forEachStored(MatrixDbXGetNum(), MatrixDbXGetInfoMalloc, MatrixDbXGetInfo,
+//                                              MatrixDbXGetInfoFree, [this](const X_INFO &r) { appendRow(...); });
+//   appendRow:    const int row = ListEditorKit::insertRow(table);
+//                 ListEditorKit::placeIdentifier(table, row, 0, text, id);
+//                 ListEditorKit::placeName(table, row, 1, name, id);   // fires the rename slot
+//                 auto *ops = new QXxxListOps(id);
+//                 connect(ops, &QXxxListOps::deleteSig, this, &Page::onDelete);
+//                 ListEditorKit::placeRowWidget(table, row, ops);
+//   rename slot:  if (ListEditorKit::renameCell(table, row, column, 1, storedName, storeName)) emit ...;
+//   add:          if (!ListEditorKit::isFree(name, storedName(id))) return;  then add, refreshList, emit.
+//   delete:       store delete, refreshList, emit (order per page).
+// A content page sets up all its tables with Editing::None, fills its member
+// table with appendMemberRow and its source tables with refreshCommonNodeSources,
+// refreshSuperNodeSources and refreshSetSources, each row's widget connected
+// through the callback the page passes.
+//
+// Everything here runs on the GUI thread.
+
+#include "listops.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class QObject;
+class QTableWidget;
+
+namespace ListEditorKit {
+
+// ---- Styles ----------------------------------------------------------------
+
+enum class ComboStyle { Base, Arrow, ArrowScrollBar };
+
+// The gradient style sheet of the pages' selectors in one of its variants.
+QString comboStyleSheet(ComboStyle variant);
+
+// ---- Tables ----------------------------------------------------------------
+
+// InPlace keeps the table's default edit triggers (names edited in place);
+// None removes them (content pages, static rule list).
+enum class Editing { InPlace, None };
+
+// Column titles with bold 9-point headers, fixed 40 px header height, equal
+// stretched columns, no vertical header, whole-row selection.
+void setupTable(QTableWidget *table, const QStringList &titles, Editing editing);
+
+// Text alignment of every cell: AlignHCenter | AlignVCenter.
+constexpr int CellAlignment = 132;
+
+// Appends an empty row and returns its index.
+int insertRow(QTableWidget *table);
+
+// List pages: places an identifier cell, then clears its editable flag.
+void placeIdentifier(QTableWidget *table, int row, int column, const QString &text, const QVariant &userRole);
+
+// List pages: places an editable name cell. Its user role is set before the
+// item is placed, because placing it fires the table's cellChanged, and the
+// rename slot reads the identifier from that role.
+void placeName(QTableWidget *table, int row, int column, const QString &name, const QVariant &userRole);
+
+// A cell that is never edited (kind cells; every cell of a content page).
+void placeFixed(QTableWidget *table, int row, int column, const QString &text, const QVariant &userRole);
+
+// Puts a row operation widget into the last column; the table owns it then.
+void placeRowWidget(QTableWidget *table, int row, QWidget *widget);
+
+// Empties the table: for each row, the widget of its last column is
+// disconnected from the page, deleted, and the row removed.
+void clearRows(QTableWidget *table, QObject *page);
+
+// The list query protocol: count, allocate, fill, release. each() is called
+// for every record the fill function actually filled, in store order. Nothing
+// is allocated for a count of 0 or less.
+template <typename Allocate, typename Fill, typename Release, typename Each>
+void forEachStored(int count, Allocate allocate, Fill fill, Release release, Each each)
+{
+    if (count <= 0)
+        return;
+    auto *records = allocate(count);
+    if (!records)
+        return;
+    const int filled = fill(records, count);
+    for (int i = 0; i < filled && i < count; ++i)
+        each(records[i]);
+    release(records, count);
+}
+
+// The rename step of a list page's cellChanged slot. Acts only on nameColumn:
+// reads the identifier from the cell's user role (as unsigned), and writes the
+// cell's text through store(id, text) only when storedName(id) differs from it.
+// Returns true when it wrote, so the page can emit its refresh signal.
+bool renameCell(QTableWidget *table, int row, int column, int nameColumn,
+                const std::function<QString(uint)> &storedName,
+                const std::function<void(uint, const QString &)> &store);
+
+// The add guard of a list page: a name must be typed and the identifier's
+// stored name must be empty (the store's way of saying "free").
+inline bool isFree(const QString &name, const QString &storedName)
+{
+    return !name.isEmpty() && storedName.isEmpty();
+}
+
+// ---- Content pages -----------------------------------------------------------
+
+// Member kinds shared by sets and keys.
+enum MemberKind : uint { CommonNodeKind = 1, SuperNodeKind = 2, SetKind = 3 };
+
+bool isKnownKind(uint kind);
+// "普通节点", "超级节点", "集合", or "不明节点" for any other value.
+QString kindText(uint kind);
+// The name of a member, looked up in the store by its kind; empty for unknown kinds.
+QString memberName(uint kind, uint id);
+// The identifier as a member or source table shows it: "%08X" for common
+// nodes, the decimal number (low 8 bits) for super nodes, decimal for sets.
+QString memberIdText(uint kind, uint id);
+// "%08X" of a common node identifier.
+QString nodeIdText(uint id);
+
+// Appends a member row (identifier, name, kind text, operation widget). The
+// identifier cell shows storeId in the kind's format and carries carriedId;
+// the name cell carries its own text. Returns false (and appends nothing)
+// for unknown kinds; makeOps is then not called.
+bool appendMemberRow(QTableWidget *table, uint storeId, uint kind, uint carriedId,
+                     const std::function<QWidget *(uint carriedId, uint kind)> &makeOps);
+
+// What the name cell of a source row carries: the name text (key and set
+// contents) or the node identifier (static rule contents).
+enum class SourceNameRole { NameText, Identifier };
+
+// Connects a freshly made source row's add widget to the page.
+using ConnectAdd = std::function<void(QDisplayAddListOps *)>;
+
+// Appends a source row: identifier text, name, and a QDisplayAddListOps(id, kind).
+void appendSourceRow(QTableWidget *table, const QString &idText, uint id, const QString &name, uint kind,
+                     SourceNameRole nameRole, const ConnectAdd &connectAdd);
+
+// Rebuild a source table from the store: every common node ("%08X"), super
+// node (its number) or set (decimal), in store order. The page disconnects
+// nothing itself: clearRows is part of each.
+void refreshCommonNodeSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd,
+                              uint kind = CommonNodeKind, SourceNameRole nameRole = SourceNameRole::NameText);
+void refreshSuperNodeSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd);
+void refreshSetSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd);
+
+// A ConnectAdd that connects addSig to one slot of the page.
+template <typename Page>
+ConnectAdd connectAddTo(Page *page, void (Page::*slot)(uint, uint))
+{
+    return [page, slot](QDisplayAddListOps *ops) { QObject::connect(ops, &QDisplayAddListOps::addSig, page, slot); };
+}
+
+} // namespace ListEditorKit
+
+#endif // LISTEDITORKIT_H

@@ -1,0 +1,365 @@
+#include "mainwindow.h"
+
+#include "halvex.h"
+#include "qcommonnodemanagerdlg.h"
+#include "qmainmenubtnform.h"
+#include "qmaintitleform.h"
+#include "qmtxmanagerdlg.h"
+#include "qsetcontentmanagerdlg.h"
+#include "qsetmanagerdlg.h"
+#include "qstaticrulecontentmanagerdlg.h"
+#include "qstaticrulemanagerdlg.h"
+#include "qsupernodekeycontentmanagerdlg.h"
+#include "qsupernodekeymanagerdlg.h"
+#include "qsupernodemanagerdlg.h"
+#include "qzonemanagerdlg.h"
+#include "ui_MainWindow.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QTreeWidgetItem>
+
+namespace {
+
+struct MenuSpec {
+    const char *text; // UTF-8
+    const char *normalImage;
+    const char *selectedImage;
+};
+
+const MenuSpec menuTable[MainWindow::MenuCount] = {
+    {"矩阵管理", ":/image/source/btnMenuMtxDis.png", ":/image/source/btnMenuMtxEn.png"},
+    {"区域管理", ":/image/source/btnMenuZoneDis.png", ":/image/source/btnMenuZoneEn.png"},
+    {"普通节点管理", ":/image/source/btnMenuCommDevDis.png", ":/image/source/btnMenuCommDevEn.png"},
+    {"超级节点管理", ":/image/source/btnMenuSuperDis.png", ":/image/source/btnMenuSuperEn.png"},
+    {"集合管理", ":/image/source/btnMenuSetDis.png", ":/image/source/btnMenuSetEn.png"},
+    {"静态规则管理", ":/image/source/btnMenuStaticRuleDis.png", ":/image/source/btnMenuStaticRuleEn.png"},
+};
+
+QTreeWidgetItem *addChild(QTreeWidgetItem *parent, const QString &text, const QVariant &id)
+{
+    auto *child = new QTreeWidgetItem(parent);
+    child->setText(0, text);
+    child->setData(0, Qt::UserRole, id);
+    return child;
+}
+
+int depthOf(const QTreeWidgetItem *item, const QTreeWidgetItem **top)
+{
+    int depth = 0;
+    while (item->parent()) {
+        item = item->parent();
+        ++depth;
+    }
+    *top = item;
+    return depth;
+}
+
+uint idOf(const QTreeWidgetItem *item)
+{
+    return item->data(0, Qt::UserRole).toUInt();
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , m_ui(new Ui::MainWindow)
+{
+    m_ui->setupUi(this);
+    createMenuButtons();
+    createPages();
+    setUpFrame();
+    new QHBoxLayout(m_ui->m_widgetMenuContent);
+    fillTree();
+    addPagesToContent();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createMenuButtons()
+{
+    for (int i = 0; i < MenuCount; ++i) {
+        m_menuButtons[i] = new QMainMenuBtnForm(QString::fromUtf8(menuTable[i].text),
+                                                QString::fromLatin1(menuTable[i].normalImage),
+                                                QString::fromLatin1(menuTable[i].selectedImage));
+    }
+}
+
+void MainWindow::createPages()
+{
+    m_mtxPage = new QMtxManagerDlg;
+    m_zonePage = new QZoneManagerDlg;
+    m_commonNodePage = new QCommonNodeManagerDlg;
+    m_superNodePage = new QSuperNodeManagerDlg;
+    m_keyPage = new QSuperNodeKeyManagerdlg;
+    m_keyContentPage = new QSuperNodeKeyContentManagerDlg;
+    m_setPage = new QSetManagerDlg;
+    m_setContentPage = new QSetContentManagerDlg;
+    m_staticRulePage = new QStaticRuleManagerDlg;
+    m_staticRuleContentPage = new QStaticRuleContentManagerDlg;
+}
+
+void MainWindow::setUpFrame()
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setOffset(0, 0);
+    shadow->setColor(Qt::black);
+    shadow->setBlurRadius(8.0);
+    setGraphicsEffect(shadow);
+
+    m_ui->m_treeMenu->setHeaderHidden(true);
+    m_ui->m_treeMenu->setRootIsDecorated(false);
+    m_ui->m_treeMenu->setFocusPolicy(Qt::NoFocus);
+
+    QMainTitleForm *title = m_ui->m_widgetTitle;
+    title->setAttribute(Qt::WA_StyledBackground);
+    connect(title, &QMainTitleForm::sendCloseSignal, this, &MainWindow::on_btnClose);
+    connect(title, &QMainTitleForm::sendMaxSignal, this, &MainWindow::on_btnMax);
+    connect(title, &QMainTitleForm::sendMinSignal, this, &MainWindow::on_btnMin);
+    connect(title, &QMainTitleForm::mouseMoveSignal, this, &MainWindow::on_move);
+}
+
+void MainWindow::fillTree()
+{
+    QTreeWidget *tree = m_ui->m_treeMenu;
+    for (int i = 0; i < MenuCount; ++i) {
+        auto *item = new QTreeWidgetItem(tree);
+        item->setSizeHint(0, m_menuButtons[i]->size());
+        tree->setItemWidget(item, 0, m_menuButtons[i]);
+        connect(m_menuButtons[i], &QMainMenuBtnForm::menuBtnClicked, this, &MainWindow::on_menuBtnClicked);
+        switch (i) {
+        case MenuSuperNode:
+            connect(m_superNodePage, &QSuperNodeManagerDlg::addSuperNode, this, &MainWindow::on_addSuperNode);
+            connect(m_superNodePage, &QSuperNodeManagerDlg::deleteSuperNode, this, &MainWindow::on_deleteSuperNode);
+            connect(m_keyPage, &QSuperNodeKeyManagerdlg::addKeySig, this, &MainWindow::on_addSuperNodeKey);
+            connect(m_keyPage, &QSuperNodeKeyManagerdlg::deleteKeySig, this, &MainWindow::on_deleteSuperNodeKey);
+            rebuildSuperNodeTree();
+            break;
+        case MenuSet:
+            connect(m_setPage, &QSetManagerDlg::addSetSig, this, &MainWindow::on_addSet);
+            connect(m_setPage, &QSetManagerDlg::deleteSetSig, this, &MainWindow::on_deleteSet);
+            rebuildSetTree();
+            break;
+        case MenuStaticRule:
+            connect(m_staticRulePage, &QStaticRuleManagerDlg::changeSig, this, &MainWindow::on_staticRuleChange);
+            rebuildStaticRuleTree();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void MainWindow::addPagesToContent()
+{
+    QLayout *content = m_ui->m_widgetMenuContent->layout();
+    const QList<QWidget *> pages = {m_mtxPage,      m_zonePage,       m_commonNodePage, m_superNodePage,
+                                    m_keyPage,      m_setPage,        m_setContentPage, m_keyContentPage,
+                                    m_staticRulePage, m_staticRuleContentPage};
+    for (QWidget *page : pages) {
+        content->addWidget(page);
+        page->hide();
+    }
+}
+
+QTreeWidgetItem *MainWindow::topItem(MenuEntry entry) const
+{
+    return m_ui->m_treeMenu->topLevelItem(entry);
+}
+
+void MainWindow::on_btnClose()
+{
+    close();
+}
+
+void MainWindow::on_btnMin()
+{
+    showMinimized();
+}
+
+void MainWindow::on_btnMax()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void MainWindow::on_move(QPoint pos)
+{
+    move(geometry().topLeft() + pos);
+}
+
+// Shows the page of the chosen entry and hides and deselects the others.
+// The entry's tree item follows the choice where it has children.
+void MainWindow::showFirstLevel(MenuEntry entry, QWidget *page, bool chosen)
+{
+    const bool hasChildren = entry == MenuMatrix || entry >= MenuSuperNode;
+    if (!chosen) {
+        m_menuButtons[entry]->deselect();
+        page->hide();
+        if (hasChildren)
+            topItem(entry)->setExpanded(false);
+        return;
+    }
+    if (entry == MenuCommonNode)
+        m_commonNodePage->refreshZoneChoices();
+    else if (entry == MenuStaticRule)
+        m_staticRulePage->refreshList();
+    page->show();
+    if (hasChildren)
+        topItem(entry)->setExpanded(true);
+}
+
+void MainWindow::on_menuBtnClicked(QString text)
+{
+    QWidget *const pages[MenuCount] = {m_mtxPage,      m_zonePage, m_commonNodePage,
+                                       m_superNodePage, m_setPage,  m_staticRulePage};
+    for (int i = 0; i < MenuCount; ++i) {
+        const MenuEntry entry = static_cast<MenuEntry>(i);
+        showFirstLevel(entry, pages[i], text == m_menuButtons[i]->text());
+        if (entry == MenuSuperNode) {
+            m_keyPage->hide();
+            m_keyContentPage->hide();
+        } else if (entry == MenuSet) {
+            m_setContentPage->hide();
+        } else if (entry == MenuStaticRule) {
+            m_staticRuleContentPage->hide();
+        }
+    }
+}
+
+void MainWindow::on_addSuperNode(uint SuperID)
+{
+    Q_UNUSED(SuperID)
+    rebuildSuperNodeTree();
+}
+
+void MainWindow::on_deleteSuperNode(uint SuperID)
+{
+    Q_UNUSED(SuperID)
+    rebuildSuperNodeTree();
+}
+
+void MainWindow::on_addSuperNodeKey(uint SuperID, int KeyID)
+{
+    Q_UNUSED(SuperID)
+    Q_UNUSED(KeyID)
+    rebuildSuperNodeTree();
+}
+
+void MainWindow::on_deleteSuperNodeKey(uint SuperID, int KeyID)
+{
+    Q_UNUSED(SuperID)
+    Q_UNUSED(KeyID)
+    rebuildSuperNodeTree();
+}
+
+void MainWindow::on_addSet(uint SetID)
+{
+    Q_UNUSED(SetID)
+    rebuildSetTree();
+}
+
+void MainWindow::on_deleteSet(uint SetID)
+{
+    Q_UNUSED(SetID)
+    rebuildSetTree();
+}
+
+void MainWindow::on_staticRuleChange()
+{
+    rebuildStaticRuleTree();
+}
+
+void MainWindow::on_m_treeMenu_itemClicked(QTreeWidgetItem *item, int column)
+{
+    Q_UNUSED(column)
+    if (!item || !item->parent())
+        return;
+    const QTreeWidgetItem *top = nullptr;
+    const int depth = depthOf(item, &top);
+    if (top == topItem(MenuSuperNode) && depth == 1) {
+        m_superNodePage->hide();
+        m_keyContentPage->hide();
+        m_keyPage->selectSuperNode(idOf(item));
+        m_keyPage->show();
+    } else if (top == topItem(MenuSuperNode) && depth == 2) {
+        m_superNodePage->hide();
+        m_keyPage->hide();
+        m_keyContentPage->selectKey(idOf(item->parent()), idOf(item));
+        m_keyContentPage->show();
+    } else if (top == topItem(MenuSet) && depth == 1) {
+        m_setContentPage->selectSet(idOf(item));
+        m_setContentPage->show();
+        m_setPage->hide();
+    } else if (top == topItem(MenuStaticRule) && depth == 1) {
+        m_staticRuleContentPage->selectStaticRule(idOf(item));
+        m_staticRuleContentPage->show();
+        m_staticRulePage->hide();
+    }
+}
+
+void MainWindow::rebuildSuperNodeTree()
+{
+    QTreeWidgetItem *top = topItem(MenuSuperNode);
+    qDeleteAll(top->takeChildren());
+    const int count = MatrixDbSuperDevGetDeviceNum();
+    if (count <= 0)
+        return;
+    SUPER_DEVICE_DB_INFO *supers = MatrixDbSuperDevGetDeviceInfoMalloc(count);
+    if (!supers)
+        return;
+    const int filled = qMin(count, MatrixDbSuperDevGetDeviceInfo(supers, count));
+    for (int i = 0; i < filled; ++i) {
+        const unsigned int superId = supers[i].id;
+        QTreeWidgetItem *superItem = addChild(top, MatrixDbSuperDevGetNameByID(superId), QVariant(superId));
+        const int keyCount = MatrixDbSuperDevKeyGetKeyNum(superId);
+        if (keyCount <= 0)
+            continue;
+        SUPER_DEVICE_KEY_INFO *keys = MatrixDbSuperDevKeyGetKeyInfoMalloc(keyCount);
+        if (!keys)
+            continue;
+        const int keysFilled = qMin(keyCount, MatrixDbSuperDevKeyGetKeyInfo(superId, keys, keyCount));
+        for (int k = 0; k < keysFilled; ++k)
+            addChild(superItem, MatrixDbSuperDevKeyGetName(superId, keys[k].id), QVariant(keys[k].id));
+        MatrixDbSuperDevKeyGetKeyInfoFree(keys, keyCount);
+    }
+    MatrixDbSuperDevGetDeviceInfoFree(supers, count);
+}
+
+void MainWindow::rebuildSetTree()
+{
+    QTreeWidgetItem *top = topItem(MenuSet);
+    qDeleteAll(top->takeChildren());
+    const int count = MatrixDbSetGetNum();
+    if (count <= 0)
+        return;
+    SET_LIST_INFO *sets = MatrixDbSetGetInfoMalloc(count);
+    if (!sets)
+        return;
+    const int filled = qMin(count, MatrixDbSetGetInfo(sets, count));
+    for (int i = 0; i < filled; ++i)
+        addChild(top, MatrixDbSetGetName(sets[i].id), QVariant(static_cast<int>(sets[i].id)));
+    MatrixDbSetGetInfoFree(sets, count);
+}
+
+void MainWindow::rebuildStaticRuleTree()
+{
+    QTreeWidgetItem *top = topItem(MenuStaticRule);
+    qDeleteAll(top->takeChildren());
+    const int count = MatrixDbStaticRuleListGetNum();
+    if (count <= 0)
+        return;
+    unsigned int *rules = MatrixDbStaticRuleListMalloc(count);
+    if (!rules)
+        return;
+    // Rules are shown by their place in the list, not by their ids.
+    const int filled = qMin(count, MatrixDbStaticRuleListGetInfo(rules, count));
+    for (int i = 0; i < filled; ++i)
+        addChild(top, QString::number(i + 1), QVariant(static_cast<int>(rules[i])));
+    MatrixDbStaticRuleListFree(rules);
+}

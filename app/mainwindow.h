@@ -1,0 +1,82 @@
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QScopedPointer>
+#include <QString>
+
+class QMainMenuBtnForm;
+class QTreeWidgetItem;
+class QMtxManagerDlg;
+class QZoneManagerDlg;
+class QCommonNodeManagerDlg;
+class QSuperNodeManagerDlg;
+class QSuperNodeKeyManagerdlg;
+class QSuperNodeKeyContentManagerDlg;
+class QSetManagerDlg;
+class QSetContentManagerDlg;
+class QStaticRuleManagerDlg;
+class QStaticRuleContentManagerDlg;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The program's one main window: frameless, with its own title bar, a menu
+// of six entries down the left whose tree also lists the project's super
+// nodes with their keys, its sets and its static rules, and the ten pages on
+// the right, of which one is shown at a time.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Top-level entries of the navigation tree, in menu order.
+    enum MenuEntry { MenuMatrix, MenuZone, MenuCommonNode, MenuSuperNode, MenuSet, MenuStaticRule, MenuCount };
+
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+public slots:
+    void on_btnClose();
+    void on_btnMin();
+    void on_btnMax();
+    void on_move(QPoint pos);
+    void on_menuBtnClicked(QString text);
+    void on_addSuperNode(uint SuperID);
+    void on_deleteSuperNode(uint SuperID);
+    void on_addSuperNodeKey(uint SuperID, int KeyID);
+    void on_deleteSuperNodeKey(uint SuperID, int KeyID);
+    void on_addSet(uint SetID);
+    void on_deleteSet(uint SetID);
+    void on_staticRuleChange();
+    void on_m_treeMenu_itemClicked(QTreeWidgetItem *item, int column);
+
+private:
+    void createMenuButtons();
+    void createPages();
+    void setUpFrame();
+    void fillTree();
+    void addPagesToContent();
+    QTreeWidgetItem *topItem(MenuEntry entry) const;
+    void showFirstLevel(MenuEntry entry, QWidget *page, bool chosen);
+    void rebuildSuperNodeTree();
+    void rebuildSetTree();
+    void rebuildStaticRuleTree();
+
+    const QScopedPointer<Ui::MainWindow> m_ui;
+    QMainMenuBtnForm *m_menuButtons[MenuCount] = {};
+    QMtxManagerDlg *m_mtxPage = nullptr;
+    QZoneManagerDlg *m_zonePage = nullptr;
+    QCommonNodeManagerDlg *m_commonNodePage = nullptr;
+    QSuperNodeManagerDlg *m_superNodePage = nullptr;
+    QSuperNodeKeyManagerdlg *m_keyPage = nullptr;
+    QSuperNodeKeyContentManagerDlg *m_keyContentPage = nullptr;
+    QSetManagerDlg *m_setPage = nullptr;
+    QSetContentManagerDlg *m_setContentPage = nullptr;
+    QStaticRuleManagerDlg *m_staticRulePage = nullptr;
+    QStaticRuleContentManagerDlg *m_staticRuleContentPage = nullptr;
+};
+
+#endif // MAINWINDOW_H

@@ -1,0 +1,20 @@
+#ifndef MTXADDRESS_H
+#define MTXADDRESS_H
+
+#include <QString>
+
+// Dotted-quad conversions shared by the matrix pages. The store and the
+// registry keep addresses in host order (first number most significant); the
+// settings record and the dialogs use the network order of inet_addr.
+namespace MtxAddress {
+
+QString networkToText(unsigned int networkOrder);
+QString hostToText(unsigned int hostOrder);
+// inet_addr of the Latin-1 text: 255.255.255.255 for anything not a dotted quad.
+unsigned int textToNetwork(const QString &text);
+unsigned int networkToHost(unsigned int networkOrder);
+unsigned int hostToNetwork(unsigned int hostOrder);
+
+} // namespace MtxAddress
+
+#endif // MTXADDRESS_H

@@ -1,0 +1,252 @@
+#include "mtxagreement.h"
+
+#include "halvex.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace MtxAgreement {
+namespace {
+
+void normalise(NodeSet &nodes)
+{
+    std::sort(nodes.begin(), nodes.end());
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+}
+
+void normaliseRules(std::vector<Rule> &rules)
+{
+    std::sort(rules.begin(), rules.end());
+    rules.erase(std::unique(rules.begin(), rules.end()), rules.end());
+}
+
+void sortKeys(std::vector<KeyMembers> &keys)
+{
+    std::sort(keys.begin(), keys.end(),
+              [](const KeyMembers &a, const KeyMembers &b) { return a.superAndKey < b.superAndKey; });
+}
+
+quint64 superAndKey(unsigned int super, unsigned int key)
+{
+    return (quint64(super) << 32) | key;
+}
+
+// Reads one identifier list through a count function and a fill function,
+// handing the fill an array of exactly the count it returned.
+template <typename Count, typename Fill>
+NodeSet readIds(Count count, Fill fill)
+{
+    NodeSet ids;
+    const int n = count();
+    if (n <= 0)
+        return ids;
+    ids.resize(static_cast<size_t>(n));
+    const int filled = fill(ids.data(), n);
+    ids.resize(static_cast<size_t>(std::max(0, std::min(filled, n))));
+    return ids;
+}
+
+// The registry's fill functions answer 0 rather than the number copied.
+template <typename Count, typename Fill>
+NodeSet readRegistryIds(Count count, Fill fill)
+{
+    NodeSet ids;
+    const int n = count();
+    if (n <= 0)
+        return ids;
+    ids.resize(static_cast<size_t>(n));
+    if (fill(ids.data(), n) != 0)
+        ids.clear();
+    return ids;
+}
+
+std::vector<Rule> readProjectRules()
+{
+    std::vector<Rule> rules;
+    const NodeSet ids = readIds(MatrixDbStaticRuleListGetNum, MatrixDbStaticRuleListGetInfo);
+    rules.reserve(ids.size());
+    for (const unsigned int rule : ids) {
+        Rule r;
+        r.src = readIds([rule] { return MatrixDbStaticRuleGetSrcNum(rule); },
+                        [rule](unsigned int *out, int n) { return MatrixDbStaticRuleGetSrcInfo(rule, out, n); });
+        r.dst = readIds([rule] { return MatrixDbStaticRuleGetDstNum(rule); },
+                        [rule](unsigned int *out, int n) { return MatrixDbStaticRuleGetDstInfo(rule, out, n); });
+        normalise(r.src);
+        normalise(r.dst);
+        rules.push_back(std::move(r));
+    }
+    return rules;
+}
+
+// Expansions of the sets that keys name, each computed once per read.
+class SetExpansions
+{
+public:
+    const NodeSet &nodes(unsigned int set)
+    {
+        auto it = m_sets.find(set);
+        if (it == m_sets.end()) {
+            QList<unsigned int> expanded;
+            CommunicationSetExpanseToNode(static_cast<int>(set), &expanded);
+            it = m_sets.insert(set, NodeSet(expanded.cbegin(), expanded.cend()));
+        }
+        return it.value();
+    }
+
+private:
+    QHash<unsigned int, NodeSet> m_sets;
+};
+
+NodeSet readProjectKey(unsigned int super, unsigned int key, SetExpansions &sets)
+{
+    NodeSet nodes;
+    const int n = MatrixDbSuperDevKeyContentGetNum(super, key);
+    if (n <= 0)
+        return nodes;
+    SUPER_DEVICE_KEY_CONTENT_INFO *members = MatrixDbSuperDevKeyContentGetInfoMalloc(n);
+    if (!members)
+        return nodes;
+    const int filled = MatrixDbSuperDevKeyContentGetInfo(super, key, members, n);
+    for (int i = 0; i < std::min(filled, n); ++i) {
+        switch (members[i].type) {
+        case KEY_CONTENT_TYPE_COMM_DEVICE:
+        case KEY_CONTENT_TYPE_SUPER_DEVICE:
+            nodes.push_back(members[i].id);
+            break;
+        case KEY_CONTENT_TYPE_SET: {
+            const NodeSet &expanded = sets.nodes(members[i].id);
+            nodes.insert(nodes.end(), expanded.begin(), expanded.end());
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    MatrixDbSuperDevKeyContentGetInfoFree(members, n);
+    normalise(nodes);
+    return nodes;
+}
+
+NodeSet readProjectKeyNumbers(unsigned int super)
+{
+    NodeSet keys;
+    const int n = MatrixDbSuperDevKeyGetKeyNum(super);
+    if (n <= 0)
+        return keys;
+    SUPER_DEVICE_KEY_INFO *info = MatrixDbSuperDevKeyGetKeyInfoMalloc(n);
+    if (!info)
+        return keys;
+    const int filled = MatrixDbSuperDevKeyGetKeyInfo(super, info, n);
+    for (int i = 0; i < std::min(filled, n); ++i)
+        keys.push_back(info[i].id);
+    MatrixDbSuperDevKeyGetKeyInfoFree(info, n);
+    return keys;
+}
+
+NodeSet readProjectSuperNodes()
+{
+    NodeSet supers;
+    const int n = MatrixDbSuperDevGetDeviceNum();
+    if (n <= 0)
+        return supers;
+    SUPER_DEVICE_DB_INFO *info = MatrixDbSuperDevGetDeviceInfoMalloc(n);
+    if (!info)
+        return supers;
+    const int filled = MatrixDbSuperDevGetDeviceInfo(info, n);
+    for (int i = 0; i < std::min(filled, n); ++i)
+        supers.push_back(info[i].id);
+    MatrixDbSuperDevGetDeviceInfoFree(info, n);
+    return supers;
+}
+
+std::vector<KeyMembers> readProjectKeys()
+{
+    std::vector<KeyMembers> keys;
+    SetExpansions sets;
+    for (const unsigned int super : readProjectSuperNodes()) {
+        for (const unsigned int key : readProjectKeyNumbers(super)) {
+            NodeSet nodes = readProjectKey(super, key, sets);
+            if (!nodes.empty())
+                keys.push_back({superAndKey(super, key), std::move(nodes)});
+        }
+    }
+    sortKeys(keys);
+    return keys;
+}
+
+std::vector<Rule> readReportedRules(const QString &serial)
+{
+    std::vector<Rule> rules;
+    const NodeSet ids = readRegistryIds([&serial] { return MatrixManagergetRuleNum(serial); },
+                                        [&serial](unsigned int *out, int n) {
+                                            return MatrixManagergetRules(serial, out, n);
+                                        });
+    rules.reserve(ids.size());
+    for (const unsigned int id : ids) {
+        const int rule = static_cast<int>(id);
+        Rule r;
+        r.src = readRegistryIds([&] { return MatrixManagerGetSrcNodeNum(serial, rule); },
+                                [&](unsigned int *out, int n) { return MatrixManagerGetSrcNodes(serial, rule, out, n); });
+        r.dst = readRegistryIds([&] { return MatrixManagerGetDstNodeNum(serial, rule); },
+                                [&](unsigned int *out, int n) { return MatrixManagerGetDstNodes(serial, rule, out, n); });
+        normalise(r.src);
+        normalise(r.dst);
+        rules.push_back(std::move(r));
+    }
+    normaliseRules(rules);
+    return rules;
+}
+
+std::vector<KeyMembers> readReportedKeys(const QString &serial)
+{
+    std::vector<KeyMembers> keys;
+    const NodeSet supers = readRegistryIds([&serial] { return MatrixManagergetSuperNum(serial); },
+                                           [&serial](unsigned int *out, int n) {
+                                               return MatrixManagergetSupers(serial, out, n);
+                                           });
+    for (const unsigned int superId : supers) {
+        const int super = static_cast<int>(superId);
+        const NodeSet keyNumbers =
+            readRegistryIds([&] { return MatrixManagergetKeyNum(serial, super); },
+                            [&](unsigned int *out, int n) { return MatrixManagergetKeys(serial, super, out, n); });
+        for (const unsigned int keyNumber : keyNumbers) {
+            const int key = static_cast<int>(keyNumber);
+            NodeSet nodes = readRegistryIds(
+                [&] { return MatrixManagergetNodeNum(serial, super, key); },
+                [&](unsigned int *out, int n) { return MatrixManagergetNodes(serial, super, key, out, n); });
+            normalise(nodes);
+            if (!nodes.empty())
+                keys.push_back({superAndKey(superId, keyNumber), std::move(nodes)});
+        }
+    }
+    sortKeys(keys);
+    return keys;
+}
+
+} // namespace
+
+ProjectConfig readProject()
+{
+    ProjectConfig project;
+    project.rules = readProjectRules();
+    project.hasRules = !project.rules.empty();
+    normaliseRules(project.rules);
+    project.keys = readProjectKeys();
+    return project;
+}
+
+bool staticRulesAgree(const ProjectConfig &project, const QString &serial)
+{
+    if (!project.hasRules)
+        return true;
+    return readReportedRules(serial) == project.rules;
+}
+
+bool superNodesAgree(const ProjectConfig &project, const QString &serial)
+{
+    return readReportedKeys(serial) == project.keys;
+}
+
+} // namespace MtxAgreement

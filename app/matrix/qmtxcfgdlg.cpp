@@ -1,0 +1,62 @@
+#include "qmtxcfgdlg.h"
+
+#include "halvex.h"
+#include "mtxaddress.h"
+#include "mtxframelessdialog.h"
+#include "ui_QMtxCfgDlg.h"
+
+namespace {
+
+// The depth is shown unsigned, so a negative depth a matrix reported comes
+// back as a large number; reading that back as its 32-bit pattern keeps
+// "设置" without edits from turning it into 0.
+int depthFromText(const QString &text)
+{
+    bool ok = false;
+    const int depth = text.toInt(&ok);
+    if (ok)
+        return depth;
+    const unsigned int pattern = text.toUInt(&ok);
+    return ok ? static_cast<int>(pattern) : 0;
+}
+
+} // namespace
+
+QMtxCfgDlg::QMtxCfgDlg(QString serial, QWidget *parent)
+    : QDialog(parent)
+    , m_ui(new Ui::QMtxCfgDlg)
+    , m_serial(serial)
+    , m_cfg()
+{
+    m_ui->setupUi(this);
+    MatrixManagerGetBaseCfg(m_serial, &m_cfg);
+    mtxMakeFramelessShadowed(this);
+
+    m_ui->m_lineSerial->setText(m_serial);
+    m_ui->m_lineIp->setText(MtxAddress::networkToText(m_cfg.ipAddress));
+    m_ui->m_lineNetmask->setText(MtxAddress::networkToText(m_cfg.netmask));
+    m_ui->m_lineGateway->setText(MtxAddress::networkToText(m_cfg.gateway));
+    m_ui->m_lineManagerIp->setText(MtxAddress::networkToText(m_cfg.managerIp));
+    m_ui->m_lineBackupIp->setText(MtxAddress::networkToText(m_cfg.backupMsIp));
+    m_ui->m_lineDepth->setText(QString::number(static_cast<unsigned int>(m_cfg.jbDepth)));
+}
+
+QMtxCfgDlg::~QMtxCfgDlg() = default;
+
+void QMtxCfgDlg::on_m_btnSet_clicked()
+{
+    m_cfg.ipAddress = MtxAddress::textToNetwork(m_ui->m_lineIp->text());
+    m_cfg.netmask = MtxAddress::textToNetwork(m_ui->m_lineNetmask->text());
+    m_cfg.gateway = MtxAddress::textToNetwork(m_ui->m_lineGateway->text());
+    m_cfg.managerIp = MtxAddress::textToNetwork(m_ui->m_lineManagerIp->text());
+    m_cfg.backupMsIp = MtxAddress::textToNetwork(m_ui->m_lineBackupIp->text());
+    m_cfg.jbDepth = depthFromText(m_ui->m_lineDepth->text());
+    MatrixManagerSetBaseCfg(m_serial, &m_cfg);
+    MatrixManagerDownloadBaseInfo(m_serial);
+    accept();
+}
+
+void QMtxCfgDlg::on_m_btnExit_clicked()
+{
+    reject();
+}

@@ -1,0 +1,35 @@
+#ifndef QMTXNEWWIDGET_H
+#define QMTXNEWWIDGET_H
+
+#include <QScopedPointer>
+#include <QString>
+#include <QWidget>
+
+namespace Ui {
+class QMtxNewWidget;
+}
+
+// The tile shown for a matrix the online registry knows but the project does
+// not: its serial, the address it reported, and a button that registers it.
+class QMtxNewWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit QMtxNewWidget(QString serial, QWidget *parent = nullptr);
+    ~QMtxNewWidget() override;
+
+    QString getSerial() const { return m_serial; }
+
+signals:
+    void add(QString serial);
+
+private slots:
+    void on_m_btnAdd_clicked();
+
+private:
+    const QScopedPointer<Ui::QMtxNewWidget> m_ui;
+    QString m_serial;
+};
+
+#endif // QMTXNEWWIDGET_H

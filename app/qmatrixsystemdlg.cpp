@@ -1,0 +1,151 @@
+#include "qmatrixsystemdlg.h"
+
+#include "halvex.h"
+#include "qmatrixsystemadddlg.h"
+#include "qmatrixsystemitem.h"
+#include "ui_QMatrixSystemDlg.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QGridLayout>
+#include <QSpacerItem>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int TilesPerRow = 3;
+
+} // namespace
+
+QMatrixSystemDlg::QMatrixSystemDlg(QWidget *parent)
+    : QDialog(parent)
+    , m_ui(new Ui::QMatrixSystemDlg)
+{
+    m_ui->setupUi(this);
+
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setOffset(0, 0);
+    shadow->setColor(Qt::black);
+    shadow->setBlurRadius(8.0);
+    setGraphicsEffect(shadow);
+
+    // The title bar's minimise, maximise and drag signals stay unconnected:
+    // this dialog neither shrinks, grows nor moves.
+    m_ui->m_widgetTitle->setAttribute(Qt::WA_StyledBackground);
+    connect(m_ui->m_widgetTitle, &QMainTitleForm::sendCloseSignal, this, &QMatrixSystemDlg::on_closeSignal);
+
+    m_grid = new QGridLayout(m_ui->scrollAreaWidgetContents);
+    m_ui->scrollArea->setWidgetResizable(true);
+
+    loadSystems();
+    // Far-off spacers keep the tiles packed at the top left.
+    m_grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 100);
+    m_grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 100, 0);
+    layoutItems();
+}
+
+QMatrixSystemDlg::~QMatrixSystemDlg()
+{
+    qDeleteAll(m_items);
+}
+
+void QMatrixSystemDlg::on_closeSignal()
+{
+    m_selectedId = -1;
+    close();
+}
+
+void QMatrixSystemDlg::on_openItemSignal(int sysID, QString name)
+{
+    Q_UNUSED(name)
+    m_selectedId = sysID;
+    close();
+}
+
+void QMatrixSystemDlg::on_deleteItemSignal(int sysID, QString name)
+{
+    Q_UNUSED(name)
+    QMatrixSystemItem *item = nullptr;
+    for (QMatrixSystemItem *candidate : qAsConst(m_items)) {
+        if (candidate->sysID() == sysID) {
+            item = candidate;
+            break;
+        }
+    }
+    if (item) {
+        m_grid->removeWidget(item);
+        m_items.removeOne(item);
+        MatrixDbSystemDelete(static_cast<unsigned int>(item->sysID()));
+        disconnect(item, &QMatrixSystemItem::openItemSignal, this, &QMatrixSystemDlg::on_openItemSignal);
+        disconnect(item, &QMatrixSystemItem::deleteItemSignal, this, &QMatrixSystemDlg::on_deleteItemSignal);
+        // The tile's own button is still delivering the click that got us
+        // here, so the tile goes once that has unwound.
+        item->hide();
+        item->deleteLater();
+    }
+    layoutItems();
+}
+
+void QMatrixSystemDlg::on_pushButton_clicked()
+{
+    const int id = lowestFreeId();
+    if (id < 0)
+        return;
+    QMatrixSystemAddDlg dialog(id);
+    dialog.exec();
+    if (!dialog.added())
+        return;
+    MatrixDbSystemAdd(static_cast<unsigned int>(dialog.sysID()), dialog.name());
+    makeItem(dialog.sysID(), dialog.name());
+    layoutItems();
+    repaint(m_ui->scrollArea->geometry());
+}
+
+void QMatrixSystemDlg::loadSystems()
+{
+    const int count = MatrixDbSystemGetNum();
+    if (count <= 0)
+        return;
+    MATRIX_SYSTEM_INFO *info = MatrixDbSystemGetInfoMalloc(count);
+    if (!info)
+        return;
+    // Only records the store actually filled hold an id.
+    const int filled = qMin(count, MatrixDbSystemGetInfo(info, count));
+    for (int i = 0; i < filled; ++i)
+        makeItem(static_cast<int>(info[i].id), *info[i].name);
+    MatrixDbSystemGetInfoFree(info, count);
+}
+
+void QMatrixSystemDlg::makeItem(int sysID, const QString &name)
+{
+    auto *item = new QMatrixSystemItem(sysID, name);
+    m_items.append(item);
+    connect(item, &QMatrixSystemItem::openItemSignal, this, &QMatrixSystemDlg::on_openItemSignal);
+    connect(item, &QMatrixSystemItem::deleteItemSignal, this, &QMatrixSystemDlg::on_deleteItemSignal);
+}
+
+void QMatrixSystemDlg::layoutItems()
+{
+    for (QMatrixSystemItem *item : qAsConst(m_items))
+        m_grid->removeWidget(item);
+    for (int i = 0; i < m_items.size(); ++i)
+        m_grid->addWidget(m_items.at(i), i / TilesPerRow, i % TilesPerRow);
+}
+
+// The store answers an unknown id with an empty name. An id a tile already
+// shows is skipped as well, in case the store lost track of it, so that two
+// tiles never share one id.
+int QMatrixSystemDlg::lowestFreeId() const
+{
+    for (int id = 1; id <= MaxSystemId; ++id) {
+        if (!MatrixDbSystemGetName(static_cast<unsigned int>(id)).isEmpty())
+            continue;
+        const bool shown = std::any_of(m_items.cbegin(), m_items.cend(),
+                                       [id](const QMatrixSystemItem *item) { return item->sysID() == id; });
+        if (!shown)
+            return id;
+    }
+    return -1;
+}

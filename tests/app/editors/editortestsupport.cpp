@@ -1,0 +1,141 @@
+#include "editortestsupport.h"
+
+#include "halvex_store.h"
+#include "store/datadir.h"
+#include "store/stores.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPointer>
+#include <QSqlError>
+
+namespace EditorTest {
+
+namespace {
+int nextCounter = 0;
+
+bool createProjectList(const QString &file)
+{
+    const QString name = QStringLiteral("editor_test_project_list");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        ok = db.open()
+             && QSqlQuery(db).exec(
+                 QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+} // namespace
+
+Project::Project()
+{
+    if (!m_dir.isValid())
+        return;
+    m_id = 1;
+    halvex::store::setDataDirectoryForTesting(m_dir.path());
+    m_valid = createProjectList(m_dir.filePath(QStringLiteral("MatrixMs.db"))) && MatrixDbInitial() == 0
+              && MatrixDbSystemAdd(m_id, QStringLiteral("test")) == 0 && MatrixDbReload(m_id) == 0;
+}
+
+Project::~Project()
+{
+    halvex::store::releaseAllStores();
+    halvex::store::setDataDirectoryForTesting(QString());
+}
+
+QString Project::databasePath() const
+{
+    return m_dir.filePath(QStringLiteral("matrix_system_%1.db").arg(m_id));
+}
+
+WriteCounter::WriteCounter(const QString &databasePath, const QStringList &tables)
+    : m_connection(QStringLiteral("write_counter_%1").arg(nextCounter++))
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(databasePath);
+    if (!db.open())
+        return;
+    QSqlQuery query(db);
+    m_valid = query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS test_write_log (tbl TEXT)"));
+    for (const QString &table : tables) {
+        for (const QString &event : {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE")}) {
+            m_valid = m_valid && (query.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS log_%1_%2 AFTER %2 ON %1 "
+                                                           "BEGIN INSERT INTO test_write_log VALUES ('%1'); END")
+                                                .arg(table, event))
+                                  || (qWarning("write counter: %s", qPrintable(query.lastError().text())), false));
+        }
+    }
+}
+
+WriteCounter::~WriteCounter()
+{
+    QSqlDatabase::database(m_connection).close();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+int WriteCounter::count() const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection));
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM test_write_log")) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+QPushButton *rowButton(QTableWidget *table, int row)
+{
+    QWidget *ops = table->cellWidget(row, table->columnCount() - 1);
+    return ops ? ops->findChild<QPushButton *>() : nullptr;
+}
+
+void clickRowButton(QTableWidget *table, int row)
+{
+    QPushButton *button = rowButton(table, row);
+    QVERIFY2(button, "the row has no operation widget");
+    QTRY_VERIFY(button->isVisible() && button->width() > 0);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+bool editCell(QTableWidget *table, int row, int column, const QString &text)
+{
+    table->scrollToItem(table->item(row, column));
+    const QRect cell = table->visualItemRect(table->item(row, column));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *candidate : table->viewport()->findChildren<QLineEdit *>()) {
+        if (candidate->isVisible())
+            editor = candidate;
+    }
+    if (!editor)
+        return false;
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, text);
+    QPointer<QLineEdit> guard(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the text and closes the editor from the event loop.
+    return QTest::qWaitFor([&] { return guard.isNull() || !guard->isVisible(); });
+}
+
+QStringList columnTexts(const QTableWidget *table, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *item = table->item(row, column);
+        texts << (item ? item->text() : QString());
+    }
+    return texts;
+}
+
+void showPage(QWidget *page)
+{
+    page->resize(1200, 900);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+}
+
+} // namespace EditorTest

@@ -1,0 +1,71 @@
+#ifndef EDITORTESTSUPPORT_H
+#define EDITORTESTSUPPORT_H
+
+// Shared by the editor tests: a fresh project store in a temporary directory,
+// a counter of the rows the store writes, and helpers that drive a page the
+// way a user does.
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace EditorTest {
+
+// A new, empty project for one test function. The store's service objects are
+// process-wide, so each project gets its own directory and a new identifier.
+class Project
+{
+public:
+    Project();
+    ~Project();
+    bool isValid() const { return m_valid; }
+    QString databasePath() const;
+
+private:
+    QTemporaryDir m_dir;
+    unsigned int m_id = 0;
+    bool m_valid = false;
+};
+
+// Counts the rows inserted, updated or deleted in the named tables of the
+// project database, by every connection (persistent triggers write a log).
+class WriteCounter
+{
+public:
+    WriteCounter(const QString &databasePath, const QStringList &tables);
+    ~WriteCounter();
+    int count() const;
+    bool isValid() const { return m_valid; }
+
+private:
+    QString m_connection;
+    bool m_valid = false;
+};
+
+// The push button of a row's operation widget, once the table has laid it out.
+QPushButton *rowButton(QTableWidget *table, int row);
+
+// Clicks the button in a row's operation cell.
+void clickRowButton(QTableWidget *table, int row);
+
+// Edits a cell the way a user does: double-click to open the editor, replace
+// the text, press Enter. Returns false when no editor opened.
+bool editCell(QTableWidget *table, int row, int column, const QString &text);
+
+// Texts of one column, top to bottom.
+QStringList columnTexts(const QTableWidget *table, int column);
+
+// Shows a page big enough for its rows and waits until it is exposed.
+void showPage(QWidget *page);
+
+} // namespace EditorTest
+
+#endif // EDITORTESTSUPPORT_H

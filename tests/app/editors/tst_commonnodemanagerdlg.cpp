@@ -1,0 +1,202 @@
+#include "editortestsupport.h"
+
+#include "qcommonnodemanagerdlg.h"
+
+#include "halvex_store.h"
+
+#include <QComboBox>
+#include <QPointer>
+
+using namespace EditorTest;
+
+class TestCommonNodeManagerDlg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void selectors();
+    void add_data();
+    void add();
+    void takenIdentifierIsIgnored();
+    void emptyNameIsIgnored();
+    void zoneChoicesFollowOnlyRefresh();
+    void fillWritesNothing();
+    void renameWritesOnce();
+    void deleteButtonRemovesNode();
+
+private:
+    void openPage();
+    // Chooses a zone entry by its text, a group by its number, types the name and clicks add.
+    void add(const QString &zone, int group, const QString &name);
+
+    std::unique_ptr<Project> m_project;
+    std::unique_ptr<QCommonNodeManagerDlg> m_page;
+    QTableWidget *m_table = nullptr;
+    QComboBox *m_zones = nullptr;
+    QComboBox *m_groups = nullptr;
+};
+
+void TestCommonNodeManagerDlg::init()
+{
+    m_project.reset(new Project);
+    QVERIFY(m_project->isValid());
+}
+
+void TestCommonNodeManagerDlg::cleanup()
+{
+    m_page.reset();
+    m_project.reset();
+}
+
+void TestCommonNodeManagerDlg::openPage()
+{
+    m_page.reset(new QCommonNodeManagerDlg);
+    showPage(m_page.get());
+    m_table = m_page->findChild<QTableWidget *>(QStringLiteral("m_tableCommonNodeList"));
+    m_zones = m_page->findChild<QComboBox *>(QStringLiteral("m_comZone"));
+    m_groups = m_page->findChild<QComboBox *>(QStringLiteral("m_comGroupID"));
+    QVERIFY(m_table && m_zones && m_groups);
+}
+
+void TestCommonNodeManagerDlg::add(const QString &zone, int group, const QString &name)
+{
+    const int zoneIndex = m_zones->findText(zone);
+    QVERIFY2(zoneIndex >= 0, qPrintable(zone));
+    m_zones->setCurrentIndex(zoneIndex);
+    m_groups->setCurrentIndex(m_groups->findText(QString::number(group)));
+    auto *line = m_page->findChild<QLineEdit *>(QStringLiteral("m_lineName"));
+    line->clear();
+    QTest::keyClicks(line, name);
+    QTest::mouseClick(m_page->findChild<QPushButton *>(QStringLiteral("m_btnAdd")), Qt::LeftButton);
+}
+
+void TestCommonNodeManagerDlg::selectors()
+{
+    MatrixDbProxyAdd(3, QStringLiteral("Hall"));
+    MatrixDbProxyAdd(1, QStringLiteral("Lobby"));
+    openPage();
+    QStringList zones;
+    for (int i = 0; i < m_zones->count(); ++i)
+        zones << m_zones->itemText(i);
+    QCOMPARE(zones, (QStringList{QStringLiteral("Lobby"), QStringLiteral("Hall"), QStringLiteral("全部区域")}));
+    QCOMPARE(m_zones->currentIndex(), 0);
+    QCOMPARE(m_groups->count(), 33);
+    QCOMPARE(m_groups->itemText(0), QStringLiteral("0"));
+    QCOMPARE(m_groups->itemText(32), QStringLiteral("32"));
+}
+
+void TestCommonNodeManagerDlg::add_data()
+{
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<uint>("id");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("zone 1 group 5") << "Lobby" << 5 << 0x00000105u << "00000105";
+    QTest::newRow("zone 1 group 0") << "Lobby" << 0 << 0x00000100u << "00000100";
+    QTest::newRow("all zones group 32") << "全部区域" << 32 << 0xFFFFFF20u << "FFFFFF20";
+    QTest::newRow("all zones group 0") << "全部区域" << 0 << 0xFFFFFF00u << "FFFFFF00";
+    QTest::newRow("zone above 2^24 keeps 24 bits") << "Wide" << 2 << 0x00000102u << "00000102";
+}
+
+void TestCommonNodeManagerDlg::add()
+{
+    QFETCH(QString, zone);
+    QFETCH(int, group);
+    QFETCH(uint, id);
+    QFETCH(QString, shown);
+
+    MatrixDbProxyAdd(1, QStringLiteral("Lobby"));
+    MatrixDbProxyAdd(0x1000001, QStringLiteral("Wide"));
+    openPage();
+    add(zone, group, QStringLiteral("Desk"));
+    QCOMPARE(columnTexts(m_table, 0), QStringList{shown});
+    QCOMPARE(columnTexts(m_table, 1), QStringList{QStringLiteral("Desk")});
+    QCOMPARE(m_table->item(0, 0)->data(Qt::UserRole).toUInt(), id);
+    QCOMPARE(MatrixDbCommDevGetNameByID(id), QStringLiteral("Desk"));
+    // The name input keeps its text.
+    QCOMPARE(m_page->findChild<QLineEdit *>(QStringLiteral("m_lineName"))->text(), QStringLiteral("Desk"));
+}
+
+void TestCommonNodeManagerDlg::takenIdentifierIsIgnored()
+{
+    MatrixDbProxyAdd(1, QStringLiteral("Lobby"));
+    openPage();
+    add(QStringLiteral("Lobby"), 5, QStringLiteral("Desk"));
+    WriteCounter writes(m_project->databasePath(), {QStringLiteral("comm_device_list")});
+    add(QStringLiteral("Lobby"), 5, QStringLiteral("Other"));
+    QCOMPARE(writes.count(), 0);
+    QCOMPARE(columnTexts(m_table, 1), QStringList{QStringLiteral("Desk")});
+}
+
+void TestCommonNodeManagerDlg::emptyNameIsIgnored()
+{
+    openPage();
+    add(QStringLiteral("全部区域"), 1, QString());
+    QCOMPARE(MatrixDbCommDevGetDeviceNum(), 0);
+    QCOMPARE(m_table->rowCount(), 0);
+}
+
+void TestCommonNodeManagerDlg::zoneChoicesFollowOnlyRefresh()
+{
+    openPage();
+    QCOMPARE(m_zones->count(), 1);
+    QCOMPARE(m_zones->itemText(0), QStringLiteral("全部区域"));
+
+    MatrixDbProxyAdd(4, QStringLiteral("Roof"));
+    QCOMPARE(m_zones->count(), 1);
+    MatrixDbCommDevAdd(0x0401, QStringLiteral("Desk"));
+    m_page->refreshList();
+    QPointer<QWidget> ops(m_table->cellWidget(0, 2));
+    m_page->refreshZoneChoices();
+    QCOMPARE(m_zones->count(), 2);
+    QCOMPARE(m_zones->itemText(0), QStringLiteral("Roof"));
+    // The table is not touched by the zone refresh.
+    QVERIFY(!ops.isNull());
+
+    add(QStringLiteral("Roof"), 7, QStringLiteral("Door"));
+    QCOMPARE(MatrixDbCommDevGetNameByID(0x0407), QStringLiteral("Door"));
+}
+
+void TestCommonNodeManagerDlg::fillWritesNothing()
+{
+    MatrixDbCommDevAdd(0x0105, QStringLiteral("A"));
+    MatrixDbCommDevAdd(0x0101, QStringLiteral("B"));
+    MatrixDbCommDevAdd(0xFFFFFF20, QStringLiteral("C"));
+    WriteCounter writes(m_project->databasePath(), {QStringLiteral("comm_device_list")});
+    openPage();
+    m_page->refreshList();
+    QCOMPARE(columnTexts(m_table, 0),
+             (QStringList{QStringLiteral("00000101"), QStringLiteral("00000105"), QStringLiteral("FFFFFF20")}));
+    QCOMPARE(writes.count(), 0);
+}
+
+void TestCommonNodeManagerDlg::renameWritesOnce()
+{
+    MatrixDbCommDevAdd(0x0105, QStringLiteral("A"));
+    MatrixDbCommDevAdd(0x0106, QStringLiteral("B"));
+    openPage();
+    WriteCounter writes(m_project->databasePath(), {QStringLiteral("comm_device_list")});
+    QVERIFY(editCell(m_table, 1, 1, QStringLiteral("Gate")));
+    QCOMPARE(writes.count(), 1);
+    QCOMPARE(MatrixDbCommDevGetNameByID(0x0106), QStringLiteral("Gate"));
+    QCOMPARE(MatrixDbCommDevGetNameByID(0x0105), QStringLiteral("A"));
+    QVERIFY(!editCell(m_table, 1, 0, QStringLiteral("00000999")));
+}
+
+void TestCommonNodeManagerDlg::deleteButtonRemovesNode()
+{
+    MatrixDbCommDevAdd(0x0101, QStringLiteral("A"));
+    MatrixDbCommDevAdd(0x0105, QStringLiteral("B"));
+    MatrixDbCommDevAdd(0x0201, QStringLiteral("C"));
+    openPage();
+    clickRowButton(m_table, 0);
+    QCOMPARE(columnTexts(m_table, 0), (QStringList{QStringLiteral("00000105"), QStringLiteral("00000201")}));
+    QVERIFY(MatrixDbCommDevGetNameByID(0x0101).isEmpty());
+}
+
+QTEST_MAIN(TestCommonNodeManagerDlg)
+#include "tst_commonnodemanagerdlg.moc"

@@ -1,0 +1,327 @@
+#include "buttonstyles.h"
+#include "listeditorkit.h"
+#include "listops.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpacerItem>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
+
+// The row operation widgets and the shared table procedures, apart from any page.
+class TestListEditorKit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowWidgets_data();
+    void rowWidgets();
+    void setupTable_data();
+    void setupTable();
+    void clearRowsDeletesAndDisconnects();
+    void forEachStored_data();
+    void forEachStored();
+    void renameCellWritesOnlyChanges();
+    void identifierCellIsLockedAfterPlacing();
+};
+
+namespace {
+
+struct RowWidgetCase {
+    const char *className;
+    std::function<QWidget *()> make;
+    const char *signal;
+    QList<QVariant> carried;
+};
+
+// Values chosen so that a swapped or truncated argument shows.
+const QList<RowWidgetCase> &rowWidgetCases()
+{
+    static const QList<RowWidgetCase> cases{
+        {"QZoneManagerListOpIcon", [] { return new QZoneManagerListOpIcon(0xFFFFFFF0u); },
+         SIGNAL(deleteClicked(uint)), {0xFFFFFFF0u}},
+        {"QCommonNodeManagerListOps", [] { return new QCommonNodeManagerListOps(0xFFFFFF20u); },
+         SIGNAL(deleteNodeSig(uint)), {0xFFFFFF20u}},
+        {"QSuperNodeManagerListOps", [] { return new QSuperNodeManagerListOps(0xFFFFFE06u); },
+         SIGNAL(deleteSuperNodeSig(uint)), {0xFFFFFE06u}},
+        {"QSuperNodeKeyManagerListOps", [] { return new QSuperNodeKeyManagerListOps(32); }, SIGNAL(deleteSig(int)),
+         {32}},
+        {"QSetManagerListOps", [] { return new QSetManagerListOps(2999); }, SIGNAL(deleteSet(int)), {2999}},
+        {"QStaticRuleManagerListOps", [] { return new QStaticRuleManagerListOps(7u); }, SIGNAL(deleteSig(uint)),
+         {7u}},
+        {"QSuperNodeKeyContentManagerListOps",
+         [] { return new QSuperNodeKeyContentManagerListOps(0x0Au, KEY_CONTENT_TYPE_SUPER_DEVICE); },
+         SIGNAL(deleteSig(uint, SUPER_DEVICE_KEY_CONTENT_TYPE)),
+         {0x0Au, QVariant::fromValue(KEY_CONTENT_TYPE_SUPER_DEVICE)}},
+        {"QSetContentManangerListOps", [] { return new QSetContentManangerListOps(26u, SET_TYPE_SET); },
+         SIGNAL(deleteSig(uint, SET_TYPE)), {26u, QVariant::fromValue(SET_TYPE_SET)}},
+        {"QStaticRuleContentManagerListOps", [] { return new QStaticRuleContentManagerListOps(0x0105u); },
+         SIGNAL(deleteSig(uint)), {0x0105u}},
+        {"QDisplayAddListOps", [] { return new QDisplayAddListOps(0xFFFFFE20u, 2u); }, SIGNAL(addSig(uint, uint)),
+         {0xFFFFFE20u, 2u}},
+    };
+    return cases;
+}
+
+} // namespace
+
+void TestListEditorKit::rowWidgets_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("leftSpacer");
+    QTest::addColumn<QSize>("rightSpacer");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QSize>("maximum");
+
+    const QString text = QStringLiteral("   删除");
+    const QSize wide(75, 26);
+    const QSize icon(14, 14);
+    const QSize none(0, 0);
+    const QSize unlimited(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QString del = ButtonStyles::rowDelete();
+    const QString delIcon = ButtonStyles::deleteIcon();
+    const QString add = ButtonStyles::addIcon();
+    const QString btnDelete = QStringLiteral("m_btnDelete");
+    const auto row = [&](int i, QSize size, QSize left, QSize right, const QString &name, const QString &label,
+                         const QString &style, QSize min, QSize max) {
+        QTest::newRow(rowWidgetCases().at(i).className) << i << size << left << right << name << label << style << min
+                                                        << max;
+    };
+    row(0, {369, 41}, {89, 19}, {88, 19}, btnDelete, text, del, wide, unlimited);
+    row(1, {302, 37}, {111, 20}, {110, 20}, btnDelete, text, del, wide, unlimited);
+    row(2, {248, 23}, {84, 20}, {83, 20}, btnDelete, text, del, wide, unlimited);
+    row(3, {185, 24}, {52, 20}, {52, 20}, btnDelete, text, del, wide, unlimited);
+    row(4, {235, 43}, {77, 20}, {77, 20}, btnDelete, text, del, wide, unlimited);
+    row(5, {328, 40}, {124, 20}, {123, 20}, btnDelete, text, del, wide, unlimited);
+    row(6, {288, 45}, {104, 20}, {103, 20}, btnDelete, QString(), delIcon, none, icon);
+    row(7, {237, 41}, {78, 20}, {78, 20}, btnDelete, QString(), delIcon, none, icon);
+    row(8, {204, 27}, {62, 20}, {61, 20}, btnDelete, QString(), delIcon, none, icon);
+    row(9, {219, 45}, {69, 20}, {69, 20}, QStringLiteral("m_btnAdd"), QString(), add, none, icon);
+}
+
+void TestListEditorKit::rowWidgets()
+{
+    QFETCH(int, index);
+    QFETCH(QSize, size);
+    QFETCH(QSize, leftSpacer);
+    QFETCH(QSize, rightSpacer);
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    QFETCH(QString, style);
+    QFETCH(QSize, minimum);
+    QFETCH(QSize, maximum);
+
+    const RowWidgetCase &c = rowWidgetCases().at(index);
+    std::unique_ptr<QWidget> widget(c.make());
+    QCOMPARE(widget->objectName(), QLatin1String(c.className));
+    QCOMPARE(QLatin1String(widget->metaObject()->className()), QLatin1String(c.className));
+    QCOMPARE(widget->windowTitle(), QStringLiteral("Form"));
+    QCOMPARE(widget->size(), size);
+
+    auto *layout = qobject_cast<QHBoxLayout *>(widget->layout());
+    QVERIFY(layout);
+    QCOMPARE(layout->objectName(), QStringLiteral("horizontalLayout"));
+    QCOMPARE(layout->spacing(), 0);
+    QCOMPARE(layout->contentsMargins(), QMargins());
+    QCOMPARE(layout->count(), 3);
+    QSpacerItem *left = layout->itemAt(0)->spacerItem();
+    QSpacerItem *right = layout->itemAt(2)->spacerItem();
+    QVERIFY(left && right);
+    QCOMPARE(left->sizeHint(), leftSpacer);
+    QCOMPARE(right->sizeHint(), rightSpacer);
+    QCOMPARE(left->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    QCOMPARE(left->sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
+
+    auto *pushButton = qobject_cast<QPushButton *>(layout->itemAt(1)->widget());
+    QVERIFY(pushButton);
+    QCOMPARE(pushButton->objectName(), button);
+    QCOMPARE(pushButton->text(), text);
+    QCOMPARE(pushButton->styleSheet(), style);
+    QCOMPARE(pushButton->minimumSize(), minimum);
+    QCOMPARE(pushButton->maximumSize(), maximum);
+
+    // One click, one signal, carrying the constructor's values unchanged.
+    QSignalSpy spy(widget.get(), c.signal);
+    QVERIFY(spy.isValid());
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+    QTest::mouseClick(pushButton, Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).size(), c.carried.size());
+    for (int i = 0; i < c.carried.size(); ++i)
+        QCOMPARE(spy.at(0).at(i).toUInt(), c.carried.at(i).toUInt());
+}
+
+void TestListEditorKit::setupTable_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("list page") << true;
+    QTest::newRow("content page") << false;
+}
+
+void TestListEditorKit::setupTable()
+{
+    QFETCH(bool, inPlace);
+    QTableWidget table;
+    const QAbstractItemView::EditTriggers defaults = table.editTriggers();
+    ListEditorKit::setupTable(&table, {QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("操作")},
+                              inPlace ? ListEditorKit::Editing::InPlace : ListEditorKit::Editing::None);
+    QCOMPARE(table.columnCount(), 3);
+    for (int column = 0; column < 3; ++column) {
+        QTableWidgetItem *header = table.horizontalHeaderItem(column);
+        QVERIFY(header);
+        QCOMPARE(header->font().pointSize(), 9);
+        QCOMPARE(header->font().weight(), 75);
+        QCOMPARE(header->font().family(), QStringLiteral("HarmonyOS Sans SC"));
+        QCOMPARE(header->foreground().color(), QColor(Qt::black));
+        QCOMPARE(table.horizontalHeader()->sectionResizeMode(column), QHeaderView::Stretch);
+    }
+    QCOMPARE(table.horizontalHeaderItem(1)->text(), QStringLiteral("名字"));
+    QCOMPARE(table.horizontalHeader()->height(), 40);
+    QVERIFY(table.horizontalHeader()->stretchLastSection());
+    QVERIFY(table.verticalHeader()->isHidden());
+    QCOMPARE(table.selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(table.editTriggers(), inPlace ? defaults : QAbstractItemView::NoEditTriggers);
+}
+
+void TestListEditorKit::clearRowsDeletesAndDisconnects()
+{
+    QTableWidget table;
+    ListEditorKit::setupTable(&table, {QStringLiteral("a"), QStringLiteral("b")}, ListEditorKit::Editing::None);
+    QObject page;
+    QObject other;
+    int pageCalls = 0;
+    int otherCalls = 0;
+    QList<QPointer<QCommonNodeManagerListOps>> widgets;
+    for (uint id = 1; id <= 3; ++id) {
+        const int row = ListEditorKit::insertRow(&table);
+        auto *ops = new QCommonNodeManagerListOps(id);
+        connect(ops, &QCommonNodeManagerListOps::deleteNodeSig, &page, [&](uint) { ++pageCalls; });
+        connect(ops, &QCommonNodeManagerListOps::deleteNodeSig, &other, [&](uint) { ++otherCalls; });
+        ListEditorKit::placeRowWidget(&table, row, ops);
+        widgets << ops;
+    }
+    QCOMPARE(table.cellWidget(2, 1), widgets.at(2).data());
+    ListEditorKit::clearRows(&table, &page);
+    QCOMPARE(table.rowCount(), 0);
+    for (const auto &widget : widgets)
+        QVERIFY(widget.isNull());
+    QCOMPARE(pageCalls + otherCalls, 0);
+}
+
+namespace {
+struct FakeRecord {
+    int value;
+};
+} // namespace
+
+void TestListEditorKit::forEachStored_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("filled");
+    QTest::addColumn<int>("visited");
+    QTest::addColumn<bool>("allocated");
+
+    QTest::newRow("full") << 3 << 3 << 3 << true;
+    QTest::newRow("fewer filled than counted") << 3 << 2 << 2 << true;
+    QTest::newRow("fill failed") << 3 << -2 << 0 << true;
+    QTest::newRow("empty") << 0 << 0 << 0 << false;
+    QTest::newRow("count failed") << -1 << 0 << 0 << false;
+}
+
+void TestListEditorKit::forEachStored()
+{
+    QFETCH(int, count);
+    QFETCH(int, filled);
+    QFETCH(int, visited);
+    QFETCH(bool, allocated);
+
+    int allocations = 0;
+    int releases = 0;
+    int releasedCount = 0;
+    QList<int> seen;
+    ListEditorKit::forEachStored(
+        count,
+        [&](int n) {
+            ++allocations;
+            return new FakeRecord[size_t(n)]{};
+        },
+        [&](FakeRecord *records, int n) {
+            for (int i = 0; i < qMin(n, filled); ++i)
+                records[i].value = 10 + i;
+            return filled;
+        },
+        [&](FakeRecord *records, int n) {
+            ++releases;
+            releasedCount = n;
+            delete[] records;
+            return 0;
+        },
+        [&](const FakeRecord &record) { seen << record.value; });
+    QCOMPARE(allocations, allocated ? 1 : 0);
+    QCOMPARE(releases, allocated ? 1 : 0);
+    if (allocated)
+        QCOMPARE(releasedCount, count);
+    QCOMPARE(seen.size(), visited);
+    for (int i = 0; i < seen.size(); ++i)
+        QCOMPARE(seen.at(i), 10 + i);
+}
+
+void TestListEditorKit::renameCellWritesOnlyChanges()
+{
+    QTableWidget table;
+    ListEditorKit::setupTable(&table, {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("ops")},
+                              ListEditorKit::Editing::InPlace);
+    QMap<uint, QString> store{{0xFFFFFF20u, QStringLiteral("Gate")}};
+    QList<QPair<uint, QString>> writes;
+    const auto storedName = [&](uint id) { return store.value(id); };
+    const auto write = [&](uint id, const QString &text) {
+        writes << qMakePair(id, text);
+        store[id] = text;
+    };
+    // Placing the name fires cellChanged with its identifier already readable.
+    connect(&table, &QTableWidget::cellChanged, this,
+            [&](int row, int column) { ListEditorKit::renameCell(&table, row, column, 1, storedName, write); });
+    const int row = ListEditorKit::insertRow(&table);
+    ListEditorKit::placeIdentifier(&table, row, 0, QStringLiteral("FFFFFF20"), 0xFFFFFF20u);
+    ListEditorKit::placeName(&table, row, 1, QStringLiteral("Gate"), 0xFFFFFF20u);
+    QVERIFY(writes.isEmpty());
+
+    table.item(row, 1)->setText(QStringLiteral("Door"));
+    QCOMPARE(writes, (QList<QPair<uint, QString>>{{0xFFFFFF20u, QStringLiteral("Door")}}));
+    table.item(row, 0)->setText(QStringLiteral("00000001"));
+    QCOMPARE(writes.size(), 1);
+    table.item(row, 1)->setText(QString());
+    QCOMPARE(writes.size(), 2);
+    QCOMPARE(store.value(0xFFFFFF20u), QString());
+}
+
+void TestListEditorKit::identifierCellIsLockedAfterPlacing()
+{
+    QTableWidget table(1, 3);
+    QList<int> changedColumns;
+    connect(&table, &QTableWidget::cellChanged, this, [&](int, int column) { changedColumns << column; });
+    ListEditorKit::placeIdentifier(&table, 0, 0, QStringLiteral("1"), 1);
+    ListEditorKit::placeName(&table, 0, 1, QStringLiteral("n"), 1);
+    ListEditorKit::placeFixed(&table, 0, 2, QStringLiteral("k"), QStringLiteral("n"));
+    QVERIFY(!(table.item(0, 0)->flags() & Qt::ItemIsEditable));
+    QVERIFY(table.item(0, 1)->flags() & Qt::ItemIsEditable);
+    QVERIFY(!(table.item(0, 2)->flags() & Qt::ItemIsEditable));
+    for (int column = 0; column < 3; ++column) {
+        QCOMPARE(table.item(0, column)->textAlignment(), 132);
+    }
+    QCOMPARE(table.item(0, 2)->data(Qt::UserRole).toString(), QStringLiteral("n"));
+    QVERIFY(changedColumns.contains(1));
+}
+
+QTEST_MAIN(TestListEditorKit)
+#include "tst_listeditorkit.moc"

@@ -1,0 +1,226 @@
+#include "editortestsupport.h"
+
+#include "listeditorkit.h"
+#include "qsupernodekeycontentmanagerdlg.h"
+
+#include "halvex_store.h"
+
+#include <QPointer>
+
+using namespace EditorTest;
+
+namespace {
+constexpr uint Super = 0xFFFFFE06u;
+constexpr uint Key = 3;
+} // namespace
+
+class TestSuperNodeKeyContentManagerDlg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void emptyUntilSelected();
+    void sourceTables();
+    void memberRows_data();
+    void memberRows();
+    void unknownKindIsHidden();
+    void deleteUsesStoreIdentifier_data();
+    void deleteUsesStoreIdentifier();
+    void addFromSourceRefreshesMembersOnly_data();
+    void addFromSourceRefreshesMembersOnly();
+    void duplicateAddChangesNothing();
+    void noCellIsEditable();
+
+private:
+    void openPage();
+    QTableWidget *table(const char *name) const;
+
+    std::unique_ptr<Project> m_project;
+    std::unique_ptr<QSuperNodeKeyContentManagerDlg> m_page;
+};
+
+void TestSuperNodeKeyContentManagerDlg::init()
+{
+    m_project.reset(new Project);
+    QVERIFY(m_project->isValid());
+    MatrixDbSuperDevAdd(Super, QStringLiteral("Desk"), SUPER_DEVICE_TYPE_WIRED);
+    MatrixDbSuperDevAdd(0xFFFFFE0A, QStringLiteral("Tower"), SUPER_DEVICE_TYPE_WIRELESS);
+    MatrixDbSuperDevKeyAdd(Super, Key, QStringLiteral("Call"));
+    MatrixDbCommDevAdd(0x0105, QStringLiteral("Gate"));
+    MatrixDbCommDevAdd(0xFFFFFF20, QStringLiteral("Everywhere"));
+    MatrixDbSetAdd(26, QStringLiteral("Staff"));
+}
+
+void TestSuperNodeKeyContentManagerDlg::cleanup()
+{
+    m_page.reset();
+    m_project.reset();
+}
+
+void TestSuperNodeKeyContentManagerDlg::openPage()
+{
+    m_page.reset(new QSuperNodeKeyContentManagerDlg);
+    showPage(m_page.get());
+    m_page->selectKey(Super, Key);
+}
+
+QTableWidget *TestSuperNodeKeyContentManagerDlg::table(const char *name) const
+{
+    return m_page->findChild<QTableWidget *>(QLatin1String(name));
+}
+
+void TestSuperNodeKeyContentManagerDlg::emptyUntilSelected()
+{
+    MatrixDbSuperDevKeyContentAdd(Super, Key, 0x0105, KEY_CONTENT_TYPE_COMM_DEVICE);
+    m_page.reset(new QSuperNodeKeyContentManagerDlg);
+    for (const char *name : {"m_tableKeyContent", "m_tableCommonNode", "m_tableSuperNode", "m_tableSet"})
+        QCOMPARE(table(name)->rowCount(), 0);
+}
+
+void TestSuperNodeKeyContentManagerDlg::sourceTables()
+{
+    openPage();
+    QCOMPARE(columnTexts(table("m_tableCommonNode"), 0),
+             (QStringList{QStringLiteral("00000105"), QStringLiteral("FFFFFF20")}));
+    QCOMPARE(columnTexts(table("m_tableCommonNode"), 1),
+             (QStringList{QStringLiteral("Gate"), QStringLiteral("Everywhere")}));
+    QCOMPARE(columnTexts(table("m_tableSuperNode"), 0), (QStringList{QStringLiteral("6"), QStringLiteral("10")}));
+    QCOMPARE(columnTexts(table("m_tableSet"), 0), QStringList{QStringLiteral("26")});
+    QCOMPARE(table("m_tableSet")->item(0, 1)->data(Qt::UserRole).toString(), QStringLiteral("Staff"));
+    QCOMPARE(table("m_tableKeyContent")->rowCount(), 0);
+}
+
+void TestSuperNodeKeyContentManagerDlg::memberRows_data()
+{
+    QTest::addColumn<uint>("member");
+    QTest::addColumn<uint>("kind");
+    QTest::addColumn<QString>("idText");
+    QTest::addColumn<uint>("carried");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kindText");
+
+    QTest::newRow("common node") << 0x0105u << 1u << "00000105" << 0x0105u << "Gate" << "普通节点";
+    QTest::newRow("super node") << 0xFFFFFE0Au << 2u << "10" << 0x0Au << "Tower" << "超级节点";
+    QTest::newRow("set") << 26u << 3u << "26" << 26u << "Staff" << "集合";
+}
+
+void TestSuperNodeKeyContentManagerDlg::memberRows()
+{
+    QFETCH(uint, member);
+    QFETCH(uint, kind);
+    QFETCH(QString, idText);
+    QFETCH(uint, carried);
+    QFETCH(QString, name);
+    QFETCH(QString, kindText);
+
+    MatrixDbSuperDevKeyContentAdd(Super, Key, member, SUPER_DEVICE_KEY_CONTENT_TYPE(kind));
+    openPage();
+    QTableWidget *members = table("m_tableKeyContent");
+    QCOMPARE(members->rowCount(), 1);
+    QCOMPARE(members->item(0, 0)->text(), idText);
+    QCOMPARE(members->item(0, 0)->data(Qt::UserRole).toUInt(), carried);
+    QCOMPARE(members->item(0, 1)->text(), name);
+    QCOMPARE(members->item(0, 1)->data(Qt::UserRole).toString(), name);
+    QCOMPARE(members->item(0, 2)->text(), kindText);
+}
+
+void TestSuperNodeKeyContentManagerDlg::unknownKindIsHidden()
+{
+    MatrixDbSuperDevKeyContentAdd(Super, Key, 0x0105, KEY_CONTENT_TYPE_COMM_DEVICE);
+    MatrixDbSuperDevKeyContentAdd(Super, Key, 0x0200, SUPER_DEVICE_KEY_CONTENT_TYPE(4));
+    MatrixDbSuperDevKeyContentAdd(Super, Key, 26, KEY_CONTENT_TYPE_SET);
+    openPage();
+    QCOMPARE(columnTexts(table("m_tableKeyContent"), 0), (QStringList{QStringLiteral("26"), QStringLiteral("00000105")}));
+    QCOMPARE(MatrixDbSuperDevKeyContentGetType(Super, Key, 0x0200), 4);
+}
+
+void TestSuperNodeKeyContentManagerDlg::deleteUsesStoreIdentifier_data()
+{
+    QTest::addColumn<uint>("member");
+    QTest::addColumn<uint>("kind");
+
+    QTest::newRow("common node") << 0x0105u << 1u;
+    QTest::newRow("super node") << 0xFFFFFE0Au << 2u;
+    QTest::newRow("set") << 26u << 3u;
+}
+
+void TestSuperNodeKeyContentManagerDlg::deleteUsesStoreIdentifier()
+{
+    QFETCH(uint, member);
+    QFETCH(uint, kind);
+
+    // A second member of each other kind shows that only the clicked one goes.
+    const QList<QPair<uint, uint>> all{{0x0105u, 1u}, {0xFFFFFE0Au, 2u}, {26u, 3u}};
+    for (const auto &m : all)
+        MatrixDbSuperDevKeyContentAdd(Super, Key, m.first, SUPER_DEVICE_KEY_CONTENT_TYPE(m.second));
+    openPage();
+    QTableWidget *members = table("m_tableKeyContent");
+    int row = -1;
+    for (int r = 0; r < members->rowCount(); ++r) {
+        if (members->item(r, 2)->text() == ListEditorKit::kindText(kind))
+            row = r;
+    }
+    QVERIFY(row >= 0);
+    clickRowButton(members, row);
+    QCOMPARE(members->rowCount(), 2);
+    QCOMPARE(MatrixDbSuperDevKeyContentGetType(Super, Key, member), 0);
+    QCOMPARE(MatrixDbSuperDevKeyContentGetNum(Super, Key), 2);
+}
+
+void TestSuperNodeKeyContentManagerDlg::addFromSourceRefreshesMembersOnly_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<uint>("member");
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("common node") << "m_tableCommonNode" << 1 << 0xFFFFFF20u << 1;
+    QTest::newRow("super node") << "m_tableSuperNode" << 1 << 0xFFFFFE0Au << 2;
+    QTest::newRow("set") << "m_tableSet" << 0 << 26u << 3;
+}
+
+void TestSuperNodeKeyContentManagerDlg::addFromSourceRefreshesMembersOnly()
+{
+    QFETCH(QString, source);
+    QFETCH(int, row);
+    QFETCH(uint, member);
+    QFETCH(int, kind);
+
+    openPage();
+    QList<QPointer<QWidget>> sourceWidgets;
+    for (const char *name : {"m_tableCommonNode", "m_tableSuperNode", "m_tableSet"}) {
+        QTableWidget *t = table(name);
+        for (int r = 0; r < t->rowCount(); ++r)
+            sourceWidgets << QPointer<QWidget>(t->cellWidget(r, 2));
+    }
+    clickRowButton(table(source.toLatin1().constData()), row);
+    QCOMPARE(MatrixDbSuperDevKeyContentGetType(Super, Key, member), kind);
+    QCOMPARE(table("m_tableKeyContent")->rowCount(), 1);
+    for (const auto &widget : sourceWidgets)
+        QVERIFY(!widget.isNull());
+}
+
+void TestSuperNodeKeyContentManagerDlg::duplicateAddChangesNothing()
+{
+    openPage();
+    clickRowButton(table("m_tableCommonNode"), 0);
+    clickRowButton(table("m_tableCommonNode"), 0);
+    QCOMPARE(MatrixDbSuperDevKeyContentGetNum(Super, Key), 1);
+    QCOMPARE(columnTexts(table("m_tableKeyContent"), 0), QStringList{QStringLiteral("00000105")});
+}
+
+void TestSuperNodeKeyContentManagerDlg::noCellIsEditable()
+{
+    MatrixDbSuperDevKeyContentAdd(Super, Key, 0x0105, KEY_CONTENT_TYPE_COMM_DEVICE);
+    openPage();
+    for (const char *name : {"m_tableKeyContent", "m_tableCommonNode", "m_tableSuperNode", "m_tableSet"}) {
+        QVERIFY2(!editCell(table(name), 0, 0, QStringLiteral("1")), name);
+        QVERIFY2(!editCell(table(name), 0, 1, QStringLiteral("x")), name);
+    }
+}
+
+QTEST_MAIN(TestSuperNodeKeyContentManagerDlg)
+#include "tst_supernodekeycontentmanagerdlg.moc"

@@ -1,0 +1,255 @@
+#include "editortestsupport.h"
+
+#include "qzonemanagerdlg.h"
+
+#include "halvex_store.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
+using namespace EditorTest;
+
+class TestZoneManagerDlg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void addDialog_data();
+    void addDialog();
+    void addDialogStartsWithZero();
+    void closeButtonStoresNothing();
+    void existingZoneNumberKeepsRow();
+    void fillWritesNothing();
+    void rename_data();
+    void rename();
+    void identifierCellsAreNotEditable();
+    void deleteButtonRemovesZone();
+
+private:
+    struct DialogRun {
+        QString initialId;
+        bool stayedOpen = false;
+    };
+    // Clicks the page's add button and, inside the modal dialog, types the
+    // number and name and confirms; a dialog that stays open is then left
+    // with its close button.
+    DialogRun runAddDialog(const QString &id, const QString &name, bool confirm = true);
+
+    std::unique_ptr<Project> m_project;
+    std::unique_ptr<QZoneManagerDlg> m_page;
+    QTableWidget *m_table = nullptr;
+};
+
+void TestZoneManagerDlg::init()
+{
+    m_project.reset(new Project);
+    QVERIFY(m_project->isValid());
+}
+
+void TestZoneManagerDlg::cleanup()
+{
+    m_page.reset();
+    m_project.reset();
+}
+
+TestZoneManagerDlg::DialogRun TestZoneManagerDlg::runAddDialog(const QString &id, const QString &name, bool confirm)
+{
+    if (!m_page) {
+        m_page.reset(new QZoneManagerDlg);
+        showPage(m_page.get());
+        m_table = m_page->findChild<QTableWidget *>(QStringLiteral("m_tableZoneWidget"));
+    }
+    DialogRun run;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QZoneManagerAddDlg *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *lineId = dialog->findChild<QLineEdit *>(QStringLiteral("m_lineID"));
+        auto *lineName = dialog->findChild<QLineEdit *>(QStringLiteral("m_lineName"));
+        run.initialId = lineId->text();
+        lineId->selectAll();
+        QTest::keyClick(lineId, Qt::Key_Delete);
+        QTest::keyClicks(lineId, id);
+        QTest::keyClicks(lineName, name);
+        if (confirm) {
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("m_btnAdd")), Qt::LeftButton);
+            run.stayedOpen = dialog->isVisible();
+        }
+        if (dialog->isVisible())
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("m_btnClose")), Qt::LeftButton);
+    });
+    QTest::mouseClick(m_page->findChild<QPushButton *>(QStringLiteral("m_btnAdd")), Qt::LeftButton);
+    return run;
+}
+
+void TestZoneManagerDlg::addDialog_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("hex");
+
+    QTest::newRow("26") << "26" << "Hall" << true << "26" << "0000001A";
+    QTest::newRow("largest signed") << "2147483647" << "Top" << true << "2147483647" << "7FFFFFFF";
+    QTest::newRow("2^24 accepted") << "16777216" << "Wide" << true << "16777216" << "01000000";
+    QTest::newRow("reads as -1") << "4294967295" << "Hall" << false << "" << "";
+    QTest::newRow("reads as minimum") << "2147483648" << "Hall" << false << "" << "";
+    QTest::newRow("zero") << "0" << "Hall" << false << "" << "";
+    QTest::newRow("negative text") << "-5" << "Hall" << false << "" << "";
+    QTest::newRow("not a number") << "abc" << "Hall" << false << "" << "";
+    QTest::newRow("empty name") << "26" << "" << false << "" << "";
+}
+
+void TestZoneManagerDlg::addDialog()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    QFETCH(QString, decimal);
+    QFETCH(QString, hex);
+
+    const DialogRun run = runAddDialog(typed, name);
+    QCOMPARE(run.stayedOpen, !accepted);
+    if (accepted) {
+        QCOMPARE(columnTexts(m_table, 0), QStringList{decimal});
+        QCOMPARE(columnTexts(m_table, 1), QStringList{hex});
+        QCOMPARE(columnTexts(m_table, 2), QStringList{name});
+        QCOMPARE(MatrixDbProxyGetName(int(decimal.toUInt())), name);
+    } else {
+        QCOMPARE(m_table->rowCount(), 0);
+        QCOMPARE(MatrixDbProxyGetNum(), 0);
+    }
+}
+
+void TestZoneManagerDlg::addDialogStartsWithZero()
+{
+    m_page.reset(new QZoneManagerDlg);
+    showPage(m_page.get());
+    bool stayedOpen = false;
+    QString initial;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QZoneManagerAddDlg *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        initial = dialog->findChild<QLineEdit *>(QStringLiteral("m_lineID"))->text();
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("m_lineName")), QStringLiteral("Hall"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("m_btnAdd")), Qt::LeftButton);
+        stayedOpen = dialog->isVisible();
+        dialog->reject();
+    });
+    QTest::mouseClick(m_page->findChild<QPushButton *>(QStringLiteral("m_btnAdd")), Qt::LeftButton);
+    QCOMPARE(initial, QStringLiteral("0"));
+    QVERIFY(stayedOpen);
+    QCOMPARE(MatrixDbProxyGetNum(), 0);
+}
+
+void TestZoneManagerDlg::closeButtonStoresNothing()
+{
+    MatrixDbProxyAdd(3, QStringLiteral("Stage"));
+    m_page.reset(new QZoneManagerDlg);
+    showPage(m_page.get());
+    m_table = m_page->findChild<QTableWidget *>(QStringLiteral("m_tableZoneWidget"));
+    QWidget *before = m_table->cellWidget(0, 3);
+    QVERIFY(before);
+    QPointer<QWidget> guard(before);
+
+    runAddDialog(QStringLiteral("26"), QStringLiteral("Hall"), false);
+    QCOMPARE(MatrixDbProxyGetNum(), 1);
+    QCOMPARE(columnTexts(m_table, 0), QStringList{QStringLiteral("3")});
+    // The table is rebuilt after every run of the dialog.
+    QVERIFY(guard.isNull());
+}
+
+void TestZoneManagerDlg::existingZoneNumberKeepsRow()
+{
+    MatrixDbProxyAdd(26, QStringLiteral("Hall"));
+    const DialogRun run = runAddDialog(QStringLiteral("26"), QStringLiteral("Other"));
+    QVERIFY(!run.stayedOpen);
+    QCOMPARE(columnTexts(m_table, 2), QStringList{QStringLiteral("Hall")});
+}
+
+void TestZoneManagerDlg::fillWritesNothing()
+{
+    MatrixDbProxyAdd(1, QStringLiteral("Lobby"));
+    MatrixDbProxyAdd(3, QStringLiteral("Hall"));
+    MatrixDbProxyAdd(-5, QStringLiteral("Basement"));
+    WriteCounter writes(m_project->databasePath(), {QStringLiteral("proxy_list")});
+    QVERIFY(writes.isValid());
+
+    m_page.reset(new QZoneManagerDlg);
+    m_page->refreshList();
+    m_table = m_page->findChild<QTableWidget *>(QStringLiteral("m_tableZoneWidget"));
+    QCOMPARE(columnTexts(m_table, 2),
+             (QStringList{QStringLiteral("Basement"), QStringLiteral("Lobby"), QStringLiteral("Hall")}));
+    QCOMPARE(columnTexts(m_table, 0).at(0), QString::number(uint(-5)));
+    QCOMPARE(writes.count(), 0);
+}
+
+void TestZoneManagerDlg::rename_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("expectedWrites");
+
+    QTest::newRow("new text") << "Great Hall" << 1;
+    QTest::newRow("same text") << "Hall" << 0;
+    QTest::newRow("empty text") << "" << 1;
+    QTest::newRow("quotes and SQL") << "x'); drop table proxy_list; --" << 1;
+}
+
+void TestZoneManagerDlg::rename()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, expectedWrites);
+
+    MatrixDbProxyAdd(3, QStringLiteral("Hall"));
+    MatrixDbProxyAdd(7, QStringLiteral("Yard"));
+    m_page.reset(new QZoneManagerDlg);
+    showPage(m_page.get());
+    m_table = m_page->findChild<QTableWidget *>(QStringLiteral("m_tableZoneWidget"));
+    QPointer<QWidget> ops(m_table->cellWidget(0, 3));
+    WriteCounter writes(m_project->databasePath(), {QStringLiteral("proxy_list")});
+
+    QVERIFY(editCell(m_table, 0, 2, typed));
+    QCOMPARE(writes.count(), expectedWrites);
+    QCOMPARE(MatrixDbProxyGetName(3), typed);
+    QCOMPARE(MatrixDbProxyGetName(7), QStringLiteral("Yard"));
+    // A rename does not rebuild the table.
+    QVERIFY(!ops.isNull());
+}
+
+void TestZoneManagerDlg::identifierCellsAreNotEditable()
+{
+    MatrixDbProxyAdd(3, QStringLiteral("Hall"));
+    m_page.reset(new QZoneManagerDlg);
+    showPage(m_page.get());
+    m_table = m_page->findChild<QTableWidget *>(QStringLiteral("m_tableZoneWidget"));
+    QVERIFY(!editCell(m_table, 0, 0, QStringLiteral("9")));
+    QVERIFY(!editCell(m_table, 0, 1, QStringLiteral("9")));
+    QCOMPARE(columnTexts(m_table, 0), QStringList{QStringLiteral("3")});
+    QCOMPARE(m_table->item(0, 2)->data(Qt::UserRole).toUInt(), 3u);
+}
+
+void TestZoneManagerDlg::deleteButtonRemovesZone()
+{
+    MatrixDbProxyAdd(1, QStringLiteral("Lobby"));
+    MatrixDbProxyAdd(3, QStringLiteral("Hall"));
+    MatrixDbProxyAdd(5, QStringLiteral("Yard"));
+    MatrixDbCommDevAdd(0x0301, QStringLiteral("Desk"));
+    m_page.reset(new QZoneManagerDlg);
+    showPage(m_page.get());
+    m_table = m_page->findChild<QTableWidget *>(QStringLiteral("m_tableZoneWidget"));
+
+    clickRowButton(m_table, 1);
+    QCOMPARE(columnTexts(m_table, 0), (QStringList{QStringLiteral("1"), QStringLiteral("5")}));
+    QVERIFY(MatrixDbProxyGetName(3).isEmpty());
+    // The zone's common nodes stay.
+    QCOMPARE(MatrixDbCommDevGetNameByID(0x0301), QStringLiteral("Desk"));
+}
+
+QTEST_MAIN(TestZoneManagerDlg)
+#include "tst_zonemanagerdlg.moc"

@@ -1,0 +1,258 @@
+#include "editorfixture.h"
+#include "qsetcontentmanagerdlg.h"
+#include "qsetmanagerdlg.h"
+
+#include "halvex_store.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+class tst_QSetContentManagerDlg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void sourcesFilledBeforeAnySetIsSelected();
+    void membersShownByKind_data();
+    void membersShownByKind();
+    void memberOfUnknownKindIsSkipped();
+    void addFromSourceTable_data();
+    void addFromSourceTable();
+    void duplicateRefusedByTheStore();
+    void superNodeDeletedByItsFullIdentifier();
+    void setShownDecimalHereAndHexOnTheSetPage();
+    void memberOfADeletedSetStaysWithAnEmptyName();
+    void selectionPicksUpChangesMadeElsewhere();
+    void noTableIsEditable();
+
+private:
+    QTableWidget *table(const char *name) const
+    {
+        return m_page->findChild<QTableWidget *>(QLatin1String(name));
+    }
+    void addProjectNodes();
+
+    QScopedPointer<EditorTest::Project> m_project;
+    QScopedPointer<QSetContentManagerDlg> m_page;
+};
+
+void tst_QSetContentManagerDlg::addProjectNodes()
+{
+    QCOMPARE(MatrixDbCommDevAdd(0x0302, QStringLiteral("Desk")), 0);
+    QCOMPARE(MatrixDbCommDevAdd(0x0105, QStringLiteral("Door")), 0);
+    QCOMPARE(MatrixDbSuperDevAdd(0xFFFFFE0A, QStringLiteral("Control"), SUPER_DEVICE_TYPE_WIRED), 0);
+    QCOMPARE(MatrixDbSuperDevAdd(0xFFFFFE06, QStringLiteral("Mobile"), SUPER_DEVICE_TYPE_WIRELESS), 0);
+    QCOMPARE(MatrixDbSetAdd(26, QStringLiteral("Floor")), 0);
+    QCOMPARE(MatrixDbSetAdd(5, QStringLiteral("Hall")), 0);
+}
+
+void tst_QSetContentManagerDlg::init()
+{
+    m_project.reset(new EditorTest::Project);
+    QVERIFY(m_project->isValid());
+    addProjectNodes();
+    m_page.reset(new QSetContentManagerDlg);
+    for (const char *name : {"m_tableSetContent", "m_tableCommonNode", "m_tableSuperNode", "m_tableSet"})
+        QVERIFY2(table(name), name);
+}
+
+void tst_QSetContentManagerDlg::cleanup()
+{
+    m_page.reset();
+    m_project.reset();
+}
+
+void tst_QSetContentManagerDlg::sourcesFilledBeforeAnySetIsSelected()
+{
+    QCOMPARE(table("m_tableSetContent")->rowCount(), 0);
+    QCOMPARE(columnTexts(table("m_tableCommonNode"), 0),
+             (QStringList{QStringLiteral("00000105"), QStringLiteral("00000302")}));
+    QCOMPARE(columnTexts(table("m_tableCommonNode"), 1), (QStringList{QStringLiteral("Door"), QStringLiteral("Desk")}));
+    QCOMPARE(columnTexts(table("m_tableSuperNode"), 0), (QStringList{QStringLiteral("6"), QStringLiteral("10")}));
+    QCOMPARE(columnIds(table("m_tableSuperNode"), 0), (QList<uint>{0xFFFFFE06, 0xFFFFFE0A}));
+    QCOMPARE(columnTexts(table("m_tableSet"), 0), (QStringList{QStringLiteral("5"), QStringLiteral("26")}));
+    QCOMPARE(columnTexts(table("m_tableSet"), 1), (QStringList{QStringLiteral("Hall"), QStringLiteral("Floor")}));
+}
+
+void tst_QSetContentManagerDlg::membersShownByKind_data()
+{
+    QTest::addColumn<uint>("member");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("idText");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kindText");
+
+    QTest::newRow("common node") << 0x0105u << int(SET_TYPE_COMM_DEVICE) << QStringLiteral("00000105")
+                                 << QStringLiteral("Door") << QStringLiteral("普通节点");
+    QTest::newRow("super node") << 0xFFFFFE0Au << int(SET_TYPE_SUPER_DEVICE) << QStringLiteral("10")
+                                << QStringLiteral("Control") << QStringLiteral("超级节点");
+    QTest::newRow("set") << 26u << int(SET_TYPE_SET) << QStringLiteral("26") << QStringLiteral("Floor")
+                         << QStringLiteral("集合");
+    QTest::newRow("the set itself") << 5u << int(SET_TYPE_SET) << QStringLiteral("5") << QStringLiteral("Hall")
+                                    << QStringLiteral("集合");
+}
+
+void tst_QSetContentManagerDlg::membersShownByKind()
+{
+    QFETCH(uint, member);
+    QFETCH(int, kind);
+    QFETCH(QString, idText);
+    QFETCH(QString, name);
+    QFETCH(QString, kindText);
+
+    QCOMPARE(MatrixDbSetContentAdd(5, member, SET_TYPE(kind)), 0);
+    m_page->selectSet(5);
+
+    QTableWidget *members = table("m_tableSetContent");
+    QCOMPARE(members->rowCount(), 1);
+    QCOMPARE(members->item(0, 0)->text(), idText);
+    QCOMPARE(members->item(0, 0)->data(Qt::UserRole).toUInt(), member);
+    QCOMPARE(members->item(0, 1)->text(), name);
+    QCOMPARE(members->item(0, 1)->data(Qt::UserRole).toString(), name);
+    QCOMPARE(members->item(0, 2)->text(), kindText);
+    QVERIFY(rowButton(members, 0, "m_btnDelete"));
+}
+
+void tst_QSetContentManagerDlg::memberOfUnknownKindIsSkipped()
+{
+    QCOMPARE(MatrixDbSetContentAdd(5, 0x0302, SET_TYPE(7)), 0);
+    QCOMPARE(MatrixDbSetContentAdd(5, 0x0105, SET_TYPE_COMM_DEVICE), 0);
+    m_page->selectSet(5);
+
+    QCOMPARE(columnTexts(table("m_tableSetContent"), 0), QStringList{QStringLiteral("00000105")});
+}
+
+void tst_QSetContentManagerDlg::addFromSourceTable_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<uint>("member");
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("common node") << QStringLiteral("m_tableCommonNode") << 1 << 0x0302u << int(SET_TYPE_COMM_DEVICE);
+    QTest::newRow("super node") << QStringLiteral("m_tableSuperNode") << 1 << 0xFFFFFE0Au << int(SET_TYPE_SUPER_DEVICE);
+    QTest::newRow("set") << QStringLiteral("m_tableSet") << 1 << 26u << int(SET_TYPE_SET);
+    QTest::newRow("the set itself") << QStringLiteral("m_tableSet") << 0 << 5u << int(SET_TYPE_SET);
+}
+
+void tst_QSetContentManagerDlg::addFromSourceTable()
+{
+    QFETCH(QString, source);
+    QFETCH(int, row);
+    QFETCH(uint, member);
+    QFETCH(int, kind);
+
+    m_page->selectSet(5);
+    QTableWidget *sources = table(source.toLatin1().constData());
+    QWidget *sourceOps = sources->cellWidget(row, 2);
+    const int sourceRows = sources->rowCount();
+    QPushButton *add = rowButton(sources, row, "m_btnAdd");
+    QVERIFY(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+
+    QCOMPARE(MatrixDbSetContentGetNum(5), 1);
+    QCOMPARE(MatrixDbSetContentGetType(5, member), kind);
+    QCOMPARE(columnIds(table("m_tableSetContent"), 0), QList<uint>{member});
+    // Only the member table is rebuilt; the source rows stay as they were.
+    QCOMPARE(sources->rowCount(), sourceRows);
+    QCOMPARE(sources->cellWidget(row, 2), sourceOps);
+}
+
+void tst_QSetContentManagerDlg::duplicateRefusedByTheStore()
+{
+    QCOMPARE(MatrixDbSetContentAdd(5, 26, SET_TYPE_SET), 0);
+    // The same identifier as a common node: the store keeps one member per identifier.
+    QCOMPARE(MatrixDbCommDevAdd(26, QStringLiteral("Twin")), 0);
+    m_page->selectSet(5);
+
+    QTest::mouseClick(rowButton(table("m_tableSet"), 1, "m_btnAdd"), Qt::LeftButton);
+    QTest::mouseClick(rowButton(table("m_tableCommonNode"), 0, "m_btnAdd"), Qt::LeftButton);
+
+    QTableWidget *members = table("m_tableSetContent");
+    QCOMPARE(members->rowCount(), 1);
+    QCOMPARE(members->item(0, 2)->text(), QStringLiteral("集合"));
+    QCOMPARE(MatrixDbSetContentGetType(5, 26), int(SET_TYPE_SET));
+}
+
+void tst_QSetContentManagerDlg::superNodeDeletedByItsFullIdentifier()
+{
+    QCOMPARE(MatrixDbSetContentAdd(5, 0xFFFFFE0A, SET_TYPE_SUPER_DEVICE), 0);
+    // A member whose identifier equals the super node's shown number must stay.
+    QCOMPARE(MatrixDbSetContentAdd(5, 10, SET_TYPE_SET), 0);
+    m_page->selectSet(5);
+    QTableWidget *members = table("m_tableSetContent");
+    QCOMPARE(columnTexts(members, 0), (QStringList{QStringLiteral("10"), QStringLiteral("10")}));
+    const int superRow = columnIds(members, 0).indexOf(0xFFFFFE0A);
+    QVERIFY(superRow >= 0);
+
+    QTest::mouseClick(rowButton(members, superRow, "m_btnDelete"), Qt::LeftButton);
+
+    QCOMPARE(MatrixDbSetContentGetType(5, 0xFFFFFE0A), 0);
+    QCOMPARE(MatrixDbSetContentGetType(5, 10), int(SET_TYPE_SET));
+    QCOMPARE(columnIds(members, 0), QList<uint>{10});
+}
+
+void tst_QSetContentManagerDlg::setShownDecimalHereAndHexOnTheSetPage()
+{
+    QCOMPARE(MatrixDbSetContentAdd(5, 26, SET_TYPE_SET), 0);
+    m_page->selectSet(5);
+    QSetManagerDlg setPage;
+
+    QCOMPARE(columnTexts(table("m_tableSetContent"), 0), QStringList{QStringLiteral("26")});
+    QCOMPARE(columnTexts(table("m_tableSet"), 0), (QStringList{QStringLiteral("5"), QStringLiteral("26")}));
+    QCOMPARE(columnTexts(setPage.findChild<QTableWidget *>(QStringLiteral("m_tableSetList")), 0),
+             (QStringList{QStringLiteral("5"), QStringLiteral("1a")}));
+}
+
+void tst_QSetContentManagerDlg::memberOfADeletedSetStaysWithAnEmptyName()
+{
+    QCOMPARE(MatrixDbSetContentAdd(5, 26, SET_TYPE_SET), 0);
+    QCOMPARE(MatrixDbSetDelete(26), 0);
+    m_page->selectSet(5);
+    QTableWidget *members = table("m_tableSetContent");
+    QCOMPARE(columnTexts(members, 1), QStringList{QString()});
+
+    QTest::mouseClick(rowButton(members, 0, "m_btnDelete"), Qt::LeftButton);
+
+    QCOMPARE(members->rowCount(), 0);
+    QCOMPARE(MatrixDbSetContentGetNum(5), 0);
+}
+
+void tst_QSetContentManagerDlg::selectionPicksUpChangesMadeElsewhere()
+{
+    m_page->selectSet(5);
+    QCOMPARE(MatrixDbCommDevAdd(0x0001, QStringLiteral("New")), 0);
+    QCOMPARE(MatrixDbSetContentAdd(26, 0x0105, SET_TYPE_COMM_DEVICE), 0);
+    QCOMPARE(table("m_tableCommonNode")->rowCount(), 2);
+
+    m_page->selectSet(26);
+
+    QCOMPARE(columnTexts(table("m_tableCommonNode"), 0),
+             (QStringList{QStringLiteral("00000001"), QStringLiteral("00000105"), QStringLiteral("00000302")}));
+    QCOMPARE(columnTexts(table("m_tableSetContent"), 1), QStringList{QStringLiteral("Door")});
+
+    // Adding now goes to the set selected last.
+    QTest::mouseClick(rowButton(table("m_tableCommonNode"), 0, "m_btnAdd"), Qt::LeftButton);
+    QCOMPARE(MatrixDbSetContentGetNum(26), 2);
+    QCOMPARE(MatrixDbSetContentGetNum(5), 0);
+}
+
+void tst_QSetContentManagerDlg::noTableIsEditable()
+{
+    QCOMPARE(MatrixDbSetContentAdd(5, 0x0105, SET_TYPE_COMM_DEVICE), 0);
+    m_page->selectSet(5);
+    EditorTest::showPage(m_page.data());
+    for (const char *name : {"m_tableSetContent", "m_tableCommonNode", "m_tableSuperNode", "m_tableSet"}) {
+        QTableWidget *t = table(name);
+        QCOMPARE(t->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QVERIFY2(!doubleClickOpensEditor(t, 0, 0), name);
+        QVERIFY2(!doubleClickOpensEditor(t, 0, 1), name);
+    }
+}
+
+QTEST_MAIN(tst_QSetContentManagerDlg)
+#include "tst_qsetcontentmanagerdlg.moc"

@@ -1,0 +1,233 @@
+#include "editorfixture.h"
+#include "qstaticrulecontentmanagerdlg.h"
+#include "qstaticrulemanagerdlg.h"
+
+#include "halvex_store.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+class tst_QStaticRuleContentManagerDlg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void emptyUntilARuleIsSelected();
+    void selectionShowsEveryNodeAsCandidate();
+    void addFromCandidates_data();
+    void addFromCandidates();
+    void membersListedInAscendingOrder_data();
+    void membersListedInAscendingOrder();
+    void sameNodeAsSourceAndDestination();
+    void memberOfADeletedNodeStaysDeletable_data();
+    void memberOfADeletedNodeStaysDeletable();
+    void candidatesFollowOnlyANewSelection();
+    void noCellOpensAnEditor();
+
+private:
+    QTableWidget *table(const char *name) const { return m_page->findChild<QTableWidget *>(QLatin1String(name)); }
+    void click(const char *tableName, int row, const char *button);
+
+    QScopedPointer<EditorTest::Project> m_project;
+    QScopedPointer<QStaticRuleContentManagerDlg> m_page;
+};
+
+namespace {
+const char *const tables[] = {"m_tableSrc", "m_tableComSrc", "m_tableDst", "m_tableComDst"};
+}
+
+void tst_QStaticRuleContentManagerDlg::init()
+{
+    m_project.reset(new EditorTest::Project);
+    QVERIFY(m_project->isValid());
+    QCOMPARE(MatrixDbCommDevAdd(0x0302, QStringLiteral("Desk")), 0);
+    QCOMPARE(MatrixDbCommDevAdd(0x0105, QStringLiteral("Door")), 0);
+    QCOMPARE(MatrixDbCommDevAdd(0x0301, QStringLiteral("Bar")), 0);
+    QCOMPARE(MatrixDbStaticRuleListAdd(1), 0);
+    QCOMPARE(MatrixDbStaticRuleListAdd(2), 0);
+    m_page.reset(new QStaticRuleContentManagerDlg);
+    for (const char *name : tables)
+        QVERIFY2(table(name), name);
+}
+
+void tst_QStaticRuleContentManagerDlg::cleanup()
+{
+    m_page.reset();
+    m_project.reset();
+}
+
+void tst_QStaticRuleContentManagerDlg::click(const char *tableName, int row, const char *button)
+{
+    QPushButton *b = rowButton(table(tableName), row, button);
+    QVERIFY2(b, tableName);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void tst_QStaticRuleContentManagerDlg::emptyUntilARuleIsSelected()
+{
+    for (const char *name : tables) {
+        QCOMPARE(table(name)->rowCount(), 0);
+        QCOMPARE(table(name)->columnCount(), 3);
+    }
+}
+
+void tst_QStaticRuleContentManagerDlg::selectionShowsEveryNodeAsCandidate()
+{
+    m_page->selectStaticRule(1);
+
+    QCOMPARE(table("m_tableSrc")->rowCount(), 0);
+    QCOMPARE(table("m_tableDst")->rowCount(), 0);
+    for (const char *name : {"m_tableComSrc", "m_tableComDst"}) {
+        QTableWidget *t = table(name);
+        QCOMPARE(columnTexts(t, 0),
+                 (QStringList{QStringLiteral("00000105"), QStringLiteral("00000301"), QStringLiteral("00000302")}));
+        QCOMPARE(columnTexts(t, 1), (QStringList{QStringLiteral("Door"), QStringLiteral("Bar"), QStringLiteral("Desk")}));
+        // Unlike the other content pages, the name cell carries the identifier.
+        QCOMPARE(columnIds(t, 1), (QList<uint>{0x0105, 0x0301, 0x0302}));
+        QVERIFY(rowButton(t, 0, "m_btnAdd"));
+    }
+}
+
+void tst_QStaticRuleContentManagerDlg::addFromCandidates_data()
+{
+    QTest::addColumn<QString>("candidates");
+    QTest::addColumn<QString>("members");
+    QTest::addColumn<bool>("source");
+
+    QTest::newRow("source") << QStringLiteral("m_tableComSrc") << QStringLiteral("m_tableSrc") << true;
+    QTest::newRow("destination") << QStringLiteral("m_tableComDst") << QStringLiteral("m_tableDst") << false;
+}
+
+void tst_QStaticRuleContentManagerDlg::addFromCandidates()
+{
+    QFETCH(QString, candidates);
+    QFETCH(QString, members);
+    QFETCH(bool, source);
+    const QByteArray candidateName = candidates.toLatin1();
+    const QByteArray memberName = members.toLatin1();
+    const QByteArray otherName = source ? QByteArray("m_tableDst") : QByteArray("m_tableSrc");
+
+    m_page->selectStaticRule(2);
+    QWidget *candidateOps = table(candidateName.constData())->cellWidget(0, 2);
+    click(candidateName.constData(), 0, "m_btnAdd");
+    // A second click on the same button is refused by the store.
+    click(candidateName.constData(), 0, "m_btnAdd");
+
+    QTableWidget *t = table(memberName.constData());
+    QCOMPARE(columnTexts(t, 0), QStringList{QStringLiteral("00000105")});
+    QCOMPARE(columnTexts(t, 1), QStringList{QStringLiteral("Door")});
+    QCOMPARE(columnIds(t, 0), QList<uint>{0x0105});
+    QCOMPARE(columnIds(t, 1), QList<uint>{0x0105});
+    QVERIFY(rowButton(t, 0, "m_btnDelete"));
+    QCOMPARE(table(otherName.constData())->rowCount(), 0);
+    QCOMPARE(source ? MatrixDbStaticRuleGetSrcNum(2) : MatrixDbStaticRuleGetDstNum(2), 1);
+    QCOMPARE(source ? MatrixDbStaticRuleGetDstNum(2) : MatrixDbStaticRuleGetSrcNum(2), 0);
+    QCOMPARE(MatrixDbStaticRuleGetSrcNum(1) + MatrixDbStaticRuleGetDstNum(1), 0);
+    // Candidate tables are not rebuilt by an add.
+    QCOMPARE(table(candidateName.constData())->cellWidget(0, 2), candidateOps);
+}
+
+void tst_QStaticRuleContentManagerDlg::membersListedInAscendingOrder_data()
+{
+    QTest::addColumn<QString>("candidates");
+    QTest::addColumn<QString>("members");
+
+    QTest::newRow("sources") << QStringLiteral("m_tableComSrc") << QStringLiteral("m_tableSrc");
+    QTest::newRow("destinations") << QStringLiteral("m_tableComDst") << QStringLiteral("m_tableDst");
+}
+
+void tst_QStaticRuleContentManagerDlg::membersListedInAscendingOrder()
+{
+    QFETCH(QString, candidates);
+    QFETCH(QString, members);
+    const QByteArray candidateName = candidates.toLatin1();
+
+    m_page->selectStaticRule(1);
+    click(candidateName.constData(), 2, "m_btnAdd"); // 0x0302
+    click(candidateName.constData(), 1, "m_btnAdd"); // 0x0301
+
+    QCOMPARE(columnTexts(table(members.toLatin1().constData()), 0),
+             (QStringList{QStringLiteral("00000301"), QStringLiteral("00000302")}));
+}
+
+void tst_QStaticRuleContentManagerDlg::sameNodeAsSourceAndDestination()
+{
+    m_page->selectStaticRule(1);
+    click("m_tableComSrc", 1, "m_btnAdd");
+    click("m_tableComDst", 1, "m_btnAdd");
+
+    QCOMPARE(columnIds(table("m_tableSrc"), 0), QList<uint>{0x0301});
+    QCOMPARE(columnIds(table("m_tableDst"), 0), QList<uint>{0x0301});
+
+    // Deleting the destination leaves the source alone.
+    click("m_tableDst", 0, "m_btnDelete");
+    QCOMPARE(table("m_tableDst")->rowCount(), 0);
+    QCOMPARE(columnIds(table("m_tableSrc"), 0), QList<uint>{0x0301});
+    QCOMPARE(MatrixDbStaticRuleGetSrcNum(1), 1);
+    QCOMPARE(MatrixDbStaticRuleGetDstNum(1), 0);
+    QCOMPARE(QStaticRuleManagerDlg::ruleText(1), QStringLiteral("00000301 => "));
+}
+
+void tst_QStaticRuleContentManagerDlg::memberOfADeletedNodeStaysDeletable_data()
+{
+    QTest::addColumn<bool>("source");
+    QTest::newRow("source") << true;
+    QTest::newRow("destination") << false;
+}
+
+void tst_QStaticRuleContentManagerDlg::memberOfADeletedNodeStaysDeletable()
+{
+    QFETCH(bool, source);
+    const char *members = source ? "m_tableSrc" : "m_tableDst";
+
+    QCOMPARE(source ? MatrixDbStaticRuleAddSrc(1, 0x0105) : MatrixDbStaticRuleAddDst(1, 0x0105), 0);
+    QCOMPARE(source ? MatrixDbStaticRuleAddSrc(1, 0x0302) : MatrixDbStaticRuleAddDst(1, 0x0302), 0);
+    QCOMPARE(MatrixDbCommDevDelete(0x0105), 0);
+    m_page->selectStaticRule(1);
+
+    QCOMPARE(columnTexts(table(members), 0), (QStringList{QStringLiteral("00000105"), QStringLiteral("00000302")}));
+    QCOMPARE(columnTexts(table(members), 1), (QStringList{QString(), QStringLiteral("Desk")}));
+    click(members, 0, "m_btnDelete");
+
+    QCOMPARE(columnIds(table(members), 0), QList<uint>{0x0302});
+    QCOMPARE(source ? MatrixDbStaticRuleGetSrcNum(1) : MatrixDbStaticRuleGetDstNum(1), 1);
+}
+
+void tst_QStaticRuleContentManagerDlg::candidatesFollowOnlyANewSelection()
+{
+    m_page->selectStaticRule(1);
+    QCOMPARE(MatrixDbCommDevAdd(0x0001, QStringLiteral("New")), 0);
+    click("m_tableComSrc", 0, "m_btnAdd");
+    QCOMPARE(table("m_tableComSrc")->rowCount(), 3);
+
+    m_page->selectStaticRule(2);
+
+    QCOMPARE(table("m_tableComSrc")->rowCount(), 4);
+    QCOMPARE(table("m_tableComDst")->item(0, 0)->text(), QStringLiteral("00000001"));
+    QCOMPARE(table("m_tableSrc")->rowCount(), 0);
+    // Rule 1 kept what was added to it while it was selected.
+    QCOMPARE(MatrixDbStaticRuleGetSrcNum(1), 1);
+    m_page->selectStaticRule(1);
+    QCOMPARE(columnIds(table("m_tableSrc"), 0), QList<uint>{0x0105});
+}
+
+void tst_QStaticRuleContentManagerDlg::noCellOpensAnEditor()
+{
+    QCOMPARE(MatrixDbStaticRuleAddSrc(1, 0x0105), 0);
+    QCOMPARE(MatrixDbStaticRuleAddDst(1, 0x0105), 0);
+    m_page->selectStaticRule(1);
+    EditorTest::showPage(m_page.data());
+
+    for (const char *name : tables) {
+        QCOMPARE(table(name)->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QVERIFY2(!doubleClickOpensEditor(table(name), 0, 0), name);
+        QVERIFY2(!doubleClickOpensEditor(table(name), 0, 1), name);
+    }
+}
+
+QTEST_MAIN(tst_QStaticRuleContentManagerDlg)
+#include "tst_qstaticrulecontentmanagerdlg.moc"

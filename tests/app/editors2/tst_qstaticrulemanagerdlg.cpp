@@ -1,0 +1,212 @@
+#include "editorfixture.h"
+#include "qstaticrulemanagerdlg.h"
+
+#include "halvex_store.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QtTest>
+
+class tst_QStaticRuleManagerDlg : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstAddCreatesRuleOne();
+    void addTakesTheLowestFreeNumber_data();
+    void addTakesTheLowestFreeNumber();
+    void deleteRenumbersTheRows();
+    void signalFollowsTheRebuild();
+    void ruleText_data();
+    void ruleText();
+    void refreshShowsMemberChangesMadeElsewhere();
+    void noCellOpensAnEditor();
+
+private:
+    QTableWidget *table() const { return m_page->findChild<QTableWidget *>(QStringLiteral("m_tableStaticRule")); }
+    void clickAdd();
+    static QList<uint> storedRules();
+
+    QScopedPointer<EditorTest::Project> m_project;
+    QScopedPointer<QStaticRuleManagerDlg> m_page;
+};
+
+void tst_QStaticRuleManagerDlg::init()
+{
+    m_project.reset(new EditorTest::Project);
+    QVERIFY(m_project->isValid());
+    m_page.reset(new QStaticRuleManagerDlg);
+    QVERIFY(table());
+}
+
+void tst_QStaticRuleManagerDlg::cleanup()
+{
+    m_page.reset();
+    m_project.reset();
+}
+
+void tst_QStaticRuleManagerDlg::clickAdd()
+{
+    auto *add = m_page->findChild<QPushButton *>(QStringLiteral("m_btnAdd"));
+    QVERIFY(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+}
+
+QList<uint> tst_QStaticRuleManagerDlg::storedRules()
+{
+    QList<uint> rules;
+    const int n = MatrixDbStaticRuleListGetNum();
+    if (n <= 0)
+        return rules;
+    unsigned int *ids = MatrixDbStaticRuleListMalloc(n);
+    const int filled = MatrixDbStaticRuleListGetInfo(ids, n);
+    for (int i = 0; i < filled; ++i)
+        rules << ids[i];
+    MatrixDbStaticRuleListFree(ids);
+    return rules;
+}
+
+void tst_QStaticRuleManagerDlg::firstAddCreatesRuleOne()
+{
+    QCOMPARE(table()->rowCount(), 0);
+    QSignalSpy changed(m_page.data(), &QStaticRuleManagerDlg::changeSig);
+
+    clickAdd();
+
+    QCOMPARE(storedRules(), QList<uint>{1});
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(columnTexts(table(), 0), QStringList{QStringLiteral("1")});
+    QCOMPARE(columnTexts(table(), 1), QStringList{QStringLiteral("=> ")});
+    QCOMPARE(table()->item(0, 1)->data(Qt::UserRole).toInt(), 1);
+}
+
+void tst_QStaticRuleManagerDlg::addTakesTheLowestFreeNumber_data()
+{
+    QTest::addColumn<QList<uint>>("existing");
+    QTest::addColumn<uint>("added");
+
+    QTest::newRow("after 1 2 3") << QList<uint>{1, 2, 3} << 4u;
+    QTest::newRow("gap at 1") << QList<uint>{2, 3} << 1u;
+    QTest::newRow("gap in the middle") << QList<uint>{1, 2, 4, 7} << 3u;
+    QTest::newRow("stored out of order") << QList<uint>{3, 1, 2, 5} << 4u;
+}
+
+void tst_QStaticRuleManagerDlg::addTakesTheLowestFreeNumber()
+{
+    QFETCH(QList<uint>, existing);
+    QFETCH(uint, added);
+
+    for (uint rule : existing)
+        QCOMPARE(MatrixDbStaticRuleListAdd(rule), 0);
+    clickAdd();
+
+    QList<uint> expected = existing;
+    expected << added;
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(storedRules(), expected);
+    QCOMPARE(columnIds(table(), 0), expected);
+    QCOMPARE(table()->rowCount(), expected.size());
+    for (int row = 0; row < table()->rowCount(); ++row)
+        QCOMPARE(table()->item(row, 0)->text(), QString::number(row + 1));
+}
+
+void tst_QStaticRuleManagerDlg::deleteRenumbersTheRows()
+{
+    for (int i = 0; i < 3; ++i)
+        clickAdd();
+    QCOMPARE(MatrixDbStaticRuleAddSrc(3, 0x0301), 0);
+    m_page->refreshList();
+    QSignalSpy changed(m_page.data(), &QStaticRuleManagerDlg::changeSig);
+
+    QPushButton *remove = rowButton(table(), 1, "m_btnDelete");
+    QVERIFY(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
+
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(storedRules(), (QList<uint>{1, 3}));
+    QCOMPARE(columnTexts(table(), 0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    QCOMPARE(columnIds(table(), 0), (QList<uint>{1, 3}));
+    QCOMPARE(columnTexts(table(), 1), (QStringList{QStringLiteral("=> "), QStringLiteral("00000301 => ")}));
+
+    // The freed number is taken again and its rule slots in between.
+    clickAdd();
+    QCOMPARE(columnIds(table(), 0), (QList<uint>{1, 2, 3}));
+    QCOMPARE(columnTexts(table(), 0), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    QCOMPARE(columnTexts(table(), 1),
+             (QStringList{QStringLiteral("=> "), QStringLiteral("=> "), QStringLiteral("00000301 => ")}));
+}
+
+void tst_QStaticRuleManagerDlg::signalFollowsTheRebuild()
+{
+    QList<int> rowsSeen;
+    connect(m_page.data(), &QStaticRuleManagerDlg::changeSig, this, [&] { rowsSeen << table()->rowCount(); });
+
+    clickAdd();
+    clickAdd();
+    QTest::mouseClick(rowButton(table(), 0, "m_btnDelete"), Qt::LeftButton);
+
+    QCOMPARE(rowsSeen, (QList<int>{1, 2, 1}));
+}
+
+void tst_QStaticRuleManagerDlg::ruleText_data()
+{
+    QTest::addColumn<QList<uint>>("sources");
+    QTest::addColumn<QList<uint>>("destinations");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty") << QList<uint>{} << QList<uint>{} << QStringLiteral("=> ");
+    QTest::newRow("sources sorted by the store") << QList<uint>{0x10, 0x2} << QList<uint>{}
+                                                 << QStringLiteral("00000002 00000010 => ");
+    QTest::newRow("both sides") << QList<uint>{0x0302, 0x0301} << QList<uint>{0x0401}
+                                << QStringLiteral("00000301 00000302 => 00000401 ");
+    QTest::newRow("destinations only") << QList<uint>{} << QList<uint>{0xABCDEF01, 0x0501}
+                                       << QStringLiteral("=> 00000501 ABCDEF01 ");
+    QTest::newRow("same node both sides") << QList<uint>{0xFFFFFFFF} << QList<uint>{0xFFFFFFFF}
+                                          << QStringLiteral("FFFFFFFF => FFFFFFFF ");
+}
+
+void tst_QStaticRuleManagerDlg::ruleText()
+{
+    QFETCH(QList<uint>, sources);
+    QFETCH(QList<uint>, destinations);
+    QFETCH(QString, text);
+
+    QCOMPARE(MatrixDbStaticRuleListAdd(4), 0);
+    for (uint node : sources)
+        QCOMPARE(MatrixDbStaticRuleAddSrc(4, node), 0);
+    for (uint node : destinations)
+        QCOMPARE(MatrixDbStaticRuleAddDst(4, node), 0);
+
+    QCOMPARE(QStaticRuleManagerDlg::ruleText(4), text);
+    m_page->refreshList();
+    QCOMPARE(columnTexts(table(), 1), QStringList{text});
+}
+
+void tst_QStaticRuleManagerDlg::refreshShowsMemberChangesMadeElsewhere()
+{
+    clickAdd();
+    QCOMPARE(MatrixDbStaticRuleAddDst(1, 0x0401), 0);
+    QCOMPARE(columnTexts(table(), 1), QStringList{QStringLiteral("=> ")});
+
+    m_page->refreshList();
+
+    QCOMPARE(columnTexts(table(), 1), QStringList{QStringLiteral("=> 00000401 ")});
+}
+
+void tst_QStaticRuleManagerDlg::noCellOpensAnEditor()
+{
+    clickAdd();
+    EditorTest::showPage(m_page.data());
+
+    QCOMPARE(table()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(!doubleClickOpensEditor(table(), 0, 0));
+    QVERIFY(!doubleClickOpensEditor(table(), 0, 1));
+    QCOMPARE(storedRules(), QList<uint>{1});
+}
+
+QTEST_MAIN(tst_QStaticRuleManagerDlg)
+#include "tst_qstaticrulemanagerdlg.moc"

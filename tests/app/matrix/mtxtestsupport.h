@@ -1,0 +1,119 @@
+#ifndef MTXTESTSUPPORT_H
+#define MTXTESTSUPPORT_H
+
+// Fixtures shared by the matrix page tests: a fresh project in a temporary
+// directory, a registry filled directly, and a driver for modal dialogs.
+
+#include "halvex.h"
+#include "halvex_platform.h"
+#include "store/datadir.h"
+#include "store/stores.h"
+
+#include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace mtxtest {
+
+// A project of its own for one test: the store's files go to a temporary
+// directory that disappears with the fixture.
+class TemporaryProject
+{
+public:
+    TemporaryProject()
+    {
+        if (!m_dir.isValid())
+            return;
+        halvex::store::setDataDirectoryForTesting(m_dir.path());
+        m_valid = createProjectList() && MatrixDbInitial() == 0 && MatrixDbSystemAdd(1, QStringLiteral("test")) == 0
+            && MatrixDbReload(1) == 0;
+    }
+    ~TemporaryProject()
+    {
+        halvex::store::releaseAllStores();
+        halvex::store::setDataDirectoryForTesting(QString());
+    }
+    bool isValid() const { return m_valid; }
+
+private:
+    // The program ships the project list file with its table; tests make it.
+    bool createProjectList()
+    {
+        const QString name = QStringLiteral("mtx_test_project_list");
+        bool ok = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_dir.filePath(QStringLiteral("MatrixMs.db")));
+            ok = db.open()
+                && QSqlQuery(db).exec(
+                    QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return ok;
+    }
+
+    QTemporaryDir m_dir;
+    bool m_valid = false;
+};
+
+inline unsigned int hostOrder(const char *dotted)
+{
+    return ntohl(inet_addr(dotted));
+}
+
+inline void registerMatrix(unsigned int id, const QString &serial, const char *ip, const QString &name = QStringLiteral("M"))
+{
+    MatrixDbMatrixAdd(id, name, serial, hostOrder(ip));
+}
+
+// What the text report handler does for a matrix's first report.
+inline void reportOnline(const QString &serial, const char *ip)
+{
+    MatrixManageraddMatrix(serial);
+    MATRIX_BASE_CFG cfg = {};
+    cfg.ipAddress = inet_addr(ip);
+    MatrixManagerReportBaseCfg(serial, &cfg);
+    MatrixManagersetBaseInfoGetFlag(serial);
+}
+
+// Runs an action on the next modal dialog that opens, from inside that
+// dialog's event loop, so that a test can drive an exec() call it starts.
+class ModalDriver
+{
+public:
+    explicit ModalDriver(std::function<void(QWidget *)> action)
+        : m_action(std::move(action))
+    {
+        m_poll.setInterval(5);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            m_poll.stop();
+            m_ran = true;
+            m_className = QString::fromLatin1(modal->metaObject()->className());
+            m_action(modal);
+        });
+        m_poll.start();
+    }
+
+    bool ran() const { return m_ran; }
+    // The class of the dialog the action ran on.
+    QString className() const { return m_className; }
+
+private:
+    std::function<void(QWidget *)> m_action;
+    QTimer m_poll;
+    bool m_ran = false;
+    QString m_className;
+};
+
+} // namespace mtxtest
+
+#endif // MTXTESTSUPPORT_H

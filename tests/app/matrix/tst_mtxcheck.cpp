@@ -1,0 +1,477 @@
+// The matrix page's periodic check against a registry filled directly: the
+// four status icons of a row, and the discovery tiles below the table.
+
+#include "mtxnotation.h"
+#include "mtxtestsupport.h"
+#include "qmtxdbliststatusicon.h"
+#include "qmtxmanagerdlg.h"
+#include "qmtxnewwidget.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace mtxtest;
+
+namespace {
+
+const QString kSerial = QStringLiteral("SN0001");
+
+QTableWidget *tableOf(QMtxManagerDlg &page)
+{
+    return page.findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"));
+}
+
+QMtxDbListStatusIcon *iconAt(QMtxManagerDlg &page, int row, int column)
+{
+    return qobject_cast<QMtxDbListStatusIcon *>(tableOf(page)->cellWidget(row, column));
+}
+
+// The states of the IP, online, static rule and super node icons of a row.
+QList<int> statesOf(QMtxManagerDlg &page, int row)
+{
+    QList<int> states;
+    for (int column = 2; column <= 5; ++column)
+        states.append(iconAt(page, row, column)->getStatus());
+    return states;
+}
+
+QStringList tileSerials(const QMtxManagerDlg &page)
+{
+    QStringList serials;
+    for (const QMtxNewWidget *tile : page.tiles())
+        serials.append(tile->getSerial());
+    return serials;
+}
+
+void clickButton(QWidget *parent, const char *name)
+{
+    auto *button = parent->findChild<QPushButton *>(QLatin1String(name));
+    QVERIFY2(button, name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void fillRegistration(QWidget *dialog, const QString &ip, const QString &name)
+{
+    dialog->findChild<QLineEdit *>(QStringLiteral("m_lineIp"))->setText(ip);
+    dialog->findChild<QLineEdit *>(QStringLiteral("m_lineName"))->setText(name);
+    clickButton(dialog, "m_btnAdd");
+}
+
+} // namespace
+
+class TestMtxCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void rowsFollowTheStore();
+    void registeredButSilentShowsFourAlarms_data();
+    void registeredButSilentShowsFourAlarms();
+    void ipAgreement_data();
+    void ipAgreement();
+    void staticRules_data();
+    void staticRules();
+    void superNodes_data();
+    void superNodes();
+    void statesFollowTheOnlineFlag();
+    void refreshRunsTheCheckAtOnce();
+
+    void tilesForUnregisteredMatrices();
+    void tileLifecycle();
+    void registrationTakesTheLowestFreeId();
+    void registrationWithEveryIdTakenDoesNothing();
+    void cancelledRegistrationChangesNothing();
+    void tileColumnsFollowTheWidth_data();
+    void tileColumnsFollowTheWidth();
+
+    void ipIconReRegisters();
+    void onlineIconOpensSettingsOnlyWhenOnline();
+
+private:
+    std::unique_ptr<TemporaryProject> m_project;
+};
+
+void TestMtxCheck::initTestCase()
+{
+    MatrixManagerInitial();
+}
+
+void TestMtxCheck::init()
+{
+    m_project.reset(new TemporaryProject);
+    QVERIFY(m_project->isValid());
+    MatrixManagerclearMatrix();
+}
+
+void TestMtxCheck::cleanup()
+{
+    MatrixManagerclearMatrix();
+    m_project.reset();
+}
+
+void TestMtxCheck::rowsFollowTheStore()
+{
+    registerMatrix(2, QStringLiteral("SN-B"), "10.0.0.3", QStringLiteral("second"));
+    registerMatrix(1, QStringLiteral("SN-A"), "10.0.0.2", QStringLiteral("first"));
+    QMtxManagerDlg page;
+    QTableWidget *table = tableOf(page);
+    QCOMPARE(table->columnCount(), 7);
+    QCOMPARE(table->horizontalHeaderItem(4)->text(), QStringLiteral("静态规则状态"));
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("SN-A"));
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("first"));
+    QCOMPARE(table->item(1, 1)->data(Qt::UserRole).toString(), QStringLiteral("SN-B"));
+    QCOMPARE(int(table->item(1, 0)->textAlignment()), 132);
+    for (int column = 2; column <= 6; ++column) {
+        QMtxDbListStatusIcon *icon = iconAt(page, 1, column);
+        QVERIFY(icon);
+        QCOMPARE(icon->getSerial(), QStringLiteral("SN-B"));
+        QCOMPARE(int(icon->getType()), column - 1);
+        QCOMPARE(icon->getStatus(), 1);
+    }
+    auto *deleteButton = iconAt(page, 0, 6)->findChild<QPushButton *>(QStringLiteral("m_btn"));
+    QVERIFY(deleteButton->styleSheet().contains(QStringLiteral("btnDeleteIconNormal.png")));
+    auto *timer = page.findChild<QTimer *>();
+    QVERIFY(timer && timer->isActive());
+    QCOMPARE(timer->interval(), 2000);
+}
+
+void TestMtxCheck::registeredButSilentShowsFourAlarms_data()
+{
+    QTest::addColumn<bool>("inRegistry");
+    QTest::newRow("never heard") << false;
+    QTest::newRow("heard, settings not taken in") << true;
+}
+
+void TestMtxCheck::registeredButSilentShowsFourAlarms()
+{
+    QFETCH(bool, inRegistry);
+    registerMatrix(1, kSerial, "10.0.0.2");
+    if (inRegistry)
+        MatrixManageraddMatrix(kSerial);
+    QMtxManagerDlg page;
+    page.runCheck();
+    QCOMPARE(statesOf(page, 0), QList<int>({1, 1, 1, 1}));
+    auto *button = iconAt(page, 0, 3)->findChild<QPushButton *>(QStringLiteral("m_btn"));
+    QVERIFY(button->styleSheet().contains(QStringLiteral("MtxListAlarm.png")));
+}
+
+void TestMtxCheck::ipAgreement_data()
+{
+    QTest::addColumn<QString>("registered");
+    QTest::addColumn<QString>("reported");
+    QTest::addColumn<int>("ipState");
+    QTest::newRow("same") << "192.168.1.10" << "192.168.1.10" << 2;
+    QTest::newRow("other host") << "192.168.1.11" << "192.168.1.10" << 1;
+    QTest::newRow("octets reversed") << "10.1.168.192" << "192.168.1.10" << 1;
+}
+
+void TestMtxCheck::ipAgreement()
+{
+    QFETCH(QString, registered);
+    QFETCH(QString, reported);
+    QFETCH(int, ipState);
+    registerMatrix(1, kSerial, registered.toLatin1().constData());
+    reportOnline(kSerial, reported.toLatin1().constData());
+    QMtxManagerDlg page;
+    page.runCheck();
+    QCOMPARE(statesOf(page, 0), QList<int>({ipState, 2, 2, 2}));
+    auto *online = iconAt(page, 0, 3)->findChild<QPushButton *>(QStringLiteral("m_btn"));
+    QVERIFY(online->styleSheet().startsWith(
+        QStringLiteral("QPushButton{border:none;background-image:url(:/image/source/MtxListOnline.png);}")));
+}
+
+void TestMtxCheck::staticRules_data()
+{
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("reported");
+    QTest::addColumn<int>("state");
+    QTest::newRow("project without rules, matrix with") << "" << "1:10>20" << 2;
+    QTest::newRow("both without rules") << "" << "" << 2;
+    QTest::newRow("same rule") << "1:10>20" << "1:10>20" << 2;
+    QTest::newRow("rule numbers differ") << "5:10>20" << "1:10>20" << 2;
+    QTest::newRow("members in another order") << "1:10,30>20,40" << "1:30,10>40,20" << 2;
+    QTest::newRow("rules in another order") << "1:10>20; 2:30>40" << "1:30>40; 2:10>20" << 2;
+    QTest::newRow("two project rules alike") << "1:10>20; 2:10>20" << "1:10>20" << 2;
+    QTest::newRow("matrix without rules") << "1:10>20" << "" << 1;
+    QTest::newRow("matrix has an extra rule") << "1:10>20" << "1:10>20; 2:30>40" << 1;
+    QTest::newRow("matrix lacks a rule") << "1:10>20; 2:30>40" << "1:10>20" << 1;
+    QTest::newRow("sources and destinations swapped") << "1:10>20" << "1:20>10" << 1;
+    QTest::newRow("extra destination") << "1:10>20" << "1:10>20,30" << 1;
+    QTest::newRow("missing source") << "1:10,30>20" << "1:10>20" << 1;
+}
+
+void TestMtxCheck::staticRules()
+{
+    QFETCH(QString, project);
+    QFETCH(QString, reported);
+    QFETCH(int, state);
+    registerMatrix(1, kSerial, "10.0.0.2");
+    reportOnline(kSerial, "10.0.0.2");
+    storeRules(project);
+    reportRules(kSerial, reported);
+    QMtxManagerDlg page;
+    page.runCheck();
+    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, state, 2}));
+}
+
+void TestMtxCheck::superNodes_data()
+{
+    QTest::addColumn<QString>("sets");
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("reported");
+    QTest::addColumn<int>("state");
+    QTest::newRow("nothing either side") << "" << "" << "" << 2;
+    QTest::newRow("matrix reports empty super nodes") << "" << "" << "1; 2; 6" << 2;
+    QTest::newRow("project super node without keys") << "" << "6" << "" << 2;
+    QTest::newRow("project key without members") << "" << "6/0:" << "" << 2;
+    QTest::newRow("same members, other order") << "" << "6/0: c10 c20" << "6/0: 20 10" << 2;
+    QTest::newRow("super node member adds its own id") << "" << "6/3: n7" << "6/3: n7" << 2;
+    QTest::newRow("set expanded") << "5: c30 c40" << "6/0: c10 t5" << "6/0: 10 30 40" << 2;
+    QTest::newRow("nested sets expanded") << "5: c30 t6; 6: c40 t5" << "6/0: t5" << "6/0: 30 40" << 2;
+    QTest::newRow("set members counted once") << "5: c10 c30" << "6/0: c10 t5" << "6/0: 10 30" << 2;
+    QTest::newRow("nested set node missing") << "5: c30 t6; 6: c40" << "6/0: t5" << "6/0: 30" << 1;
+    QTest::newRow("unknown kind ignored") << "" << "6/0: c10 x99" << "6/0: 10" << 2;
+    QTest::newRow("unknown kind not expected") << "" << "6/0: c10 x99" << "6/0: 10 99" << 1;
+    QTest::newRow("matrix lacks the super node") << "" << "6/0: c10" << "" << 1;
+    QTest::newRow("matrix key left empty") << "" << "6/0: c10" << "6/0:" << 1;
+    QTest::newRow("matrix has an extra key") << "" << "6/0: c10" << "6/0: 10; 6/1: 20" << 1;
+    QTest::newRow("matrix has an extra super node") << "" << "6/0: c10" << "6/0: 10; 9/0: 10" << 1;
+    QTest::newRow("member on another key") << "" << "6/0: c10; 6/1: c20" << "6/0: 20; 6/1: 10" << 1;
+    QTest::newRow("two super nodes agree")
+        << "5: c50" << "6/0: c10; 6/31: t5; 7/2: c20 n6" << "7/2: 20 n6; 6/0: 10; 6/31: 50" << 2;
+}
+
+void TestMtxCheck::superNodes()
+{
+    QFETCH(QString, sets);
+    QFETCH(QString, project);
+    QFETCH(QString, reported);
+    QFETCH(int, state);
+    registerMatrix(1, kSerial, "10.0.0.2");
+    reportOnline(kSerial, "10.0.0.2");
+    storeSets(sets);
+    storeKeys(project);
+    reportKeys(kSerial, reported);
+    QMtxManagerDlg page;
+    page.runCheck();
+    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 2, state}));
+}
+
+void TestMtxCheck::statesFollowTheOnlineFlag()
+{
+    registerMatrix(1, kSerial, "10.0.0.2");
+    reportOnline(kSerial, "10.0.0.2");
+    storeRules(QStringLiteral("1:10>20"));
+    QMtxManagerDlg page;
+    page.runCheck();
+    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 1, 2}));
+    // Sending base settings clears the flag: the matrix reads as offline.
+    MatrixManagerclearBaseInfoGetFlag(kSerial);
+    page.runCheck();
+    QCOMPARE(statesOf(page, 0), QList<int>({1, 1, 1, 1}));
+    MatrixManagersetBaseInfoGetFlag(kSerial);
+    page.runCheck();
+    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 1, 2}));
+}
+
+void TestMtxCheck::refreshRunsTheCheckAtOnce()
+{
+    registerMatrix(1, kSerial, "10.0.0.2");
+    QMtxManagerDlg page;
+    page.findChild<QTimer *>()->stop();
+    reportOnline(kSerial, "10.0.0.2");
+    clickButton(&page, "m_btnRefresh");
+    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 2, 2}));
+}
+
+void TestMtxCheck::tilesForUnregisteredMatrices()
+{
+    registerMatrix(1, QStringLiteral("AB12"), "10.0.0.2");
+    MatrixManageraddMatrix(QStringLiteral("ZZ"));
+    reportOnline(QStringLiteral("AB12"), "10.0.0.2");
+    reportOnline(QStringLiteral("ab12"), "10.0.0.5");
+    MatrixManageraddMatrix(QStringLiteral("CC"));
+    QMtxManagerDlg page;
+    QVERIFY(page.tiles().isEmpty());
+    page.runCheck();
+    // Registry order; serials compare case-sensitively.
+    QCOMPARE(tileSerials(page), QStringList({QStringLiteral("ZZ"), QStringLiteral("ab12"), QStringLiteral("CC")}));
+    QMtxNewWidget *tile = page.tiles().at(1);
+    QCOMPARE(tile->findChild<QLabel *>(QStringLiteral("m_labIp"))->text(), QStringLiteral("10.0.0.5"));
+    QCOMPARE(tile->parentWidget(), page.findChild<QWidget *>(QStringLiteral("scrollAreaWidgetContents")));
+    page.runCheck();
+    QCOMPARE(page.tiles().size(), 3);
+    QCOMPARE(page.tiles().at(1), tile);
+}
+
+void TestMtxCheck::tileLifecycle()
+{
+    reportOnline(QStringLiteral("SN9"), "10.0.0.9");
+    QMtxManagerDlg page;
+    page.show();
+    page.runCheck();
+    QCOMPARE(tileSerials(page), QStringList({QStringLiteral("SN9")}));
+
+    ModalDriver driver([](QWidget *dialog) {
+        fillRegistration(dialog, QStringLiteral("10.0.0.9"), QStringLiteral("ninth"));
+    });
+    clickButton(page.tiles().at(0), "m_btnAdd");
+    QVERIFY(driver.ran());
+    QCOMPARE(driver.className(), QStringLiteral("QMtxManagerRegisterDlg"));
+    QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("SN9")), 1);
+    QCOMPARE(MatrixDbMatrixGetName(1), QStringLiteral("ninth"));
+    QCOMPARE(MatrixDbMatrixGetIp(1), hostOrder("10.0.0.9"));
+    QCOMPARE(tableOf(page)->rowCount(), 1);
+    QCOMPARE(tableOf(page)->item(0, 1)->text(), QStringLiteral("ninth"));
+
+    page.runCheck();
+    QVERIFY(page.tiles().isEmpty());
+    QTRY_VERIFY(page.findChildren<QMtxNewWidget *>().isEmpty());
+    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 2, 2}));
+
+    QTest::mouseClick(iconAt(page, 0, 6)->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
+    QCOMPARE(tableOf(page)->rowCount(), 0);
+    QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("SN9")), 0);
+    QTRY_VERIFY(page.findChildren<QMtxDbListStatusIcon *>().isEmpty());
+    page.runCheck();
+    QCOMPARE(tileSerials(page), QStringList({QStringLiteral("SN9")}));
+}
+
+void TestMtxCheck::registrationTakesTheLowestFreeId()
+{
+    registerMatrix(1, QStringLiteral("A"), "10.0.0.2");
+    registerMatrix(2, QStringLiteral("B"), "10.0.0.3");
+    registerMatrix(4, QStringLiteral("D"), "10.0.0.5");
+    reportOnline(QStringLiteral("C"), "10.0.0.4");
+    QMtxManagerDlg page;
+    page.runCheck();
+    QCOMPARE(page.tiles().size(), 1);
+    ModalDriver driver([](QWidget *dialog) {
+        fillRegistration(dialog, QStringLiteral("10.0.0.4"), QStringLiteral("third"));
+    });
+    page.on_addMtx(QStringLiteral("C"));
+    QVERIFY(driver.ran());
+    QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("C")), 3);
+    QCOMPARE(tableOf(page)->rowCount(), 4);
+    QCOMPARE(tableOf(page)->item(3, 0)->text(), QStringLiteral("C"));
+}
+
+void TestMtxCheck::registrationWithEveryIdTakenDoesNothing()
+{
+    for (unsigned int id = 1; id <= 999; ++id)
+        MatrixDbMatrixAdd(id, QStringLiteral("M"), QStringLiteral("S%1").arg(id), id);
+    reportOnline(QStringLiteral("NEW"), "10.0.0.4");
+    QMtxManagerDlg page;
+    page.runCheck();
+    QCOMPARE(tileSerials(page), QStringList({QStringLiteral("NEW")}));
+    ModalDriver driver([](QWidget *dialog) { clickButton(dialog, "m_btnExit"); });
+    clickButton(page.tiles().at(0), "m_btnAdd");
+    QVERIFY(!driver.ran());
+    QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("NEW")), 0);
+    QCOMPARE(MatrixDbMatrixGetNum(), 999);
+    QCOMPARE(tableOf(page)->rowCount(), 999);
+}
+
+void TestMtxCheck::cancelledRegistrationChangesNothing()
+{
+    reportOnline(QStringLiteral("SN9"), "10.0.0.9");
+    QMtxManagerDlg page;
+    page.runCheck();
+    ModalDriver driver([](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("m_lineIp"))->setText(QStringLiteral("10.0.0.9"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("m_lineName"))->setText(QStringLiteral("x"));
+        clickButton(dialog, "m_btnExit");
+    });
+    clickButton(page.tiles().at(0), "m_btnAdd");
+    QVERIFY(driver.ran());
+    QCOMPARE(MatrixDbMatrixGetNum(), 0);
+    QCOMPARE(tableOf(page)->rowCount(), 0);
+    page.runCheck();
+    QCOMPARE(page.tiles().size(), 1);
+}
+
+void TestMtxCheck::tileColumnsFollowTheWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("900 px") << 900 << 2;
+    QTest::newRow("exactly one tile") << 413 << 1;
+    QTest::newRow("three tiles and a bit") << 1300 << 3;
+    QTest::newRow("narrower than a tile") << 300 << 1;
+    QTest::newRow("no width at all") << 0 << 1;
+}
+
+void TestMtxCheck::tileColumnsFollowTheWidth()
+{
+    QFETCH(int, width);
+    QFETCH(int, columns);
+    for (int i = 0; i < 5; ++i)
+        MatrixManageraddMatrix(QStringLiteral("T%1").arg(i));
+    QMtxManagerDlg page;
+    auto *contents = page.findChild<QWidget *>(QStringLiteral("scrollAreaWidgetContents"));
+    contents->resize(width, 300);
+    page.runCheck();
+    auto *grid = qobject_cast<QGridLayout *>(contents->layout());
+    QVERIFY(grid);
+    QCOMPARE(page.tiles().size(), 5);
+    for (int i = 0; i < page.tiles().size(); ++i) {
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(page.tiles().at(i)), &row, &column, &rowSpan, &columnSpan);
+        QCOMPARE(row, i / columns);
+        QCOMPARE(column, i % columns);
+    }
+}
+
+void TestMtxCheck::ipIconReRegisters()
+{
+    registerMatrix(7, kSerial, "192.168.1.10", QStringLiteral("A"));
+    QMtxManagerDlg page;
+    QString shownIp;
+    QString shownName;
+    ModalDriver driver([&](QWidget *dialog) {
+        shownIp = dialog->findChild<QLineEdit *>(QStringLiteral("m_lineIp"))->text();
+        shownName = dialog->findChild<QLineEdit *>(QStringLiteral("m_lineName"))->text();
+        fillRegistration(dialog, QStringLiteral("192.168.1.20"), QStringLiteral("renamed"));
+    });
+    QTest::mouseClick(iconAt(page, 0, 2)->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
+    QVERIFY(driver.ran());
+    QCOMPARE(shownIp, QStringLiteral("192.168.1.10"));
+    QCOMPARE(shownName, QStringLiteral("A"));
+    QCOMPARE(MatrixDbMatrixGetNum(), 1);
+    QCOMPARE(MatrixDbMatrixGetID(kSerial), 7);
+    QCOMPARE(MatrixDbMatrixGetIp(7), hostOrder("192.168.1.20"));
+    QCOMPARE(MatrixDbMatrixGetName(7), QStringLiteral("renamed"));
+    QCOMPARE(tableOf(page)->item(0, 1)->text(), QStringLiteral("renamed"));
+}
+
+void TestMtxCheck::onlineIconOpensSettingsOnlyWhenOnline()
+{
+    registerMatrix(1, kSerial, "10.0.0.2");
+    QMtxManagerDlg page;
+    QPushButton *online = iconAt(page, 0, 3)->findChild<QPushButton *>(QStringLiteral("m_btn"));
+    {
+        ModalDriver driver([](QWidget *dialog) { clickButton(dialog, "m_btnExit"); });
+        QTest::mouseClick(online, Qt::LeftButton);
+        QVERIFY(!driver.ran());
+    }
+    reportOnline(kSerial, "10.0.0.2");
+    ModalDriver driver([](QWidget *dialog) { clickButton(dialog, "m_btnExit"); });
+    QTest::mouseClick(online, Qt::LeftButton);
+    QVERIFY(driver.ran());
+    QCOMPARE(driver.className(), QStringLiteral("QMtxCfgDlg"));
+    QVERIFY(MatrixManagergetBaseInfoGetFlag(kSerial));
+}
+
+QTEST_MAIN(TestMtxCheck)
+#include "tst_mtxcheck.moc"

@@ -1,0 +1,326 @@
+// The small widgets of the matrix pages: status icon, discovery tile,
+// registration dialog and the settings dialog's fields, plus the exact form
+// details that connect-by-name and the shared button styles depend on.
+
+#include "buttonstyles.h"
+#include "mtxtestsupport.h"
+#include "qmtxcfgdlg.h"
+#include "qmtxdbliststatusicon.h"
+#include "qmtxmanagerdlg.h"
+#include "qmtxmanagerregisterdlg.h"
+#include "qmtxnewwidget.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace mtxtest;
+
+namespace {
+
+const QString kStyle1 = QStringLiteral(":/image/source/one.png");
+const QString kStyle2 = QStringLiteral(":/image/source/two.png");
+const QString kPressed = QStringLiteral(":/image/source/pressed.png");
+
+QString iconSheet(const QString &image)
+{
+    return QStringLiteral("QPushButton{border:none;background-image:url(") + image
+        + QStringLiteral(");}QPushButton:pressed{border:none;background-image:url(") + kPressed
+        + QStringLiteral(");}");
+}
+
+QLineEdit *line(QWidget *dialog, const char *name)
+{
+    return dialog->findChild<QLineEdit *>(QLatin1String(name));
+}
+
+QPushButton *button(QWidget *parent, const char *name)
+{
+    return parent->findChild<QPushButton *>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestMtxDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void statusIconLooks_data();
+    void statusIconLooks();
+    void statusIconReportsClicks();
+    void tileShowsSerialAndReportedAddress();
+    void buttonsUseTheSharedStyles_data();
+    void buttonsUseTheSharedStyles();
+
+    void registrationPrefillsARegisteredMatrix();
+    void registrationLeavesAnUnknownSerialEmpty();
+    void registrationReadsTheFields_data();
+    void registrationReadsTheFields();
+    void registrationNeedsAddressAndName_data();
+    void registrationNeedsAddressAndName();
+    void registrationExitAndEscape_data();
+    void registrationExitAndEscape();
+
+    void settingsShowTheReportedValues();
+
+private:
+    std::unique_ptr<TemporaryProject> m_project;
+};
+
+void TestMtxDialogs::initTestCase()
+{
+    MatrixManagerInitial();
+}
+
+void TestMtxDialogs::init()
+{
+    m_project.reset(new TemporaryProject);
+    QVERIFY(m_project->isValid());
+    MatrixManagerclearMatrix();
+}
+
+void TestMtxDialogs::cleanup()
+{
+    MatrixManagerclearMatrix();
+    m_project.reset();
+}
+
+void TestMtxDialogs::statusIconLooks_data()
+{
+    QTest::addColumn<QList<int>>("states");
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("fresh icon") << QList<int>() << kStyle1 << 0;
+    QTest::newRow("state 1") << QList<int>({1}) << kStyle1 << 1;
+    QTest::newRow("state 2") << QList<int>({2}) << kStyle2 << 2;
+    QTest::newRow("2 then 1") << QList<int>({2, 1}) << kStyle1 << 1;
+    QTest::newRow("3 keeps the look of 2") << QList<int>({2, 3}) << kStyle2 << 3;
+    QTest::newRow("0 keeps the look of 1") << QList<int>({1, 0}) << kStyle1 << 0;
+}
+
+void TestMtxDialogs::statusIconLooks()
+{
+    QFETCH(QList<int>, states);
+    QFETCH(QString, image);
+    QFETCH(int, stored);
+    QMtxDbListStatusIcon icon(QStringLiteral("SN"), MTX_DB_ICON_ONLINE);
+    icon.setStatusImages(kStyle1, kStyle2, kPressed);
+    for (int state : states)
+        icon.setStatus(state);
+    QPushButton *btn = button(&icon, "m_btn");
+    QCOMPARE(btn->styleSheet(), iconSheet(image));
+    QVERIFY(btn->testAttribute(Qt::WA_StyledBackground));
+    QCOMPARE(btn->size(), QSize(15, 15));
+    QVERIFY(btn->text().isEmpty());
+    QCOMPARE(icon.getStatus(), stored);
+}
+
+void TestMtxDialogs::statusIconReportsClicks()
+{
+    qRegisterMetaType<MTX_DB_ICON_TYPE>();
+    QMtxDbListStatusIcon icon(QStringLiteral("SN42"), MTX_DB_ICON_SUPER_NODE);
+    QSignalSpy spy(&icon, &QMtxDbListStatusIcon::clicked);
+    QTest::mouseClick(button(&icon, "m_btn"), Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("SN42"));
+    QCOMPARE(spy.at(0).at(1).value<MTX_DB_ICON_TYPE>(), MTX_DB_ICON_SUPER_NODE);
+}
+
+void TestMtxDialogs::tileShowsSerialAndReportedAddress()
+{
+    reportOnline(QStringLiteral("AB12"), "10.0.0.5");
+    QMtxNewWidget tile(QStringLiteral("AB12"));
+    QCOMPARE(tile.size(), QSize(413, 108));
+    QCOMPARE(tile.findChild<QLabel *>(QStringLiteral("m_labSerial"))->text(), QStringLiteral("AB12"));
+    QCOMPARE(tile.findChild<QLabel *>(QStringLiteral("m_labIp"))->text(), QStringLiteral("10.0.0.5"));
+    QVERIFY(tile.testAttribute(Qt::WA_StyledBackground));
+    QSignalSpy spy(&tile, &QMtxNewWidget::add);
+    QTest::mouseClick(button(&tile, "m_btnAdd"), Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("AB12"));
+
+    QMtxNewWidget unknown(QStringLiteral("never heard"));
+    QCOMPARE(unknown.findChild<QLabel *>(QStringLiteral("m_labIp"))->text(), QStringLiteral("0.0.0.0"));
+}
+
+void TestMtxDialogs::buttonsUseTheSharedStyles_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("page refresh") << "page" << "m_btnRefresh" << ButtonStyles::blue() << "刷新";
+    QTest::newRow("tile add") << "tile" << "m_btnAdd" << ButtonStyles::blue() << "增加";
+    QTest::newRow("register add") << "register" << "m_btnAdd" << ButtonStyles::blue() << "添加";
+    QTest::newRow("register exit") << "register" << "m_btnExit" << ButtonStyles::red() << "退出";
+    QTest::newRow("settings set") << "settings" << "m_btnSet" << ButtonStyles::blue() << "设置";
+    QTest::newRow("settings exit") << "settings" << "m_btnExit" << ButtonStyles::red() << "退出";
+}
+
+void TestMtxDialogs::buttonsUseTheSharedStyles()
+{
+    QFETCH(QString, widget);
+    QFETCH(QString, name);
+    QFETCH(QString, style);
+    QFETCH(QString, text);
+    std::unique_ptr<QWidget> owner;
+    if (widget == QLatin1String("page"))
+        owner.reset(new QMtxManagerDlg);
+    else if (widget == QLatin1String("tile"))
+        owner.reset(new QMtxNewWidget(QStringLiteral("SN")));
+    else if (widget == QLatin1String("register"))
+        owner.reset(new QMtxManagerRegisterDlg(QStringLiteral("SN")));
+    else
+        owner.reset(new QMtxCfgDlg(QStringLiteral("SN")));
+    QPushButton *btn = button(owner.get(), name.toLatin1().constData());
+    QVERIFY(btn);
+    QCOMPARE(btn->styleSheet(), style);
+    QCOMPARE(btn->text(), text);
+    QVERIFY(btn->minimumSize().width() >= 75 && btn->minimumSize().height() >= 25);
+}
+
+void TestMtxDialogs::registrationPrefillsARegisteredMatrix()
+{
+    registerMatrix(3, QStringLiteral("AB12"), "192.168.1.10", QStringLiteral("A"));
+    QMtxManagerRegisterDlg dialog(QStringLiteral("AB12"));
+    QCOMPARE(line(&dialog, "m_lineSerial")->text(), QStringLiteral("AB12"));
+    QCOMPARE(line(&dialog, "m_lineIp")->text(), QStringLiteral("192.168.1.10"));
+    QCOMPARE(line(&dialog, "m_lineName")->text(), QStringLiteral("A"));
+    QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(dialog.testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(dialog.graphicsEffect());
+    QTest::mouseClick(button(&dialog, "m_btnAdd"), Qt::LeftButton);
+    QVERIFY(dialog.isAdded());
+    QCOMPARE(dialog.getIp(), static_cast<unsigned int>(inet_addr("192.168.1.10")));
+    QCOMPARE(dialog.getName(), QStringLiteral("A"));
+    QCOMPARE(dialog.getSerial(), QStringLiteral("AB12"));
+}
+
+void TestMtxDialogs::registrationLeavesAnUnknownSerialEmpty()
+{
+    registerMatrix(3, QStringLiteral("AB12"), "192.168.1.10", QStringLiteral("A"));
+    QMtxManagerRegisterDlg dialog(QStringLiteral("ab12"));
+    QCOMPARE(line(&dialog, "m_lineSerial")->text(), QStringLiteral("ab12"));
+    QVERIFY(line(&dialog, "m_lineIp")->text().isEmpty());
+    QVERIFY(line(&dialog, "m_lineName")->text().isEmpty());
+    QVERIFY(!dialog.isAdded());
+}
+
+void TestMtxDialogs::registrationReadsTheFields_data()
+{
+    QTest::addColumn<QString>("serialText");
+    QTest::addColumn<QString>("ipText");
+    QTest::addColumn<QString>("nameText");
+    QTest::addColumn<unsigned int>("ip");
+    QTest::newRow("plain") << "SN" << "10.0.0.5" << "matrix" << 0x0500000Au;
+    QTest::newRow("octet out of range") << "SN" << "300.1.1.1" << "matrix" << 0xFFFFFFFFu;
+    QTest::newRow("not an address") << "SN" << "abc" << "matrix" << 0xFFFFFFFFu;
+    QTest::newRow("name kept untrimmed") << "SN" << "10.0.0.5" << "  " << 0x0500000Au;
+    QTest::newRow("serial field edited") << "OTHER" << "10.0.0.5" << "matrix" << 0x0500000Au;
+}
+
+void TestMtxDialogs::registrationReadsTheFields()
+{
+    QFETCH(QString, serialText);
+    QFETCH(QString, ipText);
+    QFETCH(QString, nameText);
+    QFETCH(unsigned int, ip);
+    QMtxManagerRegisterDlg dialog(QStringLiteral("SN"));
+    line(&dialog, "m_lineSerial")->setText(serialText);
+    line(&dialog, "m_lineIp")->setText(ipText);
+    line(&dialog, "m_lineName")->setText(nameText);
+    QTest::mouseClick(button(&dialog, "m_btnAdd"), Qt::LeftButton);
+    QVERIFY(dialog.isAdded());
+    QCOMPARE(dialog.getIp(), ip);
+    QCOMPARE(dialog.getName(), nameText);
+    QCOMPARE(dialog.getSerial(), QStringLiteral("SN"));
+}
+
+void TestMtxDialogs::registrationNeedsAddressAndName_data()
+{
+    QTest::addColumn<QString>("ipText");
+    QTest::addColumn<QString>("nameText");
+    QTest::newRow("no address") << "" << "matrix";
+    QTest::newRow("no name") << "10.0.0.5" << "";
+    QTest::newRow("neither") << "" << "";
+}
+
+void TestMtxDialogs::registrationNeedsAddressAndName()
+{
+    QFETCH(QString, ipText);
+    QFETCH(QString, nameText);
+    QMtxManagerRegisterDlg dialog(QStringLiteral("SN"));
+    dialog.show();
+    line(&dialog, "m_lineIp")->setText(ipText);
+    line(&dialog, "m_lineName")->setText(nameText);
+    QTest::mouseClick(button(&dialog, "m_btnAdd"), Qt::LeftButton);
+    QVERIFY(!dialog.isAdded());
+    QVERIFY(dialog.isVisible());
+}
+
+void TestMtxDialogs::registrationExitAndEscape_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("exit button") << false;
+    QTest::newRow("escape key") << true;
+}
+
+void TestMtxDialogs::registrationExitAndEscape()
+{
+    QFETCH(bool, escape);
+    QMtxManagerRegisterDlg dialog(QStringLiteral("SN"));
+    line(&dialog, "m_lineIp")->setText(QStringLiteral("10.0.0.5"));
+    line(&dialog, "m_lineName")->setText(QStringLiteral("matrix"));
+    ModalDriver driver([escape](QWidget *modal) {
+        if (escape)
+            QTest::keyClick(modal, Qt::Key_Escape);
+        else
+            QTest::mouseClick(button(modal, "m_btnExit"), Qt::LeftButton);
+    });
+    dialog.exec();
+    QVERIFY(driver.ran());
+    QVERIFY(!dialog.isAdded());
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestMtxDialogs::settingsShowTheReportedValues()
+{
+    MatrixManageraddMatrix(QStringLiteral("AB12"));
+    MATRIX_BASE_CFG cfg = {};
+    cfg.version = 9;
+    cfg.ipAddress = inet_addr("192.168.1.10");
+    cfg.netmask = inet_addr("255.255.255.0");
+    cfg.gateway = inet_addr("192.168.1.1");
+    cfg.managerIp = inet_addr("192.168.1.100");
+    cfg.backupMsIp = 0;
+    cfg.jbDepth = 40;
+    MatrixManagerReportBaseCfg(QStringLiteral("AB12"), &cfg);
+    QMtxCfgDlg dialog(QStringLiteral("AB12"));
+    QCOMPARE(line(&dialog, "m_lineSerial")->text(), QStringLiteral("AB12"));
+    QCOMPARE(line(&dialog, "m_lineIp")->text(), QStringLiteral("192.168.1.10"));
+    QCOMPARE(line(&dialog, "m_lineNetmask")->text(), QStringLiteral("255.255.255.0"));
+    QCOMPARE(line(&dialog, "m_lineGateway")->text(), QStringLiteral("192.168.1.1"));
+    QCOMPARE(line(&dialog, "m_lineManagerIp")->text(), QStringLiteral("192.168.1.100"));
+    QCOMPARE(line(&dialog, "m_lineBackupIp")->text(), QStringLiteral("0.0.0.0"));
+    QCOMPARE(line(&dialog, "m_lineDepth")->text(), QStringLiteral("40"));
+    QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
+
+    // "退出" writes nothing back.
+    line(&dialog, "m_lineDepth")->setText(QStringLiteral("99"));
+    QTest::mouseClick(button(&dialog, "m_btnExit"), Qt::LeftButton);
+    MATRIX_BASE_CFG after = {};
+    MatrixManagerGetBaseCfg(QStringLiteral("AB12"), &after);
+    QCOMPARE(after.jbDepth, 40);
+}
+
+QTEST_MAIN(TestMtxDialogs)
+#include "tst_mtxdialogs.moc"

@@ -1,0 +1,325 @@
+// The matrix page against simulated matrices over the real transport, inside
+// a private network namespace: discovery, the online and address icons, the
+// downloads behind the static rule and super node icons, and the settings
+// dialog. The library listens on 127.0.0.1; each matrix has 127.0.0.2 and up.
+
+#include "link/wxap.h"
+#include "mtxnotation.h"
+#include "mtxtestsupport.h"
+#include "qmatrixsim.h"
+#include "qmtxdbliststatusicon.h"
+#include "qmtxmanagerdlg.h"
+#include "qmtxnewwidget.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace mtxtest;
+
+namespace {
+
+const QString kSerial = QStringLiteral("SIM0001");
+const char *const kSimAddress = "127.0.0.2";
+
+QMtxDbListStatusIcon *iconAt(QMtxManagerDlg &page, int row, int column)
+{
+    auto *table = page.findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"));
+    return qobject_cast<QMtxDbListStatusIcon *>(table->cellWidget(row, column));
+}
+
+QList<int> statesOf(QMtxManagerDlg &page, int row = 0)
+{
+    QList<int> states;
+    for (int column = 2; column <= 5; ++column)
+        states.append(iconAt(page, row, column)->getStatus());
+    return states;
+}
+
+// The states after a fresh run of the check, for QTRY_COMPARE.
+QList<int> checkedStates(QMtxManagerDlg &page)
+{
+    page.runCheck();
+    return statesOf(page);
+}
+
+void clickIcon(QMtxManagerDlg &page, int column)
+{
+    QTest::mouseClick(iconAt(page, 0, column)->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
+}
+
+QStringList sortedTileSerials(QMtxManagerDlg &page)
+{
+    page.runCheck();
+    QStringList serials;
+    for (const QMtxNewWidget *tile : page.tiles())
+        serials.append(tile->getSerial());
+    serials.sort();
+    return serials;
+}
+
+QList<quint32> sortedMembers(QMatrixSim *sim, quint32 super, int key)
+{
+    QList<quint32> members = sim->programming().value(super).value(key);
+    std::sort(members.begin(), members.end());
+    return members;
+}
+
+} // namespace
+
+class TestMtxLink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void onlineWithinOneCheckAfterTheReport();
+    void wrongRegisteredAddressShowsTheAddressAlarm();
+    void staticRuleIconDownloadsOnlyWhenNeeded();
+    void superNodeIconDownloadsOnlyWhenNeeded();
+    void settingsDialogSendsTheEditedValues_data();
+    void settingsDialogSendsTheEditedValues();
+    void tilesForSimulatedMatrices();
+
+private:
+    // A simulated matrix that reports only when asked to, or after it applied
+    // a configuration text.
+    QMatrixSim *startSim(const QString &serial, const char *address);
+    // Makes the simulator report and waits until the registry took it in.
+    bool reportAndWait(QMatrixSim *sim);
+
+    std::unique_ptr<TemporaryProject> m_project;
+    std::vector<std::unique_ptr<QMatrixSim>> m_sims;
+};
+
+void TestMtxLink::initTestCase()
+{
+    WxapInitialOn({QHostAddress(QStringLiteral("127.0.0.1"))});
+    MatrixManagerInitial();
+}
+
+void TestMtxLink::init()
+{
+    m_project.reset(new TemporaryProject);
+    QVERIFY(m_project->isValid());
+    MatrixManagerclearMatrix();
+}
+
+void TestMtxLink::cleanup()
+{
+    m_sims.clear();
+    MatrixManagerclearMatrix();
+    m_project.reset();
+}
+
+QMatrixSim *TestMtxLink::startSim(const QString &serial, const char *address)
+{
+    auto sim = std::make_unique<QMatrixSim>(serial, QHostAddress(QLatin1String(address)));
+    sim->setReportInterval(0);
+    if (!sim->start()) {
+        qWarning("cannot start the simulator on %s (run inside tests/netns-run): %s", address,
+                 qPrintable(sim->errorString()));
+        return nullptr;
+    }
+    m_sims.push_back(std::move(sim));
+    return m_sims.back().get();
+}
+
+bool TestMtxLink::reportAndWait(QMatrixSim *sim)
+{
+    sim->reportNow();
+    return QTest::qWaitFor([sim] { return MatrixManagergetBaseInfoGetFlag(sim->serial()); }, 5000);
+}
+
+void TestMtxLink::onlineWithinOneCheckAfterTheReport()
+{
+    registerMatrix(1, kSerial, kSimAddress);
+    QMtxManagerDlg page;
+    page.runCheck();
+    QCOMPARE(statesOf(page), QList<int>({1, 1, 1, 1}));
+
+    QMatrixSim *sim = startSim(kSerial, kSimAddress);
+    QVERIFY(sim);
+    sim->reportNow();
+    // No explicit run: the page's own timer must pick the report up.
+    QTRY_COMPARE_WITH_TIMEOUT(statesOf(page), QList<int>({2, 2, 2, 2}), 4500);
+}
+
+void TestMtxLink::wrongRegisteredAddressShowsTheAddressAlarm()
+{
+    registerMatrix(1, kSerial, "127.0.0.9");
+    QMatrixSim *sim = startSim(kSerial, kSimAddress);
+    QVERIFY(sim);
+    QVERIFY(reportAndWait(sim));
+    QMtxManagerDlg page;
+    page.runCheck();
+    QCOMPARE(statesOf(page), QList<int>({1, 2, 2, 2}));
+}
+
+void TestMtxLink::staticRuleIconDownloadsOnlyWhenNeeded()
+{
+    registerMatrix(1, kSerial, kSimAddress);
+    storeRules(QStringLiteral("1:10,20>30; 2:40>50"));
+    QMatrixSim *sim = startSim(kSerial, kSimAddress);
+    QVERIFY(sim);
+    QVERIFY(reportAndWait(sim));
+    QMtxManagerDlg page;
+    page.findChild<QTimer *>()->stop();
+    page.runCheck();
+    QCOMPARE(statesOf(page), QList<int>({2, 2, 1, 2}));
+
+    // Offline: the click sends nothing, so the registry keeps its rules flag.
+    MatrixManagerclearBaseInfoGetFlag(kSerial);
+    clickIcon(page, 4);
+    QVERIFY(MatrixManagergetRuleGetFlag(kSerial));
+    MatrixManagersetBaseInfoGetFlag(kSerial);
+
+    QSignalSpy applied(sim, &QMatrixSim::applied);
+    clickIcon(page, 4);
+    QVERIFY(!MatrixManagergetRuleGetFlag(kSerial));
+    QTRY_VERIFY(applied.contains({QStringLiteral("channelList")}));
+    QCOMPARE(sim->channelList(), QByteArray("00000010,00000020,EEEEEEEE,00000030,0,00000040,EEEEEEEE,00000050,0,0,0,"));
+    // The matrix reports its new list, and the page sees the agreement.
+    QTRY_COMPARE(checkedStates(page), QList<int>({2, 2, 2, 2}));
+
+    // Agreeing: another click sends nothing.
+    QVERIFY(MatrixManagergetRuleGetFlag(kSerial));
+    clickIcon(page, 4);
+    QVERIFY(MatrixManagergetRuleGetFlag(kSerial));
+    QCOMPARE(statesOf(page), QList<int>({2, 2, 2, 2}));
+}
+
+void TestMtxLink::superNodeIconDownloadsOnlyWhenNeeded()
+{
+    registerMatrix(1, kSerial, kSimAddress);
+    storeSets(QStringLiteral("5: c20 t6; 6: c30"));
+    storeKeys(QStringLiteral("6/0: c10 t5 x99; 6/4: n7; 7/1:"));
+    QMatrixSim *sim = startSim(kSerial, kSimAddress);
+    QVERIFY(sim);
+    QVERIFY(reportAndWait(sim));
+    // The first report brings the 32 queries, all answered without keys.
+    QTRY_COMPARE(MatrixManagergetSuperNum(kSerial), 32);
+    QMtxManagerDlg page;
+    page.findChild<QTimer *>()->stop();
+    page.runCheck();
+    QCOMPARE(statesOf(page), QList<int>({2, 2, 2, 1}));
+
+    MatrixManagerclearBaseInfoGetFlag(kSerial);
+    clickIcon(page, 5);
+    QVERIFY(MatrixManagergetSuperGetFlag(kSerial));
+    MatrixManagersetBaseInfoGetFlag(kSerial);
+
+    clickIcon(page, 5);
+    QVERIFY(!MatrixManagergetSuperGetFlag(kSerial));
+    const quint32 six = superId(QStringLiteral("6"));
+    QTRY_COMPARE(sortedMembers(sim, six, 0), QList<quint32>({0x10, 0x20, 0x30}));
+    QCOMPARE(sim->programming().value(six).value(4), QList<quint32>({superId(QStringLiteral("7"))}));
+    // Its next report brings fresh queries, whose answers agree.
+    sim->reportNow();
+    QTRY_COMPARE(checkedStates(page), QList<int>({2, 2, 2, 2}));
+
+    QVERIFY(MatrixManagergetSuperGetFlag(kSerial));
+    clickIcon(page, 5);
+    QVERIFY(MatrixManagergetSuperGetFlag(kSerial));
+}
+
+void TestMtxLink::settingsDialogSendsTheEditedValues_data()
+{
+    QTest::addColumn<QString>("depthText");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QString>("gatewayText");
+    QTest::addColumn<quint32>("gateway");
+    QTest::newRow("unchanged") << QString() << 40 << QString() << 0x7F000001u;
+    QTest::newRow("depth not a number") << "abc" << 0 << QString() << 0x7F000001u;
+    QTest::newRow("depth above 16 bits") << "70000" << 70000 << QString() << 0x7F000001u;
+    QTest::newRow("gateway edited") << "60" << 60 << "127.0.0.254" << 0x7F0000FEu;
+    QTest::newRow("gateway not an address") << "60" << 60 << "300.1.1.1" << 0xFFFFFFFFu;
+}
+
+void TestMtxLink::settingsDialogSendsTheEditedValues()
+{
+    QFETCH(QString, depthText);
+    QFETCH(int, depth);
+    QFETCH(QString, gatewayText);
+    QFETCH(quint32, gateway);
+    registerMatrix(1, kSerial, kSimAddress);
+    QMatrixSim *sim = startSim(kSerial, kSimAddress);
+    QVERIFY(sim);
+    QMatrixSim::Settings initial;
+    initial.gateway = 0x7F000001u;
+    initial.version = 7;
+    initial.jbDepth = 40;
+    sim->setSettings(initial);
+    QVERIFY(reportAndWait(sim));
+    QMtxManagerDlg page;
+    page.findChild<QTimer *>()->stop();
+
+    QSignalSpy applied(sim, &QMatrixSim::applied);
+    ModalDriver driver([&](QWidget *dialog) {
+        // The serial field is never read back.
+        dialog->findChild<QLineEdit *>(QStringLiteral("m_lineSerial"))->setText(QStringLiteral("OTHER"));
+        if (!depthText.isNull())
+            dialog->findChild<QLineEdit *>(QStringLiteral("m_lineDepth"))->setText(depthText);
+        if (!gatewayText.isNull())
+            dialog->findChild<QLineEdit *>(QStringLiteral("m_lineGateway"))->setText(gatewayText);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("m_btnSet")), Qt::LeftButton);
+    });
+    clickIcon(page, 3);
+    QVERIFY(driver.ran());
+
+    QTRY_VERIFY(applied.contains({QStringLiteral("baseSettings")}));
+    QCOMPARE(sim->settings().jbDepth, depth);
+    QCOMPARE(sim->settings().gateway, gateway);
+    QCOMPARE(sim->settings().netmask, initial.netmask);
+    QCOMPARE(sim->address(), QHostAddress(QLatin1String(kSimAddress)));
+    // The matrix reports again after applying; the registry takes it in.
+    QTRY_VERIFY(MatrixManagergetBaseInfoGetFlag(kSerial));
+    MATRIX_BASE_CFG cfg = {};
+    MatrixManagerGetBaseCfg(kSerial, &cfg);
+    QCOMPARE(cfg.jbDepth, depth);
+    QCOMPARE(cfg.version, 7);
+    QCOMPARE(MatrixManagergetMatrixs(), QStringList({kSerial}));
+}
+
+void TestMtxLink::tilesForSimulatedMatrices()
+{
+    registerMatrix(1, QStringLiteral("SIM0002"), "127.0.0.3");
+    const QStringList serials = {QStringLiteral("SIM0001"), QStringLiteral("SIM0002"), QStringLiteral("SIM0003")};
+    const char *addresses[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
+    QMtxManagerDlg page;
+    page.findChild<QTimer *>()->stop();
+    for (int i = 0; i < 3; ++i) {
+        QMatrixSim *sim = startSim(serials.at(i), addresses[i]);
+        QVERIFY(sim);
+        sim->reportNow();
+    }
+    QTRY_COMPARE(sortedTileSerials(page), QStringList({QStringLiteral("SIM0001"), QStringLiteral("SIM0003")}));
+    QTRY_COMPARE(checkedStates(page), QList<int>({2, 2, 2, 2}));
+
+    ModalDriver driver([](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("m_lineIp"))->setText(QStringLiteral("127.0.0.4"));
+        dialog->findChild<QLineEdit *>(QStringLiteral("m_lineName"))->setText(QStringLiteral("third"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("m_btnAdd")), Qt::LeftButton);
+    });
+    for (QMtxNewWidget *tile : page.tiles()) {
+        if (tile->getSerial() == QLatin1String("SIM0003"))
+            QTest::mouseClick(tile->findChild<QPushButton *>(QStringLiteral("m_btnAdd")), Qt::LeftButton);
+    }
+    QVERIFY(driver.ran());
+    QCOMPARE(sortedTileSerials(page), QStringList({QStringLiteral("SIM0001")}));
+    QCOMPARE(statesOf(page, 1), QList<int>({2, 2, 2, 2}));
+
+    clickIcon(page, 6);
+    QCOMPARE(sortedTileSerials(page), QStringList({QStringLiteral("SIM0001"), QStringLiteral("SIM0002")}));
+}
+
+QTEST_MAIN(TestMtxLink)
+#include "tst_mtxlink.moc"

@@ -1,0 +1,126 @@
+#ifndef SHELLTESTSUPPORT_H
+#define SHELLTESTSUPPORT_H
+
+// A fresh data directory per test holding the project list, and, on request,
+// a loaded project; plus a way to act on a modal dialog while exec() runs.
+
+#include "store/datadir.h"
+#include "store/stores.h"
+
+#include "halvex.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace shelltest {
+
+// Runs statements in one transaction on a connection of its own, closed
+// before it returns. False if any statement failed.
+inline bool runSql(const QString &file, const QStringList &statements)
+{
+    const QString name = QStringLiteral("shell_test_sql");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        ok = db.open() && db.transaction();
+        for (const QString &statement : statements) {
+            if (!ok)
+                break;
+            ok = QSqlQuery(db).exec(statement);
+        }
+        ok = ok && db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+class Fixture
+{
+public:
+    // A new directory with an empty project list; the list store created.
+    bool startEmpty()
+    {
+        m_dir.reset(new QTemporaryDir);
+        if (!m_dir->isValid())
+            return false;
+        halvex::store::setDataDirectoryForTesting(m_dir->path());
+        return runSql(listFile(), {QStringLiteral("CREATE TABLE matrix_system_list "
+                                                  "(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)")})
+            && MatrixDbInitial() == 0;
+    }
+
+    // startEmpty, then project 1 added and loaded.
+    bool startProject()
+    {
+        return startEmpty() && MatrixDbSystemAdd(1, QStringLiteral("project")) == 0 && MatrixDbReload(1) == 0;
+    }
+
+    // Lists the projects straight in the list file, without project files:
+    // the dialog reads only the list.
+    bool listProjects(const QList<int> &ids)
+    {
+        QStringList statements;
+        for (int id : ids)
+            statements << QStringLiteral("insert into matrix_system_list values (%1, 'p%1')").arg(id);
+        return runSql(listFile(), statements);
+    }
+
+    void stop()
+    {
+        halvex::store::releaseAllStores();
+        halvex::store::setDataDirectoryForTesting(QString());
+        m_dir.reset();
+    }
+
+    QString listFile() const { return path(QStringLiteral("MatrixMs.db")); }
+    QString path(const QString &file) const { return QDir(m_dir->path()).filePath(file); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// Calls action with the first visible top-level widget of type T as soon as
+// one appears, while the caller sits in a modal exec(). Keeps looking until
+// it finds one or the returned guard is destroyed.
+template<typename T>
+class WhenShown
+{
+public:
+    explicit WhenShown(std::function<void(T *)> action)
+        : m_timer(new QTimer)
+    {
+        QObject::connect(m_timer.get(), &QTimer::timeout, [this, action]() {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                T *found = qobject_cast<T *>(widget);
+                if (found && found->isVisible()) {
+                    m_timer->stop();
+                    m_seen = true;
+                    action(found);
+                    return;
+                }
+            }
+        });
+        m_timer->start(5);
+    }
+
+    bool seen() const { return m_seen; }
+
+private:
+    std::unique_ptr<QTimer> m_timer;
+    bool m_seen = false;
+};
+
+} // namespace shelltest
+
+#endif // SHELLTESTSUPPORT_H

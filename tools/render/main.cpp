@@ -1,0 +1,139 @@
+// corvane-render <outdir>
+//
+// Builds a small sample project in a temporary directory and grabs each of
+// the program's windows, in each menu state, into <outdir>/*.png. It runs on
+// the offscreen platform unless another is asked for, and leaves the device
+// link closed: the windows need the store and the registry only.
+
+#include "halvex.h"
+#include "mainwindow.h"
+#include "qmatrixsystemadddlg.h"
+#include "qmatrixsystemdlg.h"
+#include "store/datadir.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace {
+
+bool createProjectList(const QString &dir)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("render_list"));
+        db.setDatabaseName(QDir(dir).filePath(QStringLiteral("MatrixMs.db")));
+        ok = db.open()
+            && QSqlQuery(db).exec(
+                QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("render_list"));
+    return ok;
+}
+
+void fillSampleProject()
+{
+    const char *projects[] = {"一号楼广播系统", "二号楼", "地下车库", "Test lab", "东区 A", "东区 B", "备用"};
+    unsigned int id = 1;
+    for (const char *name : projects)
+        MatrixDbSystemAdd(id++, QString::fromUtf8(name));
+    MatrixDbReload(1);
+    const unsigned int super6 = 6u | 0xFFFFFE00u, super7 = 7u | 0xFFFFFE00u;
+    MatrixDbSuperDevAdd(super6, QString::fromUtf8("值班台"), SUPER_DEVICE_TYPE_WIRED);
+    MatrixDbSuperDevAdd(super7, QString::fromUtf8("移动台"), SUPER_DEVICE_TYPE_WIRELESS);
+    MatrixDbSuperDevKeyAdd(super6, 0, QString::fromUtf8("全呼"));
+    MatrixDbSuperDevKeyAdd(super6, 1, QString::fromUtf8("一层"));
+    MatrixDbSuperDevKeyAdd(super7, 0, QString::fromUtf8("呼叫值班台"));
+    MatrixDbSetAdd(1, QString::fromUtf8("所有终端"));
+    MatrixDbSetAdd(2, QString::fromUtf8("二层"));
+    MatrixDbStaticRuleListAdd(1);
+    MatrixDbStaticRuleListAdd(4);
+}
+
+bool save(QWidget *widget, const QString &dir, const QString &name)
+{
+    QApplication::processEvents();
+    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
+    if (!widget->grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+bool renderProjectWindows(const QString &out)
+{
+    bool ok = true;
+    {
+        QMatrixSystemDlg chooser;
+        chooser.show();
+        ok = save(&chooser, out, QStringLiteral("project-dialog")) && ok;
+    }
+    QMatrixSystemAddDlg adder(8);
+    adder.show();
+    adder.findChild<QLineEdit *>(QStringLiteral("m_lineName"))->setText(QString::fromUtf8("新项目"));
+    return save(&adder, out, QStringLiteral("project-add-dialog")) && ok;
+}
+
+bool renderMainWindow(const QString &out)
+{
+    MainWindow window;
+    window.show();
+    bool ok = save(&window, out, QStringLiteral("main-window"));
+    const QList<QPushButton *> buttons = window.findChildren<QPushButton *>(QStringLiteral("m_btn"));
+    for (int i = 0; i < buttons.size(); ++i) {
+        buttons.at(i)->click();
+        ok = save(&window, out, QStringLiteral("main-window-menu%1").arg(i)) && ok;
+    }
+    // The second-level pages, opened from the tree as a user would.
+    auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("m_treeMenu"));
+    buttons.value(MainWindow::MenuSuperNode)->click();
+    QTreeWidgetItem *superItem = tree->topLevelItem(MainWindow::MenuSuperNode)->child(0);
+    if (superItem) {
+        superItem->setExpanded(true);
+        emit tree->itemClicked(superItem, 0);
+        ok = save(&window, out, QStringLiteral("main-window-keys")) && ok;
+        if (superItem->child(0)) {
+            emit tree->itemClicked(superItem->child(0), 0);
+            ok = save(&window, out, QStringLiteral("main-window-key-content")) && ok;
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: corvane-render <outdir>\n");
+        return 2;
+    }
+    const QString out = args.at(1);
+    QTemporaryDir data;
+    if (!QDir().mkpath(out) || !data.isValid() || !createProjectList(data.path()))
+        return 1;
+    halvex::store::setDataDirectoryForTesting(data.path());
+    MatrixDbInitial();
+    MatrixManagerInitial();
+    QFontDatabase::addApplicationFont(QStringLiteral(":/image/source/HarmonyOS_Sans_SC_Regular.ttf"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/image/source/HarmonyOS_Sans_SC_Thin.ttf"));
+
+    fillSampleProject();
+    const bool ok = renderProjectWindows(out) && renderMainWindow(out);
+    return ok ? 0 : 1;
+}
