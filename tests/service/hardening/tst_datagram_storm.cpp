@@ -54,14 +54,16 @@ private:
         return true;
     }
     void startReporting(int first, int last);
-    void readGroup();
+    bool listenToGroup(QUdpSocket *socket, const QString &group);
+    void readGroup(QUdpSocket *socket);
 
     std::vector<std::unique_ptr<SimMatrix>> m_matrices;
     QTimer m_reportTimer;
     int m_reporting = 0;
-    QUdpSocket m_group;
-    int m_groupQueries = 0;
-    int m_groupOther = 0;
+    QUdpSocket m_groupA;
+    QUdpSocket m_groupB;
+    int m_groupQueries = 0;     // 0x52 queries to 224.0.0.100
+    int m_groupOther = 0;       // anything else the library sent to a group
 };
 
 void TstDatagramStorm::initTestCase()
@@ -71,15 +73,9 @@ void TstDatagramStorm::initTestCase()
     QVERIFY(wxapInstance());
     QCOMPARE(wxapInstance()->socketCount(), 1);
 
-    // Everything the library sends to the group lands here as well.
-    QVERIFY(m_group.bind(QHostAddress(QStringLiteral("224.0.0.100")), kPort, QUdpSocket::ShareAddress));
-    QNetworkInterface loopback;
-    for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces())
-        if (iface.flags() & QNetworkInterface::IsLoopBack)
-            loopback = iface;
-    m_group.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4 * 1024 * 1024);
-    QVERIFY(m_group.joinMulticastGroup(QHostAddress(QStringLiteral("224.0.0.100")), loopback));
-    connect(&m_group, &QUdpSocket::readyRead, this, &TstDatagramStorm::readGroup);
+    // Everything the library sends to either group lands here as well.
+    QVERIFY(listenToGroup(&m_groupA, QStringLiteral("224.0.0.100")));
+    QVERIFY(listenToGroup(&m_groupB, QStringLiteral("224.0.0.200")));
 
     for (int i = 0; i < kMatrices; ++i) {
         m_matrices.emplace_back(new SimMatrix(i));
@@ -92,15 +88,28 @@ void TstDatagramStorm::initTestCase()
     m_reportTimer.start(5);
 }
 
-void TstDatagramStorm::readGroup()
+bool TstDatagramStorm::listenToGroup(QUdpSocket *socket, const QString &group)
 {
-    while (m_group.hasPendingDatagrams()) {
-        QByteArray d(int(m_group.pendingDatagramSize()), '\0');
+    QNetworkInterface loopback;
+    for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces())
+        if (iface.flags() & QNetworkInterface::IsLoopBack)
+            loopback = iface;
+    if (!socket->bind(QHostAddress(group), kPort, QUdpSocket::ShareAddress))
+        return false;
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4 * 1024 * 1024);
+    connect(socket, &QUdpSocket::readyRead, this, [this, socket] { readGroup(socket); });
+    return socket->joinMulticastGroup(QHostAddress(group), loopback);
+}
+
+void TstDatagramStorm::readGroup(QUdpSocket *socket)
+{
+    while (socket->hasPendingDatagrams()) {
+        QByteArray d(int(socket->pendingDatagramSize()), '\0');
         QHostAddress from;
-        m_group.readDatagram(d.data(), d.size(), &from);
+        socket->readDatagram(d.data(), d.size(), &from);
         if (from != QHostAddress(QHostAddress::LocalHost))
             continue; // the storm's own group traffic
-        if (d.size() == 18 && quint8(d[5]) == 0x52)
+        if (socket == &m_groupA && d.size() == 18 && quint8(d.at(5)) == 0x52)
             ++m_groupQueries;
         else
             ++m_groupOther;
