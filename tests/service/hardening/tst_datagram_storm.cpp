@@ -53,7 +53,8 @@ private:
                 return false;
         return true;
     }
-    void startReporting(int first, int last);
+    // The first count matrices report every 5 ms from now on.
+    void startReporting(int count) { m_reporting = count; }
     bool listenToGroup(QUdpSocket *socket, const QString &group);
     void readGroup(QUdpSocket *socket);
 
@@ -116,15 +117,9 @@ void TstDatagramStorm::readGroup(QUdpSocket *socket)
     }
 }
 
-void TstDatagramStorm::startReporting(int first, int last)
-{
-    Q_UNUSED(first);
-    m_reporting = last;
-}
-
 void TstDatagramStorm::stormLeavesOnlyValidState()
 {
-    startReporting(0, kEarlyMatrices);
+    startReporting(kEarlyMatrices);
     QTRY_VERIFY_WITH_TIMEOUT(whole(0, kEarlyMatrices), 30000);
 
     QVector<MatrixConfig> complete;
@@ -143,7 +138,7 @@ void TstDatagramStorm::stormLeavesOnlyValidState()
         reportsBefore += m->reportsSent();
 
     storm.start();
-    startReporting(kEarlyMatrices, kMatrices);
+    startReporting(kMatrices);
     // A real event loop, not QTRY's: that one sleeps between its rounds of event
     // processing, and the library would read only in bursts.
     QEventLoop loop;
