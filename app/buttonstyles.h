@@ -21,15 +21,30 @@ inline QString sheet(const char *normalImage, const char *pressedImage)
 }
 
 // Dialog and page buttons, at least 75 x 26.
-inline QString blue() { return sheet("btnBlueNormal.png", "btnBluePress.png"); }
-inline QString red() { return sheet("btnRedNormal.png", "btnRedPress.png"); }
+inline QString blue()
+{
+    return sheet("btnBlueNormal.png", "btnBluePress.png");
+}
+inline QString red()
+{
+    return sheet("btnRedNormal.png", "btnRedPress.png");
+}
 
 // The delete button of list rows, whose text is "   删除".
-inline QString rowDelete() { return sheet("btnDeleteNormal.png", "btnDeletePress.png"); }
+inline QString rowDelete()
+{
+    return sheet("btnDeleteNormal.png", "btnDeletePress.png");
+}
 
 // The small icon buttons of member tables, at most 14 x 14 and without text.
-inline QString deleteIcon() { return sheet("btnDeleteIconNormal.png", "btnDeleteIconPress.png"); }
-inline QString addIcon() { return sheet("btnAddIconNormal.png", "btnAddIconPress.png"); }
+inline QString deleteIcon()
+{
+    return sheet("btnDeleteIconNormal.png", "btnDeleteIconPress.png");
+}
+inline QString addIcon()
+{
+    return sheet("btnAddIconNormal.png", "btnAddIconPress.png");
+}
 
 } // namespace ButtonStyles
 

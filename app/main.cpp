@@ -1,9 +1,9 @@
+#include "appfonts.h"
 #include "halvex.h"
 #include "mainwindow.h"
 #include "qmatrixsystemdlg.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 
 // Start-up runs in a fixed order: the store, the registry and the device link
 // come up before any window, so matrices are heard while the user is still
@@ -19,8 +19,7 @@ int main(int argc, char *argv[])
 
     // Registered before the first form is built, so forms naming the family
     // find it on machines that do not have it installed.
-    QFontDatabase::addApplicationFont(QStringLiteral(":/image/source/HarmonyOS_Sans_SC_Regular.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/image/source/HarmonyOS_Sans_SC_Thin.ttf"));
+    registerApplicationFonts();
 
     auto *chooser = new QMatrixSystemDlg;
     chooser->exec();

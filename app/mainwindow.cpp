@@ -21,19 +21,19 @@
 
 namespace {
 
-struct MenuSpec {
+struct MenuEntryLook {
     const char *text; // UTF-8
     const char *normalImage;
     const char *selectedImage;
 };
 
-const MenuSpec menuTable[MainWindow::MenuCount] = {
-    {"矩阵管理", ":/image/source/btnMenuMtxDis.png", ":/image/source/btnMenuMtxEn.png"},
-    {"区域管理", ":/image/source/btnMenuZoneDis.png", ":/image/source/btnMenuZoneEn.png"},
-    {"普通节点管理", ":/image/source/btnMenuCommDevDis.png", ":/image/source/btnMenuCommDevEn.png"},
-    {"超级节点管理", ":/image/source/btnMenuSuperDis.png", ":/image/source/btnMenuSuperEn.png"},
-    {"集合管理", ":/image/source/btnMenuSetDis.png", ":/image/source/btnMenuSetEn.png"},
-    {"静态规则管理", ":/image/source/btnMenuStaticRuleDis.png", ":/image/source/btnMenuStaticRuleEn.png"},
+const MenuEntryLook menuTable[MainWindow::MenuCount] = {
+    { "矩阵管理", ":/image/source/btnMenuMtxDis.png", ":/image/source/btnMenuMtxEn.png" },
+    { "区域管理", ":/image/source/btnMenuZoneDis.png", ":/image/source/btnMenuZoneEn.png" },
+    { "普通节点管理", ":/image/source/btnMenuCommDevDis.png", ":/image/source/btnMenuCommDevEn.png" },
+    { "超级节点管理", ":/image/source/btnMenuSuperDis.png", ":/image/source/btnMenuSuperEn.png" },
+    { "集合管理", ":/image/source/btnMenuSetDis.png", ":/image/source/btnMenuSetEn.png" },
+    { "静态规则管理", ":/image/source/btnMenuStaticRuleDis.png", ":/image/source/btnMenuStaticRuleEn.png" },
 };
 
 QTreeWidgetItem *addChild(QTreeWidgetItem *parent, const QString &text, const QVariant &id)
@@ -80,9 +80,9 @@ MainWindow::~MainWindow() = default;
 void MainWindow::createMenuButtons()
 {
     for (int i = 0; i < MenuCount; ++i) {
-        m_menuButtons[i] = new QMainMenuBtnForm(QString::fromUtf8(menuTable[i].text),
-                                                QString::fromLatin1(menuTable[i].normalImage),
-                                                QString::fromLatin1(menuTable[i].selectedImage));
+        m_menuButtons[i]
+            = new QMainMenuBtnForm(QString::fromUtf8(menuTable[i].text), QString::fromLatin1(menuTable[i].normalImage),
+                                   QString::fromLatin1(menuTable[i].selectedImage));
     }
 }
 
@@ -156,9 +156,9 @@ void MainWindow::fillTree()
 void MainWindow::addPagesToContent()
 {
     QLayout *content = m_ui->m_widgetMenuContent->layout();
-    const QList<QWidget *> pages = {m_mtxPage,      m_zonePage,       m_commonNodePage, m_superNodePage,
-                                    m_keyPage,      m_setPage,        m_setContentPage, m_keyContentPage,
-                                    m_staticRulePage, m_staticRuleContentPage};
+    const QList<QWidget *> pages
+        = { m_mtxPage, m_zonePage,       m_commonNodePage, m_superNodePage,  m_keyPage,
+            m_setPage, m_setContentPage, m_keyContentPage, m_staticRulePage, m_staticRuleContentPage };
     for (QWidget *page : pages) {
         content->addWidget(page);
         page->hide();
@@ -216,8 +216,8 @@ void MainWindow::showFirstLevel(MenuEntry entry, QWidget *page, bool chosen)
 
 void MainWindow::on_menuBtnClicked(QString text)
 {
-    QWidget *const pages[MenuCount] = {m_mtxPage,      m_zonePage, m_commonNodePage,
-                                       m_superNodePage, m_setPage,  m_staticRulePage};
+    QWidget *const pages[MenuCount]
+        = { m_mtxPage, m_zonePage, m_commonNodePage, m_superNodePage, m_setPage, m_staticRulePage };
     for (int i = 0; i < MenuCount; ++i) {
         const MenuEntry entry = static_cast<MenuEntry>(i);
         showFirstLevel(entry, pages[i], text == m_menuButtons[i]->text());

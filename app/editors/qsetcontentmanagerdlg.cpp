@@ -12,11 +12,11 @@ QSetContentManagerDlg::QSetContentManagerDlg(QWidget *parent)
 {
     m_ui->setupUi(this);
     using ListEditorKit::Editing;
-    ListEditorKit::setupTable(m_ui->m_tableSetContent,
-                              {QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("类型"),
-                               QStringLiteral("操作")},
-                              Editing::None);
-    const QStringList sourceTitles{QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("操作")};
+    ListEditorKit::setupTable(
+        m_ui->m_tableSetContent,
+        { QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("类型"), QStringLiteral("操作") },
+        Editing::None);
+    const QStringList sourceTitles { QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("操作") };
     ListEditorKit::setupTable(m_ui->m_tableCommonNode, sourceTitles, Editing::None);
     ListEditorKit::setupTable(m_ui->m_tableSuperNode, sourceTitles, Editing::None);
     ListEditorKit::setupTable(m_ui->m_tableSet, sourceTitles, Editing::None);
@@ -50,7 +50,9 @@ void QSetContentManagerDlg::refreshContent()
         MatrixDbSetContentGetNum(m_setId), MatrixDbSetContentGetInfoMalloc,
         [this](SET_INFO *members, int n) { return MatrixDbSetContentGetInfo(m_setId, members, n); },
         MatrixDbSetContentGetInfoFree,
-        [&](const SET_INFO &member) { ListEditorKit::appendMemberRow(table, member.id, member.type, member.id, makeOps); });
+        [&](const SET_INFO &member) {
+            ListEditorKit::appendMemberRow(table, member.id, member.type, member.id, makeOps);
+        });
 }
 
 void QSetContentManagerDlg::refreshCommonNodes()

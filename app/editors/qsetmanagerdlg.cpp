@@ -20,7 +20,7 @@ QSetManagerDlg::QSetManagerDlg(QWidget *parent)
 {
     m_ui->setupUi(this);
     ListEditorKit::setupTable(m_ui->m_tableSetList,
-                              {QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("操作")},
+                              { QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("操作") },
                               ListEditorKit::Editing::InPlace);
     refreshList();
 }

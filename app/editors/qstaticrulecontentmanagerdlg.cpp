@@ -23,7 +23,8 @@ void refreshMembers(QTableWidget *table, QStaticRuleContentManagerDlg *page, uin
 {
     ListEditorKit::clearRows(table, page);
     ListEditorKit::forEachStored(
-        count(rule), MatrixDbStaticRuleListMalloc, [rule, fill](unsigned int *ids, int n) { return fill(rule, ids, n); },
+        count(rule), MatrixDbStaticRuleListMalloc,
+        [rule, fill](unsigned int *ids, int n) { return fill(rule, ids, n); },
         [](unsigned int *ids, int) { return MatrixDbStaticRuleListFree(ids); },
         [&](uint node) {
             const int row = ListEditorKit::insertRow(table);
@@ -42,8 +43,8 @@ QStaticRuleContentManagerDlg::QStaticRuleContentManagerDlg(QWidget *parent)
     , m_ui(new Ui::QStaticRuleContentManagerDlg)
 {
     m_ui->setupUi(this);
-    const QStringList titles{QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("操作")};
-    for (QTableWidget *table : {m_ui->m_tableSrc, m_ui->m_tableComSrc, m_ui->m_tableDst, m_ui->m_tableComDst})
+    const QStringList titles { QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("操作") };
+    for (QTableWidget *table : { m_ui->m_tableSrc, m_ui->m_tableComSrc, m_ui->m_tableDst, m_ui->m_tableComDst })
         ListEditorKit::setupTable(table, titles, ListEditorKit::Editing::None);
 }
 

@@ -17,16 +17,10 @@ using MemberFill = int (*)(unsigned int, unsigned int *, int);
 QString memberText(uint rule, MemberCount count, MemberFill fill)
 {
     QString text;
-    const int n = count(rule);
-    if (n <= 0)
-        return text;
-    unsigned int *ids = MatrixDbStaticRuleMalloc(n);
-    if (!ids)
-        return text;
-    const int filled = fill(rule, ids, n);
-    for (int i = 0; i < filled; ++i)
-        text += QString::asprintf("%08X ", ids[i]);
-    MatrixDbStaticRuleFree(ids);
+    ListEditorKit::forEachStored(
+        count(rule), MatrixDbStaticRuleMalloc, [rule, fill](unsigned int *ids, int n) { return fill(rule, ids, n); },
+        [](unsigned int *ids, int) { return MatrixDbStaticRuleFree(ids); },
+        [&text](uint node) { text += QString::asprintf("%08X ", node); });
     return text;
 }
 
@@ -41,7 +35,7 @@ uint lowestFreeRule()
     unsigned int *ids = MatrixDbStaticRuleListMalloc(count);
     if (!ids)
         return rule;
-    unsigned int *end = ids + qMax(MatrixDbStaticRuleListGetInfo(ids, count), 0);
+    unsigned int *end = ids + qBound(0, MatrixDbStaticRuleListGetInfo(ids, count), count);
     while (std::find(ids, end, rule) != end)
         ++rule;
     MatrixDbStaticRuleListFree(ids);
@@ -63,7 +57,7 @@ QStaticRuleManagerDlg::QStaticRuleManagerDlg(QWidget *parent)
     m_ui->setupUi(this);
     // Rules have no names, so nothing in the table is edited in place.
     ListEditorKit::setupTable(m_ui->m_tableStaticRule,
-                              {QStringLiteral("序号"), QStringLiteral("规则"), QStringLiteral("操作")},
+                              { QStringLiteral("序号"), QStringLiteral("规则"), QStringLiteral("操作") },
                               ListEditorKit::Editing::None);
     refreshList();
 }

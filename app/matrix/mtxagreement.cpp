@@ -35,8 +35,7 @@ quint64 superAndKey(unsigned int super, unsigned int key)
 
 // Reads one identifier list through a count function and a fill function,
 // handing the fill an array of exactly the count it returned.
-template <typename Count, typename Fill>
-NodeSet readIds(Count count, Fill fill)
+template<typename Count, typename Fill> NodeSet readIds(Count count, Fill fill)
 {
     NodeSet ids;
     const int n = count();
@@ -45,20 +44,6 @@ NodeSet readIds(Count count, Fill fill)
     ids.resize(static_cast<size_t>(n));
     const int filled = fill(ids.data(), n);
     ids.resize(static_cast<size_t>(std::max(0, std::min(filled, n))));
-    return ids;
-}
-
-// The registry's fill functions answer 0 rather than the number copied.
-template <typename Count, typename Fill>
-NodeSet readRegistryIds(Count count, Fill fill)
-{
-    NodeSet ids;
-    const int n = count();
-    if (n <= 0)
-        return ids;
-    ids.resize(static_cast<size_t>(n));
-    if (fill(ids.data(), n) != 0)
-        ids.clear();
     return ids;
 }
 
@@ -169,60 +154,24 @@ std::vector<KeyMembers> readProjectKeys()
         for (const unsigned int key : readProjectKeyNumbers(super)) {
             NodeSet nodes = readProjectKey(super, key, sets);
             if (!nodes.empty())
-                keys.push_back({superAndKey(super, key), std::move(nodes)});
+                keys.push_back({ superAndKey(super, key), std::move(nodes) });
         }
     }
     sortKeys(keys);
     return keys;
 }
 
-std::vector<Rule> readReportedRules(const QString &serial)
+// A registry list read into out, whose storage is reused from call to call:
+// the comparison runs for every key of every online matrix every two seconds.
+template<typename Count, typename Fill> void readRegistryInto(NodeSet &out, Count count, Fill fill)
 {
-    std::vector<Rule> rules;
-    const NodeSet ids = readRegistryIds([&serial] { return MatrixManagergetRuleNum(serial); },
-                                        [&serial](unsigned int *out, int n) {
-                                            return MatrixManagergetRules(serial, out, n);
-                                        });
-    rules.reserve(ids.size());
-    for (const unsigned int id : ids) {
-        const int rule = static_cast<int>(id);
-        Rule r;
-        r.src = readRegistryIds([&] { return MatrixManagerGetSrcNodeNum(serial, rule); },
-                                [&](unsigned int *out, int n) { return MatrixManagerGetSrcNodes(serial, rule, out, n); });
-        r.dst = readRegistryIds([&] { return MatrixManagerGetDstNodeNum(serial, rule); },
-                                [&](unsigned int *out, int n) { return MatrixManagerGetDstNodes(serial, rule, out, n); });
-        normalise(r.src);
-        normalise(r.dst);
-        rules.push_back(std::move(r));
-    }
-    normaliseRules(rules);
-    return rules;
-}
-
-std::vector<KeyMembers> readReportedKeys(const QString &serial)
-{
-    std::vector<KeyMembers> keys;
-    const NodeSet supers = readRegistryIds([&serial] { return MatrixManagergetSuperNum(serial); },
-                                           [&serial](unsigned int *out, int n) {
-                                               return MatrixManagergetSupers(serial, out, n);
-                                           });
-    for (const unsigned int superId : supers) {
-        const int super = static_cast<int>(superId);
-        const NodeSet keyNumbers =
-            readRegistryIds([&] { return MatrixManagergetKeyNum(serial, super); },
-                            [&](unsigned int *out, int n) { return MatrixManagergetKeys(serial, super, out, n); });
-        for (const unsigned int keyNumber : keyNumbers) {
-            const int key = static_cast<int>(keyNumber);
-            NodeSet nodes = readRegistryIds(
-                [&] { return MatrixManagergetNodeNum(serial, super, key); },
-                [&](unsigned int *out, int n) { return MatrixManagergetNodes(serial, super, key, out, n); });
-            normalise(nodes);
-            if (!nodes.empty())
-                keys.push_back({superAndKey(superId, keyNumber), std::move(nodes)});
-        }
-    }
-    sortKeys(keys);
-    return keys;
+    out.clear();
+    const int n = count();
+    if (n <= 0)
+        return;
+    out.resize(static_cast<size_t>(n));
+    if (fill(out.data(), n) != 0)
+        out.clear();
 }
 
 } // namespace
@@ -241,12 +190,79 @@ bool staticRulesAgree(const ProjectConfig &project, const QString &serial)
 {
     if (!project.hasRules)
         return true;
-    return readReportedRules(serial) == project.rules;
+    NodeSet ids;
+    readRegistryInto(
+        ids, [&serial] { return MatrixManagergetRuleNum(serial); },
+        [&serial](unsigned int *out, int n) { return MatrixManagergetRules(serial, out, n); });
+    std::vector<char> matched(project.rules.size(), 0);
+    size_t matchedCount = 0;
+    Rule reported;
+    for (const unsigned int id : ids) {
+        const int rule = static_cast<int>(id);
+        readRegistryInto(
+            reported.src, [&] { return MatrixManagerGetSrcNodeNum(serial, rule); },
+            [&](unsigned int *out, int n) { return MatrixManagerGetSrcNodes(serial, rule, out, n); });
+        readRegistryInto(
+            reported.dst, [&] { return MatrixManagerGetDstNodeNum(serial, rule); },
+            [&](unsigned int *out, int n) { return MatrixManagerGetDstNodes(serial, rule, out, n); });
+        normalise(reported.src);
+        normalise(reported.dst);
+        // Matrix to project: every reported rule is a project rule.
+        const auto it = std::lower_bound(project.rules.begin(), project.rules.end(), reported);
+        if (it == project.rules.end() || !(*it == reported))
+            return false;
+        const auto index = static_cast<size_t>(it - project.rules.begin());
+        if (!matched[index]) {
+            matched[index] = 1;
+            ++matchedCount;
+        }
+    }
+    // Project to matrix: every project rule was reported.
+    return matchedCount == project.rules.size();
 }
 
 bool superNodesAgree(const ProjectConfig &project, const QString &serial)
 {
-    return readReportedKeys(serial) == project.keys;
+    NodeSet supers;
+    readRegistryInto(
+        supers, [&serial] { return MatrixManagergetSuperNum(serial); },
+        [&serial](unsigned int *out, int n) { return MatrixManagergetSupers(serial, out, n); });
+    std::vector<char> matched(project.keys.size(), 0);
+    size_t matchedCount = 0;
+    NodeSet keyNumbers;
+    NodeSet nodes;
+    for (const unsigned int superId : supers) {
+        const int super = static_cast<int>(superId);
+        readRegistryInto(
+            keyNumbers, [&] { return MatrixManagergetKeyNum(serial, super); },
+            [&](unsigned int *out, int n) { return MatrixManagergetKeys(serial, super, out, n); });
+        for (const unsigned int keyNumber : keyNumbers) {
+            const int key = static_cast<int>(keyNumber);
+            readRegistryInto(
+                nodes, [&] { return MatrixManagergetNodeNum(serial, super, key); },
+                [&](unsigned int *out, int n) { return MatrixManagergetNodes(serial, super, key, out, n); });
+            normalise(nodes);
+            // Matrix to project: the key's members are the expected ones, none
+            // where the project lacks the key or holds it without members.
+            const quint64 wanted = superAndKey(superId, keyNumber);
+            const auto it = std::lower_bound(project.keys.begin(), project.keys.end(), wanted,
+                                             [](const KeyMembers &k, quint64 value) { return k.superAndKey < value; });
+            if (it == project.keys.end() || it->superAndKey != wanted) {
+                if (!nodes.empty())
+                    return false;
+                continue;
+            }
+            if (nodes != it->nodes)
+                return false;
+            const auto index = static_cast<size_t>(it - project.keys.begin());
+            if (!matched[index]) {
+                matched[index] = 1;
+                ++matchedCount;
+            }
+        }
+    }
+    // Project to matrix: every project key with members was reported with them.
+    return matchedCount == project.keys.size();
 }
 
 } // namespace MtxAgreement

@@ -38,14 +38,9 @@ inline bool operator<(const Rule &a, const Rule &b)
     return a.src < b.src || (a.src == b.src && a.dst < b.dst);
 }
 
-inline bool operator==(const KeyMembers &a, const KeyMembers &b)
-{
-    return a.superAndKey == b.superAndKey && a.nodes == b.nodes;
-}
-
 struct ProjectConfig {
     bool hasRules = false;
-    std::vector<Rule> rules;      // sorted, each rule once
+    std::vector<Rule> rules; // sorted, each rule once
     std::vector<KeyMembers> keys; // sorted by super node and key; only keys with members
 };
 

@@ -57,7 +57,7 @@ QList<ProjectMatrix> readProjectMatrices()
         if (seen.contains(serial))
             continue;
         seen.insert(serial);
-        matrices.append({serial, info[i].ip});
+        matrices.append({ serial, info[i].ip });
     }
     MatrixDbMatrixGetInfoFree(info, n);
     return matrices;
@@ -93,17 +93,16 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
         addRow(matrix.serial);
 }
 
-QMtxManagerDlg::~QMtxManagerDlg()
-{
-    // Tiles waiting in the grid are children of the page and die with it.
-}
+// The tiles sit in the grid of the content widget, so they die with the page.
+QMtxManagerDlg::~QMtxManagerDlg() = default;
 
 void QMtxManagerDlg::setUpTable()
 {
     QTableWidget *table = m_ui->m_tableMtxList;
-    const QStringList headers = {QStringLiteral("序列号"), QStringLiteral("名称"), QStringLiteral("IP"),
-                                 QStringLiteral("是否在线"), QStringLiteral("静态规则状态"),
-                                 QStringLiteral("超级节点状态"), QStringLiteral("操作")};
+    const QStringList headers
+        = { QStringLiteral("序列号"),   QStringLiteral("名称"),         QStringLiteral("IP"),
+            QStringLiteral("是否在线"), QStringLiteral("静态规则状态"), QStringLiteral("超级节点状态"),
+            QStringLiteral("操作") };
     table->setColumnCount(headers.size());
     for (int i = 0; i < headers.size(); ++i) {
         auto *item = new QTableWidgetItem(headers.at(i));
@@ -218,7 +217,7 @@ void QMtxManagerDlg::runCheck()
     QSet<QString> projectSerials;
     for (const ProjectMatrix &matrix : project) {
         projectSerials.insert(matrix.serial);
-        int states[4] = {1, 1, 1, 1};
+        int states[4] = { 1, 1, 1, 1 };
         if (MatrixManagergetBaseInfoGetFlag(matrix.serial)) {
             if (!projectRead) {
                 config = MtxAgreement::readProject();
@@ -260,7 +259,7 @@ void QMtxManagerDlg::updateTiles(const QStringList &newSerials)
     const QList<QMtxNewWidget *> tiles = m_tiles;
     for (QMtxNewWidget *tile : tiles) {
         if (!wanted.contains(tile->getSerial()) && tile != m_tileBeingAdded) {
-            qDebug() << "delete " << tile->getSerial();
+            qDebug().noquote().nospace() << "delete " << tile->getSerial();
             removeTile(tile);
         }
     }

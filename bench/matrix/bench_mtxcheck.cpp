@@ -101,13 +101,14 @@ bool openProject(const QString &dir)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(dir + QStringLiteral("/MatrixMs.db"));
         ok = db.open()
-            && exec(db, QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
+            && exec(
+                 db,
+                 QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
     halvex::store::setDataDirectoryForTesting(dir);
-    return ok && MatrixDbInitial() == 0 && MatrixDbSystemAdd(1, QStringLiteral("bench")) == 0
-        && MatrixDbReload(1) == 0;
+    return ok && MatrixDbInitial() == 0 && MatrixDbSystemAdd(1, QStringLiteral("bench")) == 0 && MatrixDbReload(1) == 0;
 }
 
 void fillProject()
@@ -198,8 +199,10 @@ long plainRead()
         MatrixDbMatrixGetInfoFree(info, matrices);
     }
     for (unsigned int rule : ids(MatrixDbStaticRuleListGetNum(), MatrixDbStaticRuleListGetInfo)) {
-        ids(MatrixDbStaticRuleGetSrcNum(rule), [rule](unsigned int *o, int n) { return MatrixDbStaticRuleGetSrcInfo(rule, o, n); });
-        ids(MatrixDbStaticRuleGetDstNum(rule), [rule](unsigned int *o, int n) { return MatrixDbStaticRuleGetDstInfo(rule, o, n); });
+        ids(MatrixDbStaticRuleGetSrcNum(rule),
+            [rule](unsigned int *o, int n) { return MatrixDbStaticRuleGetSrcInfo(rule, o, n); });
+        ids(MatrixDbStaticRuleGetDstNum(rule),
+            [rule](unsigned int *o, int n) { return MatrixDbStaticRuleGetDstInfo(rule, o, n); });
     }
     const int supers = MatrixDbSuperDevGetDeviceNum();
     SUPER_DEVICE_DB_INFO *superInfo = MatrixDbSuperDevGetDeviceInfoMalloc(supers);
@@ -219,11 +222,52 @@ long plainRead()
     }
     MatrixDbSuperDevGetDeviceInfoFree(superInfo, supers);
     for (int key = 0; key < kKeys; key += 4) {
-        for (unsigned int set : {outerSet(key), innerSet(key)}) {
+        for (unsigned int set : { outerSet(key), innerSet(key) }) {
             const int members = MatrixDbSetContentGetNum(set);
             SET_INFO *content = MatrixDbSetContentGetInfoMalloc(members);
             total += MatrixDbSetContentGetInfo(set, content, members);
             MatrixDbSetContentGetInfoFree(content, members);
+        }
+    }
+    return total;
+}
+
+// One plain read of everything a matrix reported, through the same registry
+// functions the check calls, into one reused buffer: the floor of the
+// per-matrix part of a run.
+long plainRegistryRead(const QString &serial)
+{
+    static std::vector<unsigned int> buffer(4096);
+    long total = 0;
+    auto fill = [&total](int n, const std::function<int(unsigned int *, int)> &get) {
+        if (n <= 0)
+            return 0;
+        get(buffer.data(), n);
+        total += n;
+        return n;
+    };
+    const int rules = fill(MatrixManagergetRuleNum(serial),
+                           [&serial](unsigned int *o, int n) { return MatrixManagergetRules(serial, o, n); });
+    const std::vector<unsigned int> ruleIds(buffer.begin(), buffer.begin() + rules);
+    for (unsigned int id : ruleIds) {
+        const int rule = int(id);
+        fill(MatrixManagerGetSrcNodeNum(serial, rule),
+             [&](unsigned int *o, int n) { return MatrixManagerGetSrcNodes(serial, rule, o, n); });
+        fill(MatrixManagerGetDstNodeNum(serial, rule),
+             [&](unsigned int *o, int n) { return MatrixManagerGetDstNodes(serial, rule, o, n); });
+    }
+    const int supers = fill(MatrixManagergetSuperNum(serial),
+                            [&serial](unsigned int *o, int n) { return MatrixManagergetSupers(serial, o, n); });
+    const std::vector<unsigned int> superIds(buffer.begin(), buffer.begin() + supers);
+    for (unsigned int id : superIds) {
+        const int super = int(id);
+        const int keys = fill(MatrixManagergetKeyNum(serial, super),
+                              [&](unsigned int *o, int n) { return MatrixManagergetKeys(serial, super, o, n); });
+        const std::vector<unsigned int> keyIds(buffer.begin(), buffer.begin() + keys);
+        for (unsigned int k : keyIds) {
+            const int key = int(k);
+            fill(MatrixManagergetNodeNum(serial, super, key),
+                 [&](unsigned int *o, int n) { return MatrixManagergetNodes(serial, super, key, o, n); });
         }
     }
     return total;
@@ -286,12 +330,11 @@ int main(int argc, char *argv[])
                 2 * kRuleSide, kSupers, kKeys);
     std::printf("plain read of the same store rows: %.3f ms (%ld identifiers)\n", readMs, plainRead());
     const double projectMs = medianMs(runs, [] { MtxAgreement::readProject(); });
-    std::printf("the check's own read of the project: %.3f ms, %.2f x the plain read\n", projectMs,
-                projectMs / readMs);
+    std::printf("the check's own read of the project: %.3f ms, %.2f x the plain read\n", projectMs, projectMs / readMs);
 
     std::vector<Result> results;
     int added = 0;
-    for (int matrices : quick ? std::vector<int>{10, 100} : std::vector<int>{10, 100, 999}) {
+    for (int matrices : quick ? std::vector<int> { 10, 100 } : std::vector<int> { 10, 100, 999 }) {
         while (added < matrices)
             addAgreeingMatrix(++added);
         QMtxManagerDlg page;
@@ -302,7 +345,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         const double ms = medianMs(matrices > 100 ? std::max(3, runs / 5) : runs, [&page] { page.runCheck(); });
-        results.push_back({matrices, ms});
+        results.push_back({ matrices, ms });
         const MtxAgreement::ProjectConfig config = MtxAgreement::readProject();
         const double compareMs = medianMs(runs, [&config, matrices] {
             for (int i = 1; i <= matrices; ++i) {
@@ -310,8 +353,12 @@ int main(int argc, char *argv[])
                 MtxAgreement::superNodesAgree(config, serialOf(i));
             }
         });
-        std::printf("%4d matrices: comparing them all %.3f ms, %.1f us a matrix\n", matrices, compareMs,
-                    1000.0 * compareMs / matrices);
+        const double registryMs = medianMs(runs, [matrices] {
+            for (int i = 1; i <= matrices; ++i)
+                plainRegistryRead(serialOf(i));
+        });
+        std::printf("%4d matrices: comparing them all %.3f ms, %.1f us a matrix (a plain registry read: %.1f us)\n",
+                    matrices, compareMs, 1000.0 * compareMs / matrices, 1000.0 * registryMs / matrices);
         std::printf("%4d matrices: one check %.3f ms, %.1f x the plain read, %.1f us a matrix\n", matrices, ms,
                     ms / readMs, 1000.0 * ms / matrices);
     }
@@ -322,7 +369,8 @@ int main(int argc, char *argv[])
                     double(b.matrices) / a.matrices, b.checkMs / a.checkMs,
                     1000.0 * (b.checkMs - a.checkMs) / (b.matrices - a.matrices));
     }
-    const auto hundred = std::find_if(results.begin(), results.end(), [](const Result &r) { return r.matrices == 100; });
+    const auto hundred
+        = std::find_if(results.begin(), results.end(), [](const Result &r) { return r.matrices == 100; });
     if (hundred != results.end())
         std::printf("100-matrix check: %.3f ms (aim: at most 10 ms)\n", hundred->checkMs);
     halvex::store::setDataDirectoryForTesting(QString());

@@ -22,10 +22,10 @@ namespace {
 bool saveAll(const QString &dir)
 {
     bool ok = true;
-    for (const ImageSpec &spec : imageCatalogue()) {
-        const QImage image = spec.paint(spec.size);
-        const QString path = QDir(dir).filePath(spec.name);
-        if (image.size() != spec.size || !image.save(path, "PNG")) {
+    for (const CatalogueImage &entry : imageCatalogue()) {
+        const QImage image = entry.paint(entry.size);
+        const QString path = QDir(dir).filePath(entry.name);
+        if (image.size() != entry.size || !image.save(path, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             ok = false;
         }
@@ -42,18 +42,21 @@ bool saveIco(const QByteArray &png, const QString &path)
         return false;
     QByteArray head;
     auto put16 = [&head](quint16 v) { head.append(char(v & 0xff)).append(char(v >> 8)); };
-    auto put32 = [&](quint32 v) { put16(quint16(v & 0xffff)); put16(quint16(v >> 16)); };
-    put16(0);                   // reserved
-    put16(1);                   // type: icon
-    put16(1);                   // one image
-    head.append(char(0));       // width 256 is written as 0
-    head.append(char(0));       // height 256 likewise
-    head.append(char(0));       // no palette
-    head.append(char(0));       // reserved
-    put16(1);                   // colour planes
-    put16(32);                  // bits per pixel
+    auto put32 = [&](quint32 v) {
+        put16(quint16(v & 0xffff));
+        put16(quint16(v >> 16));
+    };
+    put16(0); // reserved
+    put16(1); // type: icon
+    put16(1); // one image
+    head.append(char(0)); // width 256 is written as 0
+    head.append(char(0)); // height 256 likewise
+    head.append(char(0)); // no palette
+    head.append(char(0)); // reserved
+    put16(1); // colour planes
+    put16(32); // bits per pixel
     put32(quint32(png.size()));
-    put32(6 + 16);              // data follows the one directory entry
+    put32(6 + 16); // data follows the one directory entry
     return file.write(head) == head.size() && file.write(png) == png.size();
 }
 

@@ -76,7 +76,7 @@ void drawMatrixEmblem(QPainter &p, const QRectF &box, const QColor &line, const 
         p.drawLine(at(i, 0), at(i, 2));
     }
     p.setPen(QPen(route, w * 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QVector<QPointF>{at(0, 0), at(1, 0), at(1, 2), at(2, 2)});
+    p.drawPolyline(QVector<QPointF> { at(0, 0), at(1, 0), at(1, 2), at(2, 2) });
     p.setPen(Qt::NoPen);
     const qreal radius = w * 2.2;
     for (int col = 0; col < 3; ++col) {
@@ -140,7 +140,7 @@ void drawTrash(QPainter &p, const QRectF &box, const QColor &colour)
     can.lineTo(box.right() - 2, box.bottom());
     can.lineTo(box.right() - 1, box.top() + 4);
     p.drawPath(can);
-    for (qreal x : {0.38, 0.62})
+    for (qreal x : { 0.38, 0.62 })
         p.drawLine(QPointF(box.left() + w * x, box.top() + 6), QPointF(box.left() + w * x, box.bottom() - 2));
 }
 
@@ -219,7 +219,7 @@ QImage statusIcon(const QSize &size, Status status)
         drawDisc(p, size, Palette::green.lighter(120), Palette::green);
         p.setPen(QPen(Qt::white, 1.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
-        p.drawPolyline(QVector<QPointF>{c + QPointF(-3.5, 0.2), c + QPointF(-1, 2.8), c + QPointF(3.6, -2.6)});
+        p.drawPolyline(QVector<QPointF> { c + QPointF(-3.5, 0.2), c + QPointF(-1, 2.8), c + QPointF(3.6, -2.6) });
         break;
     case Status::Alarm:
         drawDisc(p, size, Palette::redTop, Palette::red);
@@ -383,10 +383,11 @@ void drawMenuIcon(QPainter &p, MenuIcon icon, const QRectF &box, const QColor &c
     }
     case MenuIcon::Set: {
         // Three members joined into one group.
-        const QPointF a(c.x(), box.top() + 4), b(box.left() + 4, box.bottom() - 4), d(box.right() - 4, box.bottom() - 4);
-        p.drawPolygon(QPolygonF(QVector<QPointF>{a, b, d}));
+        const QPointF a(c.x(), box.top() + 4), b(box.left() + 4, box.bottom() - 4),
+            d(box.right() - 4, box.bottom() - 4);
+        p.drawPolygon(QPolygonF(QVector<QPointF> { a, b, d }));
         p.setBrush(colour);
-        for (const QPointF &pt : {a, b, d})
+        for (const QPointF &pt : { a, b, d })
             p.drawEllipse(pt, 3.2, 3.2);
         break;
     }
@@ -402,7 +403,7 @@ void drawMenuIcon(QPainter &p, MenuIcon icon, const QRectF &box, const QColor &c
         route.lineTo(c.x(), to.y());
         route.lineTo(to.x() - 3, to.y());
         p.drawPath(route);
-        p.drawPolyline(QVector<QPointF>{to + QPointF(-6, -3.5), to + QPointF(-2.5, 0), to + QPointF(-6, 3.5)});
+        p.drawPolyline(QVector<QPointF> { to + QPointF(-6, -3.5), to + QPointF(-2.5, 0), to + QPointF(-6, 3.5) });
         break;
     }
     }
@@ -417,7 +418,8 @@ QImage menuButton(const QSize &size, MenuIcon icon, bool selected)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(0, 0, size.width(), size.height());
     if (selected) {
-        roundedPanel(p, r, 5, vertical(r, Palette::blueTint.lighter(103), Palette::blueTint), Palette::blue.lighter(140));
+        roundedPanel(p, r, 5, vertical(r, Palette::blueTint.lighter(103), Palette::blueTint),
+                     Palette::blue.lighter(140));
         QPainterPath clip;
         clip.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
         p.setClipPath(clip);
@@ -425,13 +427,14 @@ QImage menuButton(const QSize &size, MenuIcon icon, bool selected)
         p.setClipping(false);
         p.setPen(QPen(Palette::blue, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const qreal y = size.height() / 2.0;
-        p.drawPolyline(
-            QVector<QPointF>{QPointF(size.width() - 18, y - 5), QPointF(size.width() - 13, y), QPointF(size.width() - 18, y + 5)});
+        p.drawPolyline(QVector<QPointF> { QPointF(size.width() - 18, y - 5), QPointF(size.width() - 13, y),
+                                          QPointF(size.width() - 18, y + 5) });
     } else {
         roundedPanel(p, r, 5, vertical(r, Palette::card, Palette::cardShade), Palette::cardBorder);
     }
     const qreal side = 22;
-    drawMenuIcon(p, icon, QRectF(13, (size.height() - side) / 2.0, side, side), selected ? Palette::blue : Palette::slate);
+    drawMenuIcon(p, icon, QRectF(13, (size.height() - side) / 2.0, side, side),
+                 selected ? Palette::blue : Palette::slate);
     return image;
 }
 
@@ -449,8 +452,8 @@ QImage projectTile(const QSize &size)
     p.setClipPath(clip);
     p.fillRect(QRectF(2, 2, 5, size.height() - 4), Palette::blue);
     p.setClipping(false);
-    drawMatrixEmblem(p, QRectF(size.width() - 46, 16, 28, 28), withAlpha(Palette::blue, 45), withAlpha(Palette::blue, 70),
-                     withAlpha(Palette::blue, 110));
+    drawMatrixEmblem(p, QRectF(size.width() - 46, 16, 28, 28), withAlpha(Palette::blue, 45),
+                     withAlpha(Palette::blue, 70), withAlpha(Palette::blue, 110));
     // A hairline between the name and the buttons.
     p.setPen(QPen(Palette::cardBorder, 1));
     p.drawLine(QPointF(16, size.height() * 0.52), QPointF(size.width() - 14, size.height() * 0.52));
@@ -542,52 +545,51 @@ QImage paintProgramIcon(const QSize &size)
     return image;
 }
 
-QVector<ImageSpec> imageCatalogue()
+QVector<CatalogueImage> imageCatalogue()
 {
     auto menu = [](MenuIcon icon, bool selected) {
         return [icon, selected](const QSize &s) { return menuButton(s, icon, selected); };
     };
-    auto fixed = [](QImage (*f)(const QSize &, bool), bool arg) {
-        return [f, arg](const QSize &s) { return f(s, arg); };
-    };
+    auto fixed
+        = [](QImage (*f)(const QSize &, bool), bool arg) { return [f, arg](const QSize &s) { return f(s, arg); }; };
     auto status = [](Status st) { return [st](const QSize &s) { return statusIcon(s, st); }; };
     auto title = [](TitleButton b) { return [b](const QSize &s) { return titleButton(s, b); }; };
     const QSize menuSize(199, 40), buttonSize(75, 26);
     return {
-        {QStringLiteral("MainUiTitleBk.png"), QSize(1920, 57), titleBar},
-        {QStringLiteral("companyInfoBk.png"), QSize(229, 56), companyCaption},
-        {QStringLiteral("iconTitle.png"), QSize(710, 22), headingUnderlay},
-        {QStringLiteral("btnMin.png"), QSize(21, 21), title(TitleButton::Min)},
-        {QStringLiteral("btnMax.png"), QSize(21, 21), title(TitleButton::Max)},
-        {QStringLiteral("btnClose.png"), QSize(21, 21), title(TitleButton::Close)},
-        {QStringLiteral("btnMenuMtxEn.png"), menuSize, menu(MenuIcon::Matrix, true)},
-        {QStringLiteral("btnMenuMtxDis.png"), menuSize, menu(MenuIcon::Matrix, false)},
-        {QStringLiteral("btnMenuZoneEn.png"), menuSize, menu(MenuIcon::Zone, true)},
-        {QStringLiteral("btnMenuZoneDis.png"), menuSize, menu(MenuIcon::Zone, false)},
-        {QStringLiteral("btnMenuCommDevEn.png"), menuSize, menu(MenuIcon::CommonNode, true)},
-        {QStringLiteral("btnMenuCommDevDis.png"), menuSize, menu(MenuIcon::CommonNode, false)},
-        {QStringLiteral("btnMenuSuperEn.png"), menuSize, menu(MenuIcon::SuperNode, true)},
-        {QStringLiteral("btnMenuSuperDis.png"), menuSize, menu(MenuIcon::SuperNode, false)},
-        {QStringLiteral("btnMenuSetEn.png"), menuSize, menu(MenuIcon::Set, true)},
-        {QStringLiteral("btnMenuSetDis.png"), menuSize, menu(MenuIcon::Set, false)},
-        {QStringLiteral("btnMenuStaticRuleEn.png"), menuSize, menu(MenuIcon::StaticRule, true)},
-        {QStringLiteral("btnMenuStaticRuleDis.png"), menuSize, menu(MenuIcon::StaticRule, false)},
-        {QStringLiteral("MatrixSysLabelBk.png"), QSize(241, 138), projectTile},
-        {QStringLiteral("MatrixSysAddBk.png"), QSize(492, 146), addProjectPanel},
-        {QStringLiteral("btnBlueNormal.png"), buttonSize, fixed(blueButton, false)},
-        {QStringLiteral("btnBluePress.png"), buttonSize, fixed(blueButton, true)},
-        {QStringLiteral("btnRedNormal.png"), buttonSize, fixed(redButton, false)},
-        {QStringLiteral("btnRedPress.png"), buttonSize, fixed(redButton, true)},
-        {QStringLiteral("btnDeleteNormal.png"), buttonSize, fixed(deleteButton, false)},
-        {QStringLiteral("btnDeletePress.png"), buttonSize, fixed(deleteButton, true)},
-        {QStringLiteral("btnDeleteIconNormal.png"), QSize(15, 15), fixed(deleteIcon, false)},
-        {QStringLiteral("btnDeleteIconPress.png"), QSize(14, 14), fixed(deleteIcon, true)},
-        {QStringLiteral("btnAddIconNormal.png"), QSize(14, 15), fixed(addIcon, false)},
-        {QStringLiteral("btnAddIconPress.png"), QSize(14, 14), fixed(addIcon, true)},
-        {QStringLiteral("MtxListOnline.png"), QSize(15, 15), status(Status::Online)},
-        {QStringLiteral("MtxListAlarm.png"), QSize(15, 15), status(Status::Alarm)},
-        {QStringLiteral("MtxListOffline.png"), QSize(15, 15), status(Status::Offline)},
-        {QStringLiteral("newMtxBk.png"), QSize(413, 108), discoveredTile},
-        {QStringLiteral("iconBase.png"), QSize(28, 20), devicePicture},
+        { QStringLiteral("MainUiTitleBk.png"), QSize(1920, 57), titleBar },
+        { QStringLiteral("companyInfoBk.png"), QSize(229, 56), companyCaption },
+        { QStringLiteral("iconTitle.png"), QSize(710, 22), headingUnderlay },
+        { QStringLiteral("btnMin.png"), QSize(21, 21), title(TitleButton::Min) },
+        { QStringLiteral("btnMax.png"), QSize(21, 21), title(TitleButton::Max) },
+        { QStringLiteral("btnClose.png"), QSize(21, 21), title(TitleButton::Close) },
+        { QStringLiteral("btnMenuMtxEn.png"), menuSize, menu(MenuIcon::Matrix, true) },
+        { QStringLiteral("btnMenuMtxDis.png"), menuSize, menu(MenuIcon::Matrix, false) },
+        { QStringLiteral("btnMenuZoneEn.png"), menuSize, menu(MenuIcon::Zone, true) },
+        { QStringLiteral("btnMenuZoneDis.png"), menuSize, menu(MenuIcon::Zone, false) },
+        { QStringLiteral("btnMenuCommDevEn.png"), menuSize, menu(MenuIcon::CommonNode, true) },
+        { QStringLiteral("btnMenuCommDevDis.png"), menuSize, menu(MenuIcon::CommonNode, false) },
+        { QStringLiteral("btnMenuSuperEn.png"), menuSize, menu(MenuIcon::SuperNode, true) },
+        { QStringLiteral("btnMenuSuperDis.png"), menuSize, menu(MenuIcon::SuperNode, false) },
+        { QStringLiteral("btnMenuSetEn.png"), menuSize, menu(MenuIcon::Set, true) },
+        { QStringLiteral("btnMenuSetDis.png"), menuSize, menu(MenuIcon::Set, false) },
+        { QStringLiteral("btnMenuStaticRuleEn.png"), menuSize, menu(MenuIcon::StaticRule, true) },
+        { QStringLiteral("btnMenuStaticRuleDis.png"), menuSize, menu(MenuIcon::StaticRule, false) },
+        { QStringLiteral("MatrixSysLabelBk.png"), QSize(241, 138), projectTile },
+        { QStringLiteral("MatrixSysAddBk.png"), QSize(492, 146), addProjectPanel },
+        { QStringLiteral("btnBlueNormal.png"), buttonSize, fixed(blueButton, false) },
+        { QStringLiteral("btnBluePress.png"), buttonSize, fixed(blueButton, true) },
+        { QStringLiteral("btnRedNormal.png"), buttonSize, fixed(redButton, false) },
+        { QStringLiteral("btnRedPress.png"), buttonSize, fixed(redButton, true) },
+        { QStringLiteral("btnDeleteNormal.png"), buttonSize, fixed(deleteButton, false) },
+        { QStringLiteral("btnDeletePress.png"), buttonSize, fixed(deleteButton, true) },
+        { QStringLiteral("btnDeleteIconNormal.png"), QSize(15, 15), fixed(deleteIcon, false) },
+        { QStringLiteral("btnDeleteIconPress.png"), QSize(14, 14), fixed(deleteIcon, true) },
+        { QStringLiteral("btnAddIconNormal.png"), QSize(14, 15), fixed(addIcon, false) },
+        { QStringLiteral("btnAddIconPress.png"), QSize(14, 14), fixed(addIcon, true) },
+        { QStringLiteral("MtxListOnline.png"), QSize(15, 15), status(Status::Online) },
+        { QStringLiteral("MtxListAlarm.png"), QSize(15, 15), status(Status::Alarm) },
+        { QStringLiteral("MtxListOffline.png"), QSize(15, 15), status(Status::Offline) },
+        { QStringLiteral("newMtxBk.png"), QSize(413, 108), discoveredTile },
+        { QStringLiteral("iconBase.png"), QSize(28, 20), devicePicture },
     };
 }

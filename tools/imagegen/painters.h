@@ -10,14 +10,14 @@
 
 // One compiled-in image: its resource file name, its pixel size and the
 // routine that paints it at that size.
-struct ImageSpec {
+struct CatalogueImage {
     QString name;
     QSize size;
     std::function<QImage(const QSize &)> paint;
 };
 
 // Every image of the program's resource catalogue, in catalogue order.
-QVector<ImageSpec> imageCatalogue();
+QVector<CatalogueImage> imageCatalogue();
 
 // The executable's file icon.
 QImage paintProgramIcon(const QSize &size);

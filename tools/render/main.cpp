@@ -5,15 +5,19 @@
 // the offscreen platform unless another is asked for, and leaves the device
 // link closed: the windows need the store and the registry only.
 
+#include "appfonts.h"
 #include "halvex.h"
 #include "mainwindow.h"
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemdlg.h"
+#include "qmtxcfgdlg.h"
+#include "qmtxmanagerregisterdlg.h"
+#include "qmtxnewwidget.h"
+#include "qzonemanagerdlg.h"
 #include "store/datadir.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -42,7 +46,7 @@ bool createProjectList(const QString &dir)
 
 void fillSampleProject()
 {
-    const char *projects[] = {"一号楼广播系统", "二号楼", "地下车库", "Test lab", "东区 A", "东区 B", "备用"};
+    const char *projects[] = { "一号楼广播系统", "二号楼", "地下车库", "Test lab", "东区 A", "东区 B", "备用" };
     unsigned int id = 1;
     for (const char *name : projects)
         MatrixDbSystemAdd(id++, QString::fromUtf8(name));
@@ -111,6 +115,24 @@ bool renderMainWindow(const QString &out)
     return ok;
 }
 
+// The pages' own dialogs and tiles, for a matrix the registry has not heard.
+bool renderPageWindows(const QString &out)
+{
+    const QString serial = QStringLiteral("CV0000000001");
+    QMtxNewWidget tile(serial);
+    tile.show();
+    bool ok = save(&tile, out, QStringLiteral("matrix-new-tile"));
+    QMtxManagerRegisterDlg registration(serial);
+    registration.show();
+    ok = save(&registration, out, QStringLiteral("matrix-register-dialog")) && ok;
+    QMtxCfgDlg settings(serial);
+    settings.show();
+    ok = save(&settings, out, QStringLiteral("matrix-settings-dialog")) && ok;
+    QZoneManagerAddDlg zone;
+    zone.show();
+    return save(&zone, out, QStringLiteral("zone-add-dialog")) && ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -130,10 +152,11 @@ int main(int argc, char *argv[])
     halvex::store::setDataDirectoryForTesting(data.path());
     MatrixDbInitial();
     MatrixManagerInitial();
-    QFontDatabase::addApplicationFont(QStringLiteral(":/image/source/HarmonyOS_Sans_SC_Regular.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/image/source/HarmonyOS_Sans_SC_Thin.ttf"));
+    registerApplicationFonts();
 
     fillSampleProject();
-    const bool ok = renderProjectWindows(out) && renderMainWindow(out);
+    bool ok = renderProjectWindows(out);
+    ok = renderMainWindow(out) && ok;
+    ok = renderPageWindows(out) && ok;
     return ok ? 0 : 1;
 }

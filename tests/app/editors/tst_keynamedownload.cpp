@@ -59,6 +59,7 @@ private slots:
     void messagesAndProgress();
     void overlongNameIsCut();
     void oneDownloadAtATime();
+    void pageClosedDuringDownload();
 
 private:
     void openPage(const KeyList &keys);
@@ -271,6 +272,29 @@ void TestKeyNameDownload::oneDownloadAtATime()
         QVERIFY(message.data.startsWith("ID:FFFFFE06\n"));
     QCOMPARE(m_progress->count(), 4);
     QCOMPARE(m_page->findChild<QProgressBar *>(QStringLiteral("m_barDownload"))->value(), 100);
+}
+
+void TestKeyNameDownload::pageClosedDuringDownload()
+{
+    KeyList keys;
+    for (uint k = 0; k < 8; ++k)
+        keys << qMakePair(k, QStringLiteral("K%1").arg(k));
+    openPage(keys);
+    QTest::mouseClick(m_page->findChild<QPushButton *>(QStringLiteral("m_btnDownload")), Qt::LeftButton);
+    QTRY_VERIFY(m_progress->count() >= 2);
+    delete m_progress;
+    m_progress = nullptr;
+    // The page stops the worker and waits for its thread, serving the sends
+    // that are carried out on this thread meanwhile, instead of hanging; the
+    // download ends early, without its end message.
+    m_page.reset();
+
+    const QList<Message> messages = framesSoFar();
+    QVERIFY(messages.size() >= 2);
+    QVERIFY(messages.size() < 10);
+    QCOMPARE(messages.first().type, 20);
+    for (int i = 1; i < messages.size(); ++i)
+        QCOMPARE(messages.at(i).type, 21);
 }
 
 QTEST_MAIN(TestKeyNameDownload)

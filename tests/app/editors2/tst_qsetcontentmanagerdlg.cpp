@@ -30,10 +30,7 @@ private slots:
     void noTableIsEditable();
 
 private:
-    QTableWidget *table(const char *name) const
-    {
-        return m_page->findChild<QTableWidget *>(QLatin1String(name));
-    }
+    QTableWidget *table(const char *name) const { return m_page->findChild<QTableWidget *>(QLatin1String(name)); }
     void addProjectNodes();
 
     QScopedPointer<EditorTest::Project> m_project;
@@ -56,7 +53,7 @@ void tst_QSetContentManagerDlg::init()
     QVERIFY(m_project->isValid());
     addProjectNodes();
     m_page.reset(new QSetContentManagerDlg);
-    for (const char *name : {"m_tableSetContent", "m_tableCommonNode", "m_tableSuperNode", "m_tableSet"})
+    for (const char *name : { "m_tableSetContent", "m_tableCommonNode", "m_tableSuperNode", "m_tableSet" })
         QVERIFY2(table(name), name);
 }
 
@@ -70,12 +67,13 @@ void tst_QSetContentManagerDlg::sourcesFilledBeforeAnySetIsSelected()
 {
     QCOMPARE(table("m_tableSetContent")->rowCount(), 0);
     QCOMPARE(columnTexts(table("m_tableCommonNode"), 0),
-             (QStringList{QStringLiteral("00000105"), QStringLiteral("00000302")}));
-    QCOMPARE(columnTexts(table("m_tableCommonNode"), 1), (QStringList{QStringLiteral("Door"), QStringLiteral("Desk")}));
-    QCOMPARE(columnTexts(table("m_tableSuperNode"), 0), (QStringList{QStringLiteral("6"), QStringLiteral("10")}));
-    QCOMPARE(columnIds(table("m_tableSuperNode"), 0), (QList<uint>{0xFFFFFE06, 0xFFFFFE0A}));
-    QCOMPARE(columnTexts(table("m_tableSet"), 0), (QStringList{QStringLiteral("5"), QStringLiteral("26")}));
-    QCOMPARE(columnTexts(table("m_tableSet"), 1), (QStringList{QStringLiteral("Hall"), QStringLiteral("Floor")}));
+             (QStringList { QStringLiteral("00000105"), QStringLiteral("00000302") }));
+    QCOMPARE(columnTexts(table("m_tableCommonNode"), 1),
+             (QStringList { QStringLiteral("Door"), QStringLiteral("Desk") }));
+    QCOMPARE(columnTexts(table("m_tableSuperNode"), 0), (QStringList { QStringLiteral("6"), QStringLiteral("10") }));
+    QCOMPARE(columnIds(table("m_tableSuperNode"), 0), (QList<uint> { 0xFFFFFE06, 0xFFFFFE0A }));
+    QCOMPARE(columnTexts(table("m_tableSet"), 0), (QStringList { QStringLiteral("5"), QStringLiteral("26") }));
+    QCOMPARE(columnTexts(table("m_tableSet"), 1), (QStringList { QStringLiteral("Hall"), QStringLiteral("Floor") }));
 }
 
 void tst_QSetContentManagerDlg::membersShownByKind_data()
@@ -123,7 +121,7 @@ void tst_QSetContentManagerDlg::memberOfUnknownKindIsSkipped()
     QCOMPARE(MatrixDbSetContentAdd(5, 0x0105, SET_TYPE_COMM_DEVICE), 0);
     m_page->selectSet(5);
 
-    QCOMPARE(columnTexts(table("m_tableSetContent"), 0), QStringList{QStringLiteral("00000105")});
+    QCOMPARE(columnTexts(table("m_tableSetContent"), 0), QStringList { QStringLiteral("00000105") });
 }
 
 void tst_QSetContentManagerDlg::addFromSourceTable_data()
@@ -156,7 +154,7 @@ void tst_QSetContentManagerDlg::addFromSourceTable()
 
     QCOMPARE(MatrixDbSetContentGetNum(5), 1);
     QCOMPARE(MatrixDbSetContentGetType(5, member), kind);
-    QCOMPARE(columnIds(table("m_tableSetContent"), 0), QList<uint>{member});
+    QCOMPARE(columnIds(table("m_tableSetContent"), 0), QList<uint> { member });
     // Only the member table is rebuilt; the source rows stay as they were.
     QCOMPARE(sources->rowCount(), sourceRows);
     QCOMPARE(sources->cellWidget(row, 2), sourceOps);
@@ -185,7 +183,7 @@ void tst_QSetContentManagerDlg::superNodeDeletedByItsFullIdentifier()
     QCOMPARE(MatrixDbSetContentAdd(5, 10, SET_TYPE_SET), 0);
     m_page->selectSet(5);
     QTableWidget *members = table("m_tableSetContent");
-    QCOMPARE(columnTexts(members, 0), (QStringList{QStringLiteral("10"), QStringLiteral("10")}));
+    QCOMPARE(columnTexts(members, 0), (QStringList { QStringLiteral("10"), QStringLiteral("10") }));
     const int superRow = columnIds(members, 0).indexOf(0xFFFFFE0A);
     QVERIFY(superRow >= 0);
 
@@ -193,7 +191,7 @@ void tst_QSetContentManagerDlg::superNodeDeletedByItsFullIdentifier()
 
     QCOMPARE(MatrixDbSetContentGetType(5, 0xFFFFFE0A), 0);
     QCOMPARE(MatrixDbSetContentGetType(5, 10), int(SET_TYPE_SET));
-    QCOMPARE(columnIds(members, 0), QList<uint>{10});
+    QCOMPARE(columnIds(members, 0), QList<uint> { 10 });
 }
 
 void tst_QSetContentManagerDlg::setShownDecimalHereAndHexOnTheSetPage()
@@ -202,10 +200,10 @@ void tst_QSetContentManagerDlg::setShownDecimalHereAndHexOnTheSetPage()
     m_page->selectSet(5);
     QSetManagerDlg setPage;
 
-    QCOMPARE(columnTexts(table("m_tableSetContent"), 0), QStringList{QStringLiteral("26")});
-    QCOMPARE(columnTexts(table("m_tableSet"), 0), (QStringList{QStringLiteral("5"), QStringLiteral("26")}));
+    QCOMPARE(columnTexts(table("m_tableSetContent"), 0), QStringList { QStringLiteral("26") });
+    QCOMPARE(columnTexts(table("m_tableSet"), 0), (QStringList { QStringLiteral("5"), QStringLiteral("26") }));
     QCOMPARE(columnTexts(setPage.findChild<QTableWidget *>(QStringLiteral("m_tableSetList")), 0),
-             (QStringList{QStringLiteral("5"), QStringLiteral("1a")}));
+             (QStringList { QStringLiteral("5"), QStringLiteral("1a") }));
 }
 
 void tst_QSetContentManagerDlg::memberOfADeletedSetStaysWithAnEmptyName()
@@ -214,7 +212,7 @@ void tst_QSetContentManagerDlg::memberOfADeletedSetStaysWithAnEmptyName()
     QCOMPARE(MatrixDbSetDelete(26), 0);
     m_page->selectSet(5);
     QTableWidget *members = table("m_tableSetContent");
-    QCOMPARE(columnTexts(members, 1), QStringList{QString()});
+    QCOMPARE(columnTexts(members, 1), QStringList { QString() });
 
     QTest::mouseClick(rowButton(members, 0, "m_btnDelete"), Qt::LeftButton);
 
@@ -232,8 +230,8 @@ void tst_QSetContentManagerDlg::selectionPicksUpChangesMadeElsewhere()
     m_page->selectSet(26);
 
     QCOMPARE(columnTexts(table("m_tableCommonNode"), 0),
-             (QStringList{QStringLiteral("00000001"), QStringLiteral("00000105"), QStringLiteral("00000302")}));
-    QCOMPARE(columnTexts(table("m_tableSetContent"), 1), QStringList{QStringLiteral("Door")});
+             (QStringList { QStringLiteral("00000001"), QStringLiteral("00000105"), QStringLiteral("00000302") }));
+    QCOMPARE(columnTexts(table("m_tableSetContent"), 1), QStringList { QStringLiteral("Door") });
 
     // Adding now goes to the set selected last.
     QTest::mouseClick(rowButton(table("m_tableCommonNode"), 0, "m_btnAdd"), Qt::LeftButton);
@@ -246,7 +244,7 @@ void tst_QSetContentManagerDlg::noTableIsEditable()
     QCOMPARE(MatrixDbSetContentAdd(5, 0x0105, SET_TYPE_COMM_DEVICE), 0);
     m_page->selectSet(5);
     EditorTest::showPage(m_page.data());
-    for (const char *name : {"m_tableSetContent", "m_tableCommonNode", "m_tableSuperNode", "m_tableSet"}) {
+    for (const char *name : { "m_tableSetContent", "m_tableCommonNode", "m_tableSuperNode", "m_tableSet" }) {
         QTableWidget *t = table(name);
         QCOMPARE(t->editTriggers(), QAbstractItemView::NoEditTriggers);
         QVERIFY2(!doubleClickOpensEditor(t, 0, 0), name);

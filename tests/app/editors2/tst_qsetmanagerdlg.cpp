@@ -113,7 +113,7 @@ void tst_QSetManagerDlg::addNeedsANameAndAFreeNumber()
     QCOMPARE(MatrixDbSetGetNum(), 1);
     QCOMPARE(MatrixDbSetGetName(5), QStringLiteral("Old"));
     QCOMPARE(MatrixDbSetContentGetNum(5), 1);
-    QCOMPARE(columnTexts(table(), 1), QStringList{QStringLiteral("Old")});
+    QCOMPARE(columnTexts(table(), 1), QStringList { QStringLiteral("Old") });
 }
 
 void tst_QSetManagerDlg::identifierShownInLowerCaseHex_data()
@@ -151,16 +151,16 @@ void tst_QSetManagerDlg::addAnnouncesBeforeTheRebuild()
     addThroughInputs(QStringLiteral("1"), QStringLiteral("B"));
 
     // The set is stored when the signal goes out; the table follows after it.
-    QCOMPARE(rowsSeen, (QList<int>{0, 1}));
-    QCOMPARE(columnTexts(table(), 0), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
-    QCOMPARE(columnTexts(table(), 1), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
+    QCOMPARE(rowsSeen, (QList<int> { 0, 1 }));
+    QCOMPARE(columnTexts(table(), 0), (QStringList { QStringLiteral("1"), QStringLiteral("3") }));
+    QCOMPARE(columnTexts(table(), 1), (QStringList { QStringLiteral("B"), QStringLiteral("A") }));
 }
 
 void tst_QSetManagerDlg::fillingTheTableWritesAndEmitsNothing()
 {
-    for (uint id : {1u, 2u, 40u})
+    for (uint id : { 1u, 2u, 40u })
         QCOMPARE(MatrixDbSetAdd(id, QStringLiteral("set %1").arg(id)), 0);
-    EditorTest::WriteCounter writes(m_project->databasePath(), {QStringLiteral("set_list")});
+    EditorTest::WriteCounter writes(m_project->databasePath(), { QStringLiteral("set_list") });
     QVERIFY(writes.isValid());
     QSignalSpy added(m_page.data(), &QSetManagerDlg::addSetSig);
     QSignalSpy deleted(m_page.data(), &QSetManagerDlg::deleteSetSig);
@@ -169,7 +169,7 @@ void tst_QSetManagerDlg::fillingTheTableWritesAndEmitsNothing()
     m_page->refreshList();
 
     QCOMPARE(table()->rowCount(), 3);
-    QCOMPARE(columnTexts(table(), 0), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("28")}));
+    QCOMPARE(columnTexts(table(), 0), (QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("28") }));
     QCOMPARE(writes.count(), 0);
     QCOMPARE(added.count(), 0);
     QCOMPARE(deleted.count(), 0);
@@ -194,7 +194,7 @@ void tst_QSetManagerDlg::renameWritesOnceAndEmitsOneRebuildRequest()
     QCOMPARE(MatrixDbSetAdd(8, QStringLiteral("Other")), 0);
     m_page->refreshList();
     EditorTest::showPage(m_page.data());
-    EditorTest::WriteCounter writes(m_project->databasePath(), {QStringLiteral("set_list")});
+    EditorTest::WriteCounter writes(m_project->databasePath(), { QStringLiteral("set_list") });
     QVERIFY(writes.isValid());
     QSignalSpy added(m_page.data(), &QSetManagerDlg::addSetSig);
 
@@ -207,7 +207,7 @@ void tst_QSetManagerDlg::renameWritesOnceAndEmitsOneRebuildRequest()
     QCOMPARE(MatrixDbSetGetName(7), text);
     QCOMPARE(MatrixDbSetGetName(8), QStringLiteral("Other"));
     // A rename leaves the table as it is; nothing is rebuilt.
-    QCOMPARE(columnTexts(table(), 1), (QStringList{text, QStringLiteral("Other")}));
+    QCOMPARE(columnTexts(table(), 1), (QStringList { text, QStringLiteral("Other") }));
 }
 
 void tst_QSetManagerDlg::onlyTheNameCellIsEditable()
@@ -225,7 +225,7 @@ void tst_QSetManagerDlg::onlyTheNameCellIsEditable()
 
 void tst_QSetManagerDlg::deleteRemovesTheSetAndAnnouncesAfterTheRebuild()
 {
-    for (uint id : {1u, 2u, 3u})
+    for (uint id : { 1u, 2u, 3u })
         QCOMPARE(MatrixDbSetAdd(id, QStringLiteral("set %1").arg(id)), 0);
     QCOMPARE(MatrixDbSetContentAdd(2, 0x0105, SET_TYPE_COMM_DEVICE), 0);
     m_page->refreshList();
@@ -239,9 +239,9 @@ void tst_QSetManagerDlg::deleteRemovesTheSetAndAnnouncesAfterTheRebuild()
 
     QCOMPARE(deleted.count(), 1);
     QCOMPARE(deleted.at(0).at(0).toInt(), 2);
-    QCOMPARE(rowsSeen, QList<int>{2});
+    QCOMPARE(rowsSeen, QList<int> { 2 });
     QCOMPARE(MatrixDbSetGetName(2), QString());
-    QCOMPARE(columnTexts(table(), 0), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    QCOMPARE(columnTexts(table(), 0), (QStringList { QStringLiteral("1"), QStringLiteral("3") }));
     // A set added again under the same number starts without members.
     QCOMPARE(MatrixDbSetAdd(2, QStringLiteral("again")), 0);
     QCOMPARE(MatrixDbSetContentGetNum(2), 0);

@@ -37,7 +37,7 @@ private:
 };
 
 namespace {
-const char *const tables[] = {"m_tableSrc", "m_tableComSrc", "m_tableDst", "m_tableComDst"};
+const char *const tables[] = { "m_tableSrc", "m_tableComSrc", "m_tableDst", "m_tableComDst" };
 }
 
 void tst_QStaticRuleContentManagerDlg::init()
@@ -81,13 +81,14 @@ void tst_QStaticRuleContentManagerDlg::selectionShowsEveryNodeAsCandidate()
 
     QCOMPARE(table("m_tableSrc")->rowCount(), 0);
     QCOMPARE(table("m_tableDst")->rowCount(), 0);
-    for (const char *name : {"m_tableComSrc", "m_tableComDst"}) {
+    for (const char *name : { "m_tableComSrc", "m_tableComDst" }) {
         QTableWidget *t = table(name);
         QCOMPARE(columnTexts(t, 0),
-                 (QStringList{QStringLiteral("00000105"), QStringLiteral("00000301"), QStringLiteral("00000302")}));
-        QCOMPARE(columnTexts(t, 1), (QStringList{QStringLiteral("Door"), QStringLiteral("Bar"), QStringLiteral("Desk")}));
+                 (QStringList { QStringLiteral("00000105"), QStringLiteral("00000301"), QStringLiteral("00000302") }));
+        QCOMPARE(columnTexts(t, 1),
+                 (QStringList { QStringLiteral("Door"), QStringLiteral("Bar"), QStringLiteral("Desk") }));
         // Unlike the other content pages, the name cell carries the identifier.
-        QCOMPARE(columnIds(t, 1), (QList<uint>{0x0105, 0x0301, 0x0302}));
+        QCOMPARE(columnIds(t, 1), (QList<uint> { 0x0105, 0x0301, 0x0302 }));
         QVERIFY(rowButton(t, 0, "m_btnAdd"));
     }
 }
@@ -118,10 +119,10 @@ void tst_QStaticRuleContentManagerDlg::addFromCandidates()
     click(candidateName.constData(), 0, "m_btnAdd");
 
     QTableWidget *t = table(memberName.constData());
-    QCOMPARE(columnTexts(t, 0), QStringList{QStringLiteral("00000105")});
-    QCOMPARE(columnTexts(t, 1), QStringList{QStringLiteral("Door")});
-    QCOMPARE(columnIds(t, 0), QList<uint>{0x0105});
-    QCOMPARE(columnIds(t, 1), QList<uint>{0x0105});
+    QCOMPARE(columnTexts(t, 0), QStringList { QStringLiteral("00000105") });
+    QCOMPARE(columnTexts(t, 1), QStringList { QStringLiteral("Door") });
+    QCOMPARE(columnIds(t, 0), QList<uint> { 0x0105 });
+    QCOMPARE(columnIds(t, 1), QList<uint> { 0x0105 });
     QVERIFY(rowButton(t, 0, "m_btnDelete"));
     QCOMPARE(table(otherName.constData())->rowCount(), 0);
     QCOMPARE(source ? MatrixDbStaticRuleGetSrcNum(2) : MatrixDbStaticRuleGetDstNum(2), 1);
@@ -151,7 +152,7 @@ void tst_QStaticRuleContentManagerDlg::membersListedInAscendingOrder()
     click(candidateName.constData(), 1, "m_btnAdd"); // 0x0301
 
     QCOMPARE(columnTexts(table(members.toLatin1().constData()), 0),
-             (QStringList{QStringLiteral("00000301"), QStringLiteral("00000302")}));
+             (QStringList { QStringLiteral("00000301"), QStringLiteral("00000302") }));
 }
 
 void tst_QStaticRuleContentManagerDlg::sameNodeAsSourceAndDestination()
@@ -160,13 +161,13 @@ void tst_QStaticRuleContentManagerDlg::sameNodeAsSourceAndDestination()
     click("m_tableComSrc", 1, "m_btnAdd");
     click("m_tableComDst", 1, "m_btnAdd");
 
-    QCOMPARE(columnIds(table("m_tableSrc"), 0), QList<uint>{0x0301});
-    QCOMPARE(columnIds(table("m_tableDst"), 0), QList<uint>{0x0301});
+    QCOMPARE(columnIds(table("m_tableSrc"), 0), QList<uint> { 0x0301 });
+    QCOMPARE(columnIds(table("m_tableDst"), 0), QList<uint> { 0x0301 });
 
     // Deleting the destination leaves the source alone.
     click("m_tableDst", 0, "m_btnDelete");
     QCOMPARE(table("m_tableDst")->rowCount(), 0);
-    QCOMPARE(columnIds(table("m_tableSrc"), 0), QList<uint>{0x0301});
+    QCOMPARE(columnIds(table("m_tableSrc"), 0), QList<uint> { 0x0301 });
     QCOMPARE(MatrixDbStaticRuleGetSrcNum(1), 1);
     QCOMPARE(MatrixDbStaticRuleGetDstNum(1), 0);
     QCOMPARE(QStaticRuleManagerDlg::ruleText(1), QStringLiteral("00000301 => "));
@@ -189,11 +190,11 @@ void tst_QStaticRuleContentManagerDlg::memberOfADeletedNodeStaysDeletable()
     QCOMPARE(MatrixDbCommDevDelete(0x0105), 0);
     m_page->selectStaticRule(1);
 
-    QCOMPARE(columnTexts(table(members), 0), (QStringList{QStringLiteral("00000105"), QStringLiteral("00000302")}));
-    QCOMPARE(columnTexts(table(members), 1), (QStringList{QString(), QStringLiteral("Desk")}));
+    QCOMPARE(columnTexts(table(members), 0), (QStringList { QStringLiteral("00000105"), QStringLiteral("00000302") }));
+    QCOMPARE(columnTexts(table(members), 1), (QStringList { QString(), QStringLiteral("Desk") }));
     click(members, 0, "m_btnDelete");
 
-    QCOMPARE(columnIds(table(members), 0), QList<uint>{0x0302});
+    QCOMPARE(columnIds(table(members), 0), QList<uint> { 0x0302 });
     QCOMPARE(source ? MatrixDbStaticRuleGetSrcNum(1) : MatrixDbStaticRuleGetDstNum(1), 1);
 }
 
@@ -212,7 +213,7 @@ void tst_QStaticRuleContentManagerDlg::candidatesFollowOnlyANewSelection()
     // Rule 1 kept what was added to it while it was selected.
     QCOMPARE(MatrixDbStaticRuleGetSrcNum(1), 1);
     m_page->selectStaticRule(1);
-    QCOMPARE(columnIds(table("m_tableSrc"), 0), QList<uint>{0x0105});
+    QCOMPARE(columnIds(table("m_tableSrc"), 0), QList<uint> { 0x0105 });
 }
 
 void tst_QStaticRuleContentManagerDlg::noCellOpensAnEditor()

@@ -77,10 +77,10 @@ void tst_QStaticRuleManagerDlg::firstAddCreatesRuleOne()
 
     clickAdd();
 
-    QCOMPARE(storedRules(), QList<uint>{1});
+    QCOMPARE(storedRules(), QList<uint> { 1 });
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(columnTexts(table(), 0), QStringList{QStringLiteral("1")});
-    QCOMPARE(columnTexts(table(), 1), QStringList{QStringLiteral("=> ")});
+    QCOMPARE(columnTexts(table(), 0), QStringList { QStringLiteral("1") });
+    QCOMPARE(columnTexts(table(), 1), QStringList { QStringLiteral("=> ") });
     QCOMPARE(table()->item(0, 1)->data(Qt::UserRole).toInt(), 1);
 }
 
@@ -89,10 +89,10 @@ void tst_QStaticRuleManagerDlg::addTakesTheLowestFreeNumber_data()
     QTest::addColumn<QList<uint>>("existing");
     QTest::addColumn<uint>("added");
 
-    QTest::newRow("after 1 2 3") << QList<uint>{1, 2, 3} << 4u;
-    QTest::newRow("gap at 1") << QList<uint>{2, 3} << 1u;
-    QTest::newRow("gap in the middle") << QList<uint>{1, 2, 4, 7} << 3u;
-    QTest::newRow("stored out of order") << QList<uint>{3, 1, 2, 5} << 4u;
+    QTest::newRow("after 1 2 3") << QList<uint> { 1, 2, 3 } << 4u;
+    QTest::newRow("gap at 1") << QList<uint> { 2, 3 } << 1u;
+    QTest::newRow("gap in the middle") << QList<uint> { 1, 2, 4, 7 } << 3u;
+    QTest::newRow("stored out of order") << QList<uint> { 3, 1, 2, 5 } << 4u;
 }
 
 void tst_QStaticRuleManagerDlg::addTakesTheLowestFreeNumber()
@@ -127,17 +127,17 @@ void tst_QStaticRuleManagerDlg::deleteRenumbersTheRows()
     QTest::mouseClick(remove, Qt::LeftButton);
 
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(storedRules(), (QList<uint>{1, 3}));
-    QCOMPARE(columnTexts(table(), 0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-    QCOMPARE(columnIds(table(), 0), (QList<uint>{1, 3}));
-    QCOMPARE(columnTexts(table(), 1), (QStringList{QStringLiteral("=> "), QStringLiteral("00000301 => ")}));
+    QCOMPARE(storedRules(), (QList<uint> { 1, 3 }));
+    QCOMPARE(columnTexts(table(), 0), (QStringList { QStringLiteral("1"), QStringLiteral("2") }));
+    QCOMPARE(columnIds(table(), 0), (QList<uint> { 1, 3 }));
+    QCOMPARE(columnTexts(table(), 1), (QStringList { QStringLiteral("=> "), QStringLiteral("00000301 => ") }));
 
     // The freed number is taken again and its rule slots in between.
     clickAdd();
-    QCOMPARE(columnIds(table(), 0), (QList<uint>{1, 2, 3}));
-    QCOMPARE(columnTexts(table(), 0), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    QCOMPARE(columnIds(table(), 0), (QList<uint> { 1, 2, 3 }));
+    QCOMPARE(columnTexts(table(), 0), (QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") }));
     QCOMPARE(columnTexts(table(), 1),
-             (QStringList{QStringLiteral("=> "), QStringLiteral("=> "), QStringLiteral("00000301 => ")}));
+             (QStringList { QStringLiteral("=> "), QStringLiteral("=> "), QStringLiteral("00000301 => ") }));
 }
 
 void tst_QStaticRuleManagerDlg::signalFollowsTheRebuild()
@@ -149,7 +149,7 @@ void tst_QStaticRuleManagerDlg::signalFollowsTheRebuild()
     clickAdd();
     QTest::mouseClick(rowButton(table(), 0, "m_btnDelete"), Qt::LeftButton);
 
-    QCOMPARE(rowsSeen, (QList<int>{1, 2, 1}));
+    QCOMPARE(rowsSeen, (QList<int> { 1, 2, 1 }));
 }
 
 void tst_QStaticRuleManagerDlg::ruleText_data()
@@ -158,15 +158,15 @@ void tst_QStaticRuleManagerDlg::ruleText_data()
     QTest::addColumn<QList<uint>>("destinations");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("empty") << QList<uint>{} << QList<uint>{} << QStringLiteral("=> ");
-    QTest::newRow("sources sorted by the store") << QList<uint>{0x10, 0x2} << QList<uint>{}
-                                                 << QStringLiteral("00000002 00000010 => ");
-    QTest::newRow("both sides") << QList<uint>{0x0302, 0x0301} << QList<uint>{0x0401}
+    QTest::newRow("empty") << QList<uint> {} << QList<uint> {} << QStringLiteral("=> ");
+    QTest::newRow("sources sorted by the store")
+        << QList<uint> { 0x10, 0x2 } << QList<uint> {} << QStringLiteral("00000002 00000010 => ");
+    QTest::newRow("both sides") << QList<uint> { 0x0302, 0x0301 } << QList<uint> { 0x0401 }
                                 << QStringLiteral("00000301 00000302 => 00000401 ");
-    QTest::newRow("destinations only") << QList<uint>{} << QList<uint>{0xABCDEF01, 0x0501}
+    QTest::newRow("destinations only") << QList<uint> {} << QList<uint> { 0xABCDEF01, 0x0501 }
                                        << QStringLiteral("=> 00000501 ABCDEF01 ");
-    QTest::newRow("same node both sides") << QList<uint>{0xFFFFFFFF} << QList<uint>{0xFFFFFFFF}
-                                          << QStringLiteral("FFFFFFFF => FFFFFFFF ");
+    QTest::newRow("same node both sides")
+        << QList<uint> { 0xFFFFFFFF } << QList<uint> { 0xFFFFFFFF } << QStringLiteral("FFFFFFFF => FFFFFFFF ");
 }
 
 void tst_QStaticRuleManagerDlg::ruleText()
@@ -183,18 +183,18 @@ void tst_QStaticRuleManagerDlg::ruleText()
 
     QCOMPARE(QStaticRuleManagerDlg::ruleText(4), text);
     m_page->refreshList();
-    QCOMPARE(columnTexts(table(), 1), QStringList{text});
+    QCOMPARE(columnTexts(table(), 1), QStringList { text });
 }
 
 void tst_QStaticRuleManagerDlg::refreshShowsMemberChangesMadeElsewhere()
 {
     clickAdd();
     QCOMPARE(MatrixDbStaticRuleAddDst(1, 0x0401), 0);
-    QCOMPARE(columnTexts(table(), 1), QStringList{QStringLiteral("=> ")});
+    QCOMPARE(columnTexts(table(), 1), QStringList { QStringLiteral("=> ") });
 
     m_page->refreshList();
 
-    QCOMPARE(columnTexts(table(), 1), QStringList{QStringLiteral("=> 00000401 ")});
+    QCOMPARE(columnTexts(table(), 1), QStringList { QStringLiteral("=> 00000401 ") });
 }
 
 void tst_QStaticRuleManagerDlg::noCellOpensAnEditor()
@@ -205,7 +205,7 @@ void tst_QStaticRuleManagerDlg::noCellOpensAnEditor()
     QCOMPARE(table()->editTriggers(), QAbstractItemView::NoEditTriggers);
     QVERIFY(!doubleClickOpensEditor(table(), 0, 0));
     QVERIFY(!doubleClickOpensEditor(table(), 0, 1));
-    QCOMPARE(storedRules(), QList<uint>{1});
+    QCOMPARE(storedRules(), QList<uint> { 1 });
 }
 
 QTEST_MAIN(tst_QStaticRuleManagerDlg)

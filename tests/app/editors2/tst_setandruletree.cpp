@@ -110,13 +110,13 @@ void tst_SetAndRuleTree::setBranchFollowsAddRenameAndDelete()
     page->findChild<QLineEdit *>(QStringLiteral("m_lineID"))->setText(QStringLiteral("3"));
     page->findChild<QLineEdit *>(QStringLiteral("m_lineName"))->setText(QStringLiteral("Hall"));
     QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("m_btnAdd")), Qt::LeftButton);
-    QCOMPARE(treeChildren(SetItem), (QStringList{QStringLiteral("Hall"), QStringLiteral("Floor")}));
+    QCOMPARE(treeChildren(SetItem), (QStringList { QStringLiteral("Hall"), QStringLiteral("Floor") }));
 
     QVERIFY(EditorTest::editCell(table(page, "m_tableSetList"), 1, 1, QStringLiteral("Roof")));
-    QCOMPARE(treeChildren(SetItem), (QStringList{QStringLiteral("Hall"), QStringLiteral("Roof")}));
+    QCOMPARE(treeChildren(SetItem), (QStringList { QStringLiteral("Hall"), QStringLiteral("Roof") }));
 
     QTest::mouseClick(rowButton(table(page, "m_tableSetList"), 0, "m_btnDelete"), Qt::LeftButton);
-    QCOMPARE(treeChildren(SetItem), QStringList{QStringLiteral("Roof")});
+    QCOMPARE(treeChildren(SetItem), QStringList { QStringLiteral("Roof") });
     QCOMPARE(m_tree->topLevelItem(SetItem)->child(0)->data(0, Qt::UserRole).toUInt(), 26u);
 }
 
@@ -132,7 +132,7 @@ void tst_SetAndRuleTree::setInTheTreeOpensItsMembers()
     auto *content = m_window->findChild<QSetContentManagerDlg *>();
     QVERIFY(content && content->isVisible());
     QVERIFY(!m_window->findChild<QSetManagerDlg *>()->isVisible());
-    QCOMPARE(columnTexts(table(content, "m_tableSetContent"), 1), QStringList{QStringLiteral("Door")});
+    QCOMPARE(columnTexts(table(content, "m_tableSetContent"), 1), QStringList { QStringLiteral("Door") });
 
     // The added member goes to the set opened from the tree.
     QTest::mouseClick(rowButton(table(content, "m_tableSet"), 0, "m_btnAdd"), Qt::LeftButton);
@@ -147,13 +147,14 @@ void tst_SetAndRuleTree::ruleBranchNumbersByPosition()
     auto *add = page->findChild<QPushButton *>(QStringLiteral("m_btnAdd"));
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(add, Qt::LeftButton);
-    QCOMPARE(treeChildren(RuleItem), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    QCOMPARE(treeChildren(RuleItem), (QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") }));
 
     QTest::mouseClick(rowButton(table(page, "m_tableStaticRule"), 0, "m_btnDelete"), Qt::LeftButton);
 
-    QCOMPARE(treeChildren(RuleItem), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    QCOMPARE(treeChildren(RuleItem), (QStringList { QStringLiteral("1"), QStringLiteral("2") }));
     QCOMPARE(m_tree->topLevelItem(RuleItem)->child(0)->data(0, Qt::UserRole).toUInt(), 2u);
-    QCOMPARE(columnTexts(table(page, "m_tableStaticRule"), 0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    QCOMPARE(columnTexts(table(page, "m_tableStaticRule"), 0),
+             (QStringList { QStringLiteral("1"), QStringLiteral("2") }));
 }
 
 void tst_SetAndRuleTree::ruleInTheTreeOpensItsMembers()
@@ -174,7 +175,7 @@ void tst_SetAndRuleTree::ruleInTheTreeOpensItsMembers()
     QVERIFY(!content->isVisible());
     auto *page = m_window->findChild<QStaticRuleManagerDlg *>();
     QCOMPARE(columnTexts(table(page, "m_tableStaticRule"), 1),
-             (QStringList{QStringLiteral("=> "), QStringLiteral("=> 00000105 ")}));
+             (QStringList { QStringLiteral("=> "), QStringLiteral("=> 00000105 ") }));
 }
 
 QTEST_MAIN(tst_SetAndRuleTree)

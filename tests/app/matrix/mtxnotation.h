@@ -54,7 +54,7 @@ inline QList<RuleText> parseRules(const QString &text)
     for (const QString &rule : parts(text, QLatin1Char(';'))) {
         const int colon = rule.indexOf(QLatin1Char(':'));
         const QStringList sides = rule.mid(colon + 1).split(QLatin1Char('>'));
-        rules.append({rule.left(colon).toInt(), hexList(sides.value(0)), hexList(sides.value(1))});
+        rules.append({ rule.left(colon).toInt(), hexList(sides.value(0)), hexList(sides.value(1)) });
     }
     return rules;
 }
@@ -119,7 +119,7 @@ inline void storeSets(const QString &text)
 
 // Calls keyAction(super, key, members) for each "s/k: ..." entry and
 // superAction(super) for each super node named.
-template <typename SuperAction, typename KeyAction>
+template<typename SuperAction, typename KeyAction>
 void walkKeys(const QString &text, SuperAction superAction, KeyAction keyAction)
 {
     for (const QString &entry : parts(text, QLatin1Char(';'))) {

@@ -10,6 +10,8 @@
 #include "store/stores.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -50,15 +52,23 @@ private:
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             db.setDatabaseName(m_dir.filePath(QStringLiteral("MatrixMs.db")));
             ok = db.open()
-                && QSqlQuery(db).exec(
-                    QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
+                && QSqlQuery(db).exec(QStringLiteral(
+                    "CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
         return ok;
     }
 
-    QTemporaryDir m_dir;
+    // Memory-backed where the machine has it: a test that stores a thousand
+    // matrices should not wait for a thousand disk syncs.
+    static QString base()
+    {
+        const QString shm = QStringLiteral("/dev/shm");
+        return QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
+    }
+
+    QTemporaryDir m_dir { base() + QStringLiteral("/mtxtest-XXXXXX") };
     bool m_valid = false;
 };
 
@@ -67,7 +77,8 @@ inline unsigned int hostOrder(const char *dotted)
     return ntohl(inet_addr(dotted));
 }
 
-inline void registerMatrix(unsigned int id, const QString &serial, const char *ip, const QString &name = QStringLiteral("M"))
+inline void registerMatrix(unsigned int id, const QString &serial, const char *ip,
+                           const QString &name = QStringLiteral("M"))
 {
     MatrixDbMatrixAdd(id, name, serial, hostOrder(ip));
 }

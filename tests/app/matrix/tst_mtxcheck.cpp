@@ -84,6 +84,7 @@ private slots:
     void superNodes_data();
     void superNodes();
     void statesFollowTheOnlineFlag();
+    void everyRunReadsTheProjectAfresh();
     void refreshRunsTheCheckAtOnce();
 
     void tilesForUnregisteredMatrices();
@@ -146,12 +147,14 @@ void TestMtxCheck::rowsFollowTheStore()
     QCOMPARE(timer->interval(), 2000);
 }
 
+// clang-format off
 void TestMtxCheck::registeredButSilentShowsFourAlarms_data()
 {
     QTest::addColumn<bool>("inRegistry");
     QTest::newRow("never heard") << false;
     QTest::newRow("heard, settings not taken in") << true;
 }
+// clang-format on
 
 void TestMtxCheck::registeredButSilentShowsFourAlarms()
 {
@@ -161,11 +164,12 @@ void TestMtxCheck::registeredButSilentShowsFourAlarms()
         MatrixManageraddMatrix(kSerial);
     QMtxManagerDlg page;
     page.runCheck();
-    QCOMPARE(statesOf(page, 0), QList<int>({1, 1, 1, 1}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ 1, 1, 1, 1 }));
     auto *button = iconAt(page, 0, 3)->findChild<QPushButton *>(QStringLiteral("m_btn"));
     QVERIFY(button->styleSheet().contains(QStringLiteral("MtxListAlarm.png")));
 }
 
+// clang-format off
 void TestMtxCheck::ipAgreement_data()
 {
     QTest::addColumn<QString>("registered");
@@ -175,6 +179,7 @@ void TestMtxCheck::ipAgreement_data()
     QTest::newRow("other host") << "192.168.1.11" << "192.168.1.10" << 1;
     QTest::newRow("octets reversed") << "10.1.168.192" << "192.168.1.10" << 1;
 }
+// clang-format on
 
 void TestMtxCheck::ipAgreement()
 {
@@ -185,12 +190,13 @@ void TestMtxCheck::ipAgreement()
     reportOnline(kSerial, reported.toLatin1().constData());
     QMtxManagerDlg page;
     page.runCheck();
-    QCOMPARE(statesOf(page, 0), QList<int>({ipState, 2, 2, 2}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ ipState, 2, 2, 2 }));
     auto *online = iconAt(page, 0, 3)->findChild<QPushButton *>(QStringLiteral("m_btn"));
     QVERIFY(online->styleSheet().startsWith(
         QStringLiteral("QPushButton{border:none;background-image:url(:/image/source/MtxListOnline.png);}")));
 }
 
+// clang-format off
 void TestMtxCheck::staticRules_data()
 {
     QTest::addColumn<QString>("project");
@@ -210,6 +216,7 @@ void TestMtxCheck::staticRules_data()
     QTest::newRow("extra destination") << "1:10>20" << "1:10>20,30" << 1;
     QTest::newRow("missing source") << "1:10,30>20" << "1:10>20" << 1;
 }
+// clang-format on
 
 void TestMtxCheck::staticRules()
 {
@@ -222,9 +229,10 @@ void TestMtxCheck::staticRules()
     reportRules(kSerial, reported);
     QMtxManagerDlg page;
     page.runCheck();
-    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, state, 2}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, state, 2 }));
 }
 
+// clang-format off
 void TestMtxCheck::superNodes_data()
 {
     QTest::addColumn<QString>("sets");
@@ -251,6 +259,7 @@ void TestMtxCheck::superNodes_data()
     QTest::newRow("two super nodes agree")
         << "5: c50" << "6/0: c10; 6/31: t5; 7/2: c20 n6" << "7/2: 20 n6; 6/0: 10; 6/31: 50" << 2;
 }
+// clang-format on
 
 void TestMtxCheck::superNodes()
 {
@@ -265,7 +274,7 @@ void TestMtxCheck::superNodes()
     reportKeys(kSerial, reported);
     QMtxManagerDlg page;
     page.runCheck();
-    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 2, state}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 2, state }));
 }
 
 void TestMtxCheck::statesFollowTheOnlineFlag()
@@ -275,14 +284,38 @@ void TestMtxCheck::statesFollowTheOnlineFlag()
     storeRules(QStringLiteral("1:10>20"));
     QMtxManagerDlg page;
     page.runCheck();
-    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 1, 2}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 1, 2 }));
     // Sending base settings clears the flag: the matrix reads as offline.
     MatrixManagerclearBaseInfoGetFlag(kSerial);
     page.runCheck();
-    QCOMPARE(statesOf(page, 0), QList<int>({1, 1, 1, 1}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ 1, 1, 1, 1 }));
     MatrixManagersetBaseInfoGetFlag(kSerial);
     page.runCheck();
-    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 1, 2}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 1, 2 }));
+}
+
+void TestMtxCheck::everyRunReadsTheProjectAfresh()
+{
+    registerMatrix(1, kSerial, "10.0.0.2");
+    reportOnline(kSerial, "10.0.0.2");
+    reportRules(kSerial, QStringLiteral("1:10>20"));
+    reportKeys(kSerial, QStringLiteral("6/0: 10"));
+    storeRules(QStringLiteral("1:10>20"));
+    storeKeys(QStringLiteral("6/0: c10"));
+    QMtxManagerDlg page;
+    page.runCheck();
+    QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 2, 2 }));
+
+    MatrixDbStaticRuleAddDst(1, 0x30);
+    MatrixDbSuperDevKeyContentAdd(superId(QStringLiteral("6")), 0, 0x40, KEY_CONTENT_TYPE_COMM_DEVICE);
+    page.runCheck();
+    QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 1, 1 }));
+
+    // The store's address is read afresh too, not kept from the row's making.
+    MatrixDbMatrixDelete(1);
+    registerMatrix(1, kSerial, "10.0.0.3");
+    page.runCheck();
+    QCOMPARE(statesOf(page, 0), QList<int>({ 1, 2, 1, 1 }));
 }
 
 void TestMtxCheck::refreshRunsTheCheckAtOnce()
@@ -292,7 +325,7 @@ void TestMtxCheck::refreshRunsTheCheckAtOnce()
     page.findChild<QTimer *>()->stop();
     reportOnline(kSerial, "10.0.0.2");
     clickButton(&page, "m_btnRefresh");
-    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 2, 2}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 2, 2 }));
 }
 
 void TestMtxCheck::tilesForUnregisteredMatrices()
@@ -306,7 +339,7 @@ void TestMtxCheck::tilesForUnregisteredMatrices()
     QVERIFY(page.tiles().isEmpty());
     page.runCheck();
     // Registry order; serials compare case-sensitively.
-    QCOMPARE(tileSerials(page), QStringList({QStringLiteral("ZZ"), QStringLiteral("ab12"), QStringLiteral("CC")}));
+    QCOMPARE(tileSerials(page), QStringList({ QStringLiteral("ZZ"), QStringLiteral("ab12"), QStringLiteral("CC") }));
     QMtxNewWidget *tile = page.tiles().at(1);
     QCOMPARE(tile->findChild<QLabel *>(QStringLiteral("m_labIp"))->text(), QStringLiteral("10.0.0.5"));
     QCOMPARE(tile->parentWidget(), page.findChild<QWidget *>(QStringLiteral("scrollAreaWidgetContents")));
@@ -321,11 +354,10 @@ void TestMtxCheck::tileLifecycle()
     QMtxManagerDlg page;
     page.show();
     page.runCheck();
-    QCOMPARE(tileSerials(page), QStringList({QStringLiteral("SN9")}));
+    QCOMPARE(tileSerials(page), QStringList({ QStringLiteral("SN9") }));
 
-    ModalDriver driver([](QWidget *dialog) {
-        fillRegistration(dialog, QStringLiteral("10.0.0.9"), QStringLiteral("ninth"));
-    });
+    ModalDriver driver(
+        [](QWidget *dialog) { fillRegistration(dialog, QStringLiteral("10.0.0.9"), QStringLiteral("ninth")); });
     clickButton(page.tiles().at(0), "m_btnAdd");
     QVERIFY(driver.ran());
     QCOMPARE(driver.className(), QStringLiteral("QMtxManagerRegisterDlg"));
@@ -338,14 +370,14 @@ void TestMtxCheck::tileLifecycle()
     page.runCheck();
     QVERIFY(page.tiles().isEmpty());
     QTRY_VERIFY(page.findChildren<QMtxNewWidget *>().isEmpty());
-    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 2, 2}));
+    QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 2, 2 }));
 
     QTest::mouseClick(iconAt(page, 0, 6)->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
     QCOMPARE(tableOf(page)->rowCount(), 0);
     QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("SN9")), 0);
     QTRY_VERIFY(page.findChildren<QMtxDbListStatusIcon *>().isEmpty());
     page.runCheck();
-    QCOMPARE(tileSerials(page), QStringList({QStringLiteral("SN9")}));
+    QCOMPARE(tileSerials(page), QStringList({ QStringLiteral("SN9") }));
 }
 
 void TestMtxCheck::registrationTakesTheLowestFreeId()
@@ -357,9 +389,8 @@ void TestMtxCheck::registrationTakesTheLowestFreeId()
     QMtxManagerDlg page;
     page.runCheck();
     QCOMPARE(page.tiles().size(), 1);
-    ModalDriver driver([](QWidget *dialog) {
-        fillRegistration(dialog, QStringLiteral("10.0.0.4"), QStringLiteral("third"));
-    });
+    ModalDriver driver(
+        [](QWidget *dialog) { fillRegistration(dialog, QStringLiteral("10.0.0.4"), QStringLiteral("third")); });
     page.on_addMtx(QStringLiteral("C"));
     QVERIFY(driver.ran());
     QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("C")), 3);
@@ -374,7 +405,7 @@ void TestMtxCheck::registrationWithEveryIdTakenDoesNothing()
     reportOnline(QStringLiteral("NEW"), "10.0.0.4");
     QMtxManagerDlg page;
     page.runCheck();
-    QCOMPARE(tileSerials(page), QStringList({QStringLiteral("NEW")}));
+    QCOMPARE(tileSerials(page), QStringList({ QStringLiteral("NEW") }));
     ModalDriver driver([](QWidget *dialog) { clickButton(dialog, "m_btnExit"); });
     clickButton(page.tiles().at(0), "m_btnAdd");
     QVERIFY(!driver.ran());
@@ -401,6 +432,7 @@ void TestMtxCheck::cancelledRegistrationChangesNothing()
     QCOMPARE(page.tiles().size(), 1);
 }
 
+// clang-format off
 void TestMtxCheck::tileColumnsFollowTheWidth_data()
 {
     QTest::addColumn<int>("width");
@@ -411,6 +443,7 @@ void TestMtxCheck::tileColumnsFollowTheWidth_data()
     QTest::newRow("narrower than a tile") << 300 << 1;
     QTest::newRow("no width at all") << 0 << 1;
 }
+// clang-format on
 
 void TestMtxCheck::tileColumnsFollowTheWidth()
 {

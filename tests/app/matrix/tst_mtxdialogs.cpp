@@ -29,8 +29,7 @@ const QString kPressed = QStringLiteral(":/image/source/pressed.png");
 QString iconSheet(const QString &image)
 {
     return QStringLiteral("QPushButton{border:none;background-image:url(") + image
-        + QStringLiteral(");}QPushButton:pressed{border:none;background-image:url(") + kPressed
-        + QStringLiteral(");}");
+        + QStringLiteral(");}QPushButton:pressed{border:none;background-image:url(") + kPressed + QStringLiteral(");}");
 }
 
 QLineEdit *line(QWidget *dialog, const char *name)
@@ -94,6 +93,7 @@ void TestMtxDialogs::cleanup()
     m_project.reset();
 }
 
+// clang-format off
 void TestMtxDialogs::statusIconLooks_data()
 {
     QTest::addColumn<QList<int>>("states");
@@ -106,6 +106,7 @@ void TestMtxDialogs::statusIconLooks_data()
     QTest::newRow("3 keeps the look of 2") << QList<int>({2, 3}) << kStyle2 << 3;
     QTest::newRow("0 keeps the look of 1") << QList<int>({1, 0}) << kStyle1 << 0;
 }
+// clang-format on
 
 void TestMtxDialogs::statusIconLooks()
 {
@@ -152,6 +153,7 @@ void TestMtxDialogs::tileShowsSerialAndReportedAddress()
     QCOMPARE(unknown.findChild<QLabel *>(QStringLiteral("m_labIp"))->text(), QStringLiteral("0.0.0.0"));
 }
 
+// clang-format off
 void TestMtxDialogs::buttonsUseTheSharedStyles_data()
 {
     QTest::addColumn<QString>("widget");
@@ -165,6 +167,7 @@ void TestMtxDialogs::buttonsUseTheSharedStyles_data()
     QTest::newRow("settings set") << "settings" << "m_btnSet" << ButtonStyles::blue() << "设置";
     QTest::newRow("settings exit") << "settings" << "m_btnExit" << ButtonStyles::red() << "退出";
 }
+// clang-format on
 
 void TestMtxDialogs::buttonsUseTheSharedStyles()
 {
@@ -215,6 +218,7 @@ void TestMtxDialogs::registrationLeavesAnUnknownSerialEmpty()
     QVERIFY(!dialog.isAdded());
 }
 
+// clang-format off
 void TestMtxDialogs::registrationReadsTheFields_data()
 {
     QTest::addColumn<QString>("serialText");
@@ -227,6 +231,7 @@ void TestMtxDialogs::registrationReadsTheFields_data()
     QTest::newRow("name kept untrimmed") << "SN" << "10.0.0.5" << "  " << 0x0500000Au;
     QTest::newRow("serial field edited") << "OTHER" << "10.0.0.5" << "matrix" << 0x0500000Au;
 }
+// clang-format on
 
 void TestMtxDialogs::registrationReadsTheFields()
 {
@@ -245,6 +250,7 @@ void TestMtxDialogs::registrationReadsTheFields()
     QCOMPARE(dialog.getSerial(), QStringLiteral("SN"));
 }
 
+// clang-format off
 void TestMtxDialogs::registrationNeedsAddressAndName_data()
 {
     QTest::addColumn<QString>("ipText");
@@ -253,6 +259,7 @@ void TestMtxDialogs::registrationNeedsAddressAndName_data()
     QTest::newRow("no name") << "10.0.0.5" << "";
     QTest::newRow("neither") << "" << "";
 }
+// clang-format on
 
 void TestMtxDialogs::registrationNeedsAddressAndName()
 {
@@ -267,12 +274,14 @@ void TestMtxDialogs::registrationNeedsAddressAndName()
     QVERIFY(dialog.isVisible());
 }
 
+// clang-format off
 void TestMtxDialogs::registrationExitAndEscape_data()
 {
     QTest::addColumn<bool>("escape");
     QTest::newRow("exit button") << false;
     QTest::newRow("escape key") << true;
 }
+// clang-format on
 
 void TestMtxDialogs::registrationExitAndEscape()
 {

@@ -102,7 +102,7 @@ private:
 
 void TestMtxLink::initTestCase()
 {
-    WxapInitialOn({QHostAddress(QStringLiteral("127.0.0.1"))});
+    WxapInitialOn({ QHostAddress(QStringLiteral("127.0.0.1")) });
     MatrixManagerInitial();
 }
 
@@ -144,13 +144,13 @@ void TestMtxLink::onlineWithinOneCheckAfterTheReport()
     registerMatrix(1, kSerial, kSimAddress);
     QMtxManagerDlg page;
     page.runCheck();
-    QCOMPARE(statesOf(page), QList<int>({1, 1, 1, 1}));
+    QCOMPARE(statesOf(page), QList<int>({ 1, 1, 1, 1 }));
 
     QMatrixSim *sim = startSim(kSerial, kSimAddress);
     QVERIFY(sim);
     sim->reportNow();
     // No explicit run: the page's own timer must pick the report up.
-    QTRY_COMPARE_WITH_TIMEOUT(statesOf(page), QList<int>({2, 2, 2, 2}), 4500);
+    QTRY_COMPARE_WITH_TIMEOUT(statesOf(page), QList<int>({ 2, 2, 2, 2 }), 4500);
 }
 
 void TestMtxLink::wrongRegisteredAddressShowsTheAddressAlarm()
@@ -161,7 +161,7 @@ void TestMtxLink::wrongRegisteredAddressShowsTheAddressAlarm()
     QVERIFY(reportAndWait(sim));
     QMtxManagerDlg page;
     page.runCheck();
-    QCOMPARE(statesOf(page), QList<int>({1, 2, 2, 2}));
+    QCOMPARE(statesOf(page), QList<int>({ 1, 2, 2, 2 }));
 }
 
 void TestMtxLink::staticRuleIconDownloadsOnlyWhenNeeded()
@@ -174,7 +174,7 @@ void TestMtxLink::staticRuleIconDownloadsOnlyWhenNeeded()
     QMtxManagerDlg page;
     page.findChild<QTimer *>()->stop();
     page.runCheck();
-    QCOMPARE(statesOf(page), QList<int>({2, 2, 1, 2}));
+    QCOMPARE(statesOf(page), QList<int>({ 2, 2, 1, 2 }));
 
     // Offline: the click sends nothing, so the registry keeps its rules flag.
     MatrixManagerclearBaseInfoGetFlag(kSerial);
@@ -185,16 +185,16 @@ void TestMtxLink::staticRuleIconDownloadsOnlyWhenNeeded()
     QSignalSpy applied(sim, &QMatrixSim::applied);
     clickIcon(page, 4);
     QVERIFY(!MatrixManagergetRuleGetFlag(kSerial));
-    QTRY_VERIFY(applied.contains({QStringLiteral("channelList")}));
+    QTRY_VERIFY(applied.contains({ QStringLiteral("channelList") }));
     QCOMPARE(sim->channelList(), QByteArray("00000010,00000020,EEEEEEEE,00000030,0,00000040,EEEEEEEE,00000050,0,0,0,"));
     // The matrix reports its new list, and the page sees the agreement.
-    QTRY_COMPARE(checkedStates(page), QList<int>({2, 2, 2, 2}));
+    QTRY_COMPARE(checkedStates(page), QList<int>({ 2, 2, 2, 2 }));
 
     // Agreeing: another click sends nothing.
     QVERIFY(MatrixManagergetRuleGetFlag(kSerial));
     clickIcon(page, 4);
     QVERIFY(MatrixManagergetRuleGetFlag(kSerial));
-    QCOMPARE(statesOf(page), QList<int>({2, 2, 2, 2}));
+    QCOMPARE(statesOf(page), QList<int>({ 2, 2, 2, 2 }));
 }
 
 void TestMtxLink::superNodeIconDownloadsOnlyWhenNeeded()
@@ -210,7 +210,7 @@ void TestMtxLink::superNodeIconDownloadsOnlyWhenNeeded()
     QMtxManagerDlg page;
     page.findChild<QTimer *>()->stop();
     page.runCheck();
-    QCOMPARE(statesOf(page), QList<int>({2, 2, 2, 1}));
+    QCOMPARE(statesOf(page), QList<int>({ 2, 2, 2, 1 }));
 
     MatrixManagerclearBaseInfoGetFlag(kSerial);
     clickIcon(page, 5);
@@ -220,17 +220,18 @@ void TestMtxLink::superNodeIconDownloadsOnlyWhenNeeded()
     clickIcon(page, 5);
     QVERIFY(!MatrixManagergetSuperGetFlag(kSerial));
     const quint32 six = superId(QStringLiteral("6"));
-    QTRY_COMPARE(sortedMembers(sim, six, 0), QList<quint32>({0x10, 0x20, 0x30}));
-    QCOMPARE(sim->programming().value(six).value(4), QList<quint32>({superId(QStringLiteral("7"))}));
+    QTRY_COMPARE(sortedMembers(sim, six, 0), QList<quint32>({ 0x10, 0x20, 0x30 }));
+    QCOMPARE(sim->programming().value(six).value(4), QList<quint32>({ superId(QStringLiteral("7")) }));
     // Its next report brings fresh queries, whose answers agree.
     sim->reportNow();
-    QTRY_COMPARE(checkedStates(page), QList<int>({2, 2, 2, 2}));
+    QTRY_COMPARE(checkedStates(page), QList<int>({ 2, 2, 2, 2 }));
 
     QVERIFY(MatrixManagergetSuperGetFlag(kSerial));
     clickIcon(page, 5);
     QVERIFY(MatrixManagergetSuperGetFlag(kSerial));
 }
 
+// clang-format off
 void TestMtxLink::settingsDialogSendsTheEditedValues_data()
 {
     QTest::addColumn<QString>("depthText");
@@ -243,6 +244,7 @@ void TestMtxLink::settingsDialogSendsTheEditedValues_data()
     QTest::newRow("gateway edited") << "60" << 60 << "127.0.0.254" << 0x7F0000FEu;
     QTest::newRow("gateway not an address") << "60" << 60 << "300.1.1.1" << 0xFFFFFFFFu;
 }
+// clang-format on
 
 void TestMtxLink::settingsDialogSendsTheEditedValues()
 {
@@ -275,7 +277,7 @@ void TestMtxLink::settingsDialogSendsTheEditedValues()
     clickIcon(page, 3);
     QVERIFY(driver.ran());
 
-    QTRY_VERIFY(applied.contains({QStringLiteral("baseSettings")}));
+    QTRY_VERIFY(applied.contains({ QStringLiteral("baseSettings") }));
     QCOMPARE(sim->settings().jbDepth, depth);
     QCOMPARE(sim->settings().gateway, gateway);
     QCOMPARE(sim->settings().netmask, initial.netmask);
@@ -286,14 +288,14 @@ void TestMtxLink::settingsDialogSendsTheEditedValues()
     MatrixManagerGetBaseCfg(kSerial, &cfg);
     QCOMPARE(cfg.jbDepth, depth);
     QCOMPARE(cfg.version, 7);
-    QCOMPARE(MatrixManagergetMatrixs(), QStringList({kSerial}));
+    QCOMPARE(MatrixManagergetMatrixs(), QStringList({ kSerial }));
 }
 
 void TestMtxLink::tilesForSimulatedMatrices()
 {
     registerMatrix(1, QStringLiteral("SIM0002"), "127.0.0.3");
-    const QStringList serials = {QStringLiteral("SIM0001"), QStringLiteral("SIM0002"), QStringLiteral("SIM0003")};
-    const char *addresses[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
+    const QStringList serials = { QStringLiteral("SIM0001"), QStringLiteral("SIM0002"), QStringLiteral("SIM0003") };
+    const char *addresses[] = { "127.0.0.2", "127.0.0.3", "127.0.0.4" };
     QMtxManagerDlg page;
     page.findChild<QTimer *>()->stop();
     for (int i = 0; i < 3; ++i) {
@@ -301,8 +303,8 @@ void TestMtxLink::tilesForSimulatedMatrices()
         QVERIFY(sim);
         sim->reportNow();
     }
-    QTRY_COMPARE(sortedTileSerials(page), QStringList({QStringLiteral("SIM0001"), QStringLiteral("SIM0003")}));
-    QTRY_COMPARE(checkedStates(page), QList<int>({2, 2, 2, 2}));
+    QTRY_COMPARE(sortedTileSerials(page), QStringList({ QStringLiteral("SIM0001"), QStringLiteral("SIM0003") }));
+    QTRY_COMPARE(checkedStates(page), QList<int>({ 2, 2, 2, 2 }));
 
     ModalDriver driver([](QWidget *dialog) {
         dialog->findChild<QLineEdit *>(QStringLiteral("m_lineIp"))->setText(QStringLiteral("127.0.0.4"));
@@ -314,11 +316,11 @@ void TestMtxLink::tilesForSimulatedMatrices()
             QTest::mouseClick(tile->findChild<QPushButton *>(QStringLiteral("m_btnAdd")), Qt::LeftButton);
     }
     QVERIFY(driver.ran());
-    QCOMPARE(sortedTileSerials(page), QStringList({QStringLiteral("SIM0001")}));
-    QCOMPARE(statesOf(page, 1), QList<int>({2, 2, 2, 2}));
+    QCOMPARE(sortedTileSerials(page), QStringList({ QStringLiteral("SIM0001") }));
+    QCOMPARE(statesOf(page, 1), QList<int>({ 2, 2, 2, 2 }));
 
     clickIcon(page, 6);
-    QCOMPARE(sortedTileSerials(page), QStringList({QStringLiteral("SIM0001"), QStringLiteral("SIM0002")}));
+    QCOMPARE(sortedTileSerials(page), QStringList({ QStringLiteral("SIM0001"), QStringLiteral("SIM0002") }));
 }
 
 QTEST_MAIN(TestMtxLink)

@@ -55,8 +55,9 @@ public:
         if (!m_dir->isValid())
             return false;
         halvex::store::setDataDirectoryForTesting(m_dir->path());
-        return runSql(listFile(), {QStringLiteral("CREATE TABLE matrix_system_list "
-                                                  "(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)")})
+        return runSql(listFile(),
+                      { QStringLiteral("CREATE TABLE matrix_system_list "
+                                       "(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)") })
             && MatrixDbInitial() == 0;
     }
 
@@ -93,8 +94,7 @@ private:
 // Calls action with the first visible top-level widget of type T as soon as
 // one appears, while the caller sits in a modal exec(). Keeps looking until
 // it finds one or the returned guard is destroyed.
-template<typename T>
-class WhenShown
+template<typename T> class WhenShown
 {
 public:
     explicit WhenShown(std::function<void(T *)> action)

@@ -132,16 +132,16 @@ void TestMatrixSystemDlg::tilesFillRowsOfThree_data()
 {
     QTest::addColumn<QList<int>>("ids");
     QTest::addColumn<QStringList>("places");
-    QTest::newRow("none") << QList<int>{} << QStringList{};
-    QTest::newRow("one") << QList<int>{5} << QStringList{QStringLiteral("5@0,0")};
-    QTest::newRow("one full row") << QList<int>{1, 2, 3}
-                                  << QStringList{QStringLiteral("1@0,0"), QStringLiteral("2@0,1"),
-                                                 QStringLiteral("3@0,2")};
-    QTest::newRow("seven") << QList<int>{1, 2, 4, 8, 9, 10, 3000}
-                           << QStringList{QStringLiteral("1@0,0"),  QStringLiteral("2@0,1"),
-                                          QStringLiteral("4@0,2"),  QStringLiteral("8@1,0"),
-                                          QStringLiteral("9@1,1"),  QStringLiteral("10@1,2"),
-                                          QStringLiteral("3000@2,0")};
+    QTest::newRow("none") << QList<int> {} << QStringList {};
+    QTest::newRow("one") << QList<int> { 5 } << QStringList { QStringLiteral("5@0,0") };
+    QTest::newRow("one full row") << QList<int> { 1, 2, 3 }
+                                  << QStringList { QStringLiteral("1@0,0"), QStringLiteral("2@0,1"),
+                                                   QStringLiteral("3@0,2") };
+    QTest::newRow("seven") << QList<int> { 1, 2, 4, 8, 9, 10, 3000 }
+                           << QStringList { QStringLiteral("1@0,0"),   QStringLiteral("2@0,1"),
+                                            QStringLiteral("4@0,2"),   QStringLiteral("8@1,0"),
+                                            QStringLiteral("9@1,1"),   QStringLiteral("10@1,2"),
+                                            QStringLiteral("3000@2,0") };
 }
 
 void TestMatrixSystemDlg::tilesFillRowsOfThree()
@@ -168,10 +168,10 @@ void TestMatrixSystemDlg::addOffersLowestFreeId_data()
 {
     QTest::addColumn<QList<int>>("taken");
     QTest::addColumn<int>("offered");
-    QTest::newRow("empty list") << QList<int>{} << 1;
-    QTest::newRow("gap after two") << QList<int>{1, 2, 4} << 3;
-    QTest::newRow("first free") << QList<int>{2, 3} << 1;
-    QTest::newRow("after a run") << QList<int>{1, 2, 3} << 4;
+    QTest::newRow("empty list") << QList<int> {} << 1;
+    QTest::newRow("gap after two") << QList<int> { 1, 2, 4 } << 3;
+    QTest::newRow("first free") << QList<int> { 2, 3 } << 1;
+    QTest::newRow("after a run") << QList<int> { 1, 2, 3 } << 4;
 }
 
 void TestMatrixSystemDlg::addOffersLowestFreeId()
@@ -206,26 +206,28 @@ void TestMatrixSystemDlg::addWithAllIdsTakenDoesNothing()
 
 void TestMatrixSystemDlg::addedTileTakesNextPlace()
 {
-    QVERIFY(m_fixture.listProjects({1, 2, 3, 5}));
+    QVERIFY(m_fixture.listProjects({ 1, 2, 3, 5 }));
     QMatrixSystemDlg dialog;
     QCOMPARE(addThroughDialog(dialog, QStringLiteral("fourth")), 4);
-    QCOMPARE(tilePlaces(dialog), (QStringList{QStringLiteral("1@0,0"), QStringLiteral("2@0,1"),
-                                              QStringLiteral("3@0,2"), QStringLiteral("5@1,0"),
-                                              QStringLiteral("4@1,1")}));
+    QCOMPARE(tilePlaces(dialog),
+             (QStringList { QStringLiteral("1@0,0"), QStringLiteral("2@0,1"), QStringLiteral("3@0,2"),
+                            QStringLiteral("5@1,0"), QStringLiteral("4@1,1") }));
     QCOMPARE(tileFor(dialog, 4)->name(), QStringLiteral("fourth"));
 }
 
 void TestMatrixSystemDlg::deleteMovesLaterTilesBack()
 {
-    QVERIFY(m_fixture.listProjects({1, 2, 3, 4, 5}));
+    QVERIFY(m_fixture.listProjects({ 1, 2, 3, 4, 5 }));
     QMatrixSystemDlg dialog;
     QPointer<QMatrixSystemItem> middle = tileFor(dialog, 2);
     press(button(middle, "m_btnDelete"));
-    QCOMPARE(tilePlaces(dialog), (QStringList{QStringLiteral("1@0,0"), QStringLiteral("3@0,1"),
-                                              QStringLiteral("4@0,2"), QStringLiteral("5@1,0")}));
+    QCOMPARE(tilePlaces(dialog),
+             (QStringList { QStringLiteral("1@0,0"), QStringLiteral("3@0,1"), QStringLiteral("4@0,2"),
+                            QStringLiteral("5@1,0") }));
     QTRY_VERIFY(middle.isNull());
-    QCOMPARE(storedProjects(), (QStringList{QStringLiteral("1:p1"), QStringLiteral("3:p3"), QStringLiteral("4:p4"),
-                                            QStringLiteral("5:p5")}));
+    QCOMPARE(storedProjects(),
+             (QStringList { QStringLiteral("1:p1"), QStringLiteral("3:p3"), QStringLiteral("4:p4"),
+                            QStringLiteral("5:p5") }));
 
     // The freed id is offered again, and the new tile goes to the end.
     QCOMPARE(addThroughDialog(dialog, QStringLiteral("again")), 2);
@@ -241,11 +243,11 @@ void TestMatrixSystemDlg::deleteRemovesProjectAndFile()
     QMatrixSystemDlg dialog;
     press(button(tileFor(dialog, 1), "m_btnDelete"));
     QVERIFY(!QFile::exists(file));
-    QCOMPARE(storedProjects(), QStringList{QStringLiteral("2:b")});
+    QCOMPARE(storedProjects(), QStringList { QStringLiteral("2:b") });
     // A delete for an id no tile shows changes nothing.
     dialog.on_deleteItemSignal(99, QString());
-    QCOMPARE(tilePlaces(dialog), QStringList{QStringLiteral("2@0,0")});
-    QCOMPARE(storedProjects(), QStringList{QStringLiteral("2:b")});
+    QCOMPARE(tilePlaces(dialog), QStringList { QStringLiteral("2@0,0") });
+    QCOMPARE(storedProjects(), QStringList { QStringLiteral("2:b") });
 }
 
 void TestMatrixSystemDlg::nameIsRequired_data()
@@ -276,7 +278,7 @@ void TestMatrixSystemDlg::nameIsRequired()
     // Through the project dialog, the name is stored as typed.
     QMatrixSystemDlg dialog;
     addThroughDialog(dialog, typed);
-    QCOMPARE(storedProjects(), added ? QStringList{QStringLiteral("1:") + typed} : QStringList{});
+    QCOMPARE(storedProjects(), added ? QStringList { QStringLiteral("1:") + typed } : QStringList {});
     QCOMPARE(tilePlaces(dialog).size(), added ? 1 : 0);
 }
 
@@ -308,7 +310,7 @@ void TestMatrixSystemDlg::leavingAddDialogAddsNothing()
 
 void TestMatrixSystemDlg::closeButtonReturnsMinusOne()
 {
-    QVERIFY(m_fixture.listProjects({1, 2}));
+    QVERIFY(m_fixture.listProjects({ 1, 2 }));
     QMatrixSystemDlg dialog;
     QTimer::singleShot(0, &dialog, [&dialog]() {
         QTest::mouseClick(dialog.findChild<QWidget *>(QStringLiteral("m_widgetTitle"))
@@ -322,14 +324,12 @@ void TestMatrixSystemDlg::closeButtonReturnsMinusOne()
 
 void TestMatrixSystemDlg::openReturnsTileId()
 {
-    QVERIFY(m_fixture.listProjects({1, 2, 3}));
+    QVERIFY(m_fixture.listProjects({ 1, 2, 3 }));
     QMatrixSystemDlg dialog;
     press(button(tileFor(dialog, 1), "m_btnDelete"));
     QCOMPARE(addThroughDialog(dialog, QStringLiteral("new one")), 1);
     QSignalSpy opened(tileFor(dialog, 3), &QMatrixSystemItem::openItemSignal);
-    QTimer::singleShot(0, &dialog, [&dialog]() {
-        press(button(tileFor(dialog, 3), "m_btnOpen"));
-    });
+    QTimer::singleShot(0, &dialog, [&dialog]() { press(button(tileFor(dialog, 3), "m_btnOpen")); });
     dialog.exec();
     QCOMPARE(dialog.selectedSystemId(), 3);
     QCOMPARE(opened.count(), 1);
