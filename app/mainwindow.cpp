@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "framelesswindow.h"
 
 #include "halvex.h"
 #include "qcommonnodemanagerdlg.h"
@@ -15,7 +16,6 @@
 #include "qzonemanagerdlg.h"
 #include "ui_MainWindow.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QTreeWidgetItem>
 
@@ -77,38 +77,43 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow() = default;
 
+// The buttons are built inside the tree's viewport, where setItemWidget puts
+// them: a styled widget adopted from outside would have its style sheet
+// applied all over again.
 void MainWindow::createMenuButtons()
 {
+    QWidget *viewport = m_ui->m_treeMenu->viewport();
     for (int i = 0; i < MenuCount; ++i) {
         m_menuButtons[i]
             = new QMainMenuBtnForm(QString::fromUtf8(menuTable[i].text), QString::fromLatin1(menuTable[i].normalImage),
-                                   QString::fromLatin1(menuTable[i].selectedImage));
+                                   QString::fromLatin1(menuTable[i].selectedImage), viewport);
     }
 }
 
+// The pages are born inside the content area that will hold them. Adding a
+// finished page to the styled content area later would make Qt polish its
+// whole widget tree (every row widget of every table) a second time; a page
+// that already has the content area as parent is only put into the layout.
+// Until the window is shown none of them is visible, and each is hidden
+// before that (addPagesToContent).
 void MainWindow::createPages()
 {
-    m_mtxPage = new QMtxManagerDlg;
-    m_zonePage = new QZoneManagerDlg;
-    m_commonNodePage = new QCommonNodeManagerDlg;
-    m_superNodePage = new QSuperNodeManagerDlg;
-    m_keyPage = new QSuperNodeKeyManagerdlg;
-    m_keyContentPage = new QSuperNodeKeyContentManagerDlg;
-    m_setPage = new QSetManagerDlg;
-    m_setContentPage = new QSetContentManagerDlg;
-    m_staticRulePage = new QStaticRuleManagerDlg;
-    m_staticRuleContentPage = new QStaticRuleContentManagerDlg;
+    QWidget *content = m_ui->m_widgetMenuContent;
+    m_mtxPage = new QMtxManagerDlg(content);
+    m_zonePage = new QZoneManagerDlg(content);
+    m_commonNodePage = new QCommonNodeManagerDlg(content);
+    m_superNodePage = new QSuperNodeManagerDlg(content);
+    m_keyPage = new QSuperNodeKeyManagerdlg(content);
+    m_keyContentPage = new QSuperNodeKeyContentManagerDlg(content);
+    m_setPage = new QSetManagerDlg(content);
+    m_setContentPage = new QSetContentManagerDlg(content);
+    m_staticRulePage = new QStaticRuleManagerDlg(content);
+    m_staticRuleContentPage = new QStaticRuleContentManagerDlg(content);
 }
 
 void MainWindow::setUpFrame()
 {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setOffset(0, 0);
-    shadow->setColor(Qt::black);
-    shadow->setBlurRadius(8.0);
-    setGraphicsEffect(shadow);
+    makeFramelessShadowed(this);
 
     m_ui->m_treeMenu->setHeaderHidden(true);
     m_ui->m_treeMenu->setRootIsDecorated(false);

@@ -1,11 +1,11 @@
 #include "qmatrixsystemdlg.h"
+#include "framelesswindow.h"
 
 #include "halvex.h"
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemitem.h"
 #include "ui_QMatrixSystemDlg.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QSpacerItem>
 
@@ -17,19 +17,17 @@ constexpr int TilesPerRow = 3;
 
 } // namespace
 
+// The dialog is born with the window flags it is given after its form is
+// set up. Changing them later re-parents the window, which applies every
+// style sheet of the form once more; with the flags already in place that
+// call changes nothing.
 QMatrixSystemDlg::QMatrixSystemDlg(QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_ui(new Ui::QMatrixSystemDlg)
 {
     m_ui->setupUi(this);
 
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setOffset(0, 0);
-    shadow->setColor(Qt::black);
-    shadow->setBlurRadius(8.0);
-    setGraphicsEffect(shadow);
+    makeFramelessShadowed(this);
 
     // The title bar's minimise, maximise and drag signals stay unconnected:
     // this dialog neither shrinks, grows nor moves.
@@ -118,9 +116,12 @@ void QMatrixSystemDlg::loadSystems()
     MatrixDbSystemGetInfoFree(info, count);
 }
 
+// The tile is built inside the grid's widget, which the grid would make its
+// parent anyway: a styled tile adopted from outside would have its style
+// sheets applied all over again.
 void QMatrixSystemDlg::makeItem(int sysID, const QString &name)
 {
-    auto *item = new QMatrixSystemItem(sysID, name);
+    auto *item = new QMatrixSystemItem(sysID, name, m_ui->scrollAreaWidgetContents);
     m_items.append(item);
     connect(item, &QMatrixSystemItem::openItemSignal, this, &QMatrixSystemDlg::on_openItemSignal);
     connect(item, &QMatrixSystemItem::deleteItemSignal, this, &QMatrixSystemDlg::on_deleteItemSignal);

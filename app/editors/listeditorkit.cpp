@@ -176,6 +176,11 @@ void placeRowWidget(QTableWidget *table, int row, QWidget *widget)
     table->setCellWidget(row, table->columnCount() - 1, widget);
 }
 
+QWidget *cellParent(QTableWidget *table)
+{
+    return table->viewport();
+}
+
 void clearRows(QTableWidget *table, QObject *page)
 {
     const int opsColumn = table->columnCount() - 1;
@@ -275,7 +280,7 @@ void appendSourceRow(QTableWidget *table, const QString &idText, uint id, const 
     const int row = insertRow(table);
     placeFixed(table, row, 0, idText, id);
     placeFixed(table, row, 1, name, nameRole == SourceNameRole::NameText ? QVariant(name) : QVariant(id));
-    auto *ops = new QDisplayAddListOps(id, kind);
+    auto *ops = new QDisplayAddListOps(id, kind, cellParent(table));
     connectAdd(ops);
     placeRowWidget(table, row, ops);
 }

@@ -13,7 +13,7 @@
 //   appendRow:    const int row = ListEditorKit::insertRow(table);
 //                 ListEditorKit::placeIdentifier(table, row, 0, text, id);
 //                 ListEditorKit::placeName(table, row, 1, name, id);   // fires the rename slot
-//                 auto *ops = new QXxxListOps(id);
+//                 auto *ops = new QXxxListOps(id, ListEditorKit::cellParent(table));
 //                 connect(ops, &QXxxListOps::deleteSig, this, &Page::onDelete);
 //                 ListEditorKit::placeRowWidget(table, row, ops);
 //   rename slot:  if (ListEditorKit::renameCell(table, row, column, 1, storedName, storeName)) emit ...;
@@ -75,6 +75,13 @@ void placeFixed(QTableWidget *table, int row, int column, const QString &text, c
 
 // Puts a row operation widget into the last column; the table owns it then.
 void placeRowWidget(QTableWidget *table, int row, QWidget *widget);
+
+// The parent to build a row operation widget with: the widget the table
+// gives its cell widgets (its viewport). A widget born there takes the
+// page's style from the start, so its button's style sheet is not parsed and
+// applied once more when the table adopts it; built without a parent, every
+// row would pay for that again in placeRowWidget.
+QWidget *cellParent(QTableWidget *table);
 
 // Empties the table: for each row, the widget of its last column is
 // disconnected from the page, deleted, and the row removed.

@@ -57,7 +57,7 @@ void QCommonNodeManagerDlg::appendRow(uint id, const QString &name)
     const int row = ListEditorKit::insertRow(table);
     ListEditorKit::placeIdentifier(table, row, 0, ListEditorKit::nodeIdText(id), id);
     ListEditorKit::placeName(table, row, NameColumn, name, id);
-    auto *ops = new QCommonNodeManagerListOps(id);
+    auto *ops = new QCommonNodeManagerListOps(id, ListEditorKit::cellParent(table));
     connect(ops, &QCommonNodeManagerListOps::deleteNodeSig, this, &QCommonNodeManagerDlg::on_deleteNodeSig);
     ListEditorKit::placeRowWidget(table, row, ops);
 }

@@ -41,8 +41,8 @@ void QSetContentManagerDlg::refreshContent()
 {
     QTableWidget *table = m_ui->m_tableSetContent;
     ListEditorKit::clearRows(table, this);
-    const auto makeOps = [this](uint id, uint kind) -> QWidget * {
-        auto *ops = new QSetContentManangerListOps(id, static_cast<SET_TYPE>(kind));
+    const auto makeOps = [this, table](uint id, uint kind) -> QWidget * {
+        auto *ops = new QSetContentManangerListOps(id, static_cast<SET_TYPE>(kind), ListEditorKit::cellParent(table));
         connect(ops, &QSetContentManangerListOps::deleteSig, this, &QSetContentManagerDlg::on_deleteContentSig);
         return ops;
     };

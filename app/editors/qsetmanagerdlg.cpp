@@ -34,7 +34,7 @@ void QSetManagerDlg::appendRow(int id, const QString &name)
     // The set page alone shows set numbers in hexadecimal; the content pages use decimal.
     ListEditorKit::placeIdentifier(table, row, 0, QString::number(id, 16), id);
     ListEditorKit::placeName(table, row, NameColumn, name, id);
-    auto *ops = new QSetManagerListOps(id);
+    auto *ops = new QSetManagerListOps(id, ListEditorKit::cellParent(table));
     connect(ops, &QSetManagerListOps::deleteSet, this, &QSetManagerDlg::on_deleteSetSig);
     ListEditorKit::placeRowWidget(table, row, ops);
 }

@@ -30,7 +30,7 @@ void refreshMembers(QTableWidget *table, QStaticRuleContentManagerDlg *page, uin
             const int row = ListEditorKit::insertRow(table);
             ListEditorKit::placeFixed(table, row, 0, ListEditorKit::nodeIdText(node), node);
             ListEditorKit::placeFixed(table, row, 1, MatrixDbCommDevGetNameByID(node), node);
-            auto *ops = new QStaticRuleContentManagerListOps(node);
+            auto *ops = new QStaticRuleContentManagerListOps(node, ListEditorKit::cellParent(table));
             QObject::connect(ops, &QStaticRuleContentManagerListOps::deleteSig, page, onDelete);
             ListEditorKit::placeRowWidget(table, row, ops);
         });

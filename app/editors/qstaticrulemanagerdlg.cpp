@@ -82,7 +82,7 @@ void QStaticRuleManagerDlg::appendRow(int position, uint rule, const QString &te
     // the rule number itself is only carried.
     ListEditorKit::placeFixed(table, row, 0, QString::number(position), int(rule));
     ListEditorKit::placeFixed(table, row, 1, text, int(rule));
-    auto *ops = new QStaticRuleManagerListOps(rule);
+    auto *ops = new QStaticRuleManagerListOps(rule, ListEditorKit::cellParent(table));
     connect(ops, &QStaticRuleManagerListOps::deleteSig, this, &QStaticRuleManagerDlg::on_deleteSig);
     ListEditorKit::placeRowWidget(table, row, ops);
 }

@@ -42,8 +42,9 @@ void QSuperNodeKeyContentManagerDlg::refreshContent()
     const uint keyId = m_keyId;
     QTableWidget *table = m_ui->m_tableKeyContent;
     ListEditorKit::clearRows(table, this);
-    const auto makeOps = [this](uint carriedId, uint kind) {
-        auto *ops = new QSuperNodeKeyContentManagerListOps(carriedId, SUPER_DEVICE_KEY_CONTENT_TYPE(kind));
+    const auto makeOps = [this, table](uint carriedId, uint kind) {
+        auto *ops = new QSuperNodeKeyContentManagerListOps(carriedId, SUPER_DEVICE_KEY_CONTENT_TYPE(kind),
+                                                           ListEditorKit::cellParent(table));
         connect(ops, &QSuperNodeKeyContentManagerListOps::deleteSig, this,
                 &QSuperNodeKeyContentManagerDlg::on_deleteContentSig);
         return ops;

@@ -66,7 +66,7 @@ void QSuperNodeKeyManagerdlg::appendRow(uint keyIndex, const QString &name)
     const int row = ListEditorKit::insertRow(table);
     ListEditorKit::placeIdentifier(table, row, 0, QString::number(number), number);
     ListEditorKit::placeName(table, row, NameColumn, name, number);
-    auto *ops = new QSuperNodeKeyManagerListOps(number);
+    auto *ops = new QSuperNodeKeyManagerListOps(number, ListEditorKit::cellParent(table));
     connect(ops, &QSuperNodeKeyManagerListOps::deleteSig, this, &QSuperNodeKeyManagerdlg::on_deleteKeySig);
     ListEditorKit::placeRowWidget(table, row, ops);
 }

@@ -59,7 +59,7 @@ void QSuperNodeManagerDlg::appendRow(uint id, const QString &name, uint type)
     ListEditorKit::placeIdentifier(table, row, 0, QString::number(id & 0xFFu), id);
     ListEditorKit::placeName(table, row, NameColumn, name, id);
     ListEditorKit::placeFixed(table, row, 2, type == SUPER_DEVICE_TYPE_WIRELESS ? wirelessText() : wiredText(), name);
-    auto *ops = new QSuperNodeManagerListOps(id);
+    auto *ops = new QSuperNodeManagerListOps(id, ListEditorKit::cellParent(table));
     connect(ops, &QSuperNodeManagerListOps::deleteSuperNodeSig, this, &QSuperNodeManagerDlg::on_deleteSuperNodeSig);
     ListEditorKit::placeRowWidget(table, row, ops);
 }

@@ -1,4 +1,5 @@
 #include "qzonemanagerdlg.h"
+#include "framelesswindow.h"
 
 #include "listeditorkit.h"
 #include "ui_QZoneManagerAddDlg.h"
@@ -6,7 +7,6 @@
 
 #include "halvex_store.h"
 
-#include <QGraphicsDropShadowEffect>
 
 namespace {
 constexpr int NameColumn = 2;
@@ -42,7 +42,7 @@ void QZoneManagerDlg::appendRow(int id, const QString &name)
     ListEditorKit::placeIdentifier(table, row, 0, QString::number(zone), zone);
     ListEditorKit::placeIdentifier(table, row, 1, ListEditorKit::nodeIdText(zone), zone);
     ListEditorKit::placeName(table, row, NameColumn, name, zone);
-    auto *ops = new QZoneManagerListOpIcon(zone);
+    auto *ops = new QZoneManagerListOpIcon(zone, ListEditorKit::cellParent(table));
     connect(ops, &QZoneManagerListOpIcon::deleteClicked, this, &QZoneManagerDlg::on_deleteClicked);
     ListEditorKit::placeRowWidget(table, row, ops);
 }
@@ -74,13 +74,7 @@ QZoneManagerAddDlg::QZoneManagerAddDlg(QWidget *parent)
     , m_ui(new Ui::QZoneManagerAddDlg)
 {
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setOffset(0, 0);
-    shadow->setColor(Qt::black);
-    shadow->setBlurRadius(8);
-    setGraphicsEffect(shadow);
+    makeFramelessShadowed(this, Qt::Dialog);
 }
 
 QZoneManagerAddDlg::~QZoneManagerAddDlg() = default;

@@ -12,6 +12,10 @@ namespace {
 
 void normalise(NodeSet &nodes)
 {
+    // Matrices usually report their members in ascending order already.
+    if (std::adjacent_find(nodes.begin(), nodes.end(), [](unsigned int a, unsigned int b) { return a >= b; })
+        == nodes.end())
+        return;
     std::sort(nodes.begin(), nodes.end());
     nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
 }
@@ -163,12 +167,14 @@ std::vector<KeyMembers> readProjectKeys()
 
 // A registry list read into out, whose storage is reused from call to call:
 // the comparison runs for every key of every online matrix every two seconds.
+// Resizing to the length the list had before (the usual case) costs nothing.
 template<typename Count, typename Fill> void readRegistryInto(NodeSet &out, Count count, Fill fill)
 {
-    out.clear();
     const int n = count();
-    if (n <= 0)
+    if (n <= 0) {
+        out.clear();
         return;
+    }
     out.resize(static_cast<size_t>(n));
     if (fill(out.data(), n) != 0)
         out.clear();
@@ -196,6 +202,7 @@ bool staticRulesAgree(const ProjectConfig &project, const QString &serial)
         [&serial](unsigned int *out, int n) { return MatrixManagergetRules(serial, out, n); });
     std::vector<char> matched(project.rules.size(), 0);
     size_t matchedCount = 0;
+    size_t next = 0;
     Rule reported;
     for (const unsigned int id : ids) {
         const int rule = static_cast<int>(id);
@@ -205,13 +212,21 @@ bool staticRulesAgree(const ProjectConfig &project, const QString &serial)
         readRegistryInto(
             reported.dst, [&] { return MatrixManagerGetDstNodeNum(serial, rule); },
             [&](unsigned int *out, int n) { return MatrixManagerGetDstNodes(serial, rule, out, n); });
-        normalise(reported.src);
-        normalise(reported.dst);
-        // Matrix to project: every reported rule is a project rule.
-        const auto it = std::lower_bound(project.rules.begin(), project.rules.end(), reported);
-        if (it == project.rules.end() || !(*it == reported))
-            return false;
-        const auto index = static_cast<size_t>(it - project.rules.begin());
+        // Matrix to project: every reported rule is a project rule. The
+        // project rule after the last one found is tried first: a matrix
+        // holding the project's rules in number order usually walks them in
+        // sorted order too. Lists equal to a project rule's sorted ones as
+        // they stand need no sorting.
+        size_t index = next;
+        if (index >= project.rules.size() || !(project.rules[index] == reported)) {
+            normalise(reported.src);
+            normalise(reported.dst);
+            const auto it = std::lower_bound(project.rules.begin(), project.rules.end(), reported);
+            if (it == project.rules.end() || !(*it == reported))
+                return false;
+            index = static_cast<size_t>(it - project.rules.begin());
+        }
+        next = index + 1;
         if (!matched[index]) {
             matched[index] = 1;
             ++matchedCount;
@@ -229,6 +244,7 @@ bool superNodesAgree(const ProjectConfig &project, const QString &serial)
         [&serial](unsigned int *out, int n) { return MatrixManagergetSupers(serial, out, n); });
     std::vector<char> matched(project.keys.size(), 0);
     size_t matchedCount = 0;
+    size_t next = 0;
     NodeSet keyNumbers;
     NodeSet nodes;
     for (const unsigned int superId : supers) {
@@ -241,20 +257,31 @@ bool superNodesAgree(const ProjectConfig &project, const QString &serial)
             readRegistryInto(
                 nodes, [&] { return MatrixManagergetNodeNum(serial, super, key); },
                 [&](unsigned int *out, int n) { return MatrixManagergetNodes(serial, super, key, out, n); });
-            normalise(nodes);
             // Matrix to project: the key's members are the expected ones, none
             // where the project lacks the key or holds it without members.
+            // The key after the last one found is tried first, as for rules.
             const quint64 wanted = superAndKey(superId, keyNumber);
-            const auto it = std::lower_bound(project.keys.begin(), project.keys.end(), wanted,
-                                             [](const KeyMembers &k, quint64 value) { return k.superAndKey < value; });
-            if (it == project.keys.end() || it->superAndKey != wanted) {
-                if (!nodes.empty())
-                    return false;
-                continue;
+            size_t index = next;
+            if (index >= project.keys.size() || project.keys[index].superAndKey != wanted) {
+                const auto it
+                    = std::lower_bound(project.keys.begin(), project.keys.end(), wanted,
+                                       [](const KeyMembers &k, quint64 value) { return k.superAndKey < value; });
+                if (it == project.keys.end() || it->superAndKey != wanted) {
+                    if (!nodes.empty())
+                        return false;
+                    continue;
+                }
+                index = static_cast<size_t>(it - project.keys.begin());
             }
-            if (nodes != it->nodes)
-                return false;
-            const auto index = static_cast<size_t>(it - project.keys.begin());
+            // The project's members are sorted and unique, so a list equal to
+            // them as it stands needs no sorting.
+            const NodeSet &expected = project.keys[index].nodes;
+            if (nodes != expected) {
+                normalise(nodes);
+                if (nodes != expected)
+                    return false;
+            }
+            next = index + 1;
             if (!matched[index]) {
                 matched[index] = 1;
                 ++matchedCount;

@@ -2,7 +2,7 @@
 
 #include "halvex.h"
 #include "mtxaddress.h"
-#include "mtxframelessdialog.h"
+#include "framelesswindow.h"
 #include "ui_QMtxCfgDlg.h"
 
 namespace {
@@ -30,7 +30,7 @@ QMtxCfgDlg::QMtxCfgDlg(QString serial, QWidget *parent)
 {
     m_ui->setupUi(this);
     MatrixManagerGetBaseCfg(m_serial, &m_cfg);
-    mtxMakeFramelessShadowed(this);
+    makeFramelessShadowed(this);
 
     m_ui->m_lineSerial->setText(m_serial);
     m_ui->m_lineIp->setText(MtxAddress::networkToText(m_cfg.ipAddress));

@@ -38,6 +38,14 @@ void QMtxDbListStatusIcon::on_m_btn_clicked()
 
 void QMtxDbListStatusIcon::applyStyle(const QString &image)
 {
+    // The page sets every icon's state on each 2-second check, so the sheet
+    // is built only when the images differ from the last one applied. Only
+    // this class sets the button's sheet.
+    if (m_styled && image == m_styledImage && m_pressedImage == m_styledPressedImage)
+        return;
+    m_styled = true;
+    m_styledImage = image;
+    m_styledPressedImage = m_pressedImage;
     const QString sheet = QStringLiteral("QPushButton{border:none;background-image:url(") + image
         + QStringLiteral(");}QPushButton:pressed{border:none;background-image:url(") + m_pressedImage
         + QStringLiteral(");}");

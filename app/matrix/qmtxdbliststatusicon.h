@@ -45,6 +45,10 @@ private:
     QString m_image2;
     QString m_pressedImage;
     int m_state = 0;
+    // The images of the sheet the button carries.
+    bool m_styled = false;
+    QString m_styledImage;
+    QString m_styledPressedImage;
 };
 
 #endif // QMTXDBLISTSTATUSICON_H

@@ -2,7 +2,7 @@
 
 #include "halvex.h"
 #include "mtxaddress.h"
-#include "mtxframelessdialog.h"
+#include "framelesswindow.h"
 #include "ui_QMtxManagerRegisterDlg.h"
 
 QMtxManagerRegisterDlg::QMtxManagerRegisterDlg(QString serial, QWidget *parent)
@@ -11,7 +11,7 @@ QMtxManagerRegisterDlg::QMtxManagerRegisterDlg(QString serial, QWidget *parent)
     , m_serial(serial)
 {
     m_ui->setupUi(this);
-    mtxMakeFramelessShadowed(this);
+    makeFramelessShadowed(this);
     m_ui->m_lineSerial->setText(m_serial);
 
     const int id = MatrixDbMatrixGetID(m_serial);

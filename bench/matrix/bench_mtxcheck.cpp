@@ -4,6 +4,12 @@
 // the same store rows through the same exported functions, which every run
 // has to pay once; the rest of a run is the per-matrix comparison.
 //
+// The page runs its check from its timer, inside the event loop, where the
+// store groups its reads into one transaction; so does this benchmark, ending
+// that transaction after every run as the loop would. The same runs made
+// outside any event loop (every read its own autocommit statement) are
+// printed beside them.
+//
 //   bench_mtxcheck           10, 100 and 999 matrices, many runs each
 //   bench_mtxcheck --quick   10 and 100 matrices, a few runs (CTest smoke run)
 
@@ -13,6 +19,7 @@
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "store/datadir.h"
+#include "store/storeconnection.h"
 
 #include <QApplication>
 #include <QDir>
@@ -273,6 +280,8 @@ long plainRegistryRead(const QString &serial)
     return total;
 }
 
+// The median of runs of work, each followed by the end of the read
+// transaction the store may have grouped its reads into.
 double medianMs(int runs, const std::function<void()> &work)
 {
     std::vector<double> times;
@@ -280,6 +289,7 @@ double medianMs(int runs, const std::function<void()> &work)
         QElapsedTimer timer;
         timer.start();
         work();
+        halvex::store::endReadTransactions();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
@@ -304,6 +314,19 @@ struct Result {
     double checkMs;
 };
 
+// Runs work from inside the application's event loop and returns its result.
+template <typename Work>
+auto inEventLoop(Work work) -> decltype(work())
+{
+    decltype(work()) result {};
+    QTimer::singleShot(0, qApp, [&] {
+        result = work();
+        qApp->quit();
+    });
+    qApp->exec();
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -325,11 +348,22 @@ int main(int argc, char *argv[])
     fillProject();
 
     const int runs = quick ? 3 : 25;
-    const double readMs = medianMs(runs, [] { plainRead(); });
+    const double autocommitReadMs = medianMs(runs, [] { plainRead(); });
+    bool grouped = false;
+    const double readMs = inEventLoop([&grouped, runs] {
+        plainRead();
+        grouped = halvex::store::openReadTransactions() > 0;
+        return medianMs(runs, [] { plainRead(); });
+    });
+    if (!grouped) {
+        std::fprintf(stderr, "bench_mtxcheck: the store did not group its reads inside the event loop\n");
+        return 1;
+    }
     std::printf("project: %d static rules of %d members, %d super nodes x %d keys of 10 members\n", kRules,
                 2 * kRuleSide, kSupers, kKeys);
-    std::printf("plain read of the same store rows: %.3f ms (%ld identifiers)\n", readMs, plainRead());
-    const double projectMs = medianMs(runs, [] { MtxAgreement::readProject(); });
+    std::printf("plain read of the same store rows: %.3f ms in the event loop, %.3f ms outside it (%ld identifiers)\n",
+                readMs, autocommitReadMs, plainRead());
+    const double projectMs = inEventLoop([runs] { return medianMs(runs, [] { MtxAgreement::readProject(); }); });
     std::printf("the check's own read of the project: %.3f ms, %.2f x the plain read\n", projectMs, projectMs / readMs);
 
     std::vector<Result> results;
@@ -344,7 +378,9 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "bench_mtxcheck: not every matrix agrees with the project\n");
             return 1;
         }
-        const double ms = medianMs(matrices > 100 ? std::max(3, runs / 5) : runs, [&page] { page.runCheck(); });
+        const int checkRuns = matrices > 100 ? std::max(3, runs / 5) : runs;
+        const double autocommitMs = medianMs(checkRuns, [&page] { page.runCheck(); });
+        const double ms = inEventLoop([&page, checkRuns] { return medianMs(checkRuns, [&page] { page.runCheck(); }); });
         results.push_back({ matrices, ms });
         const MtxAgreement::ProjectConfig config = MtxAgreement::readProject();
         const double compareMs = medianMs(runs, [&config, matrices] {
@@ -359,8 +395,9 @@ int main(int argc, char *argv[])
         });
         std::printf("%4d matrices: comparing them all %.3f ms, %.1f us a matrix (a plain registry read: %.1f us)\n",
                     matrices, compareMs, 1000.0 * compareMs / matrices, 1000.0 * registryMs / matrices);
-        std::printf("%4d matrices: one check %.3f ms, %.1f x the plain read, %.1f us a matrix\n", matrices, ms,
-                    ms / readMs, 1000.0 * ms / matrices);
+        std::printf("%4d matrices: one check %.3f ms, %.1f x the plain read, %.1f us a matrix (outside the event "
+                    "loop: %.3f ms)\n",
+                    matrices, ms, ms / readMs, 1000.0 * ms / matrices, autocommitMs);
     }
     for (size_t i = 1; i < results.size(); ++i) {
         const Result &a = results[i - 1];

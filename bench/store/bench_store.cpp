@@ -5,10 +5,15 @@
 //   bench_store [--quick]
 //
 // Project: 100 static rules of 10 sources and 10 destinations; 27 super nodes
-// of 32 keys with 10 members each. Prints the time per pass of each and the
-// ratio store / raw.
+// of 32 keys with 10 members each. Each side is measured twice: the store
+// outside an event loop (every read its own autocommit statement) against raw
+// autocommit reads, and the store inside the running event loop (where it
+// groups reads into one transaction, ended after each pass as the loop would)
+// against raw reads between one BEGIN and COMMIT per pass. Prints the time
+// per pass of each and the ratios store / raw.
 
 #include "store/datadir.h"
+#include "store/storeconnection.h"
 #include "store/stores.h"
 
 #include "halvex_store.h"
@@ -17,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -166,6 +172,9 @@ public:
     explicit Raw(const QString &file)
     {
         sqlite3_open(file.toStdString().c_str(), &m_db);
+        // The page cache the store's connections get, so that neither side
+        // reads pages from the file again that the other keeps.
+        sqlite3_exec(m_db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
     }
     ~Raw()
     {
@@ -198,6 +207,16 @@ public:
 
     std::uint64_t rules();
     std::uint64_t superNodes();
+
+    // A pass between one BEGIN and its COMMIT.
+    template <typename Pass>
+    std::uint64_t inTransaction(Pass pass)
+    {
+        sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+        const std::uint64_t sum = pass();
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        return sum;
+    }
 
 private:
     sqlite3 *m_db = nullptr;
@@ -310,10 +329,92 @@ double microsecondsPerPass(Pass pass, int passes, std::uint64_t *checksum)
     return double(timer.nsecsElapsed()) / 1000.0 / passes;
 }
 
+// One workload measured four ways; the best of every round kept.
 struct Result {
     double store = 1e300;
     double raw = 1e300;
+    double grouped = 1e300;
+    double rawTransaction = 1e300;
 };
+
+using Pass = std::uint64_t (*)();
+
+// Store and raw in alternation; false when their sums disagree.
+template <typename RawPass>
+bool measure(Pass store, RawPass raw, int passes, double *storeUs, double *rawUs)
+{
+    std::uint64_t storeSum = 0;
+    std::uint64_t rawSum = 0;
+    *storeUs = std::min(*storeUs, microsecondsPerPass(store, passes, &storeSum));
+    *rawUs = std::min(*rawUs, microsecondsPerPass(raw, passes, &rawSum));
+    return storeSum == rawSum;
+}
+
+// A store pass as the event loop sees it: its reads, then the end of the
+// transaction they were grouped into.
+template <Pass pass>
+std::uint64_t groupedPass()
+{
+    const std::uint64_t sum = pass();
+    halvex::store::endReadTransactions();
+    return sum;
+}
+
+bool measureAutocommit(Raw &raw, int rounds, int passes, Result *rules, Result *supers)
+{
+    for (int round = 0; round < rounds; ++round) {
+        if (!measure(storeRules, [&raw] { return raw.rules(); }, passes, &rules->store, &rules->raw)
+            || !measure(storeSuperNodes, [&raw] { return raw.superNodes(); }, passes, &supers->store, &supers->raw))
+            return false;
+    }
+    return true;
+}
+
+bool measureGrouped(Raw &raw, int rounds, int passes, Result *rules, Result *supers)
+{
+    auto rawRules = [&raw] { return raw.inTransaction([&raw] { return raw.rules(); }); };
+    auto rawSupers = [&raw] { return raw.inTransaction([&raw] { return raw.superNodes(); }); };
+    for (int round = 0; round < rounds; ++round) {
+        if (!measure(groupedPass<storeRules>, rawRules, passes, &rules->grouped, &rules->rawTransaction)
+            || !measure(groupedPass<storeSuperNodes>, rawSupers, passes, &supers->grouped,
+                        &supers->rawTransaction))
+            return false;
+    }
+    return true;
+}
+
+void print(QTextStream &out, const char *what, const Result &r)
+{
+    out << what << ":\n"
+        << "  autocommit: store " << r.store << " us/pass, raw " << r.raw << " us/pass, ratio " << r.store / r.raw
+        << '\n'
+        << "  in the event loop: store " << r.grouped << " us/pass, raw in one transaction " << r.rawTransaction
+        << " us/pass, ratio " << r.grouped / r.rawTransaction << '\n'
+        << "  store in the event loop / store autocommit: " << r.grouped / r.store << '\n';
+}
+
+int run(QCoreApplication &app, Raw &raw, int rounds, int passes, Result *rules, Result *supers)
+{
+    // Outside the event loop first: every read is its own statement.
+    if (!measureAutocommit(raw, rounds, passes, rules, supers)) {
+        std::fprintf(stderr, "store and raw reads disagree\n");
+        return 1;
+    }
+    int result = 1;
+    QTimer::singleShot(0, &app, [&] {
+        storeRules();
+        if (halvex::store::openReadTransactions() == 0) {
+            std::fprintf(stderr, "the store did not group its reads inside the event loop\n");
+        } else if (!measureGrouped(raw, rounds, passes, rules, supers)) {
+            std::fprintf(stderr, "store and raw reads disagree\n");
+        } else {
+            result = 0;
+        }
+        app.exit(result);
+    });
+    app.exec();
+    return result;
+}
 
 } // namespace
 
@@ -334,8 +435,6 @@ int main(int argc, char *argv[])
     MatrixDbReload(1);
     Raw raw(dir.path() + QStringLiteral("/matrix_system_1.db"));
 
-    std::uint64_t storeSum = 0;
-    std::uint64_t rawSum = 0;
     // Warm both caches of prepared statements.
     storeRules();
     storeSuperNodes();
@@ -344,34 +443,20 @@ int main(int argc, char *argv[])
 
     Result rules;
     Result supers;
-    for (int round = 0; round < rounds; ++round) {
-        rules.store = std::min(rules.store, microsecondsPerPass(storeRules, passes, &storeSum));
-        rules.raw = std::min(rules.raw, microsecondsPerPass([&raw] { return raw.rules(); }, passes, &rawSum));
-        if (storeSum != rawSum) {
-            std::fprintf(stderr, "rule reads disagree\n");
-            return 1;
-        }
-        supers.store = std::min(supers.store, microsecondsPerPass(storeSuperNodes, passes, &storeSum));
-        supers.raw = std::min(supers.raw, microsecondsPerPass([&raw] { return raw.superNodes(); }, passes, &rawSum));
-        if (storeSum != rawSum) {
-            std::fprintf(stderr, "super node reads disagree\n");
-            return 1;
-        }
-    }
+    if (run(app, raw, rounds, passes, &rules, &supers) != 0)
+        return 1;
 
     QTextStream out(stdout);
     out.setRealNumberNotation(QTextStream::FixedNotation);
     out.setRealNumberPrecision(2);
-    out << "static rules (" << ruleCount << " rules, " << membersPerList << " sources and destinations each):\n"
-        << "  store " << rules.store << " us/pass, raw " << rules.raw << " us/pass, ratio "
-        << rules.store / rules.raw << '\n';
-    out << "super nodes (" << superCount << " nodes, " << keysPerSuper << " keys, " << membersPerList
-        << " members each):\n"
-        << "  store " << supers.store << " us/pass, raw " << supers.raw << " us/pass, ratio "
-        << supers.store / supers.raw << '\n';
-    const double store = rules.store + supers.store;
-    const double rawTotal = rules.raw + supers.raw;
-    out << "both: store " << store << " us/pass, raw " << rawTotal << " us/pass, ratio " << store / rawTotal << '\n';
+    print(out, "static rules (100 rules, 10 sources and destinations each)", rules);
+    print(out, "super nodes (27 nodes, 32 keys, 10 members each)", supers);
+    Result both;
+    both.store = rules.store + supers.store;
+    both.raw = rules.raw + supers.raw;
+    both.grouped = rules.grouped + supers.grouped;
+    both.rawTransaction = rules.rawTransaction + supers.rawTransaction;
+    print(out, "both", both);
     halvex::store::releaseAllStores();
     return 0;
 }

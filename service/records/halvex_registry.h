@@ -5,7 +5,8 @@
 // (exact, case-sensitive). Every list keeps insertion order. Readers that copy
 // into a caller's array copy at most max values and return 0; the caller asks
 // the matching count first. "Not found" means no entry has the serial.
-// Must be used from the thread that called MatrixManagerInitial.
+// Must be used from the thread that called MatrixManagerInitial, readers too:
+// every lookup remembers where it found its entry, to start there next time.
 
 #include "halvex_records.h"
 

@@ -11,7 +11,7 @@ namespace {
 template <typename Vector>
 bool eraseById(Vector &list, int id)
 {
-    auto it = std::find_if(list.begin(), list.end(), [id](const auto &item) { return item->id == id; });
+    auto it = std::find_if(list.begin(), list.end(), [id](const auto &item) { return item.id == id; });
     if (it == list.end())
         return false;
     list.erase(it);
@@ -21,7 +21,8 @@ bool eraseById(Vector &list, int id)
 
 MatrixEntry *entryOf(const QString &serial)
 {
-    return matrixManager() ? matrixManager()->find(serial) : nullptr;
+    const QMatrixManager *registry = matrixManager();
+    return registry ? registry->find(serial) : nullptr;
 }
 
 SuperEntry *superOf(const QString &serial, int super, bool *found)
@@ -38,7 +39,7 @@ KeyEntry *keyOf(const QString &serial, int super, int key, bool *found)
 }
 
 // Which side of a rule an operation works on.
-using Side = QList<unsigned int> RuleEntry::*;
+using Side = NodeList RuleEntry::*;
 
 RuleEntry *ruleOf(const QString &serial, int rule, bool *found)
 {
@@ -53,7 +54,7 @@ int addSide(const QString &serial, int rule, unsigned int node, Side side)
     RuleEntry *r = ruleOf(serial, rule, &found);
     if (!r)
         return -1;
-    InsertNodeToList(node, &(r->*side));
+    insertNode(r->*side, node);
     return 0;
 }
 
@@ -63,7 +64,7 @@ int removeSide(const QString &serial, int rule, unsigned int node, Side side)
     RuleEntry *r = ruleOf(serial, rule, &found);
     if (!r)
         return -1;
-    (r->*side).removeOne(node);
+    removeNode(r->*side, node);
     return 0;
 }
 
@@ -84,7 +85,7 @@ int sideNum(const QString &serial, int rule, Side side)
     RuleEntry *r = ruleOf(serial, rule, &found);
     if (!found)
         return 0;
-    return r ? (r->*side).size() : -1;
+    return r ? int((r->*side).size()) : -1;
 }
 
 int sideNodes(const QString &serial, int rule, unsigned int *out, int max, Side side)
@@ -204,9 +205,8 @@ int MatrixManageraddSuper(QString serial, int super)
     if (!entry)
         return -1;
     if (!QMatrixManager::findSuper(*entry, super)) {
-        auto s = std::make_unique<SuperEntry>();
-        s->id = super;
-        entry->supers.push_back(std::move(s));
+        entry->supers.emplace_back();
+        entry->supers.back().id = super;
     }
     return 0;
 }
@@ -251,9 +251,8 @@ int MatrixManageraddKey(QString serial, int super, int key)
     if (!found)
         return -1;
     if (s && !QMatrixManager::findKey(*s, key)) {
-        auto k = std::make_unique<KeyEntry>();
-        k->id = key;
-        s->keys.push_back(std::move(k));
+        s->keys.emplace_back();
+        s->keys.back().id = key;
     }
     return 0;
 }
@@ -307,7 +306,7 @@ int MatrixManageraddNode(QString serial, int super, int key, int node)
     if (!found)
         return -1;
     if (k)
-        InsertNodeToList(static_cast<unsigned int>(node), &k->nodes);
+        insertNode(k->nodes, static_cast<unsigned int>(node));
     return 0;
 }
 
@@ -318,7 +317,7 @@ int MatrixManagerremoveNode(QString serial, int super, int key, int node)
     if (!found)
         return -1;
     if (k)
-        k->nodes.removeOne(static_cast<unsigned int>(node));
+        removeNode(k->nodes, static_cast<unsigned int>(node));
     return 0;
 }
 
@@ -339,7 +338,7 @@ int MatrixManagergetNodeNum(QString serial, int super, int key)
     KeyEntry *k = keyOf(serial, super, key, &found);
     if (!found)
         return -1;
-    return k ? k->nodes.size() : 0;
+    return k ? int(k->nodes.size()) : 0;
 }
 
 int MatrixManagergetNodes(QString serial, int super, int key, unsigned int *out, int max)
@@ -360,9 +359,8 @@ int MatrixManageraddRule(QString serial, int rule)
     MatrixEntry *entry = entryOf(serial);
     if (!entry || QMatrixManager::findRule(*entry, rule))
         return -1;
-    auto r = std::make_unique<RuleEntry>();
-    r->id = rule;
-    entry->rules.push_back(std::move(r));
+    entry->rules.emplace_back();
+    entry->rules.back().id = rule;
     return 0;
 }
 

@@ -9,11 +9,20 @@ namespace {
 QMatrixManager *g_registry = nullptr;
 
 template <typename Vector>
-auto findById(const Vector &list, int id) -> decltype(list.front().get())
+auto findById(Vector &list, int id, size_t &hint) -> decltype(&list.front())
 {
-    for (const auto &item : list) {
-        if (item->id == id)
-            return item.get();
+    const size_t size = list.size();
+    for (size_t i = hint; i < size && i < hint + 2; ++i) {
+        if (list[i].id == id) {
+            hint = i;
+            return &list[i];
+        }
+    }
+    for (size_t i = 0; i < size; ++i) {
+        if (list[i].id == id) {
+            hint = i;
+            return &list[i];
+        }
     }
     return nullptr;
 }
@@ -52,6 +61,7 @@ int QMatrixManager::removeMatrix(const QString &serial)
     if (!entry)
         return -1;
     m_index.remove(serial);
+    forgetLast();
     m_matrices.erase(std::find_if(m_matrices.begin(), m_matrices.end(),
                                   [entry](const auto &item) { return item.get() == entry; }));
     return 0;
@@ -60,6 +70,7 @@ int QMatrixManager::removeMatrix(const QString &serial)
 int QMatrixManager::clearMatrix()
 {
     m_index.clear();
+    forgetLast();
     m_matrices.clear();
     return 0;
 }
@@ -82,19 +93,25 @@ MatrixEntry *QMatrixManager::lastWithSrcIp(unsigned int address) const
     return nullptr;
 }
 
-SuperEntry *QMatrixManager::findSuper(const MatrixEntry &matrix, int super)
+SuperEntry *QMatrixManager::findSuper(MatrixEntry &matrix, int super)
 {
-    return findById(matrix.supers, super);
+    return findById(matrix.supers, super, matrix.superHint);
 }
 
-KeyEntry *QMatrixManager::findKey(const SuperEntry &super, int key)
+KeyEntry *QMatrixManager::findKey(SuperEntry &super, int key)
 {
-    return findById(super.keys, key);
+    return findById(super.keys, key, super.keyHint);
 }
 
-RuleEntry *QMatrixManager::findRule(const MatrixEntry &matrix, int rule)
+RuleEntry *QMatrixManager::findRule(MatrixEntry &matrix, int rule)
 {
-    return findById(matrix.rules, rule);
+    return findById(matrix.rules, rule, matrix.ruleHint);
+}
+
+void QMatrixManager::forgetLast()
+{
+    m_last = nullptr;
+    m_lastAsked = QString();
 }
 
 void QMatrixManager::registerCallback(ReportMatrixCallback callback)

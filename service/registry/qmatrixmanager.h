@@ -12,23 +12,31 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+// Node identifiers, each at most once, in the order they were added. Kept
+// contiguous: the matrix page copies every list of every matrix every two
+// seconds.
+using NodeList = std::vector<unsigned int>;
+
 struct KeyEntry {
     int id = 0;
-    QList<unsigned int> nodes;
+    NodeList nodes;
 };
 
 struct SuperEntry {
     int id = 0;
-    std::vector<std::unique_ptr<KeyEntry>> keys;
+    std::vector<KeyEntry> keys;
+    // Where the last key lookup succeeded (see QMatrixManager::findKey).
+    size_t keyHint = 0;
 };
 
 struct RuleEntry {
     int id = 0;
-    QList<unsigned int> src;
-    QList<unsigned int> dst;
+    NodeList src;
+    NodeList dst;
 };
 
 struct MatrixEntry {
@@ -38,8 +46,11 @@ struct MatrixEntry {
     bool superGetFlag = false;
     bool baseInfoGetFlag = false;
     unsigned int srcIp = 0;
-    std::vector<std::unique_ptr<RuleEntry>> rules;
-    std::vector<std::unique_ptr<SuperEntry>> supers;
+    std::vector<RuleEntry> rules;
+    std::vector<SuperEntry> supers;
+    // Where the last rule and super node lookups succeeded.
+    size_t ruleHint = 0;
+    size_t superHint = 0;
 };
 
 using ReportMatrixCallback = void (*)(QString);
@@ -59,22 +70,52 @@ public:
     QStringList matrixSerials() const;
 
     // The entry with that serial, or null. The index spares the report path a
-    // walk over hundreds of entries for every datagram.
-    MatrixEntry *find(const QString &serial) const { return m_index.value(serial, nullptr); }
+    // walk over hundreds of entries for every datagram; the last entry found
+    // spares it the hash as well, since callers ask about one matrix many
+    // times in a row (the matrix page makes thousands of reads per matrix).
+    MatrixEntry *find(const QString &serial) const
+    {
+        if (m_last) {
+            // A copy of the string asked for last shares its characters, so
+            // the same address and length mean the same text.
+            if (serial.constData() == m_lastAsked.constData() && serial.size() == m_lastAsked.size())
+                return m_last;
+            if (m_last->serial == serial) {
+                m_lastAsked = serial;
+                return m_last;
+            }
+        }
+        MatrixEntry *entry = m_index.value(serial, nullptr);
+        if (entry) {
+            m_last = entry;
+            m_lastAsked = serial;
+        }
+        return entry;
+    }
     // The last entry in registry order whose srcIp is address, or null.
     MatrixEntry *lastWithSrcIp(unsigned int address) const;
 
-    static SuperEntry *findSuper(const MatrixEntry &matrix, int super);
-    static KeyEntry *findKey(const SuperEntry &super, int key);
-    static RuleEntry *findRule(const MatrixEntry &matrix, int rule);
+    // The element with that identifier, or null. Readers walk a list in its
+    // order, asking about the same element or the next one, so the search
+    // starts where the previous one succeeded; identifiers are unique within
+    // each list, so a hit there is the element a walk from the front finds.
+    static SuperEntry *findSuper(MatrixEntry &matrix, int super);
+    static KeyEntry *findKey(SuperEntry &super, int key);
+    static RuleEntry *findRule(MatrixEntry &matrix, int rule);
 
     // Appends callback unless present; calls them for a matrix (see registry header).
     void registerCallback(ReportMatrixCallback callback);
     void reportMatrix(const QString &serial);
 
 private:
+    void forgetLast();
+
     std::vector<std::unique_ptr<MatrixEntry>> m_matrices;
     QHash<QString, MatrixEntry *> m_index;
+    // The entry find() returned last, null once it may have been freed, and
+    // the string it was asked with (held, so its characters stay put).
+    mutable MatrixEntry *m_last = nullptr;
+    mutable QString m_lastAsked;
     QList<ReportMatrixCallback> m_callbacks;
 };
 
@@ -91,16 +132,29 @@ void copyIds(const List &list, unsigned int *out, int max)
         return;
     int i = 0;
     for (auto it = list.begin(); it != list.end() && i < max; ++it, ++i)
-        out[i] = static_cast<unsigned int>((*it)->id);
+        out[i] = static_cast<unsigned int>(it->id);
 }
 
-inline void copyValues(const QList<unsigned int> &list, unsigned int *out, int max)
+inline void copyValues(const NodeList &list, unsigned int *out, int max)
 {
     if (!out || max <= 0)
         return;
-    const int n = qMin(max, list.size());
-    for (int i = 0; i < n; ++i)
-        out[i] = list.at(i);
+    std::copy_n(list.begin(), std::min(size_t(max), list.size()), out);
+}
+
+// Appends value unless the list holds it already.
+inline void insertNode(NodeList &list, unsigned int value)
+{
+    if (std::find(list.begin(), list.end(), value) == list.end())
+        list.push_back(value);
+}
+
+// Removes the one occurrence of value, if any.
+inline void removeNode(NodeList &list, unsigned int value)
+{
+    const auto it = std::find(list.begin(), list.end(), value);
+    if (it != list.end())
+        list.erase(it);
 }
 
 #endif // HALVEX_QMATRIXMANAGER_H

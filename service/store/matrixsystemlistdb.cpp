@@ -31,6 +31,9 @@ const char *const fixedTables[] = {
 // connection that lives only for this call so the new file is not held open.
 bool createProjectDatabase(const QString &filePath)
 {
+    // This connection is not one of the store's, so the store's reads of the
+    // file must not hold it while it writes.
+    endReadTransactions();
     bool complete = true;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
@@ -75,6 +78,7 @@ int QMatrixSystemListDB::remove(unsigned int id)
     // A file left behind would come back, rows and all, as the next project
     // created with this id, so a failed removal is reported.
     const QString filePath = projectFilePath(id);
+    endReadTransactions();
     if (QFile::exists(filePath) && !QFile::remove(filePath))
         return StoreSecondFailed;
     return StoreOk;

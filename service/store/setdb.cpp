@@ -26,7 +26,7 @@ const NamedTable &table()
 
 QString memberTable(const char *statement, unsigned int set)
 {
-    return QLatin1String(statement).arg(tableId(set));
+    return tableStatement(statement, set);
 }
 
 } // namespace

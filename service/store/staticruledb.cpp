@@ -15,7 +15,7 @@ const QString idParameter = QStringLiteral(":id");
 
 QString ruleTable(const char *statement, unsigned int rule)
 {
-    return QLatin1String(statement).arg(tableId(rule));
+    return tableStatement(statement, rule);
 }
 
 // The statement for one side of a rule: the sources' text or the destinations'.

@@ -1,6 +1,10 @@
 #include "storeconnection.h"
 
+#include "stores.h"
+
+#include <QCoreApplication>
 #include <QSqlError>
+#include <QThread>
 
 namespace halvex {
 namespace store {
@@ -13,9 +17,62 @@ namespace {
 // the cache holds all of them with room for the editors' statements.
 const int statementCacheSize = 4096;
 
+// The longest a read transaction is kept while control stays away from the
+// event loop. Another process's writer waits for our shared lock at most about
+// this long (plus one statement); a run of reads that takes longer pays one
+// more BEGIN and COMMIT for every such stretch, which is nothing beside it.
+const qint64 readTransactionMs = 20;
+
+// SQLite's default page cache (2 MB) holds fewer pages than one connection
+// reads in a check of a full project: the key member connection alone reads
+// one page of each of 864 tables. Pages that fall out of the cache are read
+// from the file again on every pass. The limit is only reached by the pages
+// actually read; a negative size is in KiB.
+const int pageCacheKiB = -16384;
+
 const QString sqliteDriver = QStringLiteral("QSQLITE");
 
+OpenReads &openReads()
+{
+    return stores().openReads;
+}
+
+// Reads are grouped only on the application's thread while its event loop
+// runs: that loop is what ends the group. Without one (start-up, tools, a
+// test driving the store directly) every read is its own autocommit statement.
+QCoreApplication *groupingApplication()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread() || app->thread()->loopLevel() < 1)
+        return nullptr;
+    return app;
+}
+
+void postEnd(QCoreApplication *app)
+{
+    OpenReads &reads = openReads();
+    if (reads.endPostedTo == app)
+        return;
+    reads.endPostedTo = app;
+    QMetaObject::invokeMethod(
+        app, [] { endReadTransactions(); }, Qt::QueuedConnection);
+}
+
 } // namespace
+
+void endReadTransactions()
+{
+    OpenReads &reads = openReads();
+    reads.endPostedTo.clear();
+    // Ending a transaction takes its connection off the list.
+    while (!reads.connections.isEmpty())
+        reads.connections.last()->endReadTransaction();
+}
+
+int openReadTransactions()
+{
+    return openReads().connections.size();
+}
 
 StoreConnection::StoreConnection(const QString &connectionName, const QString &filePath, Opening opening)
     : m_name(connectionName), m_opening(opening), m_statements(statementCacheSize)
@@ -25,12 +82,16 @@ StoreConnection::StoreConnection(const QString &connectionName, const QString &f
     // Another process (a second instance, a test) may hold the file for a
     // moment; wait for it rather than fail the write.
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (opening != Opening::EachOperation)
-        m_db.open();
+    if (opening != Opening::EachOperation && m_db.open())
+        configure();
 }
 
 StoreConnection::~StoreConnection()
 {
+    endReadTransaction();
+    m_begin.reset();
+    m_commit.reset();
+    m_rollback.reset();
     m_statements.clear();
     m_db.close();
     m_db = QSqlDatabase();
@@ -41,14 +102,65 @@ bool StoreConnection::ensureOpen()
 {
     if (m_opening == Opening::AtCreation || m_db.isOpen())
         return true;
-    if (m_db.open())
+    if (m_db.open()) {
+        configure();
         return true;
+    }
     m_lastError = m_db.lastError().text();
     return false;
 }
 
-QSqlQuery *StoreConnection::run(const QString &sql, Bindings bindings, int *result)
+void StoreConnection::configure()
 {
+    QSqlQuery pragma(m_db);
+    pragma.exec(QStringLiteral("PRAGMA cache_size=%1").arg(pageCacheKiB));
+}
+
+bool StoreConnection::control(std::unique_ptr<QSqlQuery> &query, const char *sql)
+{
+    if (!query) {
+        query.reset(new QSqlQuery(m_db));
+        if (!query->prepare(QLatin1String(sql))) {
+            query.reset();
+            return false;
+        }
+    }
+    const bool done = query->exec();
+    query->finish();
+    return done;
+}
+
+void StoreConnection::endReadTransaction()
+{
+    if (!m_reading)
+        return;
+    m_reading = false;
+    openReads().connections.removeOne(this);
+    // A read-only transaction has nothing to keep; COMMIT only fails when
+    // SQLite has already ended it (after an I/O error, say), and then the
+    // ROLLBACK fails as harmlessly.
+    if (!control(m_commit, "COMMIT"))
+        control(m_rollback, "ROLLBACK");
+}
+
+void StoreConnection::prepareRead()
+{
+    QCoreApplication *app = groupingApplication();
+    if (m_reading && app && m_readingSince.elapsed() < readTransactionMs)
+        return;
+    endReadTransaction();
+    if (!app || !control(m_begin, "BEGIN"))
+        return;
+    m_reading = true;
+    m_readingSince.start();
+    openReads().connections.append(this);
+    postEnd(app);
+}
+
+QSqlQuery *StoreConnection::run(const QString &sql, Bindings bindings, int *result, Access access)
+{
+    if (access == Access::Write)
+        endReadTransactions();
     if (!ensureOpen()) {
         *result = StoreOpenFailed;
         return nullptr;
@@ -67,11 +179,14 @@ QSqlQuery *StoreConnection::run(const QString &sql, Bindings bindings, int *resu
         if (!query->prepare(sql)) {
             m_lastError = query->lastError().text();
             delete query;
+            endReadTransaction();
             *result = StoreStatementFailed;
             return nullptr;
         }
         m_statements.insert(sql, query);
     }
+    if (access == Access::Read)
+        prepareRead();
     for (const Binding &binding : bindings)
         query->bindValue(binding.first, binding.second);
     if (!query->exec()) {
@@ -91,13 +206,14 @@ void StoreConnection::release(QSqlQuery *query, const QString &sql, bool failed)
     if (failed) {
         m_lastError = query->lastError().text();
         m_statements.remove(sql);
+        endReadTransaction();
     }
 }
 
 int StoreConnection::execute(const QString &sql, Bindings bindings)
 {
     int result = StoreOk;
-    QSqlQuery *query = run(sql, bindings, &result);
+    QSqlQuery *query = run(sql, bindings, &result, Access::Write);
     if (query)
         release(query, sql, false);
     return result;
@@ -115,13 +231,14 @@ int StoreConnection::count(const QString &sql, Bindings bindings)
 int StoreConnection::lookup(const QString &sql, Bindings bindings, QVariant *value)
 {
     int result = StoreOk;
-    QSqlQuery *query = run(sql, bindings, &result);
+    QSqlQuery *query = run(sql, bindings, &result, Access::Read);
     if (!query)
         return result;
     const bool found = query->next();
     if (found)
         *value = query->value(0);
-    const bool failed = query->lastError().isValid();
+    // Only a step that found no row can have failed.
+    const bool failed = !found && query->lastError().isValid();
     release(query, sql, failed);
     if (failed)
         return StoreStatementFailed;

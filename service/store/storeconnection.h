@@ -3,8 +3,20 @@
 
 // One named SQLite connection of the project store, with the prepared
 // statements it has run, and the few shapes of statement the stores need.
+//
+// Reads made from inside the application's running event loop are grouped:
+// the first read on a connection opens a deferred read transaction, and the
+// transaction ends when control next returns to the event loop, after a short
+// time at the latest, after a failed statement, and before any write of any
+// store connection of the process. An autocommit read takes and drops the
+// file's shared lock and re-checks the file header every time; inside the
+// transaction only the first read pays that. Writes are never grouped: each
+// one runs as a durable statement of its own, with no read of this process
+// holding the file. Like every store call, this all happens on the
+// application's thread; a read on any other thread is never grouped.
 
 #include <QCache>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,6 +24,7 @@
 #include <QVariant>
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 namespace halvex {
@@ -72,37 +85,67 @@ public:
     // The last error the driver reported on this connection's statements.
     QString lastError() const { return m_lastError; }
 
+    // Whether this connection holds a read transaction open.
+    bool inReadTransaction() const { return m_reading; }
+    // Ends this connection's read transaction, if it holds one.
+    void endReadTransaction();
+
 private:
+    enum class Access { Read, Write };
+
     // Opens the connection when the opening rule asks for it. False only when
     // an attempt was made and failed.
     bool ensureOpen();
+    // Settings every freshly opened connection gets.
+    void configure();
     // Binds and executes the cached statement for sql. Null on failure, with
-    // *result set to the code to return.
-    QSqlQuery *run(const QString &sql, Bindings bindings, int *result);
+    // *result set to the code to return. A write first ends every read
+    // transaction of the process; a read joins or opens this connection's.
+    QSqlQuery *run(const QString &sql, Bindings bindings, int *result, Access access);
     // Releases the statement's read position; drops it from the cache after a
-    // failure so that the next use prepares it afresh.
+    // failure so that the next use prepares it afresh, and ends the read
+    // transaction the statement ran in, so that nothing half-done outlives it.
     void release(QSqlQuery *query, const QString &sql, bool failed);
+    // Makes sure a read about to run is inside a read transaction when reads
+    // may be grouped, and outside any when they may not.
+    void prepareRead();
+    // Runs one of the transaction statements, prepared once per connection.
+    bool control(std::unique_ptr<QSqlQuery> &query, const char *sql);
 
     QString m_name;
     Opening m_opening;
     QSqlDatabase m_db;
     QCache<QString, QSqlQuery> m_statements;
     QString m_lastError;
+    bool m_reading = false;
+    QElapsedTimer m_readingSince;
+    std::unique_ptr<QSqlQuery> m_begin;
+    std::unique_ptr<QSqlQuery> m_commit;
+    std::unique_ptr<QSqlQuery> m_rollback;
 };
+
+// Ends the read transaction of every store connection of the process. Every
+// write runs this first; so does anything that writes or removes a database
+// file outside the store's connections.
+void endReadTransactions();
+// How many store connections hold a read transaction open.
+int openReadTransactions();
 
 template <typename PerRow>
 int StoreConnection::rows(const QString &sql, int max, PerRow &&perRow, Bindings bindings)
 {
     int result = StoreOk;
-    QSqlQuery *query = run(sql, bindings, &result);
+    QSqlQuery *query = run(sql, bindings, &result, Access::Read);
     if (!query)
         return result;
     int seen = 0;
-    while (seen < max && query->next()) {
+    bool more = true;
+    while (seen < max && (more = query->next())) {
         perRow(*query, seen);
         ++seen;
     }
-    const bool failed = query->lastError().isValid();
+    // Only a step that found no row can have failed.
+    const bool failed = !more && query->lastError().isValid();
     release(query, sql, failed);
     return failed ? int(StoreStatementFailed) : seen;
 }

@@ -28,6 +28,44 @@ QString projectFilePath(unsigned int id)
 
 namespace {
 
+// Appends the decimal digits of value at out; returns the end.
+char *appendDecimal(char *out, unsigned int value)
+{
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value);
+    while (n)
+        *out++ = digits[--n];
+    return out;
+}
+
+QString fillStatement(const char *statement, const unsigned int *ids, int idCount)
+{
+    // Every statement of the store is far shorter; a longer one takes arg's way.
+    char text[512];
+    char *out = text;
+    char *const end = text + sizeof text - 2 * 10;
+    for (const char *in = statement; *in; ++in) {
+        if (out >= end) {
+            QString slow = QLatin1String(statement);
+            for (int i = 0; i < idCount; ++i)
+                slow = slow.arg(tableId(ids[i]));
+            return slow;
+        }
+        const int index = in[0] == '%' ? in[1] - '1' : -1;
+        if (index >= 0 && index < idCount) {
+            out = appendDecimal(out, ids[index]);
+            ++in;
+        } else {
+            *out++ = *in;
+        }
+    }
+    return QString::fromLatin1(text, int(out - text));
+}
+
 template <typename T>
 void destroy(T *&object)
 {
@@ -36,6 +74,17 @@ void destroy(T *&object)
 }
 
 } // namespace
+
+QString tableStatement(const char *statement, unsigned int first)
+{
+    return fillStatement(statement, &first, 1);
+}
+
+QString tableStatement(const char *statement, unsigned int first, unsigned int second)
+{
+    const unsigned int ids[] = {first, second};
+    return fillStatement(statement, ids, 2);
+}
 
 void releaseProjectStores()
 {

@@ -6,6 +6,11 @@
 
 #include "storeconnection.h"
 
+#include <QPointer>
+#include <QVector>
+
+class QCoreApplication;
+
 class QMatrixSystemListDB;
 class QMatrixListDB;
 class QCommDeviceListDB;
@@ -20,6 +25,17 @@ class QStaticRule;
 namespace halvex {
 namespace store {
 
+// The store connections that hold a read transaction open (see
+// StoreConnection), so that a write on any of them can end them all first: a
+// write must never wait for this process's own shared lock. Only the
+// application's thread groups reads, so only it touches these.
+struct OpenReads {
+    QVector<StoreConnection *> connections;
+    // The application the end of the current group is posted to; null when
+    // nothing is posted, or when that application is gone with its queue.
+    QPointer<QCoreApplication> endPostedTo;
+};
+
 struct Stores {
     QMatrixSystemListDB *systemList = nullptr;
     QMatrixListDB *matrixList = nullptr;
@@ -33,6 +49,7 @@ struct Stores {
     QStaticRule *staticRule = nullptr;
     // Zones have no class of their own: the connection is the store.
     StoreConnection *proxyList = nullptr;
+    OpenReads openReads;
 };
 
 // The one set of store objects. They are never destroyed by the library
@@ -52,6 +69,13 @@ inline QString tableId(unsigned int id)
 {
     return QString::number(id);
 }
+
+// statement (plain ASCII) with %1 replaced by the decimal rendering of first,
+// and %2 by that of second. The same text as QString::arg would give; the
+// per-object read paths build one for every call, so it skips arg's general
+// parse of the template.
+QString tableStatement(const char *statement, unsigned int first);
+QString tableStatement(const char *statement, unsigned int first, unsigned int second);
 
 } // namespace store
 } // namespace halvex

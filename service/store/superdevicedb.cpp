@@ -13,12 +13,12 @@ const QString typeParameter = QStringLiteral(":type");
 
 QString keyTable(const char *statement, unsigned int super)
 {
-    return QLatin1String(statement).arg(tableId(super));
+    return tableStatement(statement, super);
 }
 
 QString memberTable(const char *statement, unsigned int super, unsigned int key)
 {
-    return QLatin1String(statement).arg(tableId(super), tableId(key));
+    return tableStatement(statement, super, key);
 }
 
 } // namespace

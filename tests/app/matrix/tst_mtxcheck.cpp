@@ -215,6 +215,10 @@ void TestMtxCheck::staticRules_data()
     QTest::newRow("sources and destinations swapped") << "1:10>20" << "1:20>10" << 1;
     QTest::newRow("extra destination") << "1:10>20" << "1:10>20,30" << 1;
     QTest::newRow("missing source") << "1:10,30>20" << "1:10>20" << 1;
+    QTest::newRow("rules in the project's order") << "1:10>20; 2:30>40; 3:50>60" << "1:10>20; 2:30>40; 3:50>60" << 2;
+    QTest::newRow("one rule reported twice") << "1:10>20; 2:30>40" << "1:10>20; 2:10>20; 3:30>40" << 2;
+    QTest::newRow("rule twice, another missing") << "1:10>20; 2:30>40" << "1:10>20; 2:10>20" << 1;
+    QTest::newRow("in order, one skipped") << "1:10>20; 2:30>40; 3:50>60" << "1:10>20; 2:50>60" << 1;
 }
 // clang-format on
 
@@ -256,6 +260,12 @@ void TestMtxCheck::superNodes_data()
     QTest::newRow("matrix has an extra key") << "" << "6/0: c10" << "6/0: 10; 6/1: 20" << 1;
     QTest::newRow("matrix has an extra super node") << "" << "6/0: c10" << "6/0: 10; 9/0: 10" << 1;
     QTest::newRow("member on another key") << "" << "6/0: c10; 6/1: c20" << "6/0: 20; 6/1: 10" << 1;
+    QTest::newRow("keys in the project's order")
+        << "" << "6/0: c10; 6/1: c20; 7/0: c30" << "6/0: 10; 6/1: 20; 7/0: 30" << 2;
+    QTest::newRow("in order, one key skipped") << "" << "6/0: c10; 6/1: c20; 6/2: c30" << "6/0: 10; 6/2: 30" << 1;
+    QTest::newRow("empty key between project keys") << "" << "6/0: c10; 6/2: c30" << "6/0: 10; 6/1:; 6/2: 30" << 2;
+    QTest::newRow("key with members between project keys")
+        << "" << "6/0: c10; 6/2: c30" << "6/0: 10; 6/1: 5; 6/2: 30" << 1;
     QTest::newRow("two super nodes agree")
         << "5: c50" << "6/0: c10; 6/31: t5; 7/2: c20 n6" << "7/2: 20 n6; 6/0: 10; 6/31: 50" << 2;
 }

@@ -55,6 +55,7 @@ private slots:
 
     void statusIconLooks_data();
     void statusIconLooks();
+    void statusIconTakesNewImages();
     void statusIconReportsClicks();
     void tileShowsSerialAndReportedAddress();
     void buttonsUseTheSharedStyles_data();
@@ -105,6 +106,8 @@ void TestMtxDialogs::statusIconLooks_data()
     QTest::newRow("2 then 1") << QList<int>({2, 1}) << kStyle1 << 1;
     QTest::newRow("3 keeps the look of 2") << QList<int>({2, 3}) << kStyle2 << 3;
     QTest::newRow("0 keeps the look of 1") << QList<int>({1, 0}) << kStyle1 << 0;
+    QTest::newRow("2, 2, 1, 1, 2") << QList<int>({2, 2, 1, 1, 2}) << kStyle2 << 2;
+    QTest::newRow("1, 2, 3, 1") << QList<int>({1, 2, 3, 1}) << kStyle1 << 1;
 }
 // clang-format on
 
@@ -123,6 +126,28 @@ void TestMtxDialogs::statusIconLooks()
     QCOMPARE(btn->size(), QSize(15, 15));
     QVERIFY(btn->text().isEmpty());
     QCOMPARE(icon.getStatus(), stored);
+}
+
+// Images given again after a state was shown take effect, the pressed one too.
+void TestMtxDialogs::statusIconTakesNewImages()
+{
+    const QString other1 = QStringLiteral(":/image/source/other1.png");
+    const QString other2 = QStringLiteral(":/image/source/other2.png");
+    const QString otherPressed = QStringLiteral(":/image/source/otherpressed.png");
+    QMtxDbListStatusIcon icon(QStringLiteral("SN"), MTX_DB_ICON_ONLINE);
+    icon.setStatusImages(kStyle1, kStyle2, kPressed);
+    icon.setStatus(2);
+    QPushButton *btn = button(&icon, "m_btn");
+    QCOMPARE(btn->styleSheet(), iconSheet(kStyle2));
+    icon.setStatusImages(other1, other2, otherPressed);
+    QVERIFY(btn->styleSheet().contains(other1));
+    icon.setStatus(2);
+    QVERIFY(btn->styleSheet().contains(other2));
+    QVERIFY(btn->styleSheet().contains(otherPressed));
+    QVERIFY(!btn->styleSheet().contains(kPressed));
+    icon.setStatusImages(other1, other2, kPressed);
+    icon.setStatus(1);
+    QCOMPARE(btn->styleSheet(), iconSheet(other1));
 }
 
 void TestMtxDialogs::statusIconReportsClicks()

@@ -13,6 +13,7 @@
 #include "qsupernodemanagerdlg.h"
 #include "qzonemanagerdlg.h"
 
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -113,6 +114,7 @@ private slots:
     void cleanup() { m_fixture.stop(); }
 
     void startsWithNothingChosen();
+    void contentAreaHoldsThePagesInOrder();
     void menuShowsOnePage_data();
     void menuShowsOnePage();
     void menuLeavesZoneItemsAlone();
@@ -161,6 +163,33 @@ void TestMainWindow::startsWithNothingChosen()
         QVERIFY(!tree->topLevelItem(i)->isExpanded());
     }
     QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+}
+
+// The layout of the content area decides where a page appears; it must hold
+// all ten pages, owned by the content area, in the menu's order (the set
+// content page before the key content page).
+void TestMainWindow::contentAreaHoldsThePagesInOrder()
+{
+    MainWindow window;
+    QWidget *content = window.findChild<QWidget *>(QStringLiteral("m_widgetMenuContent"));
+    QVERIFY(content);
+    QVERIFY(qobject_cast<QHBoxLayout *>(content->layout()));
+    QStringList order;
+    for (int i = 0; i < content->layout()->count(); ++i) {
+        QWidget *page = content->layout()->itemAt(i)->widget();
+        QVERIFY(page);
+        QCOMPARE(page->parentWidget(), content);
+        QVERIFY(page->isHidden());
+        order << QString::fromLatin1(page->metaObject()->className());
+    }
+    const QStringList expected {
+        QStringLiteral("QMtxManagerDlg"),          QStringLiteral("QZoneManagerDlg"),
+        QStringLiteral("QCommonNodeManagerDlg"),   QStringLiteral("QSuperNodeManagerDlg"),
+        QStringLiteral("QSuperNodeKeyManagerdlg"), QStringLiteral("QSetManagerDlg"),
+        QStringLiteral("QSetContentManagerDlg"),   QStringLiteral("QSuperNodeKeyContentManagerDlg"),
+        QStringLiteral("QStaticRuleManagerDlg"),   QStringLiteral("QStaticRuleContentManagerDlg")
+    };
+    QCOMPARE(order, expected);
 }
 
 void TestMainWindow::menuShowsOnePage_data()

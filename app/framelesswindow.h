@@ -1,0 +1,12 @@
+#ifndef FRAMELESSWINDOW_H
+#define FRAMELESSWINDOW_H
+
+#include <Qt>
+
+class QWidget;
+
+// The frameless, translucent look with a soft black drop shadow that the main
+// window and the program's dialogs share. kind is Qt::Window or Qt::Dialog.
+void makeFramelessShadowed(QWidget *window, Qt::WindowType kind = Qt::Window);
+
+#endif // FRAMELESSWINDOW_H
