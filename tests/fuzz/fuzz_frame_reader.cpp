@@ -1,4 +1,5 @@
-// Sends each input as one datagram to the transport, opened on 127.0.0.1, and
+// Sends each input as one datagram to the transport, opened on 127.0.0.1 (or to
+// the group 224.0.0.100, which the transport's group receiver hears), and
 // checks how the frame reader classified it. Runs inside a network namespace of
 // its own (scripts/fuzz). Super node reports from 127.0.0.2 reach the intake of
 // a matrix registered under that address.
@@ -81,10 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QWxap *wxap = wxapInstance();
     const quint64 before = wxap->framesAccepted() + wxap->framesDropped();
     const quint64 droppedBefore = wxap->framesDropped();
+    // Odd-sized inputs go to the group, so that the group receiver's path is
+    // fuzzed as well as the unicast socket's.
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(QWxap::Port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_addr.s_addr = htonl(size % 2 ? QWxap::GroupA : INADDR_LOOPBACK);
     FUZZ_CHECK(::sendto(g_sender, datagram.get(), size, 0, reinterpret_cast<sockaddr *>(&to), sizeof to)
                == ssize_t(size));
 

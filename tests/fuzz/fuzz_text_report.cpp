@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     // One report, one matrix, under a serial that fits its limit.
     FUZZ_CHECK(MatrixManagergetMatrixNum() == 1);
-    FUZZ_CHECK(std::strlen(report.serial) <= size_t(TextReport::SerialMax));
-    FUZZ_CHECK(std::strlen(report.channelList) <= size_t(TextReport::ChannelListMax));
+    FUZZ_CHECK(std::strlen(report.serial) <= size_t(TextReportScan::SerialMax));
+    FUZZ_CHECK(std::strlen(report.channelList) <= size_t(TextReportScan::ChannelListMax));
     const QString serial = QString::fromLatin1(report.serial);
     FUZZ_CHECK(MatrixManagergetMatrixs().value(0) == serial);
 

@@ -53,15 +53,18 @@ private:
                 return false;
         return true;
     }
-    void startReporting(int first, int last);
-    void readGroup();
+    // The first count matrices report every 5 ms from now on.
+    void startReporting(int count) { m_reporting = count; }
+    bool listenToGroup(QUdpSocket *socket, const QString &group);
+    void readGroup(QUdpSocket *socket);
 
     std::vector<std::unique_ptr<SimMatrix>> m_matrices;
     QTimer m_reportTimer;
     int m_reporting = 0;
-    QUdpSocket m_group;
-    int m_groupQueries = 0;
-    int m_groupOther = 0;
+    QUdpSocket m_groupA;
+    QUdpSocket m_groupB;
+    int m_groupQueries = 0;     // 0x52 queries to 224.0.0.100
+    int m_groupOther = 0;       // anything else the library sent to a group
 };
 
 void TstDatagramStorm::initTestCase()
@@ -71,15 +74,9 @@ void TstDatagramStorm::initTestCase()
     QVERIFY(wxapInstance());
     QCOMPARE(wxapInstance()->socketCount(), 1);
 
-    // Everything the library sends to the group lands here as well.
-    QVERIFY(m_group.bind(QHostAddress(QStringLiteral("224.0.0.100")), kPort, QUdpSocket::ShareAddress));
-    QNetworkInterface loopback;
-    for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces())
-        if (iface.flags() & QNetworkInterface::IsLoopBack)
-            loopback = iface;
-    m_group.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4 * 1024 * 1024);
-    QVERIFY(m_group.joinMulticastGroup(QHostAddress(QStringLiteral("224.0.0.100")), loopback));
-    connect(&m_group, &QUdpSocket::readyRead, this, &TstDatagramStorm::readGroup);
+    // Everything the library sends to either group lands here as well.
+    QVERIFY(listenToGroup(&m_groupA, QStringLiteral("224.0.0.100")));
+    QVERIFY(listenToGroup(&m_groupB, QStringLiteral("224.0.0.200")));
 
     for (int i = 0; i < kMatrices; ++i) {
         m_matrices.emplace_back(new SimMatrix(i));
@@ -92,30 +89,37 @@ void TstDatagramStorm::initTestCase()
     m_reportTimer.start(5);
 }
 
-void TstDatagramStorm::readGroup()
+bool TstDatagramStorm::listenToGroup(QUdpSocket *socket, const QString &group)
 {
-    while (m_group.hasPendingDatagrams()) {
-        QByteArray d(int(m_group.pendingDatagramSize()), '\0');
+    QNetworkInterface loopback;
+    for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces())
+        if (iface.flags() & QNetworkInterface::IsLoopBack)
+            loopback = iface;
+    if (!socket->bind(QHostAddress(group), kPort, QUdpSocket::ShareAddress))
+        return false;
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4 * 1024 * 1024);
+    connect(socket, &QUdpSocket::readyRead, this, [this, socket] { readGroup(socket); });
+    return socket->joinMulticastGroup(QHostAddress(group), loopback);
+}
+
+void TstDatagramStorm::readGroup(QUdpSocket *socket)
+{
+    while (socket->hasPendingDatagrams()) {
+        QByteArray d(int(socket->pendingDatagramSize()), '\0');
         QHostAddress from;
-        m_group.readDatagram(d.data(), d.size(), &from);
+        socket->readDatagram(d.data(), d.size(), &from);
         if (from != QHostAddress(QHostAddress::LocalHost))
             continue; // the storm's own group traffic
-        if (d.size() == 18 && quint8(d[5]) == 0x52)
+        if (socket == &m_groupA && d.size() == 18 && quint8(d.at(5)) == 0x52)
             ++m_groupQueries;
         else
             ++m_groupOther;
     }
 }
 
-void TstDatagramStorm::startReporting(int first, int last)
-{
-    Q_UNUSED(first);
-    m_reporting = last;
-}
-
 void TstDatagramStorm::stormLeavesOnlyValidState()
 {
-    startReporting(0, kEarlyMatrices);
+    startReporting(kEarlyMatrices);
     QTRY_VERIFY_WITH_TIMEOUT(whole(0, kEarlyMatrices), 30000);
 
     QVector<MatrixConfig> complete;
@@ -134,8 +138,19 @@ void TstDatagramStorm::stormLeavesOnlyValidState()
         reportsBefore += m->reportsSent();
 
     storm.start();
-    startReporting(kEarlyMatrices, kMatrices);
-    QTRY_VERIFY_WITH_TIMEOUT(storm.finished(), 600000);
+    startReporting(kMatrices);
+    // A real event loop, not QTRY's: that one sleeps between its rounds of event
+    // processing, and the library would read only in bursts.
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (storm.finished())
+            loop.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QVERIFY2(storm.finished(), "the storm did not end within 10 minutes");
     storm.join();
     QVERIFY2(storm.figures().error.isEmpty(), qPrintable(storm.figures().error));
 
@@ -147,7 +162,6 @@ void TstDatagramStorm::stormLeavesOnlyValidState()
     QCoreApplication::processEvents();
 
     const StormFigures &f = storm.figures();
-    qInfo("storm seed %u", seed);
     int reports = -reportsBefore;
     for (const auto &m : m_matrices)
         reports += m->reportsSent();
