@@ -1,13 +1,14 @@
 #ifndef REGISTRYTESTSUPPORT_H
 #define REGISTRYTESTSUPPORT_H
 
-// The registry's lists read back whole, each through its count and fill pair,
-// so a test compares plain lists.
+// A small registry to start from, and its lists read back whole, each through
+// its count and fill pair, so a test compares plain lists.
 
 #include "halvex_registry.h"
 
 #include <QList>
 #include <QString>
+#include <QTest>
 #include <QVector>
 
 namespace registrytest {
@@ -50,6 +51,17 @@ inline QList<unsigned int> destinations(const QString &serial, int rule)
     QVector<unsigned int> out(qMax(n, 0));
     MatrixManagerGetDstNodes(serial, rule, out.data(), n);
     return out.toList();
+}
+
+// Registers serial holding super node super, whose key 3 has the one member
+// 0x10, and an empty rule 1. The caller checks QTest::currentTestFailed().
+inline void addSampleMatrix(const QString &serial, int super)
+{
+    QCOMPARE(MatrixManageraddMatrix(serial), 0);
+    QCOMPARE(MatrixManageraddSuper(serial, super), 0);
+    QCOMPARE(MatrixManageraddKey(serial, super, 3), 0);
+    QCOMPARE(MatrixManageraddNode(serial, super, 3, 0x10), 0);
+    QCOMPARE(MatrixManageraddRule(serial, 1), 0);
 }
 
 } // namespace registrytest

@@ -41,11 +41,9 @@ private slots:
     void init()
     {
         MatrixManagerclearMatrix();
-        QCOMPARE(MatrixManageraddMatrix(Known), 0);
-        QCOMPARE(MatrixManageraddSuper(Known, Super), 0);
-        QCOMPARE(MatrixManageraddKey(Known, Super, 3), 0);
-        QCOMPARE(MatrixManageraddNode(Known, Super, 3, 0x10), 0);
-        QCOMPARE(MatrixManageraddRule(Known, 1), 0);
+        registrytest::addSampleMatrix(Known, Super);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(MatrixManageraddSrcNode(Known, 1, 0xA001), 0);
         QCOMPARE(MatrixManageraddDstNode(Known, 1, 0xB001), 0);
     }
