@@ -298,9 +298,7 @@ QImage titleButton(const QSize &size, TitleButton kind)
     // background white, which would show through any transparency.
     p.fillRect(r, QColor(0x14, 0x2f, 0x52));
     const QColor back = kind == TitleButton::Close ? Palette::red : Palette::navyLight;
-    p.setPen(QPen(back.lighter(125), 1));
-    p.setBrush(back);
-    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    roundedPanel(p, r, 4, back, back.lighter(125));
     p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
     const QPointF c = centre(size);
