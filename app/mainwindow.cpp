@@ -14,10 +14,13 @@
 #include "qsupernodekeymanagerdlg.h"
 #include "qsupernodemanagerdlg.h"
 #include "qzonemanagerdlg.h"
+#include "storedrecords.h"
 #include "ui_MainWindow.h"
 
 #include <QHBoxLayout>
 #include <QTreeWidgetItem>
+
+using StoredRecords::forEachStored;
 
 namespace {
 
@@ -312,59 +315,43 @@ void MainWindow::rebuildSuperNodeTree()
 {
     QTreeWidgetItem *top = topItem(MenuSuperNode);
     qDeleteAll(top->takeChildren());
-    const int count = MatrixDbSuperDevGetDeviceNum();
-    if (count <= 0)
-        return;
-    SUPER_DEVICE_DB_INFO *supers = MatrixDbSuperDevGetDeviceInfoMalloc(count);
-    if (!supers)
-        return;
-    const int filled = qMin(count, MatrixDbSuperDevGetDeviceInfo(supers, count));
-    for (int i = 0; i < filled; ++i) {
-        const unsigned int superId = supers[i].id;
-        QTreeWidgetItem *superItem = addChild(top, MatrixDbSuperDevGetNameByID(superId), QVariant(superId));
-        const int keyCount = MatrixDbSuperDevKeyGetKeyNum(superId);
-        if (keyCount <= 0)
-            continue;
-        SUPER_DEVICE_KEY_INFO *keys = MatrixDbSuperDevKeyGetKeyInfoMalloc(keyCount);
-        if (!keys)
-            continue;
-        const int keysFilled = qMin(keyCount, MatrixDbSuperDevKeyGetKeyInfo(superId, keys, keyCount));
-        for (int k = 0; k < keysFilled; ++k)
-            addChild(superItem, MatrixDbSuperDevKeyGetName(superId, keys[k].id), QVariant(keys[k].id));
-        MatrixDbSuperDevKeyGetKeyInfoFree(keys, keyCount);
-    }
-    MatrixDbSuperDevGetDeviceInfoFree(supers, count);
+    forEachStored(MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc, MatrixDbSuperDevGetDeviceInfo,
+                  MatrixDbSuperDevGetDeviceInfoFree, [top](const SUPER_DEVICE_DB_INFO &super) {
+                      const unsigned int superId = super.id;
+                      QTreeWidgetItem *superItem
+                          = addChild(top, MatrixDbSuperDevGetNameByID(superId), QVariant(superId));
+                      forEachStored(
+                          MatrixDbSuperDevKeyGetKeyNum(superId), MatrixDbSuperDevKeyGetKeyInfoMalloc,
+                          [superId](SUPER_DEVICE_KEY_INFO *keys, int n) {
+                              return MatrixDbSuperDevKeyGetKeyInfo(superId, keys, n);
+                          },
+                          MatrixDbSuperDevKeyGetKeyInfoFree,
+                          [superItem, superId](const SUPER_DEVICE_KEY_INFO &key) {
+                              addChild(superItem, MatrixDbSuperDevKeyGetName(superId, key.id), QVariant(key.id));
+                          });
+                  });
 }
 
 void MainWindow::rebuildSetTree()
 {
     QTreeWidgetItem *top = topItem(MenuSet);
     qDeleteAll(top->takeChildren());
-    const int count = MatrixDbSetGetNum();
-    if (count <= 0)
-        return;
-    SET_LIST_INFO *sets = MatrixDbSetGetInfoMalloc(count);
-    if (!sets)
-        return;
-    const int filled = qMin(count, MatrixDbSetGetInfo(sets, count));
-    for (int i = 0; i < filled; ++i)
-        addChild(top, MatrixDbSetGetName(sets[i].id), QVariant(static_cast<int>(sets[i].id)));
-    MatrixDbSetGetInfoFree(sets, count);
+    forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo, MatrixDbSetGetInfoFree,
+                  [top](const SET_LIST_INFO &set) {
+                      addChild(top, MatrixDbSetGetName(set.id), QVariant(static_cast<int>(set.id)));
+                  });
 }
 
 void MainWindow::rebuildStaticRuleTree()
 {
     QTreeWidgetItem *top = topItem(MenuStaticRule);
     qDeleteAll(top->takeChildren());
-    const int count = MatrixDbStaticRuleListGetNum();
-    if (count <= 0)
-        return;
-    unsigned int *rules = MatrixDbStaticRuleListMalloc(count);
-    if (!rules)
-        return;
     // Rules are shown by their place in the list, not by their ids.
-    const int filled = qMin(count, MatrixDbStaticRuleListGetInfo(rules, count));
-    for (int i = 0; i < filled; ++i)
-        addChild(top, QString::number(i + 1), QVariant(static_cast<int>(rules[i])));
-    MatrixDbStaticRuleListFree(rules);
+    int place = 0;
+    forEachStored(
+        MatrixDbStaticRuleListGetNum(), MatrixDbStaticRuleListMalloc, MatrixDbStaticRuleListGetInfo,
+        [](unsigned int *rules, int) { MatrixDbStaticRuleListFree(rules); },
+        [top, &place](unsigned int rule) {
+            addChild(top, QString::number(++place), QVariant(static_cast<int>(rule)));
+        });
 }

@@ -4,6 +4,7 @@
 #include "halvex.h"
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemitem.h"
+#include "storedrecords.h"
 #include "ui_QMatrixSystemDlg.h"
 
 #include <QGridLayout>
@@ -103,17 +104,9 @@ void QMatrixSystemDlg::on_pushButton_clicked()
 
 void QMatrixSystemDlg::loadSystems()
 {
-    const int count = MatrixDbSystemGetNum();
-    if (count <= 0)
-        return;
-    MATRIX_SYSTEM_INFO *info = MatrixDbSystemGetInfoMalloc(count);
-    if (!info)
-        return;
-    // Only records the store actually filled hold an id.
-    const int filled = qMin(count, MatrixDbSystemGetInfo(info, count));
-    for (int i = 0; i < filled; ++i)
-        makeItem(static_cast<int>(info[i].id), *info[i].name);
-    MatrixDbSystemGetInfoFree(info, count);
+    StoredRecords::forEachStored(
+        MatrixDbSystemGetNum(), MatrixDbSystemGetInfoMalloc, MatrixDbSystemGetInfo, MatrixDbSystemGetInfoFree,
+        [this](const MATRIX_SYSTEM_INFO &system) { makeItem(static_cast<int>(system.id), *system.name); });
 }
 
 // The tile is built inside the grid's widget, which the grid would make its

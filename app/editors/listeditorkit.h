@@ -27,6 +27,7 @@
 // Everything here runs on the GUI thread.
 
 #include "listops.h"
+#include "storedrecords.h"
 
 #include <QString>
 #include <QStringList>
@@ -87,22 +88,8 @@ QWidget *cellParent(QTableWidget *table);
 // disconnected from the page, deleted, and the row removed.
 void clearRows(QTableWidget *table, QObject *page);
 
-// The list query protocol: count, allocate, fill, release. each() is called
-// for every record the fill function actually filled, in store order. Nothing
-// is allocated for a count of 0 or less.
-template <typename Allocate, typename Fill, typename Release, typename Each>
-void forEachStored(int count, Allocate allocate, Fill fill, Release release, Each each)
-{
-    if (count <= 0)
-        return;
-    auto *records = allocate(count);
-    if (!records)
-        return;
-    const int filled = fill(records, count);
-    for (int i = 0; i < filled && i < count; ++i)
-        each(records[i]);
-    release(records, count);
-}
+// The list query protocol: count, allocate, fill, release.
+using StoredRecords::forEachStored;
 
 // The rename step of a list page's cellChanged slot. Acts only on nameColumn:
 // reads the identifier from the cell's user role (as unsigned), and writes the

@@ -6,7 +6,7 @@
 
 #include "halvex_store.h"
 
-#include <algorithm>
+#include <QSet>
 
 namespace {
 
@@ -28,17 +28,13 @@ QString memberText(uint rule, MemberCount count, MemberFill fill)
 // which the store then refuses if rule 1 exists.
 uint lowestFreeRule()
 {
+    QSet<uint> used;
+    ListEditorKit::forEachStored(
+        MatrixDbStaticRuleListGetNum(), MatrixDbStaticRuleListMalloc, MatrixDbStaticRuleListGetInfo,
+        [](unsigned int *ids, int) { return MatrixDbStaticRuleListFree(ids); }, [&used](uint id) { used.insert(id); });
     uint rule = 1;
-    const int count = MatrixDbStaticRuleListGetNum();
-    if (count < 1)
-        return rule;
-    unsigned int *ids = MatrixDbStaticRuleListMalloc(count);
-    if (!ids)
-        return rule;
-    unsigned int *end = ids + qBound(0, MatrixDbStaticRuleListGetInfo(ids, count), count);
-    while (std::find(ids, end, rule) != end)
+    while (used.contains(rule))
         ++rule;
-    MatrixDbStaticRuleListFree(ids);
     return rule;
 }
 

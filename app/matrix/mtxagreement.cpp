@@ -1,6 +1,7 @@
 #include "mtxagreement.h"
 
 #include "halvex.h"
+#include "storedrecords.h"
 
 #include <QHash>
 
@@ -91,29 +92,27 @@ private:
 NodeSet readProjectKey(unsigned int super, unsigned int key, SetExpansions &sets)
 {
     NodeSet nodes;
-    const int n = MatrixDbSuperDevKeyContentGetNum(super, key);
-    if (n <= 0)
-        return nodes;
-    SUPER_DEVICE_KEY_CONTENT_INFO *members = MatrixDbSuperDevKeyContentGetInfoMalloc(n);
-    if (!members)
-        return nodes;
-    const int filled = MatrixDbSuperDevKeyContentGetInfo(super, key, members, n);
-    for (int i = 0; i < std::min(filled, n); ++i) {
-        switch (members[i].type) {
-        case KEY_CONTENT_TYPE_COMM_DEVICE:
-        case KEY_CONTENT_TYPE_SUPER_DEVICE:
-            nodes.push_back(members[i].id);
-            break;
-        case KEY_CONTENT_TYPE_SET: {
-            const NodeSet &expanded = sets.nodes(members[i].id);
-            nodes.insert(nodes.end(), expanded.begin(), expanded.end());
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    MatrixDbSuperDevKeyContentGetInfoFree(members, n);
+    StoredRecords::forEachStored(
+        MatrixDbSuperDevKeyContentGetNum(super, key), MatrixDbSuperDevKeyContentGetInfoMalloc,
+        [super, key](SUPER_DEVICE_KEY_CONTENT_INFO *members, int n) {
+            return MatrixDbSuperDevKeyContentGetInfo(super, key, members, n);
+        },
+        MatrixDbSuperDevKeyContentGetInfoFree,
+        [&nodes, &sets](const SUPER_DEVICE_KEY_CONTENT_INFO &member) {
+            switch (member.type) {
+            case KEY_CONTENT_TYPE_COMM_DEVICE:
+            case KEY_CONTENT_TYPE_SUPER_DEVICE:
+                nodes.push_back(member.id);
+                break;
+            case KEY_CONTENT_TYPE_SET: {
+                const NodeSet &expanded = sets.nodes(member.id);
+                nodes.insert(nodes.end(), expanded.begin(), expanded.end());
+                break;
+            }
+            default:
+                break;
+            }
+        });
     normalise(nodes);
     return nodes;
 }
@@ -121,32 +120,19 @@ NodeSet readProjectKey(unsigned int super, unsigned int key, SetExpansions &sets
 NodeSet readProjectKeyNumbers(unsigned int super)
 {
     NodeSet keys;
-    const int n = MatrixDbSuperDevKeyGetKeyNum(super);
-    if (n <= 0)
-        return keys;
-    SUPER_DEVICE_KEY_INFO *info = MatrixDbSuperDevKeyGetKeyInfoMalloc(n);
-    if (!info)
-        return keys;
-    const int filled = MatrixDbSuperDevKeyGetKeyInfo(super, info, n);
-    for (int i = 0; i < std::min(filled, n); ++i)
-        keys.push_back(info[i].id);
-    MatrixDbSuperDevKeyGetKeyInfoFree(info, n);
+    StoredRecords::forEachStored(
+        MatrixDbSuperDevKeyGetKeyNum(super), MatrixDbSuperDevKeyGetKeyInfoMalloc,
+        [super](SUPER_DEVICE_KEY_INFO *info, int n) { return MatrixDbSuperDevKeyGetKeyInfo(super, info, n); },
+        MatrixDbSuperDevKeyGetKeyInfoFree, [&keys](const SUPER_DEVICE_KEY_INFO &info) { keys.push_back(info.id); });
     return keys;
 }
 
 NodeSet readProjectSuperNodes()
 {
     NodeSet supers;
-    const int n = MatrixDbSuperDevGetDeviceNum();
-    if (n <= 0)
-        return supers;
-    SUPER_DEVICE_DB_INFO *info = MatrixDbSuperDevGetDeviceInfoMalloc(n);
-    if (!info)
-        return supers;
-    const int filled = MatrixDbSuperDevGetDeviceInfo(info, n);
-    for (int i = 0; i < std::min(filled, n); ++i)
-        supers.push_back(info[i].id);
-    MatrixDbSuperDevGetDeviceInfoFree(info, n);
+    StoredRecords::forEachStored(MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc,
+                                 MatrixDbSuperDevGetDeviceInfo, MatrixDbSuperDevGetDeviceInfoFree,
+                                 [&supers](const SUPER_DEVICE_DB_INFO &info) { supers.push_back(info.id); });
     return supers;
 }
 

@@ -7,6 +7,7 @@
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerregisterdlg.h"
 #include "qmtxnewwidget.h"
+#include "storedrecords.h"
 #include "ui_QMtxManagerDlg.h"
 
 #include <QDebug>
@@ -44,22 +45,15 @@ struct ProjectMatrix {
 QList<ProjectMatrix> readProjectMatrices()
 {
     QList<ProjectMatrix> matrices;
-    const int n = MatrixDbMatrixGetNum();
-    if (n <= 0)
-        return matrices;
-    MATRIX_DB_INFO *info = MatrixDbMatrixGetInfoMalloc(n);
-    if (!info)
-        return matrices;
-    const int filled = MatrixDbMatrixGetInfo(info, n);
     QSet<QString> seen;
-    for (int i = 0; i < std::min(filled, n); ++i) {
-        const QString serial = *info[i].serial;
-        if (seen.contains(serial))
-            continue;
-        seen.insert(serial);
-        matrices.append({ serial, info[i].ip });
-    }
-    MatrixDbMatrixGetInfoFree(info, n);
+    StoredRecords::forEachStored(MatrixDbMatrixGetNum(), MatrixDbMatrixGetInfoMalloc, MatrixDbMatrixGetInfo,
+                                 MatrixDbMatrixGetInfoFree, [&](const MATRIX_DB_INFO &info) {
+                                     const QString serial = *info.serial;
+                                     if (seen.contains(serial))
+                                         return;
+                                     seen.insert(serial);
+                                     matrices.append({ serial, info.ip });
+                                 });
     return matrices;
 }
 

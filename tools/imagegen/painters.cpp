@@ -62,6 +62,38 @@ void roundedPanel(QPainter &p, const QRectF &r, qreal radius, const QBrush &fill
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 }
 
+// Fills stripe, cut to the inside of a rounded panel drawn by roundedPanel,
+// so an accent bar follows the panel's corners.
+void stripeInside(QPainter &p, const QRectF &panel, qreal radius, const QRectF &stripe, const QColor &colour)
+{
+    QPainterPath clip;
+    clip.addRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    p.setClipPath(clip);
+    p.fillRect(stripe, colour);
+    p.setClipping(false);
+}
+
+// A light card with a coloured bar down its left edge.
+void accentCard(QPainter &p, const QSize &size, const QColor &accent)
+{
+    const QRectF r(0, 0, size.width(), size.height());
+    const QRectF panel = r.adjusted(2, 2, -2, -2);
+    roundedPanel(p, panel, 7, vertical(r, Palette::card, Palette::cardShade), Palette::cardBorder);
+    stripeInside(p, panel, 7, QRectF(2, 2, 5, size.height() - 4), accent);
+}
+
+// The four colours of a blue or red control, at rest and pressed.
+struct Tone {
+    QColor top;
+    QColor bottom;
+    QColor pressedTop;
+    QColor pressedBottom;
+    QColor border;
+};
+
+const Tone blueTone { Palette::blueTop, Palette::blue, Palette::bluePressTop, Palette::bluePress, Palette::blueBorder };
+const Tone redTone { Palette::redTop, Palette::red, Palette::redPressTop, Palette::redPress, Palette::redBorder };
+
 // The crosspoint emblem: a 3x3 grid of nodes joined by their rows and columns,
 // with one routed path picked out. Used on the icon, the caption and the tiles.
 void drawMatrixEmblem(QPainter &p, const QRectF &box, const QColor &line, const QColor &node, const QColor &route)
@@ -101,28 +133,26 @@ void drawButtonFace(QPainter &p, const QSize &size, const QColor &top, const QCo
     }
 }
 
-QImage blueButton(const QSize &size, bool pressed)
+QImage toneButton(const QSize &size, const Tone &tone, bool pressed)
 {
     QImage image = blank(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     if (pressed)
-        drawButtonFace(p, size, Palette::bluePressTop, Palette::bluePress, Palette::blueBorder.darker(115), false);
+        drawButtonFace(p, size, tone.pressedTop, tone.pressedBottom, tone.border.darker(115), false);
     else
-        drawButtonFace(p, size, Palette::blueTop, Palette::blue, Palette::blueBorder, true);
+        drawButtonFace(p, size, tone.top, tone.bottom, tone.border, true);
     return image;
+}
+
+QImage blueButton(const QSize &size, bool pressed)
+{
+    return toneButton(size, blueTone, pressed);
 }
 
 QImage redButton(const QSize &size, bool pressed)
 {
-    QImage image = blank(size);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (pressed)
-        drawButtonFace(p, size, Palette::redPressTop, Palette::redPress, Palette::redBorder.darker(115), false);
-    else
-        drawButtonFace(p, size, Palette::redTop, Palette::red, Palette::redBorder, true);
-    return image;
+    return toneButton(size, redTone, pressed);
 }
 
 void drawTrash(QPainter &p, const QRectF &box, const QColor &colour)
@@ -166,6 +196,14 @@ void drawDisc(QPainter &p, const QSize &size, const QColor &top, const QColor &b
     p.drawEllipse(r);
 }
 
+void drawToneDisc(QPainter &p, const QSize &size, const Tone &tone, bool pressed)
+{
+    if (pressed)
+        drawDisc(p, size, tone.pressedTop, tone.pressedBottom);
+    else
+        drawDisc(p, size, tone.top, tone.bottom);
+}
+
 QPointF centre(const QSize &size)
 {
     return QPointF(size.width() / 2.0, size.height() / 2.0);
@@ -176,10 +214,7 @@ QImage deleteIcon(const QSize &size, bool pressed)
     QImage image = blank(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    if (pressed)
-        drawDisc(p, size, Palette::redPressTop, Palette::redPress);
-    else
-        drawDisc(p, size, Palette::redTop, Palette::red);
+    drawToneDisc(p, size, redTone, pressed);
     const QPointF c = centre(size);
     const qreal a = size.width() * 0.2;
     p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
@@ -193,10 +228,7 @@ QImage addIcon(const QSize &size, bool pressed)
     QImage image = blank(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    if (pressed)
-        drawDisc(p, size, Palette::bluePressTop, Palette::bluePress);
-    else
-        drawDisc(p, size, Palette::blueTop, Palette::blue);
+    drawToneDisc(p, size, blueTone, pressed);
     const QPointF c = centre(size);
     const qreal a = size.width() * 0.26;
     p.setPen(QPen(Qt::white, 1.7, Qt::SolidLine, Qt::RoundCap));
@@ -266,9 +298,7 @@ QImage titleButton(const QSize &size, TitleButton kind)
     // background white, which would show through any transparency.
     p.fillRect(r, QColor(0x14, 0x2f, 0x52));
     const QColor back = kind == TitleButton::Close ? Palette::red : Palette::navyLight;
-    p.setPen(QPen(back.lighter(125), 1));
-    p.setBrush(back);
-    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    roundedPanel(p, r, 4, back, back.lighter(125));
     p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
     const QPointF c = centre(size);
@@ -420,11 +450,7 @@ QImage menuButton(const QSize &size, MenuIcon icon, bool selected)
     if (selected) {
         roundedPanel(p, r, 5, vertical(r, Palette::blueTint.lighter(103), Palette::blueTint),
                      Palette::blue.lighter(140));
-        QPainterPath clip;
-        clip.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-        p.setClipPath(clip);
-        p.fillRect(QRectF(0, 0, 4, size.height()), Palette::blue);
-        p.setClipping(false);
+        stripeInside(p, r, 5, QRectF(0, 0, 4, size.height()), Palette::blue);
         p.setPen(QPen(Palette::blue, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const qreal y = size.height() / 2.0;
         p.drawPolyline(QVector<QPointF> { QPointF(size.width() - 18, y - 5), QPointF(size.width() - 13, y),
@@ -445,13 +471,7 @@ QImage projectTile(const QSize &size)
     QImage image = blank(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(0, 0, size.width(), size.height());
-    roundedPanel(p, r.adjusted(2, 2, -2, -2), 7, vertical(r, Palette::card, Palette::cardShade), Palette::cardBorder);
-    QPainterPath clip;
-    clip.addRoundedRect(r.adjusted(2.5, 2.5, -2.5, -2.5), 7, 7);
-    p.setClipPath(clip);
-    p.fillRect(QRectF(2, 2, 5, size.height() - 4), Palette::blue);
-    p.setClipping(false);
+    accentCard(p, size, Palette::blue);
     drawMatrixEmblem(p, QRectF(size.width() - 46, 16, 28, 28), withAlpha(Palette::blue, 45),
                      withAlpha(Palette::blue, 70), withAlpha(Palette::blue, 110));
     // A hairline between the name and the buttons.
@@ -480,13 +500,7 @@ QImage discoveredTile(const QSize &size)
     QImage image = blank(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(0, 0, size.width(), size.height());
-    roundedPanel(p, r.adjusted(2, 2, -2, -2), 7, vertical(r, Palette::card, Palette::cardShade), Palette::cardBorder);
-    QPainterPath clip;
-    clip.addRoundedRect(r.adjusted(2.5, 2.5, -2.5, -2.5), 7, 7);
-    p.setClipPath(clip);
-    p.fillRect(QRectF(2, 2, 5, size.height() - 4), Palette::green);
-    p.setClipping(false);
+    accentCard(p, size, Palette::green);
     drawMatrixEmblem(p, QRectF(size.width() - 40, size.height() - 40, 24, 24), withAlpha(Palette::blue, 35),
                      withAlpha(Palette::blue, 55), withAlpha(Palette::blue, 90));
     return image;

@@ -131,6 +131,14 @@ QStringList columnTexts(const QTableWidget *table, int column)
     return texts;
 }
 
+void typeAndAdd(QWidget *page, const QString &name)
+{
+    auto *line = page->findChild<QLineEdit *>(QStringLiteral("m_lineName"));
+    line->clear();
+    QTest::keyClicks(line, name);
+    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("m_btnAdd")), Qt::LeftButton);
+}
+
 void showPage(QWidget *page)
 {
     page->resize(1200, 900);

@@ -63,6 +63,9 @@ bool editCell(QTableWidget *table, int row, int column, const QString &text);
 // Texts of one column, top to bottom.
 QStringList columnTexts(const QTableWidget *table, int column);
 
+// Replaces the text of the page's name field and clicks its add button.
+void typeAndAdd(QWidget *page, const QString &name);
+
 // Shows a page big enough for its rows and waits until it is exposed.
 void showPage(QWidget *page);
 

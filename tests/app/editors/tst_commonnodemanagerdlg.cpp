@@ -67,10 +67,7 @@ void TestCommonNodeManagerDlg::add(const QString &zone, int group, const QString
     QVERIFY2(zoneIndex >= 0, qPrintable(zone));
     m_zones->setCurrentIndex(zoneIndex);
     m_groups->setCurrentIndex(m_groups->findText(QString::number(group)));
-    auto *line = m_page->findChild<QLineEdit *>(QStringLiteral("m_lineName"));
-    line->clear();
-    QTest::keyClicks(line, name);
-    QTest::mouseClick(m_page->findChild<QPushButton *>(QStringLiteral("m_btnAdd")), Qt::LeftButton);
+    typeAndAdd(m_page.get(), name);
 }
 
 void TestCommonNodeManagerDlg::selectors()

@@ -32,7 +32,6 @@ private:
     QTreeWidget *tree() const { return m_window->findChild<QTreeWidget *>(QStringLiteral("m_treeMenu")); }
     void clickMenu(int entry);
     void clickItem(QTreeWidgetItem *item);
-    void typeAndAdd(QWidget *page, const QString &name);
 
     std::unique_ptr<Project> m_project;
     std::unique_ptr<MainWindow> m_window;
@@ -65,14 +64,6 @@ void TestEditorsInMainWindow::clickItem(QTreeWidgetItem *item)
     QVERIFY(item);
     tree()->scrollToItem(item);
     QTest::mouseClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, tree()->visualItemRect(item).center());
-}
-
-void TestEditorsInMainWindow::typeAndAdd(QWidget *page, const QString &name)
-{
-    auto *line = page->findChild<QLineEdit *>(QStringLiteral("m_lineName"));
-    line->clear();
-    QTest::keyClicks(line, name);
-    QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("m_btnAdd")), Qt::LeftButton);
 }
 
 void TestEditorsInMainWindow::commonNodeMenuReloadsZones()

@@ -70,10 +70,7 @@ void TestSuperNodeKeyManagerdlg::add(int number, const QString &name)
 {
     auto *numbers = m_page->findChild<QComboBox *>(QStringLiteral("m_comID"));
     numbers->setCurrentIndex(numbers->findText(QString::number(number)));
-    auto *line = m_page->findChild<QLineEdit *>(QStringLiteral("m_lineName"));
-    line->clear();
-    QTest::keyClicks(line, name);
-    QTest::mouseClick(m_page->findChild<QPushButton *>(QStringLiteral("m_btnAdd")), Qt::LeftButton);
+    typeAndAdd(m_page.get(), name);
 }
 
 void TestSuperNodeKeyManagerdlg::keyNumbersFollowType_data()

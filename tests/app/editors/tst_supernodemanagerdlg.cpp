@@ -69,10 +69,7 @@ void TestSuperNodeManagerDlg::add(const QString &number, int typeIndex, const QS
     auto *numbers = m_page->findChild<QComboBox *>(QStringLiteral("m_comID"));
     numbers->setCurrentIndex(numbers->findText(number));
     m_page->findChild<QComboBox *>(QStringLiteral("m_comType"))->setCurrentIndex(typeIndex);
-    auto *line = m_page->findChild<QLineEdit *>(QStringLiteral("m_lineName"));
-    line->clear();
-    QTest::keyClicks(line, name);
-    QTest::mouseClick(m_page->findChild<QPushButton *>(QStringLiteral("m_btnAdd")), Qt::LeftButton);
+    typeAndAdd(m_page.get(), name);
 }
 
 void TestSuperNodeManagerDlg::selectors()

@@ -7,6 +7,7 @@
 #include "link/qwxap.h"
 #include "link/wxap.h"
 #include "qmatrixsim.h"
+#include "../registry/registrytestsupport.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,37 +19,18 @@
 
 #include <memory>
 
+using registrytest::keys;
+using registrytest::nodes;
+
 namespace {
 
 const QString Serial = QStringLiteral("SIM0001");
 const int Super6 = int(0xFFFFFE06u);
 const int Super7 = int(0xFFFFFE07u);
 
-QList<unsigned int> nodes(const QString &serial, int super, int key)
-{
-    const int n = MatrixManagergetNodeNum(serial, super, key);
-    QVector<unsigned int> out(qMax(n, 0));
-    MatrixManagergetNodes(serial, super, key, out.data(), n);
-    return out.toList();
-}
-
-QList<unsigned int> keys(const QString &serial, int super)
-{
-    const int n = MatrixManagergetKeyNum(serial, super);
-    QVector<unsigned int> out(qMax(n, 0));
-    MatrixManagergetKeys(serial, super, out.data(), n);
-    return out.toList();
-}
-
 QList<unsigned int> ruleSide(const QString &serial, int rule, bool sources)
 {
-    const int n = sources ? MatrixManagerGetSrcNodeNum(serial, rule) : MatrixManagerGetDstNodeNum(serial, rule);
-    QVector<unsigned int> out(qMax(n, 0));
-    if (sources)
-        MatrixManagerGetSrcNodes(serial, rule, out.data(), n);
-    else
-        MatrixManagerGetDstNodes(serial, rule, out.data(), n);
-    return out.toList();
+    return sources ? registrytest::sources(serial, rule) : registrytest::destinations(serial, rule);
 }
 
 QByteArray header(quint8 command, int length)

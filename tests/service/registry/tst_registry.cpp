@@ -2,16 +2,20 @@
 
 #include "halvex_platform.h"
 #include "halvex_registry.h"
+#include "registrytestsupport.h"
 
 #include <QtTest>
 
 #include <cstring>
 #include <functional>
 
-#include <functional>
-
 using Call = std::function<int()>;
 Q_DECLARE_METATYPE(Call)
+
+using registrytest::keys;
+using registrytest::nodes;
+using registrytest::sources;
+using registrytest::supers;
 
 namespace {
 
@@ -22,38 +26,6 @@ const int OtherSuper = int(0xFFFFFE07u);
 // Where the table's readers write; the rows run after the table is built.
 unsigned int scratch[4];
 MATRIX_BASE_CFG scratchCfg;
-
-QList<unsigned int> supers(const QString &serial)
-{
-    const int n = MatrixManagergetSuperNum(serial);
-    QVector<unsigned int> out(qMax(n, 0));
-    MatrixManagergetSupers(serial, out.data(), n);
-    return out.toList();
-}
-
-QList<unsigned int> keys(const QString &serial, int super)
-{
-    const int n = MatrixManagergetKeyNum(serial, super);
-    QVector<unsigned int> out(qMax(n, 0));
-    MatrixManagergetKeys(serial, super, out.data(), n);
-    return out.toList();
-}
-
-QList<unsigned int> nodes(const QString &serial, int super, int key)
-{
-    const int n = MatrixManagergetNodeNum(serial, super, key);
-    QVector<unsigned int> out(qMax(n, 0));
-    MatrixManagergetNodes(serial, super, key, out.data(), n);
-    return out.toList();
-}
-
-QList<unsigned int> sources(const QString &serial, int rule)
-{
-    const int n = MatrixManagerGetSrcNodeNum(serial, rule);
-    QVector<unsigned int> out(qMax(n, 0));
-    MatrixManagerGetSrcNodes(serial, rule, out.data(), n);
-    return out.toList();
-}
 
 } // namespace
 
@@ -69,11 +41,9 @@ private slots:
     void init()
     {
         MatrixManagerclearMatrix();
-        QCOMPARE(MatrixManageraddMatrix(Known), 0);
-        QCOMPARE(MatrixManageraddSuper(Known, Super), 0);
-        QCOMPARE(MatrixManageraddKey(Known, Super, 3), 0);
-        QCOMPARE(MatrixManageraddNode(Known, Super, 3, 0x10), 0);
-        QCOMPARE(MatrixManageraddRule(Known, 1), 0);
+        registrytest::addSampleMatrix(Known, Super);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(MatrixManageraddSrcNode(Known, 1, 0xA001), 0);
         QCOMPARE(MatrixManageraddDstNode(Known, 1, 0xB001), 0);
     }

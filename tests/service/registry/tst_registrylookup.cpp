@@ -3,6 +3,7 @@
 // away, moved or came back.
 
 #include "halvex_registry.h"
+#include "registrytestsupport.h"
 
 #include <QtTest>
 
@@ -69,11 +70,9 @@ private slots:
     void init()
     {
         MatrixManagerclearMatrix();
-        QCOMPARE(MatrixManageraddMatrix(Known), 0);
-        QCOMPARE(MatrixManageraddSuper(Known, Super), 0);
-        QCOMPARE(MatrixManageraddKey(Known, Super, 3), 0);
-        QCOMPARE(MatrixManageraddNode(Known, Super, 3, 0x10), 0);
-        QCOMPARE(MatrixManageraddRule(Known, 1), 0);
+        registrytest::addSampleMatrix(Known, Super);
+        if (QTest::currentTestFailed())
+            return;
         MatrixManagersetBaseInfoGetFlag(Known);
         QCOMPARE(MatrixManageraddMatrix(Other), 0);
     }

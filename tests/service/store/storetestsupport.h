@@ -70,6 +70,38 @@ inline bool hasTable(const QString &file, const QString &table)
     return tablesIn(file).contains(table);
 }
 
+// True when a connection of its own can take the file's exclusive lock at
+// once: no other connection holds a shared lock or a transaction on it.
+inline bool exclusiveLockFree(const QString &file)
+{
+    const QString name = QStringLiteral("store_test_lock");
+    bool free = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            free = query.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+            query.exec(QStringLiteral("COMMIT"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return free;
+}
+
+// One record asked for through a list's malloc, fill and free functions;
+// the fill function's answer returned.
+template <typename Record, typename Malloc, typename Fill, typename Release>
+qint64 fillOne(Malloc malloc, Fill fill, Release release)
+{
+    Record *records = malloc(1);
+    const int result = fill(records, 1);
+    release(records, 1);
+    return result;
+}
+
 class Fixture
 {
 public:

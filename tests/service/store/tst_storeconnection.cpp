@@ -9,6 +9,8 @@
 #include <functional>
 
 using storetest::Fixture;
+using storetest::exclusiveLockFree;
+using storetest::fillOne;
 
 using Call = std::function<qint64()>;
 Q_DECLARE_METATYPE(Call)
@@ -16,36 +18,6 @@ Q_DECLARE_METATYPE(Call)
 namespace {
 
 const unsigned int superNode = 0xFFFFFE06u;
-
-// True when a connection of its own can take the file's exclusive lock at
-// once, which no shared lock of another connection allows.
-bool exclusiveLockFree(const QString &file)
-{
-    const QString name = QStringLiteral("store_test_lock");
-    bool free = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            free = query.exec(QStringLiteral("BEGIN EXCLUSIVE"));
-            query.exec(QStringLiteral("COMMIT"));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return free;
-}
-
-template <typename Record, typename Malloc, typename Fill, typename Release>
-qint64 fillOne(Malloc malloc, Fill fill, Release release)
-{
-    Record *records = malloc(1);
-    const int result = fill(records, 1);
-    release(records, 1);
-    return result;
-}
 
 } // namespace
 

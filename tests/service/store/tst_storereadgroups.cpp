@@ -19,6 +19,7 @@
 #include <functional>
 
 using storetest::Fixture;
+using storetest::exclusiveLockFree;
 
 using Call = std::function<QVariant()>;
 Q_DECLARE_METATYPE(Call)
@@ -26,27 +27,6 @@ Q_DECLARE_METATYPE(Call)
 namespace {
 
 const unsigned int superNode = 0xFFFFFE06u;
-
-// True when a connection of its own can take the file's exclusive lock at
-// once: no store connection holds a transaction of any kind on it.
-bool exclusiveLockFree(const QString &file)
-{
-    const QString name = QStringLiteral("store_test_lock");
-    bool free = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            free = query.exec(QStringLiteral("BEGIN EXCLUSIVE"));
-            query.exec(QStringLiteral("COMMIT"));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return free;
-}
 
 // Runs body from a running event loop, as the program's timers and clicks
 // do, and returns once it is done.

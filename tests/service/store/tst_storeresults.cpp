@@ -8,6 +8,7 @@
 #include <functional>
 
 using storetest::Fixture;
+using storetest::fillOne;
 
 using Call = std::function<qint64()>;
 Q_DECLARE_METATYPE(Call)
@@ -15,15 +16,6 @@ Q_DECLARE_METATYPE(Call)
 namespace {
 
 const unsigned int superNode = 0xFFFFFE06u;
-
-template <typename Record, typename Malloc, typename Fill, typename Release>
-qint64 fillOne(Malloc malloc, Fill fill, Release release)
-{
-    Record *records = malloc(1);
-    const int result = fill(records, 1);
-    release(records, 1);
-    return result;
-}
 
 qint64 isEmpty(const QString &text)
 {

@@ -101,11 +101,7 @@ void TestRegistryDownloads::sendMarker()
 
 QList<WireFrame> TestRegistryDownloads::framesBeforeMarker(WirePeer &peer)
 {
-    bool arrived = false;
-    const QList<WireFrame> frames = peer.framesBeforeMarker(&arrived);
-    if (!arrived)
-        QTest::qFail("the marker frame never arrived", __FILE__, __LINE__);
-    return frames;
+    return peer.framesBeforeMarkerOrFail();
 }
 
 void TestRegistryDownloads::baseInfoSentAndFlagCleared()

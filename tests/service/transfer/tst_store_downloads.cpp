@@ -149,11 +149,7 @@ QList<WireFrame> TestStoreDownloads::beforeMarker(WirePeer &peer)
 {
     if (peer.count() == 0 || peer.frames().last().payload != WirePeer::markerPayload())
         WxapSendText(0x7F000003u, WirePeer::markerPayload().constData());
-    bool arrived = false;
-    const QList<WireFrame> frames = peer.framesBeforeMarker(&arrived);
-    if (!arrived)
-        QTest::qFail("the marker frame never arrived", __FILE__, __LINE__);
-    return frames;
+    return peer.framesBeforeMarkerOrFail();
 }
 
 void TestStoreDownloads::staticRules_data()

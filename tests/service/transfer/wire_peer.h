@@ -84,6 +84,17 @@ public:
         }
         return before;
     }
+
+    // framesBeforeMarker, failing the running test when the marker never came.
+    QList<WireFrame> framesBeforeMarkerOrFail()
+    {
+        bool arrived = false;
+        const QList<WireFrame> before = framesBeforeMarker(&arrived);
+        if (!arrived)
+            QTest::qFail("the marker frame never arrived", __FILE__, __LINE__);
+        return before;
+    }
+
     void clear()
     {
         frames();
