@@ -1,9 +1,24 @@
 #include "appfonts.h"
 #include "halvex.h"
 #include "mainwindow.h"
+#include "qaboutdlg.h"
 #include "qmatrixsystemdlg.h"
 
 #include <QApplication>
+#include <QTextStream>
+
+namespace {
+
+int printVersion(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    out.setCodec("UTF-8");
+    out << QAboutDlg::aboutText() << '\n';
+    return 0;
+}
+
+} // namespace
 
 // Start-up runs in a fixed order: the store, the registry and the device link
 // come up before any window, so matrices are heard while the user is still
@@ -11,6 +26,10 @@
 // deals with its own failures.
 int main(int argc, char *argv[])
 {
+    // Answered before any window system is needed, so it works without a display.
+    if (argc == 2 && qstrcmp(argv[1], "--version") == 0)
+        return printVersion(argc, argv);
+
     auto *app = new QApplication(argc, argv);
 
     MatrixDbInitial();

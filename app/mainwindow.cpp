@@ -3,6 +3,7 @@
 
 #include "halvex.h"
 #include "listeditorkit.h"
+#include "qaboutdlg.h"
 #include "qcommonnodemanagerdlg.h"
 #include "qmainmenubtnform.h"
 #include "qmaintitleform.h"
@@ -134,6 +135,7 @@ void MainWindow::setUpFrame()
     connect(title, &QMainTitleForm::sendMaxSignal, this, &MainWindow::on_btnMax);
     connect(title, &QMainTitleForm::sendMinSignal, this, &MainWindow::on_btnMin);
     connect(title, &QMainTitleForm::mouseMoveSignal, this, &MainWindow::on_move);
+    addAboutEntry(title, this);
 }
 
 void MainWindow::fillTree()

@@ -8,6 +8,7 @@
 #include "appfonts.h"
 #include "halvex.h"
 #include "mainwindow.h"
+#include "qaboutdlg.h"
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemdlg.h"
 #include "qmtxcfgdlg.h"
@@ -130,7 +131,10 @@ bool renderPageWindows(const QString &out)
     ok = save(&settings, out, QStringLiteral("matrix-settings-dialog")) && ok;
     QZoneManagerAddDlg zone;
     zone.show();
-    return save(&zone, out, QStringLiteral("zone-add-dialog")) && ok;
+    ok = save(&zone, out, QStringLiteral("zone-add-dialog")) && ok;
+    QAboutDlg about;
+    about.show();
+    return save(&about, out, QStringLiteral("about-dialog")) && ok;
 }
 
 } // namespace
