@@ -1,9 +1,10 @@
 #include "transfer/qexportcfg.h"
 
+#include "store/datadir.h"
+
 #include "halvex_registry.h"
 #include "halvex_transfer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QVector>
@@ -78,5 +79,6 @@ void MatrixExportCfgGenericFile(QString serial)
     // The export needs nothing the exporter object holds, so it works without one too.
     const QExportCfg local;
     const QExportCfg &cfg = exporter ? *exporter : local;
-    cfg.writeFile(QCoreApplication::applicationDirPath(), serial, QDateTime::currentDateTime());
+    // Beside the store's files, wherever they are kept.
+    cfg.writeFile(halvex::store::dataDirectory(), serial, QDateTime::currentDateTime());
 }
