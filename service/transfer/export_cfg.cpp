@@ -5,6 +5,7 @@
 #include "halvex_registry.h"
 #include "halvex_transfer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QVector>
@@ -79,6 +80,5 @@ void MatrixExportCfgGenericFile(QString serial)
     // The export needs nothing the exporter object holds, so it works without one too.
     const QExportCfg local;
     const QExportCfg &cfg = exporter ? *exporter : local;
-    // Beside the store's files, wherever they are kept.
     cfg.writeFile(halvex::store::dataDirectory(), serial, QDateTime::currentDateTime());
 }
