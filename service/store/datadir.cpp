@@ -63,7 +63,7 @@ QString dataFilePath(const QString &fileName)
     return dataDirectory() + QDir::separator() + fileName;
 }
 
-void setDataDirectoryForTesting(const QString &directory)
+void useDataDirectory(const QString &directory)
 {
     overrideDirectory() = directory;
 }

@@ -19,12 +19,20 @@ QString dataDirectory();
 // dataDirectory() joined with fileName by the platform's own separator.
 QString dataFilePath(const QString &fileName);
 
-// Points every store created from now on at directory, exactly as given:
-// nothing is created there. An empty string goes back to the process's own
-// choice. Stores that exist keep their files.
-void setDataDirectoryForTesting(const QString &directory);
+// The set-up call of the tools that bring a sample project of their own (the
+// render tool, the demo): points every store created from now on, and the
+// export, at directory, exactly as given, so nothing is created there. An
+// empty string goes back to the process's own choice. Stores that exist keep
+// their files. Not exported: the program always uses its own choice.
+void useDataDirectory(const QString &directory);
 
-// True when directory was set through setDataDirectoryForTesting.
+// The same call under the name the tests use.
+inline void setDataDirectoryForTesting(const QString &directory)
+{
+    useDataDirectory(directory);
+}
+
+// True when a directory was set through useDataDirectory.
 bool dataDirectoryIsSet();
 
 // executableDirectory when files can be created in it, else userDirectory,

@@ -141,7 +141,7 @@ int main(int argc, char *argv[])
     }
     // The library keeps its files beside the running program; the seed writes
     // them beside the copy of the program that the demo runs instead.
-    halvex::store::setDataDirectoryForTesting(dir.path());
+    halvex::store::useDataDirectory(dir.path());
     MatrixDbInitial();
     if (MatrixDbSystemAdd(1, QStringLiteral("演示项目")) != 0 || MatrixDbReload(1) != 0) {
         err << "corvane-demo-seed: cannot create the project\n";

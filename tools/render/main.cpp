@@ -153,7 +153,7 @@ int main(int argc, char *argv[])
     QTemporaryDir data;
     if (!QDir().mkpath(out) || !data.isValid() || !createProjectList(data.path()))
         return 1;
-    halvex::store::setDataDirectoryForTesting(data.path());
+    halvex::store::useDataDirectory(data.path());
     MatrixDbInitial();
     MatrixManagerInitial();
     registerApplicationFonts();
