@@ -3,6 +3,7 @@
 #include "halvex.h"
 #include "mtxaddress.h"
 #include "mtxagreement.h"
+#include "mtxnetworkpanel.h"
 #include "qmtxcfgdlg.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerregisterdlg.h"
@@ -82,6 +83,8 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     setUpTileArea();
     m_ui->label->setFont(headingFont());
     m_ui->label_2->setFont(headingFont());
+    m_networkPanel = new MtxNetworkPanel(this, m_ui->verticalLayout, m_ui->horizontalLayout,
+                                         { m_ui->label, m_ui->m_tableMtxList, m_ui->label_2, m_ui->scrollArea });
 
     for (const ProjectMatrix &matrix : readProjectMatrices())
         addRow(matrix.serial);
@@ -233,6 +236,7 @@ void QMtxManagerDlg::runCheck()
             newSerials.append(serial);
     }
     updateTiles(newSerials);
+    m_networkPanel->sample();
 }
 
 void QMtxManagerDlg::updateTiles(const QStringList &newSerials)
