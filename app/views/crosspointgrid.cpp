@@ -17,7 +17,7 @@ namespace {
 
 const int kZoneBand = 22;         // the zone names' strip along both headers
 const int kRowLabelWidth = 190;   // node texts left of the rows
-const int kColumnLabelHeight = 110; // node texts, turned upright, above the columns
+const int kColumnLabelHeight = 120; // node names, turned upright, above the columns
 const int kRowHeaderWidth = kZoneBand + kRowLabelWidth;
 const int kColumnHeaderHeight = kZoneBand + kColumnLabelHeight;
 const int kMinCell = 4;
@@ -185,6 +185,14 @@ QString CrosspointGrid::nodeLabel(int nodeIndex) const
 {
     const RoutingData::Node &node = m_nodes.at(nodeIndex);
     return ListEditorKit::nodeIdText(node.id) + QLatin1Char(' ') + node.name;
+}
+
+// Columns are narrow: the name alone, the identifier where there is none
+// (the tool tip names both).
+QString CrosspointGrid::columnLabel(int nodeIndex) const
+{
+    const RoutingData::Node &node = m_nodes.at(nodeIndex);
+    return node.name.isEmpty() ? ListEditorKit::nodeIdText(node.id) : node.name;
 }
 
 QColor CrosspointGrid::ruleColour(unsigned int rule) const
@@ -357,7 +365,7 @@ void CrosspointGrid::paintColumnHeader(QPainter &painter, int firstColumn, int l
             painter.rotate(-90);
             const QRect label(0, 0, kColumnLabelHeight - 8, m_cell);
             painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
-                             painter.fontMetrics().elidedText(nodeLabel(m_columns.at(column)), Qt::ElideRight,
+                             painter.fontMetrics().elidedText(columnLabel(m_columns.at(column)), Qt::ElideRight,
                                                               label.width()));
             painter.restore();
         }

@@ -76,6 +76,7 @@ private:
     void updateScrollBars();
     void applyCellSize(int pixels, const QPoint &anchor);
     QString nodeLabel(int nodeIndex) const;
+    QString columnLabel(int nodeIndex) const;
     QColor ruleColour(unsigned int rule) const;
 
     void paintCells(QPainter &painter, int firstRow, int lastRow, int firstColumn, int lastColumn) const;

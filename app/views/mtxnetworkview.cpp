@@ -14,8 +14,9 @@ using NetworkState::State;
 
 namespace {
 
-const int kTileWidth = 176;
-const int kTileHeight = 74;
+const int kTileWidth = 200;
+const int kTileHeight = 86;
+const int kLegendHeight = 28;
 const int kGap = 8;
 const int kGroupTitle = 26;
 const int kGroupPadding = 10;
@@ -87,7 +88,7 @@ int MtxNetworkView::layOut(int width, bool apply)
 {
     const int inner = std::max(kTileWidth, width - 2 * kGap - 2 * kGroupPadding);
     const int columns = std::max(1, (inner + kGap) / (kTileWidth + kGap));
-    int y = kGap;
+    int y = kLegendHeight + kGap;
     for (Group &group : m_groups) {
         const int rows = (group.count + columns - 1) / columns;
         const int height = kGroupTitle + rows * (kTileHeight + kGap) - kGap + kGroupPadding;
@@ -144,6 +145,7 @@ void MtxNetworkView::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect exposed = event->rect();
     painter.fillRect(exposed, QColor(0xF7, 0xF8, 0xFA));
+    paintLegend(painter);
     for (const Group &group : m_groups) {
         if (!group.rect.intersects(exposed))
             continue;
@@ -183,10 +185,15 @@ void MtxNetworkView::paintTile(QPainter &painter, const Tile &tile) const
     painter.drawText(QRect(text.left(), text.top(), text.width(), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.elidedText(first, Qt::ElideRight, text.width()));
     painter.setPen(QColor(0x5A, 0x64, 0x72));
-    const QString second = QStringLiteral("%1 · %2").arg(MtxAddress::hostToText(tile.matrix.ip),
-                                                        NetworkState::stateText(tile.matrix.state));
-    painter.drawText(QRect(tile.rect.left() + 8, text.top() + metrics.height() + 2, tile.rect.width() - 14, metrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(second, Qt::ElideRight, tile.rect.width() - 14));
+    const int lineWidth = tile.rect.width() - 16;
+    const QString lines[] = { MtxAddress::hostToText(tile.matrix.ip),
+                              tile.matrix.detail.isEmpty() ? NetworkState::stateText(tile.matrix.state)
+                                                           : tile.matrix.detail };
+    for (int i = 0; i < 2; ++i) {
+        painter.drawText(QRect(tile.rect.left() + 8, text.top() + (i + 1) * (metrics.height() + 1), lineWidth,
+                               metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(lines[i], Qt::ElideRight, lineWidth));
+    }
 
     // The strip: ten minutes, oldest on the left; green where it was online,
     // grey where it was not, empty where nothing was sampled.
@@ -205,6 +212,27 @@ void MtxNetworkView::paintTile(QPainter &painter, const Tile &tile) const
         painter.setBrush(tile.history.at(i).online ? colourOf(State::Online) : colourOf(State::Offline));
         painter.drawRect(QRectF(left, strip.top(), std::max<qreal>(1.0, right - left), strip.height()));
     }
+}
+
+void MtxNetworkView::paintLegend(QPainter &painter) const
+{
+    const State states[] = { State::Online,          State::Disagrees, State::AddressMismatch,
+                             State::Conflict,        State::Offline,   State::Unregistered };
+    int x = kGap + 2;
+    const QFontMetrics metrics = painter.fontMetrics();
+    for (const State state : states) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colourOf(state));
+        painter.drawEllipse(QRectF(x, kLegendHeight / 2.0 - 5, 10, 10));
+        x += 14;
+        const QString text = NetworkState::stateText(state);
+        painter.setPen(QColor(0x33, 0x3B, 0x48));
+        painter.drawText(QRect(x, 0, metrics.horizontalAdvance(text) + 4, kLegendHeight), Qt::AlignVCenter, text);
+        x += metrics.horizontalAdvance(text) + 18;
+    }
+    painter.setPen(QColor(0x5A, 0x64, 0x72));
+    painter.drawText(QRect(x, 0, std::max(0, width() - x - kGap), kLegendHeight), Qt::AlignVCenter | Qt::AlignRight,
+                     QStringLiteral("色条：最近十分钟的在线记录"));
 }
 
 QString MtxNetworkView::toolTipAt(const QPoint &pos) const

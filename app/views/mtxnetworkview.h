@@ -52,6 +52,7 @@ private:
 
     int layOut(int width, bool apply);
     void paintTile(QPainter &painter, const Tile &tile) const;
+    void paintLegend(QPainter &painter) const;
 
     QVector<Tile> m_tiles; // grouped by subnet, then by serial
     QVector<Group> m_groups;

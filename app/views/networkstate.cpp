@@ -68,9 +68,9 @@ QVector<Matrix> collect(bool compare)
             const bool keys = MtxAgreement::superNodesAgree(config, matrix.serial);
             if (!rules || !keys) {
                 entry.state = State::Disagrees;
-                entry.detail = !rules && !keys ? QStringLiteral("静态规则与超级节点不一致")
-                                               : (!rules ? QStringLiteral("静态规则不一致")
-                                                         : QStringLiteral("超级节点不一致"));
+                entry.detail = !rules && !keys ? QStringLiteral("规则、按键不一致")
+                                               : (!rules ? QStringLiteral("规则不一致")
+                                                         : QStringLiteral("按键不一致"));
             }
         }
         result.append(entry);
