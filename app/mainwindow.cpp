@@ -2,6 +2,7 @@
 #include "framelesswindow.h"
 
 #include "halvex.h"
+#include "listeditorkit.h"
 #include "qcommonnodemanagerdlg.h"
 #include "qcrosspointgriddlg.h"
 #include "qmainmenubtnform.h"
@@ -15,6 +16,7 @@
 #include "qsupernodekeymanagerdlg.h"
 #include "qsupernodemanagerdlg.h"
 #include "qzonemanagerdlg.h"
+#include "statusline.h"
 #include "storedrecords.h"
 #include "ui_MainWindow.h"
 
@@ -71,6 +73,7 @@ MainWindow::MainWindow(QWidget *parent)
     , m_ui(new Ui::MainWindow)
 {
     m_ui->setupUi(this);
+    m_ui->verticalLayout_2->addWidget(new QStatusLineWidget(m_ui->centralwidget));
     createMenuButtons();
     createPages();
     setUpFrame();
@@ -99,10 +102,13 @@ void MainWindow::createMenuButtons()
 // whole widget tree (every row widget of every table) a second time; a page
 // that already has the content area as parent is only put into the layout.
 // Until the window is shown none of them is visible, and each is hidden
-// before that (addPagesToContent).
+// before that (addPagesToContent). The content area shows one page at a
+// time, so its pages fill their tables when first shown and make row widgets
+// only for the rows on screen: start-up does not grow with the project.
 void MainWindow::createPages()
 {
     QWidget *content = m_ui->m_widgetMenuContent;
+    ListEditorKit::markAsPageHost(content);
     m_mtxPage = new QMtxManagerDlg(content);
     m_zonePage = new QZoneManagerDlg(content);
     m_commonNodePage = new QCommonNodeManagerDlg(content);
