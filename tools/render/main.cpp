@@ -8,6 +8,7 @@
 #include "appfonts.h"
 #include "halvex.h"
 #include "mainwindow.h"
+#include "pictures.h"
 #include "qaboutdlg.h"
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemdlg.h"
@@ -162,5 +163,6 @@ int main(int argc, char *argv[])
     bool ok = renderProjectWindows(out);
     ok = renderMainWindow(out) && ok;
     ok = renderPageWindows(out) && ok;
+    ok = renderPictures(out) && ok;
     return ok ? 0 : 1;
 }
