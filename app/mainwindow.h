@@ -19,6 +19,7 @@ class QSetManagerDlg;
 class QSetContentManagerDlg;
 class QStaticRuleManagerDlg;
 class QStaticRuleContentManagerDlg;
+class QCrosspointGridDlg;
 
 namespace Ui {
 class MainWindow;
@@ -68,6 +69,10 @@ private:
     void rebuildSuperNodeTree();
     void rebuildSetTree();
     void rebuildStaticRuleTree();
+    void showCrosspoints();
+    void hideCrosspoints();
+    void openRuleFromCrosspoints(uint rule);
+    void openKeyFromPanel(uint superId, int key);
 
     void addFilesMenu();
 
@@ -84,6 +89,7 @@ private:
     QSetContentManagerDlg *m_setContentPage = nullptr;
     QStaticRuleManagerDlg *m_staticRulePage = nullptr;
     QStaticRuleContentManagerDlg *m_staticRuleContentPage = nullptr;
+    QCrosspointGridDlg *m_crosspointPage = nullptr;
 };
 
 #endif // MAINWINDOW_H

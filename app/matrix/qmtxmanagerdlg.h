@@ -2,12 +2,14 @@
 #define QMTXMANAGERDLG_H
 
 #include "mtxdbicontype.h"
+#include "mtxdownloadwatch.h"
 
 #include <QList>
 #include <QScopedPointer>
 #include <QString>
 #include <QWidget>
 
+class MtxNetworkPanel;
 class QMtxDbListStatusIcon;
 class QMtxNewWidget;
 class QTimer;
@@ -34,6 +36,7 @@ public:
 
     // The discovery tiles in display order.
     const QList<QMtxNewWidget *> &tiles() const { return m_tiles; }
+    MtxNetworkPanel *networkPanel() const { return m_networkPanel; }
 
 public slots:
     void on_addMtx(QString serial);
@@ -45,6 +48,11 @@ private slots:
 
 private:
     void setUpTable();
+    void download(const QString &serial, MtxDownloadWatch::Part part);
+    void openSettings(const QString &serial);
+    bool partAgrees(const QString &serial, MtxDownloadWatch::Part part) const;
+    QString sendBlocker(const QString &serial) const;
+    void setRowWaiting(const QString &serial, bool waiting);
     void setUpTileArea();
     void addRow(const QString &serial);
     void removeRow(const QString &serial);
@@ -61,9 +69,11 @@ private:
     const QScopedPointer<Ui::QMtxManagerDlg> m_ui;
     QList<QMtxNewWidget *> m_tiles;
     QTimer *m_checkTimer = nullptr;
+    MtxNetworkPanel *m_networkPanel = nullptr;
     // The tile whose registration dialog is open; a check running inside that
     // dialog must not destroy the widget whose click is still being handled.
     QMtxNewWidget *m_tileBeingAdded = nullptr;
+    MtxDownloadWatch *m_downloads = nullptr;
 };
 
 #endif // QMTXMANAGERDLG_H
