@@ -3,11 +3,14 @@
 
 #include "mtxdbicontype.h"
 
+#include <QHash>
 #include <QList>
+#include <QPoint>
 #include <QScopedPointer>
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QMtxDbListStatusIcon;
 class QMtxNewWidget;
 class QTimer;
@@ -54,12 +57,19 @@ private:
     QMtxDbListStatusIcon *icon(int row, int column) const;
 
     void updateTiles(const QStringList &newSerials);
+    void showUnshownCount(int unshown);
     void addTile(const QString &serial);
     void removeTile(QMtxNewWidget *tile);
+    int tileColumns() const;
+    void placeTile(int index, int columns);
     void layOutTiles();
 
     const QScopedPointer<Ui::QMtxManagerDlg> m_ui;
     QList<QMtxNewWidget *> m_tiles;
+    // The grid cell (column, row) each tile was put into.
+    QHash<QMtxNewWidget *, QPoint> m_tileCells;
+    // Says how many unregistered matrices were heard beyond the shown tiles.
+    QLabel *m_labMoreTiles = nullptr;
     QTimer *m_checkTimer = nullptr;
     // The tile whose registration dialog is open; a check running inside that
     // dialog must not destroy the widget whose click is still being handled.
