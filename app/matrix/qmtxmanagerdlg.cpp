@@ -3,10 +3,12 @@
 #include "halvex.h"
 #include "mtxaddress.h"
 #include "mtxagreement.h"
+#include "mtxtrust.h"
 #include "qmtxcfgdlg.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerregisterdlg.h"
 #include "qmtxnewwidget.h"
+#include "statusline.h"
 #include "storedrecords.h"
 #include "ui_QMtxManagerDlg.h"
 
@@ -187,12 +189,16 @@ void QMtxManagerDlg::removeRow(const QString &serial)
     }
 }
 
-void QMtxManagerDlg::setRowStates(const QList<int> &rows, const int states[4])
+void QMtxManagerDlg::setRowStates(const QList<int> &rows, const int states[4], const QString &warning)
 {
     for (const int row : rows) {
         for (int i = 0; i < 4; ++i) {
             if (QMtxDbListStatusIcon *cell = icon(row, kFirstIconColumn + i))
                 cell->setStatus(states[i]);
+        }
+        if (QMtxDbListStatusIcon *ip = icon(row, kFirstIconColumn)) {
+            if (ip->toolTip() != warning)
+                ip->setToolTip(warning);
         }
     }
 }
@@ -227,19 +233,21 @@ void QMtxManagerDlg::runCheck()
     for (const ProjectMatrix &matrix : project) {
         projectSerials.insert(matrix.serial);
         int states[4] = { 1, 1, 1, 1 };
+        const QString warning = MtxTrust::warning(matrix.serial);
         if (MatrixManagergetBaseInfoGetFlag(matrix.serial)) {
             if (!projectRead) {
                 config = MtxAgreement::readProject();
                 projectRead = true;
             }
-            states[0] = matrix.ip == MatrixManagerGetSrcIP(matrix.serial) ? 2 : 1;
+            // A matrix whose reports are in doubt has no address to agree with.
+            states[0] = warning.isEmpty() && matrix.ip == MatrixManagerGetSrcIP(matrix.serial) ? 2 : 1;
             states[1] = 2;
             states[2] = MtxAgreement::staticRulesAgree(config, matrix.serial) ? 2 : 1;
             states[3] = MtxAgreement::superNodesAgree(config, matrix.serial) ? 2 : 1;
         }
         const auto rows = rowsOfSerial.constFind(matrix.serial);
         if (rows != rowsOfSerial.constEnd())
-            setRowStates(rows.value(), states);
+            setRowStates(rows.value(), states, warning);
     }
 
     QStringList newSerials;
@@ -281,6 +289,8 @@ void QMtxManagerDlg::updateTiles(const QStringList &newSerials)
     }
     showUnshownCount(unshown);
     layOutTiles();
+    for (QMtxNewWidget *tile : qAsConst(m_tiles))
+        tile->setWarning(MtxTrust::warning(tile->getSerial()));
 }
 
 void QMtxManagerDlg::showUnshownCount(int unshown)
@@ -389,14 +399,14 @@ void QMtxManagerDlg::on_iconClicked(QString Serial, MTX_DB_ICON_TYPE type)
     case MTX_DB_ICON_STATIC_RULE:
         if (MatrixManagergetBaseInfoGetFlag(Serial)
             && !MtxAgreement::staticRulesAgree(MtxAgreement::readProject(), Serial)) {
-            MatrixDbDownloadStaticRule(Serial);
+            reportRefusal(Serial, MatrixDbDownloadStaticRule(Serial));
             runCheck();
         }
         break;
     case MTX_DB_ICON_SUPER_NODE:
         if (MatrixManagergetBaseInfoGetFlag(Serial)
             && !MtxAgreement::superNodesAgree(MtxAgreement::readProject(), Serial)) {
-            MatrixDbDownloadSuperNode(Serial);
+            reportRefusal(Serial, MatrixDbDownloadSuperNode(Serial));
             runCheck();
         }
         break;
@@ -405,6 +415,17 @@ void QMtxManagerDlg::on_iconClicked(QString Serial, MTX_DB_ICON_TYPE type)
         removeRow(Serial);
         break;
     }
+}
+
+// A download held back because the matrix's reports are in doubt would
+// otherwise look like a click that did nothing.
+void QMtxManagerDlg::reportRefusal(const QString &serial, int result)
+{
+    if (result >= 0)
+        return;
+    const QString warning = MtxTrust::warning(serial);
+    if (!warning.isEmpty())
+        statusline::post(this, QStringLiteral("未向矩阵 %1 下载。%2").arg(serial, warning), statusline::Kind::Warning);
 }
 
 void QMtxManagerDlg::on_m_btnRefresh_clicked()

@@ -51,9 +51,10 @@ private:
     void setUpTileArea();
     void addRow(const QString &serial);
     void removeRow(const QString &serial);
-    void setRowStates(const QList<int> &rows, const int states[4]);
+    void setRowStates(const QList<int> &rows, const int states[4], const QString &warning);
     void setRowName(const QString &serial, const QString &name);
     void reRegister(const QString &serial);
+    void reportRefusal(const QString &serial, int result);
     QMtxDbListStatusIcon *icon(int row, int column) const;
 
     void updateTiles(const QStringList &newSerials);

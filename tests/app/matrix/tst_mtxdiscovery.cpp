@@ -1,14 +1,21 @@
-// The discovery tiles under load and under hostile input: a flood of heard
-// serials, tiles that keep their grid cells, and serials shown as plain text.
+// The matrix page under load and under hostile input: a flood of heard
+// serials, tiles that keep their grid cells, serials shown as plain text, and
+// the warnings on matrices whose reports are in doubt.
 
+#include "mtxnotation.h"
 #include "mtxtestsupport.h"
+#include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
+#include "statusline.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -41,6 +48,28 @@ QList<QLayoutItem *> tileItems(QMtxManagerDlg &page)
     return items;
 }
 
+QMtxDbListStatusIcon *iconAt(QMtxManagerDlg &page, int row, int column)
+{
+    auto *table = page.findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"));
+    return qobject_cast<QMtxDbListStatusIcon *>(table->cellWidget(row, column));
+}
+
+QLabel *warningSign(QMtxNewWidget *tile)
+{
+    return tile->findChild<QLabel *>(QStringLiteral("m_labWarning"));
+}
+
+// Reports of a registered matrix and of an unregistered one, each heard as the
+// list of sender>stated pairs says.
+void hearBoth(const QString &hearings)
+{
+    for (const QString &hearing : hearings.split(QLatin1Char(' '))) {
+        const QStringList pair = hearing.split(QLatin1Char('>'));
+        for (const char *serial : { "REG", "NEW" })
+            reportFrom(QLatin1String(serial), qPrintable(pair.at(0)), qPrintable(pair.at(1)));
+    }
+}
+
 void hear(int first, int count)
 {
     for (int i = first; i < first + count; ++i)
@@ -63,6 +92,9 @@ private slots:
     void tilesCloseUpAndFollowTheWidth();
     void heardSerialsShowAsPlainText_data();
     void heardSerialsShowAsPlainText();
+    void doubtedMatricesCarryAWarning_data();
+    void doubtedMatricesCarryAWarning();
+    void refusedDownloadIsExplained();
 
 private:
     std::unique_ptr<TemporaryProject> m_project;
@@ -196,6 +228,69 @@ void TestMtxDiscovery::heardSerialsShowAsPlainText()
         if (Qt::mightBeRichText(widget->toolTip()))
             QVERIFY2(!widget->toolTip().contains(serial), qPrintable(widget->objectName()));
     }
+}
+
+// clang-format off
+void TestMtxDiscovery::doubtedMatricesCarryAWarning_data()
+{
+    QTest::addColumn<QString>("hearings");
+    QTest::addColumn<QStringList>("named");
+    QTest::newRow("trusted") << "10.0.0.5>10.0.0.5" << QStringList();
+    QTest::newRow("stated address is not the sender")
+        << "10.0.0.9>10.0.0.5" << QStringList({ "10.0.0.9", "10.0.0.5" });
+    QTest::newRow("two senders") << "10.0.0.5>10.0.0.5 10.0.0.6>10.0.0.5" << QStringList({ "10.0.0.5", "10.0.0.6" });
+}
+// clang-format on
+
+void TestMtxDiscovery::doubtedMatricesCarryAWarning()
+{
+    QFETCH(QString, hearings);
+    QFETCH(QStringList, named);
+    registerMatrix(1, QStringLiteral("REG"), "10.0.0.5");
+    hearBoth(hearings);
+    QMtxManagerDlg page;
+    page.show();
+    page.runCheck();
+
+    QMtxDbListStatusIcon *ip = iconAt(page, 0, 2);
+    QCOMPARE(ip->getStatus(), named.isEmpty() ? 2 : 1);
+    QCOMPARE(iconAt(page, 0, 3)->getStatus(), 2);
+    QCOMPARE(page.tiles().size(), 1);
+    QMtxNewWidget *tile = page.tiles().first();
+    QCOMPARE(warningSign(tile) && !warningSign(tile)->isHidden(), !named.isEmpty());
+    for (const QString &tip : { ip->toolTip(), tile->toolTip() }) {
+        QCOMPARE(tip.isEmpty(), named.isEmpty());
+        for (const QString &address : named)
+            QVERIFY2(tip.contains(address), qPrintable(tip));
+    }
+
+    // Once the stated address agrees with the sender, the next check drops the
+    // warning.
+    if (!hearings.contains(QLatin1Char(' ')) && !named.isEmpty()) {
+        hearBoth(QStringLiteral("10.0.0.9>10.0.0.9"));
+        page.runCheck();
+        QVERIFY(ip->toolTip().isEmpty());
+        QVERIFY(tile->toolTip().isEmpty());
+        QVERIFY(warningSign(tile)->isHidden());
+    }
+}
+
+void TestMtxDiscovery::refusedDownloadIsExplained()
+{
+    storeRules(QStringLiteral("1:10>20"));
+    registerMatrix(1, QStringLiteral("REG"), "10.0.0.5");
+    reportFrom(QStringLiteral("REG"), "10.0.0.9", "10.0.0.5");
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *page = new QMtxManagerDlg;
+    layout->addWidget(page);
+    layout->addWidget(new QStatusLineWidget);
+    window.show();
+    page->runCheck();
+
+    QTest::mouseClick(iconAt(*page, 0, 4)->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
+    const QString told = statusline::current(page);
+    QVERIFY2(told.contains(QStringLiteral("REG")) && told.contains(QStringLiteral("10.0.0.9")), qPrintable(told));
 }
 
 QTEST_MAIN(TestMtxDiscovery)
