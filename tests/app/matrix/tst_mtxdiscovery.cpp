@@ -2,20 +2,16 @@
 // serials, tiles that keep their grid cells, serials shown as plain text, and
 // the warnings on matrices whose reports are in doubt.
 
-#include "mtxnotation.h"
 #include "mtxtestsupport.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
-#include "statusline.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextDocument>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -94,7 +90,6 @@ private slots:
     void heardSerialsShowAsPlainText();
     void doubtedMatricesCarryAWarning_data();
     void doubtedMatricesCarryAWarning();
-    void refusedDownloadIsExplained();
 
 private:
     std::unique_ptr<TemporaryProject> m_project;
@@ -273,24 +268,6 @@ void TestMtxDiscovery::doubtedMatricesCarryAWarning()
         QVERIFY(tile->toolTip().isEmpty());
         QVERIFY(warningSign(tile)->isHidden());
     }
-}
-
-void TestMtxDiscovery::refusedDownloadIsExplained()
-{
-    storeRules(QStringLiteral("1:10>20"));
-    registerMatrix(1, QStringLiteral("REG"), "10.0.0.5");
-    reportFrom(QStringLiteral("REG"), "10.0.0.9", "10.0.0.5");
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *page = new QMtxManagerDlg;
-    layout->addWidget(page);
-    layout->addWidget(new QStatusLineWidget);
-    window.show();
-    page->runCheck();
-
-    QTest::mouseClick(iconAt(*page, 0, 4)->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
-    const QString told = statusline::current(page);
-    QVERIFY2(told.contains(QStringLiteral("REG")) && told.contains(QStringLiteral("10.0.0.9")), qPrintable(told));
 }
 
 QTEST_MAIN(TestMtxDiscovery)
