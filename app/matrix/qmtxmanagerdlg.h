@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+class MtxNetworkPanel;
 class QLabel;
 class QMtxDbListStatusIcon;
 class QMtxNewWidget;
@@ -38,6 +39,7 @@ public:
 
     // The discovery tiles in display order.
     const QList<QMtxNewWidget *> &tiles() const { return m_tiles; }
+    MtxNetworkPanel *networkPanel() const { return m_networkPanel; }
 
 public slots:
     void on_addMtx(QString serial);
@@ -77,6 +79,7 @@ private:
     // Says how many unregistered matrices were heard beyond the shown tiles.
     QLabel *m_labMoreTiles = nullptr;
     QTimer *m_checkTimer = nullptr;
+    MtxNetworkPanel *m_networkPanel = nullptr;
     // The tile whose registration dialog is open; a check running inside that
     // dialog must not destroy the widget whose click is still being handled.
     QMtxNewWidget *m_tileBeingAdded = nullptr;
