@@ -2,7 +2,6 @@
 
 #include "halvex.h"
 #include "mtxaddress.h"
-#include "mtxagreement.h"
 #include "qmtxcfgdlg.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerregisterdlg.h"
@@ -55,6 +54,15 @@ QList<ProjectMatrix> readProjectMatrices()
                                      matrices.append({ serial, info.ip });
                                  });
     return matrices;
+}
+
+// The comparison of serial with the project as it stands now.
+MATRIX_DIFF_SUMMARY freshSummary(const QString &serial)
+{
+    MATRIX_DIFF_SUMMARY summary = {};
+    MatrixManagerDiffLoadProject();
+    MatrixManagerDiffGetSummary(serial, &summary);
+    return summary;
 }
 
 QTableWidgetItem *makeSerialItem(const QString &text, const QString &serial)
@@ -207,20 +215,21 @@ void QMtxManagerDlg::runCheck()
     // The project's rules and keys are read at most once per run, and only
     // when some registered matrix is online to be compared with them.
     bool projectRead = false;
-    MtxAgreement::ProjectConfig config;
     QSet<QString> projectSerials;
     for (const ProjectMatrix &matrix : project) {
         projectSerials.insert(matrix.serial);
         int states[4] = { 1, 1, 1, 1 };
+        MATRIX_DIFF_SUMMARY summary = {};
         if (MatrixManagergetBaseInfoGetFlag(matrix.serial)) {
             if (!projectRead) {
-                config = MtxAgreement::readProject();
+                MatrixManagerDiffLoadProject();
                 projectRead = true;
             }
-            states[0] = matrix.ip == MatrixManagerGetSrcIP(matrix.serial) ? 2 : 1;
+            MatrixManagerDiffGetSummary(matrix.serial, &summary);
+            states[0] = summary.addressAgrees ? 2 : 1;
             states[1] = 2;
-            states[2] = MtxAgreement::staticRulesAgree(config, matrix.serial) ? 2 : 1;
-            states[3] = MtxAgreement::superNodesAgree(config, matrix.serial) ? 2 : 1;
+            states[2] = summary.rulesAgree ? 2 : 1;
+            states[3] = summary.supersAgree ? 2 : 1;
         }
         const auto rows = rowsOfSerial.constFind(matrix.serial);
         if (rows != rowsOfSerial.constEnd())
@@ -336,15 +345,13 @@ void QMtxManagerDlg::on_iconClicked(QString Serial, MTX_DB_ICON_TYPE type)
         }
         break;
     case MTX_DB_ICON_STATIC_RULE:
-        if (MatrixManagergetBaseInfoGetFlag(Serial)
-            && !MtxAgreement::staticRulesAgree(MtxAgreement::readProject(), Serial)) {
+        if (MatrixManagergetBaseInfoGetFlag(Serial) && !freshSummary(Serial).rulesAgree) {
             MatrixDbDownloadStaticRule(Serial);
             runCheck();
         }
         break;
     case MTX_DB_ICON_SUPER_NODE:
-        if (MatrixManagergetBaseInfoGetFlag(Serial)
-            && !MtxAgreement::superNodesAgree(MtxAgreement::readProject(), Serial)) {
+        if (MatrixManagergetBaseInfoGetFlag(Serial) && !freshSummary(Serial).supersAgree) {
             MatrixDbDownloadSuperNode(Serial);
             runCheck();
         }
