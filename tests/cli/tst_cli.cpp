@@ -12,6 +12,7 @@ private slots:
     void usage();
     void projectsListsEveryProject();
     void projectsReportsAnUnreadableList();
+    void projectsStartsAnEmptyFolder();
 
 private:
     QScopedPointer<CliRunner> m_cli;
@@ -65,6 +66,10 @@ void tst_Cli::usage()
 
     const CliResult result = m_cli->run(arguments);
     QCOMPARE(result.exitCode, exitCode);
+    if (arguments.value(0) == QLatin1String("--help"))
+        QVERIFY2(result.out.contains(QLatin1String("\nData directory: ") + m_cli->path(QString()).chopped(1)
+                                     + QLatin1Char('\n')),
+                 qPrintable(result.out));
     if (stdoutStart.isEmpty())
         QCOMPARE(result.out, QString());
     else
@@ -95,6 +100,16 @@ void tst_Cli::projectsReportsAnUnreadableList()
     QCOMPARE(result.exitCode, 1);
     QCOMPARE(result.out, QString());
     QVERIFY2(result.err.startsWith(QLatin1String("corvane-cli: ")), qPrintable(result.err));
+}
+
+void tst_Cli::projectsStartsAnEmptyFolder()
+{
+    QVERIFY(QFile::remove(m_cli->path(QStringLiteral("MatrixMs.db"))));
+    const CliResult result = m_cli->run({QStringLiteral("projects")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err, QString());
+    QVERIFY(m_cli->sql(QStringLiteral("MatrixMs.db"), {QStringLiteral("select id, name from matrix_system_list")}));
 }
 
 QTEST_GUILESS_MAIN(tst_Cli)
