@@ -45,6 +45,9 @@ QString escapeField(const QString &text);
 
 // The commands' run functions, one per cmd_*.cpp.
 int runProjects(const QStringList &arguments);
+int runExport(const QStringList &arguments);
+int runImport(const QStringList &arguments);
+int runReport(const QStringList &arguments);
 
 } // namespace cli
 

@@ -5,6 +5,9 @@
 #include "halvex.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <memory>
 
 namespace {
 
@@ -67,11 +70,24 @@ int runCommand(const Command &command, const QStringList &arguments)
     return command.run(arguments);
 }
 
+// Commands that lay out pages need fonts, so a GUI application; it runs on the
+// offscreen platform unless told otherwise, so no display is needed.
+QCoreApplication *createApplication(int &argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], "report") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }
+    return new QCoreApplication(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> application(createApplication(argc, argv));
+    QCoreApplication &app = *application;
     // The program's name, not this tool's: the user's data directory is named
     // after it, and scripts must see the projects the program keeps.
     QCoreApplication::setApplicationName(QStringLiteral("Corvane"));

@@ -8,5 +8,6 @@
 #include "halvex_registry.h"
 #include "halvex_transfer.h"
 #include "halvex_compare.h"
+#include "halvex_files.h"
 
 #endif // HALVEX_H
