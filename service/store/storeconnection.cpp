@@ -81,7 +81,18 @@ StoreConnection::StoreConnection(const QString &connectionName, const QString &f
     m_db.setDatabaseName(filePath);
     // Another process (a second instance, a test) may hold the file for a
     // moment; wait for it rather than fail the write.
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    //
+    // The store's connections to one file share SQLite's cache, and with it
+    // one copy of the schema. Each connection of its own would parse the
+    // whole schema (thousands of per-object tables in a large project) when
+    // it first runs a statement, and again after every CREATE or DROP TABLE
+    // made through any other of them. Sharing changes the locking between
+    // our own connections to table locks that fail at once instead of
+    // waiting, which cannot bite: every store call runs on the application's
+    // thread, each statement is finished before the next call, and every
+    // write ends the process's read transactions first. Other processes still
+    // meet the file's ordinary locks and the busy timeout.
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_ENABLE_SHARED_CACHE"));
     if (opening != Opening::EachOperation && m_db.open())
         configure();
 }
