@@ -74,6 +74,12 @@ int openReadTransactions()
     return openReads().connections.size();
 }
 
+void StoreConnection::noteFailure(const QString &text)
+{
+    m_lastError = text;
+    stores().lastFailure = text;
+}
+
 StoreConnection::StoreConnection(const QString &connectionName, const QString &filePath, Opening opening)
     : m_name(connectionName), m_opening(opening), m_statements(statementCacheSize)
 {
@@ -117,7 +123,7 @@ bool StoreConnection::ensureOpen()
         configure();
         return true;
     }
-    m_lastError = m_db.lastError().text();
+    noteFailure(m_db.lastError().text());
     return false;
 }
 
@@ -179,7 +185,7 @@ QSqlQuery *StoreConnection::run(const QString &sql, Bindings bindings, int *resu
     // A connection opened only at creation, and that failed then: the
     // statement fails as it would on a broken file.
     if (!m_db.isOpen()) {
-        m_lastError = m_db.lastError().text();
+        noteFailure(m_db.lastError().text());
         *result = StoreStatementFailed;
         return nullptr;
     }
@@ -188,7 +194,7 @@ QSqlQuery *StoreConnection::run(const QString &sql, Bindings bindings, int *resu
         query = new QSqlQuery(m_db);
         query->setForwardOnly(true);
         if (!query->prepare(sql)) {
-            m_lastError = query->lastError().text();
+            noteFailure(query->lastError().text());
             delete query;
             endReadTransaction();
             *result = StoreStatementFailed;
@@ -215,7 +221,7 @@ void StoreConnection::release(QSqlQuery *query, const QString &sql, bool failed)
     // every other connection's writes would then fail as "database is locked".
     query->finish();
     if (failed) {
-        m_lastError = query->lastError().text();
+        noteFailure(query->lastError().text());
         m_statements.remove(sql);
         endReadTransaction();
     }
