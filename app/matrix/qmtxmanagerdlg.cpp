@@ -7,6 +7,8 @@
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerregisterdlg.h"
 #include "qmtxnewwidget.h"
+#include "statusline.h"
+#include "storeresult.h"
 #include "storedrecords.h"
 #include "ui_QMtxManagerDlg.h"
 
@@ -86,6 +88,9 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     m_checkTimer->setInterval(kCheckIntervalMs);
     connect(m_checkTimer, &QTimer::timeout, this, &QMtxManagerDlg::on_checkTimeout);
     m_checkTimer->start();
+    m_downloads = new MtxDownloadWatch(
+        this, [this](const QString &serial, MtxDownloadWatch::Part part) { return partAgrees(serial, part); },
+        [this](const QString &serial, bool waiting) { setRowWaiting(serial, waiting); });
 
     setUpTable();
     setUpTileArea();
@@ -253,6 +258,7 @@ void QMtxManagerDlg::runCheck()
             newSerials.append(serial);
     }
     updateTiles(newSerials);
+    m_downloads->check();
 }
 
 void QMtxManagerDlg::updateTiles(const QStringList &newSerials)
@@ -312,8 +318,12 @@ void QMtxManagerDlg::on_addMtx(QString serial)
     unsigned int id = 1;
     while (id <= kLastMatrixId && !MatrixDbMatrixGetName(id).isEmpty())
         ++id;
-    if (id > kLastMatrixId)
-        return; // every matrix id is taken; the tile stays
+    if (id > kLastMatrixId) {
+        // Every matrix id is taken; the tile stays.
+        statusline::post(this, QStringLiteral("无法注册矩阵 %1：项目已有 %2 台矩阵").arg(serial).arg(kLastMatrixId),
+                         statusline::Kind::Error);
+        return;
+    }
 
     QMtxNewWidget *tile = qobject_cast<QMtxNewWidget *>(sender());
     m_tileBeingAdded = tile;
@@ -321,8 +331,13 @@ void QMtxManagerDlg::on_addMtx(QString serial)
     dialog.exec();
     m_tileBeingAdded = nullptr;
     if (dialog.isAdded()) {
-        MatrixDbMatrixAdd(id, dialog.getName(), dialog.getSerial(), MtxAddress::networkToHost(dialog.getIp()));
-        addRow(dialog.getSerial());
+        const int result
+            = MatrixDbMatrixAdd(id, dialog.getName(), dialog.getSerial(), MtxAddress::networkToHost(dialog.getIp()));
+        if (storeresult::report(this, result,
+                                QStringLiteral("已注册矩阵 %1“%2”，地址 %3")
+                                    .arg(dialog.getSerial(), dialog.getName(),
+                                         MtxAddress::networkToText(dialog.getIp()))))
+            addRow(dialog.getSerial());
     }
 }
 
@@ -338,8 +353,11 @@ void QMtxManagerDlg::reRegister(const QString &serial)
     if (id <= 0)
         return;
     MatrixDbMatrixDelete(static_cast<unsigned int>(id));
-    MatrixDbMatrixAdd(static_cast<unsigned int>(id), dialog.getName(), serial,
-                      MtxAddress::networkToHost(dialog.getIp()));
+    const int result = MatrixDbMatrixAdd(static_cast<unsigned int>(id), dialog.getName(), serial,
+                                         MtxAddress::networkToHost(dialog.getIp()));
+    storeresult::report(this, result,
+                        QStringLiteral("矩阵 %1 已改为“%2”，地址 %3")
+                            .arg(serial, dialog.getName(), MtxAddress::networkToText(dialog.getIp())));
     setRowName(serial, dialog.getName());
 }
 
@@ -350,28 +368,74 @@ void QMtxManagerDlg::on_iconClicked(QString Serial, MTX_DB_ICON_TYPE type)
         reRegister(Serial);
         break;
     case MTX_DB_ICON_ONLINE:
-        if (MatrixManagergetBaseInfoGetFlag(Serial)) {
-            QMtxCfgDlg dialog(Serial);
-            dialog.exec();
-        }
+        openSettings(Serial);
         break;
     case MTX_DB_ICON_STATIC_RULE:
-        if (MatrixManagergetBaseInfoGetFlag(Serial) && !freshSummary(Serial).rulesAgree) {
-            MatrixDbDownloadStaticRule(Serial);
-            runCheck();
-        }
+        download(Serial, MtxDownloadWatch::Part::StaticRules);
         break;
     case MTX_DB_ICON_SUPER_NODE:
-        if (MatrixManagergetBaseInfoGetFlag(Serial) && !freshSummary(Serial).supersAgree) {
-            MatrixDbDownloadSuperNode(Serial);
-            runCheck();
-        }
+        download(Serial, MtxDownloadWatch::Part::SuperNodes);
         break;
     case MTX_DB_ICON_DELETE:
         MatrixDbMatrixDelete(static_cast<unsigned int>(MatrixDbMatrixGetID(Serial)));
         removeRow(Serial);
         break;
     }
+}
+
+bool QMtxManagerDlg::partAgrees(const QString &serial, MtxDownloadWatch::Part part) const
+{
+    const MATRIX_DIFF_SUMMARY summary = freshSummary(serial);
+    return (part == MtxDownloadWatch::Part::StaticRules ? summary.rulesAgree : summary.supersAgree) != 0;
+}
+
+// Why nothing may be sent to the matrix now; empty when it may.
+QString QMtxManagerDlg::sendBlocker(const QString &serial) const
+{
+    if (!MatrixManagergetBaseInfoGetFlag(serial))
+        return QStringLiteral("矩阵不在线");
+    MATRIX_HEALTH_INFO health = {};
+    if (MatrixManagerGetHealth(serial, &health) == 0 && (health.flags & MATRIX_TRUST_CONFLICT))
+        return QStringLiteral("该序列号同时出现在两个地址上（%1 与 %2，冲突）")
+            .arg(MtxAddress::hostToText(health.senderIp), MtxAddress::hostToText(health.otherSenderIp));
+    return QString();
+}
+
+void QMtxManagerDlg::download(const QString &serial, MtxDownloadWatch::Part part)
+{
+    const QString blocker = sendBlocker(serial);
+    if (!blocker.isEmpty()) {
+        m_downloads->notSent(serial, part, blocker);
+        return;
+    }
+    if (partAgrees(serial, part)) {
+        statusline::post(this, QStringLiteral("矩阵 %1 的%2已与项目一致，无需下载")
+                                   .arg(serial, MtxDownloadWatch::partText(part)));
+        return;
+    }
+    const int code = part == MtxDownloadWatch::Part::StaticRules ? MatrixDbDownloadStaticRule(serial)
+                                                                 : MatrixDbDownloadSuperNode(serial);
+    m_downloads->sent(serial, part, code);
+    runCheck();
+}
+
+void QMtxManagerDlg::openSettings(const QString &serial)
+{
+    const QString blocker = sendBlocker(serial);
+    if (!blocker.isEmpty()) {
+        m_downloads->notSent(serial, MtxDownloadWatch::Part::BaseSettings, blocker);
+        return;
+    }
+    QMtxCfgDlg dialog(serial);
+    if (dialog.exec() == QDialog::Accepted)
+        m_downloads->sent(serial, MtxDownloadWatch::Part::BaseSettings, 0);
+}
+
+// The name cell tells that the row waits for its matrix after a download.
+void QMtxManagerDlg::setRowWaiting(const QString &serial, bool waiting)
+{
+    const QString name = MatrixDbMatrixGetName(static_cast<unsigned int>(MatrixDbMatrixGetID(serial)));
+    setRowName(serial, waiting ? name + QStringLiteral("（等待矩阵确认）") : name);
 }
 
 void QMtxManagerDlg::on_m_btnRefresh_clicked()
