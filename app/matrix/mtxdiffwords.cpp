@@ -132,16 +132,6 @@ QStringList lines(const QString &serial)
     return out;
 }
 
-QString addressTip(const QString &serial, const MATRIX_DIFF_SUMMARY &summary)
-{
-    if (!summary.online)
-        return QStringLiteral("矩阵不在线");
-    const QString reported = MtxAddress::hostToText(MatrixManagerGetSrcIP(serial));
-    if (summary.addressAgrees)
-        return QStringLiteral("地址 %1 与项目一致").arg(reported);
-    return QStringLiteral("矩阵报告 %1，与项目中登记的地址不同").arg(reported);
-}
-
 QString rulesTip(const MATRIX_DIFF_SUMMARY &summary)
 {
     if (!summary.online)

@@ -20,7 +20,6 @@ QString nodeText(unsigned int node);
 QStringList lines(const QString &serial);
 
 // What the page's icons say when pointed at.
-QString addressTip(const QString &serial, const MATRIX_DIFF_SUMMARY &summary);
 QString rulesTip(const MATRIX_DIFF_SUMMARY &summary);
 QString supersTip(const MATRIX_DIFF_SUMMARY &summary);
 // All of it in one line, for the details dialog's heading.

@@ -294,13 +294,10 @@ void QMtxManagerDlg::runCheck()
             states[2] = summary.rulesAgree ? 2 : 1;
             states[3] = summary.supersAgree ? 2 : 1;
         }
-        // The address icon speaks only when something is wrong with it; a
-        // doubt about the reports themselves comes first.
-        const QString tips[4] = { !warning.isEmpty() ? warning
-                                      : summary.online && !summary.addressAgrees
-                                      ? MtxDiffWords::addressTip(matrix.serial, summary)
-                                      : QString(),
-                                  QString(), MtxDiffWords::rulesTip(summary), MtxDiffWords::supersTip(summary) };
+        // The address icon's tip belongs to doubts about the reports; what
+        // differs from the project is the details dialog's to say.
+        const QString tips[4] = { warning, QString(), MtxDiffWords::rulesTip(summary),
+                                  MtxDiffWords::supersTip(summary) };
         const auto rows = rowsOfSerial.constFind(matrix.serial);
         if (rows != rowsOfSerial.constEnd())
             setRowStates(rows.value(), states, tips);

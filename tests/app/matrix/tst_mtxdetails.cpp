@@ -203,7 +203,7 @@ void TestMtxDetails::iconTooltips_data()
     QTest::newRow("agrees") << "10.0.0.5" << "1:10>20; 2:30>40" << "6/0: 105; 6/1: 106"
                             << QStringList { "", "静态规则与项目一致", "超级节点与项目一致" };
     QTest::newRow("differs") << "10.0.0.7" << "1:10>20" << "6/0: 105"
-                             << QStringList { "矩阵报告 10.0.0.7，与项目中登记的地址不同", "1 条规则不同",
+                             << QStringList { "", "1 条规则不同",
                                               "1 个超级节点不同（1 个按键）" };
     QTest::newRow("two rules") << "10.0.0.5" << "1:10>21; 2:30>41" << "6/0: 105; 6/1: 106"
                                << QStringList { "", "2 条规则不同", "超级节点与项目一致" };
