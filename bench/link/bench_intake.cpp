@@ -508,9 +508,11 @@ int main(int argc, char *argv[])
     std::printf("  honest matrix: queried %lld ms after its first report, missing in %d of %d checks\n",
                 flood.honestQueriedMs, flood.honestMissing, flood.honestChecks);
     std::printf("  receiving thread's longest stall (1 ms timer, no window): %lld ms\n", flood.worstLatenessMs);
-    if (floodCpu > 0 && transport.cpuPerDatagram > 0)
-        std::printf("  CPU a datagram: flood %.2f us, steady intake %.2f us, ratio %.2f\n", floodCpu * 1e6,
-                    transport.cpuPerDatagram * 1e6, floodCpu / transport.cpuPerDatagram);
+    // Against the known matrices' reports at the same rate: a datagram's cost
+    // falls with the rate, as more of them share each wake of the event loop.
+    if (floodCpu > 0 && sustained.cpuPerDatagram() > 0)
+        std::printf("  CPU a datagram: flood %.2f us, known matrices at the same rate %.2f us, ratio %.2f\n",
+                    floodCpu * 1e6, sustained.cpuPerDatagram() * 1e6, floodCpu / sustained.cpuPerDatagram());
     std::printf("load average while measuring: %s", loadAverage().constData());
     const bool floodHeld = floodSerialsHeld() <= 8 * FloodAddresses && flood.honestMissing == 0
         && MatrixManagerGetSrcIP(QStringLiteral("HONEST")) == HonestAddress;
