@@ -1,4 +1,5 @@
 #include "qmtxmanagerdlg.h"
+#include "mtxrowexport.h"
 
 #include "halvex.h"
 #include "listeditorkit.h"
@@ -127,6 +128,7 @@ void QMtxManagerDlg::setUpTable()
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MtxRowExport::install(table);
 }
 
 void QMtxManagerDlg::setUpTileArea()
