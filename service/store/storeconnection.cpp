@@ -83,6 +83,7 @@ void StoreConnection::noteFailure(const QString &text)
 {
     m_lastError = text;
     stores().lastFailure = text;
+    ++stores().failures;
 }
 
 StoreConnection::StoreConnection(const QString &connectionName, const QString &filePath, Opening opening)

@@ -58,6 +58,9 @@ struct Stores {
     // have changed since a reader last looked (projectChangeMark).
     quint64 writes = 0;
     quint64 reloads = 0;
+    // Statements that failed on any store connection: a reader that met a
+    // failure must not keep what it read.
+    quint64 failures = 0;
 };
 
 // What the open project's content depends on: this process's writes and
