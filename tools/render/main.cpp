@@ -6,6 +6,7 @@
 // link closed: the windows need the store and the registry only.
 
 #include "appfonts.h"
+#include "filewindows.h"
 #include "halvex.h"
 #include "mainwindow.h"
 #include "pictures.h"
@@ -93,6 +94,7 @@ bool renderProjectWindows(const QString &out)
 bool renderMainWindow(const QString &out)
 {
     MainWindow window;
+    window.setProjectId(1);
     window.show();
     bool ok = save(&window, out, QStringLiteral("main-window"));
     const QList<QPushButton *> buttons = window.findChildren<QPushButton *>(QStringLiteral("m_btn"));
@@ -160,5 +162,6 @@ int main(int argc, char *argv[])
     ok = renderMainWindow(out) && ok;
     ok = renderPageWindows(out) && ok;
     ok = renderPictures(out) && ok;
+    ok = renderFileWindows(out) && ok;
     return ok ? 0 : 1;
 }
