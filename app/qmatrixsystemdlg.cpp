@@ -1,6 +1,7 @@
 #include "qmatrixsystemdlg.h"
 #include "framelesswindow.h"
 
+#include "confirm.h"
 #include "halvex.h"
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemitem.h"
@@ -58,14 +59,22 @@ void QMatrixSystemDlg::on_closeSignal()
 
 void QMatrixSystemDlg::on_openItemSignal(int sysID, QString name)
 {
-    Q_UNUSED(name)
+    // A damaged file would open as an empty project that fails every edit;
+    // the dialog stays open so that another project can be chosen. A missing
+    // file is still made afresh by loading, as it always was.
+    if (MatrixDbSystemCheck(static_cast<unsigned int>(sysID)) == -2) {
+        Confirm::notice(this, QStringLiteral("无法打开项目"),
+                        QStringLiteral("项目“%1”无法打开：它的项目文件 matrix_system_%2.db 已损坏。")
+                            .arg(name)
+                            .arg(sysID));
+        return;
+    }
     m_selectedId = sysID;
     close();
 }
 
 void QMatrixSystemDlg::on_deleteItemSignal(int sysID, QString name)
 {
-    Q_UNUSED(name)
     QMatrixSystemItem *item = nullptr;
     for (QMatrixSystemItem *candidate : qAsConst(m_items)) {
         if (candidate->sysID() == sysID) {
@@ -73,6 +82,11 @@ void QMatrixSystemDlg::on_deleteItemSignal(int sysID, QString name)
             break;
         }
     }
+    const QString question = QStringLiteral("删除项目“%1”？它的项目文件 matrix_system_%2.db 将一起删除，无法恢复。")
+                                 .arg(item ? item->name() : name)
+                                 .arg(sysID);
+    if (item && !Confirm::askDestroy(this, question))
+        return;
     if (item) {
         m_grid->removeWidget(item);
         m_items.removeOne(item);

@@ -1,6 +1,8 @@
 #include "qcommonnodemanagerdlg.h"
 
+#include "confirm.h"
 #include "listeditorkit.h"
+#include "references.h"
 #include "ui_QCommonNodeManagerDlg.h"
 
 #include "halvex_store.h"
@@ -64,6 +66,14 @@ void QCommonNodeManagerDlg::appendRow(uint id, const QString &name)
 
 void QCommonNodeManagerDlg::on_deleteNodeSig(uint ID)
 {
+    const QList<References::Place> places = References::placesOf(ListEditorKit::CommonNodeKind, ID);
+    if (!places.isEmpty()) {
+        const QString question = QStringLiteral("普通节点 %1“%2”仍被使用。删除它，并从这些地方移除？")
+                                     .arg(ListEditorKit::nodeIdText(ID), MatrixDbCommDevGetNameByID(ID));
+        if (!Confirm::askDestroy(this, question, References::describe(places), QStringLiteral("删除并移除")))
+            return;
+        References::removeAll(places);
+    }
     MatrixDbCommDevDelete(ID);
     refreshList();
 }

@@ -1,5 +1,6 @@
 #include "qmtxmanagerdlg.h"
 
+#include "confirm.h"
 #include "halvex.h"
 #include "mtxaddress.h"
 #include "mtxagreement.h"
@@ -323,6 +324,16 @@ void QMtxManagerDlg::reRegister(const QString &serial)
     setRowName(serial, dialog.getName());
 }
 
+void QMtxManagerDlg::deleteMatrix(const QString &serial)
+{
+    const int id = MatrixDbMatrixGetID(serial);
+    const QString name = id > 0 ? MatrixDbMatrixGetName(static_cast<unsigned int>(id)) : QString();
+    if (!Confirm::askDestroy(this, QStringLiteral("删除矩阵 %1“%2”？它的登记将从项目中移除。").arg(serial, name)))
+        return;
+    MatrixDbMatrixDelete(static_cast<unsigned int>(id));
+    removeRow(serial);
+}
+
 void QMtxManagerDlg::on_iconClicked(QString Serial, MTX_DB_ICON_TYPE type)
 {
     switch (type) {
@@ -350,8 +361,7 @@ void QMtxManagerDlg::on_iconClicked(QString Serial, MTX_DB_ICON_TYPE type)
         }
         break;
     case MTX_DB_ICON_DELETE:
-        MatrixDbMatrixDelete(static_cast<unsigned int>(MatrixDbMatrixGetID(Serial)));
-        removeRow(Serial);
+        deleteMatrix(Serial);
         break;
     }
 }

@@ -51,6 +51,7 @@ private:
     void setRowStates(const QList<int> &rows, const int states[4]);
     void setRowName(const QString &serial, const QString &name);
     void reRegister(const QString &serial);
+    void deleteMatrix(const QString &serial);
     QMtxDbListStatusIcon *icon(int row, int column) const;
 
     void updateTiles(const QStringList &newSerials);
