@@ -14,6 +14,7 @@
 #include "qsupernodekeymanagerdlg.h"
 #include "qsupernodemanagerdlg.h"
 #include "qzonemanagerdlg.h"
+#include "statusline.h"
 #include "storedrecords.h"
 #include "ui_MainWindow.h"
 
@@ -70,6 +71,7 @@ MainWindow::MainWindow(QWidget *parent)
     , m_ui(new Ui::MainWindow)
 {
     m_ui->setupUi(this);
+    m_ui->verticalLayout_2->addWidget(new QStatusLineWidget(m_ui->centralwidget));
     createMenuButtons();
     createPages();
     setUpFrame();

@@ -1,0 +1,102 @@
+#include "statusline.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QMainWindow>
+#include <QTimer>
+
+namespace {
+
+const int InfoMs = 5000;
+const int ErrorMs = 9000;
+
+// The line that belongs to window itself, not one of a dialog parented to it:
+// a dialog is a window of its own and keeps its own line.
+QStatusLineWidget *lineOf(QWidget *window)
+{
+    if (!window)
+        return nullptr;
+    const QList<QStatusLineWidget *> lines = window->findChildren<QStatusLineWidget *>();
+    for (QStatusLineWidget *line : lines) {
+        if (line->window() == window)
+            return line;
+    }
+    return nullptr;
+}
+
+QStatusLineWidget *mainLine()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (qobject_cast<QMainWindow *>(window)) {
+            if (QStatusLineWidget *line = lineOf(window))
+                return line;
+        }
+    }
+    return nullptr;
+}
+
+QStatusLineWidget *lineFor(QWidget *origin)
+{
+    QStatusLineWidget *line = origin ? lineOf(origin->window()) : nullptr;
+    return line ? line : mainLine();
+}
+
+const char *colourOf(statusline::Kind kind)
+{
+    switch (kind) {
+    case statusline::Kind::Success:
+        return "rgb(0, 128, 0)";
+    case statusline::Kind::Warning:
+        return "rgb(176, 112, 0)";
+    case statusline::Kind::Error:
+        return "rgb(200, 0, 0)";
+    case statusline::Kind::Info:
+        break;
+    }
+    return "rgb(60, 60, 60)";
+}
+
+} // namespace
+
+namespace statusline {
+
+void post(QWidget *origin, const QString &text, Kind kind)
+{
+    if (QStatusLineWidget *line = lineFor(origin))
+        line->display(text, kind);
+    else
+        qInfo().noquote() << text;
+}
+
+QString current(QWidget *origin)
+{
+    QStatusLineWidget *line = lineFor(origin);
+    return line ? line->text() : QString();
+}
+
+} // namespace statusline
+
+QStatusLineWidget::QStatusLineWidget(QWidget *parent)
+    : QLabel(parent)
+    , m_clear(new QTimer(this))
+{
+    setObjectName(QStringLiteral("m_labStatusLine"));
+    setMinimumHeight(24);
+    setIndent(10);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    display(QString(), statusline::Kind::Info);
+    m_clear->stop();
+    m_clear->setSingleShot(true);
+    connect(m_clear, &QTimer::timeout, this, &QLabel::clear);
+}
+
+void QStatusLineWidget::display(const QString &text, statusline::Kind kind)
+{
+    m_kind = kind;
+    setStyleSheet(QStringLiteral("QLabel#m_labStatusLine { color: %1; background: rgb(255, 255, 255); "
+                                 "border-top: 1px solid rgb(225, 225, 225); }")
+                      .arg(QLatin1String(colourOf(kind))));
+    setText(text);
+    m_clear->start(kind == statusline::Kind::Error ? ErrorMs : InfoMs);
+}
