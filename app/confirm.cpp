@@ -10,11 +10,14 @@ const char *const GoOnName = "m_btnConfirm";
 const char *const CancelName = "m_btnCancel";
 const char *const NoticeName = "noticeBox";
 
-bool askDestroy(QWidget *parent, const QString &question, const QStringList &details, const QString &goOnText)
+namespace {
+
+bool askWith(QWidget *parent, const QString &title, const QString &question, const QStringList &details,
+             const QString &goOnText, const QString &cancelText)
 {
     QMessageBox box(parent);
     box.setObjectName(QLatin1String(BoxName));
-    box.setWindowTitle(QStringLiteral("确认删除"));
+    box.setWindowTitle(title);
     box.setIcon(QMessageBox::Warning);
     // Names typed by the user and serials heard on the network appear in
     // the text; none of it may be taken for markup. The box's informative
@@ -24,12 +27,25 @@ bool askDestroy(QWidget *parent, const QString &question, const QStringList &det
                                   : question + QStringLiteral("\n\n") + details.join(QLatin1Char('\n')));
     QPushButton *goOn = box.addButton(goOnText, QMessageBox::DestructiveRole);
     goOn->setObjectName(QLatin1String(GoOnName));
-    QPushButton *cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    QPushButton *cancel = box.addButton(cancelText, QMessageBox::RejectRole);
     cancel->setObjectName(QLatin1String(CancelName));
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
     box.exec();
     return box.clickedButton() == goOn;
+}
+
+} // namespace
+
+bool askDestroy(QWidget *parent, const QString &question, const QStringList &details, const QString &goOnText)
+{
+    return askWith(parent, QStringLiteral("确认删除"), question, details, goOnText, QStringLiteral("取消"));
+}
+
+bool ask(QWidget *parent, const QString &title, const QString &question, const QString &goOnText,
+         const QString &cancelText)
+{
+    return askWith(parent, title, question, QStringList(), goOnText, cancelText);
 }
 
 void notice(QWidget *parent, const QString &title, const QString &text)

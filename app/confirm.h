@@ -24,6 +24,11 @@ extern const char *const NoticeName;    // "noticeBox"
 bool askDestroy(QWidget *parent, const QString &question, const QStringList &details = QStringList(),
                 const QString &goOnText = QStringLiteral("删除"));
 
+// The same question for a change that is not a deletion: its own title and
+// both button texts; the cancelling one is again the default.
+bool ask(QWidget *parent, const QString &title, const QString &question, const QString &goOnText,
+         const QString &cancelText);
+
 // Tells the user, modally, why something they asked for did not happen, where
 // no message line can (before the main window exists). One button, "确定".
 void notice(QWidget *parent, const QString &title, const QString &text);

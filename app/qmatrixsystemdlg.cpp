@@ -88,9 +88,20 @@ void QMatrixSystemDlg::on_deleteItemSignal(int sysID, QString name)
     if (item && !Confirm::askDestroy(this, question))
         return;
     if (item) {
+        const int deleted = MatrixDbSystemDelete(static_cast<unsigned int>(item->sysID()));
+        if (deleted == -1 || deleted == -2) {
+            Confirm::notice(this, QStringLiteral("无法删除项目"),
+                            QStringLiteral("项目“%1”未能删除：项目列表无法写入。").arg(item->name()));
+            return;
+        }
+        // -3: the row is gone and only the file stayed behind.
+        if (deleted != 0)
+            Confirm::notice(this, QStringLiteral("项目文件未删除"),
+                            QStringLiteral("项目“%1”已从列表中删除，但它的项目文件 matrix_system_%2.db 未能删除。")
+                                .arg(item->name())
+                                .arg(sysID));
         m_grid->removeWidget(item);
         m_items.removeOne(item);
-        MatrixDbSystemDelete(static_cast<unsigned int>(item->sysID()));
         disconnect(item, &QMatrixSystemItem::openItemSignal, this, &QMatrixSystemDlg::on_openItemSignal);
         disconnect(item, &QMatrixSystemItem::deleteItemSignal, this, &QMatrixSystemDlg::on_deleteItemSignal);
         // The tile's own button is still delivering the click that got us
@@ -110,7 +121,13 @@ void QMatrixSystemDlg::on_pushButton_clicked()
     dialog.exec();
     if (!dialog.added())
         return;
-    MatrixDbSystemAdd(static_cast<unsigned int>(dialog.sysID()), dialog.name());
+    if (MatrixDbSystemAdd(static_cast<unsigned int>(dialog.sysID()), dialog.name()) != 0) {
+        Confirm::notice(this, QStringLiteral("无法创建项目"),
+                        QStringLiteral("项目“%1”未能创建：项目文件 matrix_system_%2.db 无法写入。")
+                            .arg(dialog.name())
+                            .arg(dialog.sysID()));
+        return;
+    }
     makeItem(dialog.sysID(), dialog.name());
     layoutItems();
     repaint(m_ui->scrollArea->geometry());

@@ -72,7 +72,8 @@ void QCommonNodeManagerDlg::on_deleteNodeSig(uint ID)
                                      .arg(ListEditorKit::nodeIdText(ID), MatrixDbCommDevGetNameByID(ID));
         if (!Confirm::askDestroy(this, question, References::describe(places), QStringLiteral("删除并移除")))
             return;
-        References::removeAll(places);
+        if (!References::removeAllOrReport(this, places, QStringLiteral("普通节点 %1").arg(ListEditorKit::nodeIdText(ID))))
+            return;
     }
     MatrixDbCommDevDelete(ID);
     refreshList();

@@ -72,7 +72,8 @@ void QSetManagerDlg::on_deleteSetSig(int ID)
                                      .arg(MatrixDbSetGetName(uint(ID)));
         if (!Confirm::askDestroy(this, question, References::describe(places), QStringLiteral("删除并移除")))
             return;
-        References::removeAll(places);
+        if (!References::removeAllOrReport(this, places, QStringLiteral("集合 %1").arg(ID)))
+            return;
     }
     MatrixDbSetDelete(uint(ID));
     refreshList();

@@ -99,7 +99,8 @@ void QSuperNodeManagerDlg::on_deleteSuperNodeSig(uint ID)
     if (!Confirm::askDestroy(this, question, details,
                              places.isEmpty() ? QStringLiteral("删除") : QStringLiteral("删除并移除")))
         return;
-    References::removeAll(places);
+    if (!References::removeAllOrReport(this, places, QStringLiteral("超级节点 %1").arg(ID & 0xFFu)))
+        return;
     MatrixDbSuperDevDelete(ID);
     refreshList();
     emit deleteSuperNode(ID);

@@ -59,7 +59,8 @@ void QZoneManagerDlg::on_deleteClicked(uint ID)
                                      .arg(MatrixDbProxyGetName(zone));
         if (!Confirm::askDestroy(this, question, References::describe(places), QStringLiteral("删除并移除")))
             return;
-        References::removeAll(places);
+        if (!References::removeAllOrReport(this, places, QStringLiteral("区域 %1").arg(zone)))
+            return;
     }
     MatrixDbProxyDelete(zone);
     refreshList();

@@ -1,6 +1,7 @@
 #include "references.h"
 
 #include "listeditorkit.h"
+#include "statusline.h"
 #include "storedrecords.h"
 
 #include "halvex_store.h"
@@ -176,6 +177,15 @@ bool removeAll(const QList<Place> &places)
             ok = removeOne(place);
     }
     return ok;
+}
+
+bool removeAllOrReport(QWidget *origin, const QList<Place> &places, const QString &what)
+{
+    if (removeAll(places))
+        return true;
+    statusline::post(origin, QStringLiteral("%1未删除：未能从所有使用处移除，项目文件无法写入。").arg(what),
+                     statusline::Kind::Error);
+    return false;
 }
 
 QStringList describe(const QList<Place> &places)

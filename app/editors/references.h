@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace References {
 
 enum class Holder {
@@ -41,6 +43,10 @@ QList<Place> placesOfZone(int zone);
 // Takes the member out of every place (and deletes the nodes of a zone, after
 // their references). True when every store write succeeded.
 bool removeAll(const QList<Place> &places);
+
+// removeAll, and when a write failed, a message on origin's message line
+// naming what (“集合 1”) was being deleted; the caller then keeps the object.
+bool removeAllOrReport(QWidget *origin, const QList<Place> &places, const QString &what);
 
 // The question's detail lines: the first ten places, then how many there are.
 QStringList describe(const QList<Place> &places);

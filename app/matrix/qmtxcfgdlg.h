@@ -26,6 +26,8 @@ private slots:
     void on_m_btnExit_clicked();
 
 private:
+    void followInRegistration(unsigned int reportedIp);
+
     const QScopedPointer<Ui::QMtxCfgDlg> m_ui;
     const QString m_serial;
     MATRIX_BASE_CFG m_cfg;

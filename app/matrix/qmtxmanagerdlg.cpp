@@ -8,6 +8,7 @@
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerregisterdlg.h"
 #include "qmtxnewwidget.h"
+#include "statusline.h"
 #include "storedrecords.h"
 #include "ui_QMtxManagerDlg.h"
 
@@ -277,6 +278,21 @@ void QMtxManagerDlg::removeTile(QMtxNewWidget *tile)
     delete tile;
 }
 
+// The tile may be the one whose click is being handled, so it is taken out of
+// the page now and destroyed once that click has unwound.
+void QMtxManagerDlg::retireTile(QMtxNewWidget *tile)
+{
+    if (!tile || !m_tiles.contains(tile))
+        return;
+    disconnect(tile, &QMtxNewWidget::add, this, &QMtxManagerDlg::on_addMtx);
+    m_ui->scrollAreaWidgetContents->layout()->removeWidget(tile);
+    m_tiles.removeAll(tile);
+    tile->setEnabled(false);
+    tile->hide();
+    tile->deleteLater();
+    layOutTiles();
+}
+
 void QMtxManagerDlg::layOutTiles()
 {
     auto *grid = static_cast<QGridLayout *>(m_ui->scrollAreaWidgetContents->layout());
@@ -290,21 +306,38 @@ void QMtxManagerDlg::layOutTiles()
 
 void QMtxManagerDlg::on_addMtx(QString serial)
 {
+    QMtxNewWidget *tile = qobject_cast<QMtxNewWidget *>(sender());
+    // The project keeps one row per serial: a tile clicked after its matrix
+    // was registered (before the next check took it away) edits that row.
+    if (MatrixDbMatrixGetID(serial) > 0) {
+        retireTile(tile);
+        reRegister(serial);
+        return;
+    }
+
     unsigned int id = 1;
     while (id <= kLastMatrixId && !MatrixDbMatrixGetName(id).isEmpty())
         ++id;
-    if (id > kLastMatrixId)
-        return; // every matrix id is taken; the tile stays
+    if (id > kLastMatrixId) {
+        statusline::post(this, QStringLiteral("矩阵 %1 未登记：矩阵编号 1 至 999 已全部使用。").arg(serial),
+                         statusline::Kind::Warning);
+        return; // the tile stays
+    }
 
-    QMtxNewWidget *tile = qobject_cast<QMtxNewWidget *>(sender());
     m_tileBeingAdded = tile;
     QMtxManagerRegisterDlg dialog(serial);
     dialog.exec();
     m_tileBeingAdded = nullptr;
-    if (dialog.isAdded()) {
-        MatrixDbMatrixAdd(id, dialog.getName(), dialog.getSerial(), MtxAddress::networkToHost(dialog.getIp()));
-        addRow(dialog.getSerial());
+    if (!dialog.isAdded())
+        return;
+    if (MatrixDbMatrixAdd(id, dialog.getName(), dialog.getSerial(), MtxAddress::networkToHost(dialog.getIp())) != 0) {
+        statusline::post(this, QStringLiteral("矩阵 %1 未登记：项目文件无法写入。").arg(serial),
+                         statusline::Kind::Error);
+        return;
     }
+    addRow(dialog.getSerial());
+    // Registered now, so its tile must not be clickable for another round.
+    retireTile(tile);
 }
 
 void QMtxManagerDlg::reRegister(const QString &serial)
@@ -318,9 +351,13 @@ void QMtxManagerDlg::reRegister(const QString &serial)
     // failure code would create a matrix with a bogus id.
     if (id <= 0)
         return;
-    MatrixDbMatrixDelete(static_cast<unsigned int>(id));
-    MatrixDbMatrixAdd(static_cast<unsigned int>(id), dialog.getName(), serial,
-                      MtxAddress::networkToHost(dialog.getIp()));
+    if (MatrixDbMatrixReplace(static_cast<unsigned int>(id), dialog.getName(), serial,
+                              MtxAddress::networkToHost(dialog.getIp()))
+        != 0) {
+        statusline::post(this, QStringLiteral("矩阵 %1 的登记未能更改：项目文件无法写入，原登记保持不变。").arg(serial),
+                         statusline::Kind::Error);
+        return;
+    }
     setRowName(serial, dialog.getName());
 }
 
@@ -330,7 +367,11 @@ void QMtxManagerDlg::deleteMatrix(const QString &serial)
     const QString name = id > 0 ? MatrixDbMatrixGetName(static_cast<unsigned int>(id)) : QString();
     if (!Confirm::askDestroy(this, QStringLiteral("删除矩阵 %1“%2”？它的登记将从项目中移除。").arg(serial, name)))
         return;
-    MatrixDbMatrixDelete(static_cast<unsigned int>(id));
+    if (MatrixDbMatrixDelete(static_cast<unsigned int>(id)) != 0) {
+        statusline::post(this, QStringLiteral("矩阵 %1 未能删除：项目文件无法写入。").arg(serial),
+                         statusline::Kind::Error);
+        return;
+    }
     removeRow(serial);
 }
 

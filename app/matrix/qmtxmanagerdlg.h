@@ -57,6 +57,7 @@ private:
     void updateTiles(const QStringList &newSerials);
     void addTile(const QString &serial);
     void removeTile(QMtxNewWidget *tile);
+    void retireTile(QMtxNewWidget *tile);
     void layOutTiles();
 
     const QScopedPointer<Ui::QMtxManagerDlg> m_ui;

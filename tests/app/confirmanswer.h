@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 namespace ConfirmTest {
@@ -29,7 +30,7 @@ public:
             ++m_asked;
             m_text = box->text();
             auto *goOn = box->findChild<QAbstractButton *>(QLatin1String(Confirm::GoOnName));
-            auto *cancel = box->findChild<QAbstractButton *>(QLatin1String(Confirm::CancelName));
+            auto *cancel = box->findChild<QPushButton *>(QLatin1String(Confirm::CancelName));
             m_goOnText = goOn ? goOn->text() : QString();
             m_cancelIsDefault = cancel && box->defaultButton() == cancel;
             QAbstractButton *pressed = choice == Choice::GoOn ? goOn : cancel;

@@ -3,6 +3,7 @@
 
 #include "mtxnotation.h"
 #include "mtxtestsupport.h"
+#include "../confirmanswer.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
@@ -382,7 +383,11 @@ void TestMtxCheck::tileLifecycle()
     QTRY_VERIFY(page.findChildren<QMtxNewWidget *>().isEmpty());
     QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 2, 2 }));
 
-    QTest::mouseClick(iconAt(page, 0, 6)->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
+    {
+        ConfirmTest::Answer yes(ConfirmTest::Choice::GoOn);
+        QTest::mouseClick(iconAt(page, 0, 6)->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
+        QCOMPARE(yes.asked(), 1);
+    }
     QCOMPARE(tableOf(page)->rowCount(), 0);
     QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("SN9")), 0);
     QTRY_VERIFY(page.findChildren<QMtxDbListStatusIcon *>().isEmpty());

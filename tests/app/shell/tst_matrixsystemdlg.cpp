@@ -1,4 +1,5 @@
 #include "shelltestsupport.h"
+#include "../confirmanswer.h"
 
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemdlg.h"
@@ -62,6 +63,14 @@ void press(QPushButton *button)
     QVERIFY(button);
     button->window()->show();
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Presses a tile's delete button and agrees to the question it asks.
+void pressDelete(QPushButton *button)
+{
+    ConfirmTest::Answer yes(ConfirmTest::Choice::GoOn);
+    press(button);
+    QCOMPARE(yes.asked(), 1);
 }
 
 // Presses the add button and, in the new-project dialog it opens, types name
@@ -220,7 +229,7 @@ void TestMatrixSystemDlg::deleteMovesLaterTilesBack()
     QVERIFY(m_fixture.listProjects({ 1, 2, 3, 4, 5 }));
     QMatrixSystemDlg dialog;
     QPointer<QMatrixSystemItem> middle = tileFor(dialog, 2);
-    press(button(middle, "m_btnDelete"));
+    pressDelete(button(middle, "m_btnDelete"));
     QCOMPARE(tilePlaces(dialog),
              (QStringList { QStringLiteral("1@0,0"), QStringLiteral("3@0,1"), QStringLiteral("4@0,2"),
                             QStringLiteral("5@1,0") }));
@@ -241,7 +250,7 @@ void TestMatrixSystemDlg::deleteRemovesProjectAndFile()
     const QString file = m_fixture.path(QStringLiteral("matrix_system_1.db"));
     QVERIFY(QFile::exists(file));
     QMatrixSystemDlg dialog;
-    press(button(tileFor(dialog, 1), "m_btnDelete"));
+    pressDelete(button(tileFor(dialog, 1), "m_btnDelete"));
     QVERIFY(!QFile::exists(file));
     QCOMPARE(storedProjects(), QStringList { QStringLiteral("2:b") });
     // A delete for an id no tile shows changes nothing.
@@ -326,7 +335,7 @@ void TestMatrixSystemDlg::openReturnsTileId()
 {
     QVERIFY(m_fixture.listProjects({ 1, 2, 3 }));
     QMatrixSystemDlg dialog;
-    press(button(tileFor(dialog, 1), "m_btnDelete"));
+    pressDelete(button(tileFor(dialog, 1), "m_btnDelete"));
     QCOMPARE(addThroughDialog(dialog, QStringLiteral("new one")), 1);
     QSignalSpy opened(tileFor(dialog, 3), &QMatrixSystemItem::openItemSignal);
     QTimer::singleShot(0, &dialog, [&dialog]() { press(button(tileFor(dialog, 3), "m_btnOpen")); });

@@ -156,14 +156,15 @@ void tst_ProjectStore::addKeepsAnExistingProjectFile()
 
 void tst_ProjectStore::projectFileThatCannotBeWritten()
 {
-    // A directory where the project file belongs: the row goes in, the
-    // database cannot be made, and neither step is reported as success.
+    // A directory where the project file belongs: the database cannot be
+    // made, so the row does not stay either, and what was there is left.
     QVERIFY(m_fixture.startEmpty());
     QVERIFY(QDir().mkpath(m_fixture.projectFile(3)));
     QCOMPARE(MatrixDbSystemAdd(3, QStringLiteral("c")), -3);
-    QCOMPARE(MatrixDbSystemGetName(3), QStringLiteral("c"));
-    QCOMPARE(MatrixDbSystemDelete(3), -3);
     QCOMPARE(MatrixDbSystemGetName(3), QString());
+    QCOMPARE(MatrixDbSystemGetNum(), 0);
+    QVERIFY(QFileInfo(m_fixture.projectFile(3)).isDir());
+    QCOMPARE(MatrixDbSystemDelete(3), -3);
 }
 
 void tst_ProjectStore::listWithoutItsTable()
