@@ -63,6 +63,12 @@ std::vector<Rule> readProjectRules()
                         [rule](unsigned int *out, int n) { return MatrixDbStaticRuleGetSrcInfo(rule, out, n); });
         r.dst = readIds([rule] { return MatrixDbStaticRuleGetDstNum(rule); },
                         [rule](unsigned int *out, int n) { return MatrixDbStaticRuleGetDstInfo(rule, out, n); });
+        // A rule without sources or without destinations is never sent (the
+        // channel list leaves it out), so no matrix can ever report it: it
+        // takes no part in the comparison rather than make an alarm that no
+        // download could clear.
+        if (r.src.empty() || r.dst.empty())
+            continue;
         normalise(r.src);
         normalise(r.dst);
         rules.push_back(std::move(r));

@@ -220,6 +220,12 @@ void TestMtxCheck::staticRules_data()
     QTest::newRow("one rule reported twice") << "1:10>20; 2:30>40" << "1:10>20; 2:10>20; 3:30>40" << 2;
     QTest::newRow("rule twice, another missing") << "1:10>20; 2:30>40" << "1:10>20; 2:10>20" << 1;
     QTest::newRow("in order, one skipped") << "1:10>20; 2:30>40; 3:50>60" << "1:10>20; 2:50>60" << 1;
+    // A rule without sources or destinations is never sent, so it cannot be compared.
+    QTest::newRow("rule without destinations") << "1:10>" << "" << 2;
+    QTest::newRow("rule without sources") << "1:>20" << "" << 2;
+    QTest::newRow("rule without members, matrix with rules") << "1:>" << "1:10>20" << 2;
+    QTest::newRow("empty rule beside a complete one") << "1:10>20; 2:>; 3:30>" << "1:10>20" << 2;
+    QTest::newRow("complete rule still missing") << "1:10>20; 2:>" << "" << 1;
 }
 // clang-format on
 
