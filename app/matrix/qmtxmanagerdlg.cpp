@@ -156,6 +156,17 @@ QMtxDbListStatusIcon *QMtxManagerDlg::icon(int row, int column) const
     return qobject_cast<QMtxDbListStatusIcon *>(m_ui->m_tableMtxList->cellWidget(row, column));
 }
 
+bool QMtxManagerDlg::hasRow(const QString &serial) const
+{
+    const QTableWidget *table = m_ui->m_tableMtxList;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *item = table->item(row, 0);
+        if (item && item->text() == serial)
+            return true;
+    }
+    return false;
+}
+
 void QMtxManagerDlg::removeRow(const QString &serial)
 {
     QTableWidget *table = m_ui->m_tableMtxList;
@@ -312,6 +323,10 @@ void QMtxManagerDlg::on_addMtx(QString serial)
     if (MatrixDbMatrixGetID(serial) > 0) {
         retireTile(tile);
         reRegister(serial);
+        // Registered by another program since this page was built: it is the
+        // project's matrix all the same, so it gets its row here too.
+        if (!hasRow(serial))
+            addRow(serial);
         return;
     }
 

@@ -48,6 +48,7 @@ private:
     void setUpTileArea();
     void addRow(const QString &serial);
     void removeRow(const QString &serial);
+    bool hasRow(const QString &serial) const;
     void setRowStates(const QList<int> &rows, const int states[4]);
     void setRowName(const QString &serial, const QString &name);
     void reRegister(const QString &serial);
