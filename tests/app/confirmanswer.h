@@ -56,6 +56,34 @@ private:
     bool m_cancelIsDefault = false;
 };
 
+// Reads and closes the next notice (the one-button box that says why
+// something did not happen).
+class Notice
+{
+public:
+    Notice()
+    {
+        m_poll.setInterval(5);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box->objectName() != QLatin1String(Confirm::NoticeName))
+                return;
+            ++m_shown;
+            m_text = box->text();
+            box->accept();
+        });
+        m_poll.start();
+    }
+
+    int shown() const { return m_shown; }
+    QString text() const { return m_text; }
+
+private:
+    QTimer m_poll;
+    int m_shown = 0;
+    QString m_text;
+};
+
 } // namespace ConfirmTest
 
 #endif // CONFIRMANSWER_H

@@ -132,6 +132,11 @@ private slots:
     void leavingAddDialogAddsNothing();
     void closeButtonReturnsMinusOne();
     void openReturnsTileId();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
+    void addThatCannotBeStoredLeavesNothing();
+    void damagedProjectIsNotOpened_data();
+    void damagedProjectIsNotOpened();
 
 private:
     shelltest::Fixture m_fixture;
@@ -344,6 +349,86 @@ void TestMatrixSystemDlg::openReturnsTileId()
     QCOMPARE(opened.count(), 1);
     QCOMPARE(opened.at(0).at(1).toString(), QStringLiteral("p3"));
     QVERIFY(!dialog.isVisible());
+}
+
+void TestMatrixSystemDlg::deleteAsksFirst_data()
+{
+    QTest::addColumn<bool>("agree");
+    QTest::newRow("删除") << true;
+    QTest::newRow("取消") << false;
+}
+
+void TestMatrixSystemDlg::deleteAsksFirst()
+{
+    QFETCH(bool, agree);
+    QVERIFY(MatrixDbSystemAdd(6, QStringLiteral("Plant B")) == 0);
+    const QString file = m_fixture.path(QStringLiteral("matrix_system_6.db"));
+    QMatrixSystemDlg dialog;
+
+    ConfirmTest::Answer answer(agree ? ConfirmTest::Choice::GoOn : ConfirmTest::Choice::Cancel);
+    press(button(tileFor(dialog, 6), "m_btnDelete"));
+
+    QCOMPARE(answer.asked(), 1);
+    QVERIFY(answer.cancelWasDefault());
+    // It names the project and says that its file goes.
+    QVERIFY(answer.text().contains(QStringLiteral("“Plant B”")));
+    QVERIFY(answer.text().contains(QStringLiteral("matrix_system_6.db")));
+    QCOMPARE(QFile::exists(file), !agree);
+    QCOMPARE(MatrixDbSystemGetName(6), agree ? QString() : QStringLiteral("Plant B"));
+    QCOMPARE(tilePlaces(dialog), agree ? QStringList() : QStringList { QStringLiteral("6@0,0") });
+}
+
+void TestMatrixSystemDlg::addThatCannotBeStoredLeavesNothing()
+{
+    // SQLite cannot write beside the new file: the project cannot be made.
+    QVERIFY(QDir().mkpath(m_fixture.path(QStringLiteral("matrix_system_1.db-journal"))));
+    QMatrixSystemDlg dialog;
+    ConfirmTest::Notice notice;
+    QCOMPARE(addThroughDialog(dialog, QStringLiteral("full disk")), 1);
+    QCOMPARE(notice.shown(), 1);
+    QVERIFY(notice.text().contains(QStringLiteral("“full disk”")));
+    QVERIFY(tilePlaces(dialog).isEmpty());
+    QCOMPARE(MatrixDbSystemGetNum(), 0);
+    QVERIFY(!QFile::exists(m_fixture.path(QStringLiteral("matrix_system_1.db"))));
+}
+
+void TestMatrixSystemDlg::damagedProjectIsNotOpened_data()
+{
+    QTest::addColumn<qint64>("keptBytes"); // -1: the file stays whole
+    QTest::newRow("sound") << qint64(-1);
+    QTest::newRow("truncated to its header") << qint64(50);
+    QTest::newRow("truncated after one page") << qint64(4096);
+}
+
+void TestMatrixSystemDlg::damagedProjectIsNotOpened()
+{
+    QFETCH(qint64, keptBytes);
+    QVERIFY(MatrixDbSystemAdd(2, QStringLiteral("Yard")) == 0);
+    const QString file = m_fixture.path(QStringLiteral("matrix_system_2.db"));
+    if (keptBytes >= 0)
+        QVERIFY(QFile(file).resize(keptBytes));
+    QMatrixSystemDlg dialog;
+    ConfirmTest::Notice notice;
+    QTimer::singleShot(0, &dialog, [&dialog]() { press(button(tileFor(dialog, 2), "m_btnOpen")); });
+    // A refused open leaves the dialog up; once the notice is read, leave it
+    // the user's way.
+    QTimer leave;
+    leave.setInterval(5);
+    connect(&leave, &QTimer::timeout, &dialog, [&]() {
+        if (notice.shown() && dialog.isVisible())
+            dialog.on_closeSignal();
+    });
+    leave.start();
+    dialog.exec();
+
+    const bool damaged = keptBytes >= 0;
+    QCOMPARE(notice.shown(), damaged ? 1 : 0);
+    QCOMPARE(dialog.selectedSystemId(), damaged ? -1 : 2);
+    if (damaged) {
+        QVERIFY(notice.text().contains(QStringLiteral("“Yard”")));
+        QVERIFY(notice.text().contains(QStringLiteral("matrix_system_2.db")));
+        QCOMPARE(QFileInfo(file).size(), keptBytes);
+    }
 }
 
 QTEST_MAIN(TestMatrixSystemDlg)
