@@ -2,6 +2,7 @@
 #include "framelesswindow.h"
 
 #include "halvex.h"
+#include "listeditorkit.h"
 #include "qcommonnodemanagerdlg.h"
 #include "qmainmenubtnform.h"
 #include "qmaintitleform.h"
@@ -100,10 +101,13 @@ void MainWindow::createMenuButtons()
 // whole widget tree (every row widget of every table) a second time; a page
 // that already has the content area as parent is only put into the layout.
 // Until the window is shown none of them is visible, and each is hidden
-// before that (addPagesToContent).
+// before that (addPagesToContent). The content area shows one page at a
+// time, so its pages fill their tables when first shown and make row widgets
+// only for the rows on screen: start-up does not grow with the project.
 void MainWindow::createPages()
 {
     QWidget *content = m_ui->m_widgetMenuContent;
+    ListEditorKit::markAsPageHost(content);
     m_mtxPage = new QMtxManagerDlg(content);
     m_zonePage = new QZoneManagerDlg(content);
     m_commonNodePage = new QCommonNodeManagerDlg(content);

@@ -145,13 +145,6 @@ void setupTable(QTableWidget *table, const QStringList &titles, Editing editing)
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-int insertRow(QTableWidget *table)
-{
-    const int row = table->rowCount();
-    table->insertRow(row);
-    return row;
-}
-
 void placeIdentifier(QTableWidget *table, int row, int column, const QString &text, const QVariant &userRole)
 {
     QTableWidgetItem *item = newItem(text, userRole);
@@ -179,18 +172,6 @@ void placeRowWidget(QTableWidget *table, int row, QWidget *widget)
 QWidget *cellParent(QTableWidget *table)
 {
     return table->viewport();
-}
-
-void clearRows(QTableWidget *table, QObject *page)
-{
-    const int opsColumn = table->columnCount() - 1;
-    while (table->rowCount() > 0) {
-        if (QWidget *ops = table->cellWidget(0, opsColumn)) {
-            QObject::disconnect(ops, nullptr, page, nullptr);
-            delete ops;
-        }
-        table->removeRow(0);
-    }
 }
 
 bool renameCell(QTableWidget *table, int row, int column, int nameColumn,
@@ -270,7 +251,7 @@ bool appendMemberRow(QTableWidget *table, uint storeId, uint kind, uint carriedI
     placeFixed(table, row, 0, memberIdText(kind, storeId), carriedId);
     placeFixed(table, row, 1, name, name);
     placeFixed(table, row, 2, kindText(kind), QVariant());
-    placeRowWidget(table, row, makeOps(carriedId, kind));
+    placeRowWidgetWhenSeen(table, row, [makeOps, carriedId, kind] { return makeOps(carriedId, kind); });
     return true;
 }
 
@@ -280,16 +261,18 @@ void appendSourceRow(QTableWidget *table, const QString &idText, uint id, const 
     const int row = insertRow(table);
     placeFixed(table, row, 0, idText, id);
     placeFixed(table, row, 1, name, nameRole == SourceNameRole::NameText ? QVariant(name) : QVariant(id));
-    auto *ops = new QDisplayAddListOps(id, kind, cellParent(table));
-    connectAdd(ops);
-    placeRowWidget(table, row, ops);
+    placeRowWidgetWhenSeen(table, row, [table, id, kind, connectAdd] {
+        auto *ops = new QDisplayAddListOps(id, kind, cellParent(table));
+        connectAdd(ops);
+        return ops;
+    });
 }
 
 void refreshCommonNodeSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd, uint kind,
                               SourceNameRole nameRole)
 {
     clearRows(table, page);
-    forEachStored(MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc, MatrixDbCommDevGetDeviceInfo,
+    fillRows(table, MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc, MatrixDbCommDevGetDeviceInfo,
                   MatrixDbCommDevGetInfoFree, [&](const COMM_DEVICE_DB_INFO &node) {
                       appendSourceRow(table, nodeIdText(node.id), node.id, *node.name, kind, nameRole, connectAdd);
                   });
@@ -298,7 +281,7 @@ void refreshCommonNodeSources(QTableWidget *table, QObject *page, const ConnectA
 void refreshSuperNodeSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd)
 {
     clearRows(table, page);
-    forEachStored(MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc,
+    fillRows(table, MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc,
                   MatrixDbSuperDevGetDeviceInfo, MatrixDbSuperDevGetDeviceInfoFree,
                   [&](const SUPER_DEVICE_DB_INFO &node) {
                       appendSourceRow(table, memberIdText(SuperNodeKind, node.id), node.id, *node.name,
@@ -309,7 +292,7 @@ void refreshSuperNodeSources(QTableWidget *table, QObject *page, const ConnectAd
 void refreshSetSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd)
 {
     clearRows(table, page);
-    forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo, MatrixDbSetGetInfoFree,
+    fillRows(table, MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo, MatrixDbSetGetInfoFree,
                   [&](const SET_LIST_INFO &set) {
                       appendSourceRow(table, memberIdText(SetKind, set.id), set.id, *set.name, SetKind,
                                       SourceNameRole::NameText, connectAdd);

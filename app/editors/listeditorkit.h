@@ -60,8 +60,46 @@ void setupTable(QTableWidget *table, const QStringList &titles, Editing editing)
 // Text alignment of every cell: AlignHCenter | AlignVCenter.
 constexpr int CellAlignment = 132;
 
-// Appends an empty row and returns its index.
+// Appends an empty row and returns its index; inside a RowBatch, hands out
+// the batch's reserved rows in order first.
 int insertRow(QTableWidget *table);
+
+// Rows appended in one go. Each insertRow on a visible table makes Qt re-lay
+// out every row widget already in it, so filling n rows one by one costs n²;
+// the batch sets the expected row count once, with the table's updates off,
+// and removes the reserved rows left unused when it ends.
+class RowBatch
+{
+public:
+    RowBatch(QTableWidget *table, int expectedRows);
+    ~RowBatch();
+    RowBatch(const RowBatch &) = delete;
+    RowBatch &operator=(const RowBatch &) = delete;
+
+private:
+    QTableWidget *m_table;
+    bool m_updatesWereEnabled;
+};
+
+// The list query protocol run into a table: one RowBatch of count rows
+// around forEachStored.
+template <typename Allocate, typename Fill, typename Release, typename Each>
+void fillRows(QTableWidget *table, int count, Allocate allocate, Fill fill, Release release, Each each)
+{
+    RowBatch batch(table, count);
+    StoredRecords::forEachStored(count, allocate, fill, release, each);
+}
+
+// Pages that live in a container showing one page at a time (the main
+// window's content area, marked with markAsPageHost) fill their tables when
+// first shown, and create row operation widgets only for rows on screen.
+// Pages on their own fill at once and create every row widget at once.
+void markAsPageHost(QWidget *container);
+bool isInPageHost(const QWidget *widget);
+
+// Runs fill now, or, inside a page host, when page is first shown. A refresh
+// of table before then (clearRows) makes the pending fill moot and drops it.
+void fillWhenShown(QWidget *page, QTableWidget *table, const std::function<void()> &fill);
 
 // List pages: places an identifier cell, then clears its editable flag.
 void placeIdentifier(QTableWidget *table, int row, int column, const QString &text, const QVariant &userRole);
@@ -77,6 +115,12 @@ void placeFixed(QTableWidget *table, int row, int column, const QString &text, c
 // Puts a row operation widget into the last column; the table owns it then.
 void placeRowWidget(QTableWidget *table, int row, QWidget *widget);
 
+// Makes the row's operation widget with make() and places it: at once, or,
+// inside a page host, once the row is first scrolled or resized into view.
+// make() builds the widget on cellParent(table) and connects it to the page.
+using MakeRowWidget = std::function<QWidget *()>;
+void placeRowWidgetWhenSeen(QTableWidget *table, int row, MakeRowWidget make);
+
 // The parent to build a row operation widget with: the widget the table
 // gives its cell widgets (its viewport). A widget born there takes the
 // page's style from the start, so its button's style sheet is not parsed and
@@ -85,7 +129,8 @@ void placeRowWidget(QTableWidget *table, int row, QWidget *widget);
 QWidget *cellParent(QTableWidget *table);
 
 // Empties the table: for each row, the widget of its last column is
-// disconnected from the page, deleted, and the row removed.
+// disconnected from the page and deleted; then the rows are removed at once.
+// Row widgets not made yet are forgotten.
 void clearRows(QTableWidget *table, QObject *page);
 
 // The list query protocol: count, allocate, fill, release.

@@ -26,7 +26,7 @@ QCommonNodeManagerDlg::QCommonNodeManagerDlg(QWidget *parent)
     refreshZoneChoices();
     for (int group = 0; group < GroupCount; ++group)
         m_ui->m_comGroupID->addItem(QString::number(group));
-    refreshList();
+    ListEditorKit::fillWhenShown(this, m_ui->m_tableCommonNodeList, [this] { refreshList(); });
 }
 
 QCommonNodeManagerDlg::~QCommonNodeManagerDlg() = default;
@@ -48,7 +48,7 @@ void QCommonNodeManagerDlg::refreshZoneChoices()
 void QCommonNodeManagerDlg::refreshList()
 {
     ListEditorKit::clearRows(m_ui->m_tableCommonNodeList, this);
-    ListEditorKit::forEachStored(MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc,
+    ListEditorKit::fillRows(m_ui->m_tableCommonNodeList, MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc,
                                  MatrixDbCommDevGetDeviceInfo, MatrixDbCommDevGetInfoFree,
                                  [this](const COMM_DEVICE_DB_INFO &node) { appendRow(node.id, *node.name); });
 }
@@ -59,9 +59,11 @@ void QCommonNodeManagerDlg::appendRow(uint id, const QString &name)
     const int row = ListEditorKit::insertRow(table);
     ListEditorKit::placeIdentifier(table, row, 0, ListEditorKit::nodeIdText(id), id);
     ListEditorKit::placeName(table, row, NameColumn, name, id);
-    auto *ops = new QCommonNodeManagerListOps(id, ListEditorKit::cellParent(table));
-    connect(ops, &QCommonNodeManagerListOps::deleteNodeSig, this, &QCommonNodeManagerDlg::on_deleteNodeSig);
-    ListEditorKit::placeRowWidget(table, row, ops);
+    ListEditorKit::placeRowWidgetWhenSeen(table, row, [=] {
+        auto *ops = new QCommonNodeManagerListOps(id, ListEditorKit::cellParent(table));
+        connect(ops, &QCommonNodeManagerListOps::deleteNodeSig, this, &QCommonNodeManagerDlg::on_deleteNodeSig);
+        return ops;
+    });
 }
 
 void QCommonNodeManagerDlg::on_deleteNodeSig(uint ID)

@@ -20,10 +20,10 @@ QSetContentManagerDlg::QSetContentManagerDlg(QWidget *parent)
     ListEditorKit::setupTable(m_ui->m_tableCommonNode, sourceTitles, Editing::None);
     ListEditorKit::setupTable(m_ui->m_tableSuperNode, sourceTitles, Editing::None);
     ListEditorKit::setupTable(m_ui->m_tableSet, sourceTitles, Editing::None);
-    refreshContent();
-    refreshCommonNodes();
-    refreshSuperNodes();
-    refreshSets();
+    ListEditorKit::fillWhenShown(this, m_ui->m_tableSetContent, [this] { refreshContent(); });
+    ListEditorKit::fillWhenShown(this, m_ui->m_tableCommonNode, [this] { refreshCommonNodes(); });
+    ListEditorKit::fillWhenShown(this, m_ui->m_tableSuperNode, [this] { refreshSuperNodes(); });
+    ListEditorKit::fillWhenShown(this, m_ui->m_tableSet, [this] { refreshSets(); });
 }
 
 QSetContentManagerDlg::~QSetContentManagerDlg() = default;
@@ -46,7 +46,7 @@ void QSetContentManagerDlg::refreshContent()
         connect(ops, &QSetContentManangerListOps::deleteSig, this, &QSetContentManagerDlg::on_deleteContentSig);
         return ops;
     };
-    ListEditorKit::forEachStored(
+    ListEditorKit::fillRows(table,
         MatrixDbSetContentGetNum(m_setId), MatrixDbSetContentGetInfoMalloc,
         [this](SET_INFO *members, int n) { return MatrixDbSetContentGetInfo(m_setId, members, n); },
         MatrixDbSetContentGetInfoFree,

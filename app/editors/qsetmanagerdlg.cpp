@@ -24,7 +24,7 @@ QSetManagerDlg::QSetManagerDlg(QWidget *parent)
     ListEditorKit::setupTable(m_ui->m_tableSetList,
                               { QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("操作") },
                               ListEditorKit::Editing::InPlace);
-    refreshList();
+    ListEditorKit::fillWhenShown(this, m_ui->m_tableSetList, [this] { refreshList(); });
 }
 
 QSetManagerDlg::~QSetManagerDlg() = default;
@@ -36,15 +36,17 @@ void QSetManagerDlg::appendRow(int id, const QString &name)
     // The set page alone shows set numbers in hexadecimal; the content pages use decimal.
     ListEditorKit::placeIdentifier(table, row, 0, QString::number(id, 16), id);
     ListEditorKit::placeName(table, row, NameColumn, name, id);
-    auto *ops = new QSetManagerListOps(id, ListEditorKit::cellParent(table));
-    connect(ops, &QSetManagerListOps::deleteSet, this, &QSetManagerDlg::on_deleteSetSig);
-    ListEditorKit::placeRowWidget(table, row, ops);
+    ListEditorKit::placeRowWidgetWhenSeen(table, row, [=] {
+        auto *ops = new QSetManagerListOps(id, ListEditorKit::cellParent(table));
+        connect(ops, &QSetManagerListOps::deleteSet, this, &QSetManagerDlg::on_deleteSetSig);
+        return ops;
+    });
 }
 
 void QSetManagerDlg::refreshList()
 {
     ListEditorKit::clearRows(m_ui->m_tableSetList, this);
-    ListEditorKit::forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo,
+    ListEditorKit::fillRows(m_ui->m_tableSetList, MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo,
                                  MatrixDbSetGetInfoFree,
                                  [this](const SET_LIST_INFO &set) { appendRow(int(set.id), *set.name); });
 }

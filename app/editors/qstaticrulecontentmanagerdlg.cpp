@@ -22,7 +22,7 @@ void refreshMembers(QTableWidget *table, QStaticRuleContentManagerDlg *page, uin
                     MemberFill fill, DeleteSlot onDelete)
 {
     ListEditorKit::clearRows(table, page);
-    ListEditorKit::forEachStored(
+    ListEditorKit::fillRows(table,
         count(rule), MatrixDbStaticRuleListMalloc,
         [rule, fill](unsigned int *ids, int n) { return fill(rule, ids, n); },
         [](unsigned int *ids, int) { return MatrixDbStaticRuleListFree(ids); },
@@ -30,9 +30,11 @@ void refreshMembers(QTableWidget *table, QStaticRuleContentManagerDlg *page, uin
             const int row = ListEditorKit::insertRow(table);
             ListEditorKit::placeFixed(table, row, 0, ListEditorKit::nodeIdText(node), node);
             ListEditorKit::placeFixed(table, row, 1, MatrixDbCommDevGetNameByID(node), node);
-            auto *ops = new QStaticRuleContentManagerListOps(node, ListEditorKit::cellParent(table));
-            QObject::connect(ops, &QStaticRuleContentManagerListOps::deleteSig, page, onDelete);
-            ListEditorKit::placeRowWidget(table, row, ops);
+            ListEditorKit::placeRowWidgetWhenSeen(table, row, [table, page, onDelete, node] {
+                auto *ops = new QStaticRuleContentManagerListOps(node, ListEditorKit::cellParent(table));
+                QObject::connect(ops, &QStaticRuleContentManagerListOps::deleteSig, page, onDelete);
+                return ops;
+            });
         });
 }
 

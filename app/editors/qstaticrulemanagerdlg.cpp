@@ -58,7 +58,7 @@ QStaticRuleManagerDlg::QStaticRuleManagerDlg(QWidget *parent)
     ListEditorKit::setupTable(m_ui->m_tableStaticRule,
                               { QStringLiteral("序号"), QStringLiteral("规则"), QStringLiteral("操作") },
                               ListEditorKit::Editing::None);
-    refreshList();
+    ListEditorKit::fillWhenShown(this, m_ui->m_tableStaticRule, [this] { refreshList(); });
 }
 
 QStaticRuleManagerDlg::~QStaticRuleManagerDlg() = default;
@@ -67,7 +67,7 @@ void QStaticRuleManagerDlg::refreshList()
 {
     ListEditorKit::clearRows(m_ui->m_tableStaticRule, this);
     int position = 0;
-    ListEditorKit::forEachStored(
+    ListEditorKit::fillRows(m_ui->m_tableStaticRule, 
         MatrixDbStaticRuleListGetNum(), MatrixDbStaticRuleListMalloc, MatrixDbStaticRuleListGetInfo,
         [](unsigned int *ids, int) { return MatrixDbStaticRuleListFree(ids); },
         [&](uint rule) { appendRow(++position, rule, ruleText(rule)); });
@@ -82,9 +82,11 @@ void QStaticRuleManagerDlg::appendRow(int position, uint rule, const QString &te
     ListEditorKit::placeFixed(table, row, 0, QString::number(position), int(rule));
     ListEditorKit::placeFixed(table, row, 1, text, int(rule));
     markIfIncomplete(row, text);
-    auto *ops = new QStaticRuleManagerListOps(rule, ListEditorKit::cellParent(table));
-    connect(ops, &QStaticRuleManagerListOps::deleteSig, this, &QStaticRuleManagerDlg::on_deleteSig);
-    ListEditorKit::placeRowWidget(table, row, ops);
+    ListEditorKit::placeRowWidgetWhenSeen(table, row, [=] {
+        auto *ops = new QStaticRuleManagerListOps(rule, ListEditorKit::cellParent(table));
+        connect(ops, &QStaticRuleManagerListOps::deleteSig, this, &QStaticRuleManagerDlg::on_deleteSig);
+        return ops;
+    });
 }
 
 // A rule without sources or destinations is neither sent to the matrices nor

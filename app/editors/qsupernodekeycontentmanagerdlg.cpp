@@ -49,7 +49,7 @@ void QSuperNodeKeyContentManagerDlg::refreshContent()
                 &QSuperNodeKeyContentManagerDlg::on_deleteContentSig);
         return ops;
     };
-    ListEditorKit::forEachStored(
+    ListEditorKit::fillRows(table,
         MatrixDbSuperDevKeyContentGetNum(superId, keyId), MatrixDbSuperDevKeyContentGetInfoMalloc,
         [superId, keyId](SUPER_DEVICE_KEY_CONTENT_INFO *info, int n) {
             return MatrixDbSuperDevKeyContentGetInfo(superId, keyId, info, n);

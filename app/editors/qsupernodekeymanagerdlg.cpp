@@ -53,7 +53,7 @@ void QSuperNodeKeyManagerdlg::refreshList()
 {
     const uint superId = m_superId;
     ListEditorKit::clearRows(m_ui->m_tableKeyList, this);
-    ListEditorKit::forEachStored(
+    ListEditorKit::fillRows(m_ui->m_tableKeyList, 
         MatrixDbSuperDevKeyGetKeyNum(superId), MatrixDbSuperDevKeyGetKeyInfoMalloc,
         [superId](SUPER_DEVICE_KEY_INFO *info, int n) { return MatrixDbSuperDevKeyGetKeyInfo(superId, info, n); },
         MatrixDbSuperDevKeyGetKeyInfoFree, [this](const SUPER_DEVICE_KEY_INFO &key) { appendRow(key.id, *key.name); });
@@ -66,9 +66,11 @@ void QSuperNodeKeyManagerdlg::appendRow(uint keyIndex, const QString &name)
     const int row = ListEditorKit::insertRow(table);
     ListEditorKit::placeIdentifier(table, row, 0, QString::number(number), number);
     ListEditorKit::placeName(table, row, NameColumn, name, number);
-    auto *ops = new QSuperNodeKeyManagerListOps(number, ListEditorKit::cellParent(table));
-    connect(ops, &QSuperNodeKeyManagerListOps::deleteSig, this, &QSuperNodeKeyManagerdlg::on_deleteKeySig);
-    ListEditorKit::placeRowWidget(table, row, ops);
+    ListEditorKit::placeRowWidgetWhenSeen(table, row, [=] {
+        auto *ops = new QSuperNodeKeyManagerListOps(number, ListEditorKit::cellParent(table));
+        connect(ops, &QSuperNodeKeyManagerListOps::deleteSig, this, &QSuperNodeKeyManagerdlg::on_deleteKeySig);
+        return ops;
+    });
 }
 
 void QSuperNodeKeyManagerdlg::on_deleteKeySig(int ID)

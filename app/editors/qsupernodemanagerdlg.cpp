@@ -42,7 +42,7 @@ QSuperNodeManagerDlg::QSuperNodeManagerDlg(QWidget *parent)
         m_ui->m_comID->addItem(QString::number(number));
     m_ui->m_comType->addItem(wirelessText());
     m_ui->m_comType->addItem(wiredText());
-    refreshList();
+    ListEditorKit::fillWhenShown(this, m_ui->m_tabelSuperNodeList, [this] { refreshList(); });
 }
 
 QSuperNodeManagerDlg::~QSuperNodeManagerDlg() = default;
@@ -50,7 +50,7 @@ QSuperNodeManagerDlg::~QSuperNodeManagerDlg() = default;
 void QSuperNodeManagerDlg::refreshList()
 {
     ListEditorKit::clearRows(m_ui->m_tabelSuperNodeList, this);
-    ListEditorKit::forEachStored(
+    ListEditorKit::fillRows(m_ui->m_tabelSuperNodeList, 
         MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc, MatrixDbSuperDevGetDeviceInfo,
         MatrixDbSuperDevGetDeviceInfoFree,
         [this](const SUPER_DEVICE_DB_INFO &node) { appendRow(node.id, *node.name, node.type); });
@@ -63,9 +63,11 @@ void QSuperNodeManagerDlg::appendRow(uint id, const QString &name, uint type)
     ListEditorKit::placeIdentifier(table, row, 0, QString::number(id & 0xFFu), id);
     ListEditorKit::placeName(table, row, NameColumn, name, id);
     ListEditorKit::placeFixed(table, row, 2, type == SUPER_DEVICE_TYPE_WIRELESS ? wirelessText() : wiredText(), name);
-    auto *ops = new QSuperNodeManagerListOps(id, ListEditorKit::cellParent(table));
-    connect(ops, &QSuperNodeManagerListOps::deleteSuperNodeSig, this, &QSuperNodeManagerDlg::on_deleteSuperNodeSig);
-    ListEditorKit::placeRowWidget(table, row, ops);
+    ListEditorKit::placeRowWidgetWhenSeen(table, row, [=] {
+        auto *ops = new QSuperNodeManagerListOps(id, ListEditorKit::cellParent(table));
+        connect(ops, &QSuperNodeManagerListOps::deleteSuperNodeSig, this, &QSuperNodeManagerDlg::on_deleteSuperNodeSig);
+        return ops;
+    });
 }
 
 void QSuperNodeManagerDlg::on_m_btnAdd_clicked()

@@ -23,7 +23,7 @@ QZoneManagerDlg::QZoneManagerDlg(QWidget *parent)
                               {QStringLiteral("区域ID"), QStringLiteral("区域ID(十六进制)"), QStringLiteral("区域名字"),
                                QStringLiteral("操作")},
                               ListEditorKit::Editing::InPlace);
-    refreshList();
+    ListEditorKit::fillWhenShown(this, m_ui->m_tableZoneWidget, [this] { refreshList(); });
 }
 
 QZoneManagerDlg::~QZoneManagerDlg() = default;
@@ -31,7 +31,7 @@ QZoneManagerDlg::~QZoneManagerDlg() = default;
 void QZoneManagerDlg::refreshList()
 {
     ListEditorKit::clearRows(m_ui->m_tableZoneWidget, this);
-    ListEditorKit::forEachStored(MatrixDbProxyGetNum(), MatrixDbProxyGetInfoMalloc, MatrixDbProxyGetInfo,
+    ListEditorKit::fillRows(m_ui->m_tableZoneWidget, MatrixDbProxyGetNum(), MatrixDbProxyGetInfoMalloc, MatrixDbProxyGetInfo,
                                  MatrixDbProxyGetInfoFree,
                                  [this](const PROXY_DB_INFO &zone) { appendRow(zone.id, *zone.name); });
 }
@@ -44,9 +44,11 @@ void QZoneManagerDlg::appendRow(int id, const QString &name)
     ListEditorKit::placeIdentifier(table, row, 0, QString::number(zone), zone);
     ListEditorKit::placeIdentifier(table, row, 1, ListEditorKit::nodeIdText(zone), zone);
     ListEditorKit::placeName(table, row, NameColumn, name, zone);
-    auto *ops = new QZoneManagerListOpIcon(zone, ListEditorKit::cellParent(table));
-    connect(ops, &QZoneManagerListOpIcon::deleteClicked, this, &QZoneManagerDlg::on_deleteClicked);
-    ListEditorKit::placeRowWidget(table, row, ops);
+    ListEditorKit::placeRowWidgetWhenSeen(table, row, [=] {
+        auto *ops = new QZoneManagerListOpIcon(zone, ListEditorKit::cellParent(table));
+        connect(ops, &QZoneManagerListOpIcon::deleteClicked, this, &QZoneManagerDlg::on_deleteClicked);
+        return ops;
+    });
 }
 
 void QZoneManagerDlg::on_deleteClicked(uint ID)

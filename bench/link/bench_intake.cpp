@@ -1,7 +1,8 @@
 // Intake benchmark: how many datagrams per second the transport and the report
 // handlers take in without loss, against a plain recvmmsg loop reading the same
-// traffic in the same run. Senders fire the text reports of 999 matrices and
-// their super node records at 127.0.0.1:23458. Run inside tests/netns-run.
+// traffic in the same run. Senders fire the text reports of 999 matrices (from
+// 128 addresses) and their super node records at 127.0.0.1:23458. Run inside
+// tests/netns-run.
 //
 //   bench_intake            full run: rate search, then 20,000/s for 10 s
 //   bench_intake --quick    a few seconds, for CI
@@ -35,7 +36,8 @@ namespace {
 
 const int Matrices = 999;
 const int SenderThreads = 4;
-const int AddressesPerThread = 2;
+// Enough addresses that none holds more than the 8 serials one sender may.
+const int AddressesPerThread = 32;
 const int ReceiveBuffer = 4 * 1024 * 1024;
 
 quint32 senderAddress(int index)

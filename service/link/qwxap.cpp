@@ -1,5 +1,8 @@
 #include "qwxap.h"
 
+#include "registry/qmatrixmanager.h"
+
+#include <QElapsedTimer>
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QUdpSocket>
@@ -94,6 +97,8 @@ void receiveOnlyJoinedGroups(QUdpSocket *socket)
 
 QWxap::QWxap(QObject *parent) : QObject(parent), m_groupA(GroupA)
 {
+    m_silenceClock.setInterval(SilenceTickMs);
+    connect(&m_silenceClock, &QTimer::timeout, this, &QWxap::silenceTick);
     std::memset(m_tx, 0, sizeof m_tx);
     std::memset(m_rx, 0, sizeof m_rx);
 }
@@ -111,6 +116,7 @@ void QWxap::closeSockets()
     }
     for (QUdpSocket *socket : m_sockets)
         delete socket;
+    m_silenceClock.stop();
     m_endpoints.clear();
     m_sockets.clear();
     m_ownAddresses.clear();
@@ -133,7 +139,7 @@ void QWxap::openSockets(const QList<QHostAddress> &addresses)
         m_sockets.push_back(socket);
         if (socket->state() == QAbstractSocket::BoundState) {
             m_ownAddresses.push_back(address.toIPv4Address());
-            watch(socket, false);
+            watch(socket, false, address.toIPv4Address());
         }
     }
 #if defined(Q_OS_LINUX)
@@ -142,6 +148,8 @@ void QWxap::openSockets(const QList<QHostAddress> &addresses)
     if (!m_ownAddresses.empty())
         openGroupReceiver();
 #endif
+    if (!m_ownAddresses.empty())
+        m_silenceClock.start();
     m_busy = 0;
     m_sequence = 0;
 }
@@ -182,14 +190,15 @@ void QWxap::openGroupReceiver()
         for (quint32 group : {GroupA, GroupB})
             socket->joinMulticastGroup(QHostAddress(group), iface);
     }
-    watch(socket, true);
+    watch(socket, true, 0);
 }
 
-void QWxap::watch(QUdpSocket *socket, bool groupReceiver)
+void QWxap::watch(QUdpSocket *socket, bool groupReceiver, quint32 local)
 {
     Endpoint endpoint;
     endpoint.socket = socket;
     endpoint.groupReceiver = groupReceiver;
+    endpoint.local = local;
     m_endpoints.push_back(endpoint);
     connect(socket, &QUdpSocket::readyRead, this, &QWxap::pollSockets);
 }
@@ -264,6 +273,37 @@ void QWxap::pollSockets()
     m_inPass = false;
 }
 
+bool QWxap::drainSockets(int budgetMs)
+{
+    if (m_inPass)
+        return false;
+    m_inPass = true;
+    QElapsedTimer spent;
+    spent.start();
+    bool emptied = false;
+    while (!emptied && spent.elapsed() <= budgetMs) {
+        emptied = true;
+        for (const Endpoint &endpoint : m_endpoints) {
+            // A batch per socket between looks at the clock.
+            for (int i = 0; i < 64 && readFrame(endpoint); ++i)
+                emptied = false;
+        }
+    }
+    m_inPass = false;
+    return emptied;
+}
+
+void QWxap::silenceTick()
+{
+    // A busy event loop may have left reports waiting: they are taken in
+    // before anyone is judged silent. When they cannot all be read in time
+    // (a flood), judging waits for a later tick.
+    QMatrixManager *registry = matrixManager();
+    if (!registry || !drainSockets(SilenceTickMs / 10))
+        return;
+    registry->expireSilent(trustClockMs());
+}
+
 bool QWxap::isOwnEcho(quint32 sender, quint16 port) const
 {
     if (port != Port)
@@ -283,7 +323,7 @@ bool QWxap::readFrame(const Endpoint &endpoint)
     const qint64 size = endpoint.socket->readDatagram(m_rx, sizeof m_rx, &m_from, &port);
     if (size < 0)
         return false;
-    dispatch(size, m_from.toIPv4Address(), port);
+    dispatch(size, m_from.toIPv4Address(), port, endpoint.local);
     return true;
 }
 
@@ -295,10 +335,10 @@ void QWxap::receiveDatagram(const char *data, qint64 size, quint32 sender, quint
     // it had been read from a socket.
     const qint64 kept = qMin<qint64>(size, qint64(sizeof m_rx));
     std::memcpy(m_rx, data, size_t(kept));
-    dispatch(size, sender, port);
+    dispatch(size, sender, port, 0);
 }
 
-void QWxap::dispatch(qint64 size, quint32 sender, quint16 port)
+void QWxap::dispatch(qint64 size, quint32 sender, quint16 port, quint32 local)
 {
     if (size > MaxFrame || size < HeaderSize) {
         ++m_dropped;
@@ -320,5 +360,5 @@ void QWxap::dispatch(qint64 size, quint32 sender, quint16 port)
     if (command == CMD_SUPER_NODE_QUERY)
         handleSuperNodeReport(sender, payload, length - HeaderSize);
     else if (command == CMD_TEXT_REPORT)
-        handleTextReport(payload, length - HeaderSize);
+        handleTextReport(sender, local, payload, length - HeaderSize);
 }

@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 
 #include <vector>
 
@@ -66,25 +67,37 @@ public:
     // tests and fuzzing.
     void receiveDatagram(const char *data, qint64 size, quint32 sender, quint16 port);
 
-    // The report handlers, entered for each 0xA2 and 0x52 frame.
-    void handleTextReport(const char *payload, int length);
+    // The report handlers, entered for each 0xA2 and 0x52 frame with the
+    // datagram's source address and the local address it arrived on (host
+    // order; local 0 when unknown).
+    void handleTextReport(unsigned int sender, unsigned int local, const char *payload, int length);
     void handleSuperNodeReport(unsigned int sender, const char *payload, int length);
+    // A text report without its datagram (tests, fuzzing): believed as stated.
+    void handleTextReport(const char *payload, int length) { handleTextReport(0, 0, payload, length); }
+
+    // How often the registry's silence clock looks for matrices to forget.
+    static constexpr int SilenceTickMs = 500;
+    // Reads whatever waits in the sockets, for at most budgetMs; true when
+    // every socket was emptied.
+    bool drainSockets(int budgetMs);
 
 private:
     struct Endpoint {
         QUdpSocket *socket = nullptr;
         bool pending = false;
         bool groupReceiver = false;
+        quint32 local = 0; // the address it is bound to, 0 for the group receiver
     };
 
     void closeSockets();
     QUdpSocket *openSendingSocket(const QHostAddress &address);
     void openGroupReceiver();
-    void watch(QUdpSocket *socket, bool groupReceiver);
+    void watch(QUdpSocket *socket, bool groupReceiver, quint32 local);
+    void silenceTick();
     // Reads one datagram and dispatches it; false when none was waiting.
     bool readFrame(const Endpoint &endpoint);
     // Checks and dispatches the size-byte datagram in the receive buffer.
-    void dispatch(qint64 size, quint32 sender, quint16 port);
+    void dispatch(qint64 size, quint32 sender, quint16 port, quint32 local);
     bool isOwnEcho(quint32 sender, quint16 port) const;
 
     // Members in the order of the design: transmit buffer, busy mark, sequence
@@ -103,6 +116,7 @@ private:
     bool m_inPass = false;
     quint64 m_accepted = 0;
     quint64 m_dropped = 0;
+    QTimer m_silenceClock;
 };
 
 #endif // HALVEX_QWXAP_H

@@ -24,6 +24,8 @@ public:
     void serial(char (&out)[SerialMax + 1]) const;
     // Keys not given leave their field 0; a repeated key gives its last value.
     void baseCfg(MATRIX_BASE_CFG *out) const;
+    // The "IPAddress" value as inet_addr gives it (network order), 0 when absent.
+    unsigned int statedAddress() const { return address(IPAddress); }
     // Cut to ChannelListMax characters.
     void channelList(char (&out)[ChannelListMax + 1]) const;
 

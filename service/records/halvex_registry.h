@@ -99,4 +99,39 @@ HALVEX_API void MatrixManagerregisterReportMatrixCallback(void (*callback)(QStri
 // Calls every callback with serial when the matrix's base-info and rule flags are set.
 HALVEX_API void MatrixManagerreportMatrix(QString serial);
 
+// ---- Trust: what the network itself tells about a matrix -------------------------
+// A matrix is believed only for the address its reports come from. Its entry
+// leaves the registry when it has not been heard for 10 s, or for five of its
+// report intervals when it reports more slowly, and its next report admits it
+// afresh. One source address holds at most 8 serials and the registry at most
+// 4,096; reports of further serials are not admitted.
+
+/* Trust flags of a heard matrix (bit mask). */
+enum MATRIX_TRUST_FLAG {
+    MATRIX_TRUST_ADDRESS_MISMATCH = 1, /* its reports state another "IPAddress" than the one they come from */
+    MATRIX_TRUST_CONFLICT = 2          /* its serial is heard from two source addresses */
+};
+
+struct MATRIX_HEALTH_INFO {
+    unsigned int flags;          /* MATRIX_TRUST_FLAG bits; 0 when the matrix is trusted */
+    unsigned int senderIp;       /* host order: source address of the reports it is registered from */
+    unsigned int statedIp;       /* host order: "IPAddress" stated in its latest report */
+    unsigned int otherSenderIp;  /* host order: the second sender while in conflict, else 0 */
+    unsigned int localIp;        /* host order: local address its latest report arrived on, 0 when unknown */
+    long long lastHeardMs;       /* QDateTime::currentMSecsSinceEpoch() of its latest report */
+    int reportIntervalMs;        /* smoothed interval between its reports; 0 until two were heard */
+};
+
+// Copies what the registry knows about how a matrix is heard into *out.
+//   serial  the matrix's serial (exact, case-sensitive)
+//   out     filled on success; untouched on failure
+// Returns 0; -1 when the serial is not found or out is null. An entry made with
+// MatrixManageraddMatrix and never heard answers all fields 0.
+HALVEX_API int MatrixManagerGetHealth(QString serial, MATRIX_HEALTH_INFO *out);
+
+// The number of distinct serials heard since start that were not admitted
+// because their source address already held 8 serials or the registry was full
+// (past some hundred thousand such serials, repeats may be counted again).
+HALVEX_API int MatrixManagerGetIgnoredCount();
+
 #endif // HALVEX_REGISTRY_H

@@ -2,7 +2,8 @@
 #define HALVEX_STORE_H
 
 // The project store: the project list in "MatrixMs.db" and one SQLite database
-// per project ("matrix_system_<id>.db"), both in the program's directory.
+// per project ("matrix_system_<id>.db"), both in the data directory (see
+// MatrixDbDataDirectory).
 //
 // Result codes of every writing, count and fill function:
 //    0 / n >= 0  success, or the number of rows counted or records filled
@@ -18,7 +19,7 @@
 // any step fails; lookups returning a type give 0. Nothing throws.
 // Names and serials are bound parameters: any text is stored as given. Table
 // names carry only the decimal rendering of the unsigned identifiers.
-// The database files lie in the program's directory ("MatrixMs.db" and
+// The database files lie in the data directory ("MatrixMs.db" and
 // "matrix_system_<id>.db"); no configuration is read.
 // All functions must be called from the thread that called MatrixDbInitial.
 
@@ -28,8 +29,20 @@
 
 // ---- Projects --------------------------------------------------------------
 
-// Creates the project list store for "MatrixMs.db"; opens nothing. The file
-// comes with the program, holding an empty matrix_system_list. Returns 0.
+// The data directory: where the database files and the export files live.
+// It is the running executable's own directory when the user may create files
+// there (a portable copy, the build folder); otherwise (an installed program)
+// the user's application data directory, QStandardPaths::AppDataLocation of
+// the running application (for the program ~/.local/share/Corvane on Linux),
+// created with its parents when missing. Decided at the first call of this or
+// any store function and kept for the life of the process. Needs the
+// QCoreApplication object to exist. Returns the absolute path, without a
+// trailing separator; it is returned even when it could not be created, and
+// the store's statements then fail.
+HALVEX_API QString MatrixDbDataDirectory();
+// Creates the project list store for "MatrixMs.db" in the data directory; opens
+// no connection. A data directory without "MatrixMs.db" gets one holding an
+// empty matrix_system_list; an existing file is never changed. Returns 0.
 HALVEX_API int MatrixDbInitial();
 // Creates the project's store objects for matrix_system_<id>.db (opening the
 // matrix, key, key content, static rule and zone connections now). Creates no

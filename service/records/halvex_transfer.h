@@ -97,8 +97,8 @@ HALVEX_API void MatrixExportCfgInitialize();
 // Destroys the exporter object, if there is one.
 HALVEX_API void MatrixExportCfgDeinitialize();
 // Writes the super node programming the registry holds for the matrix to the file
-// "<serial>_Config_<yyyy-MM-dd hh-mm-ss>" (local time) in the program's
-// directory, overwriting a file of that name. Characters of the serial that could
+// "<serial>_Config_<yyyy-MM-dd hh-mm-ss>" (local time) in the data
+// directory (MatrixDbDataDirectory), overwriting a file of that name. Characters of the serial that could
 // lead elsewhere (path separators, runs of dots, control and reserved characters)
 // become '_', so the file always lands in that directory. Lines, UTF-8, each ended
 // by a line feed: "SuperNode:%08X" per super node, "    Key:%08X" per key,

@@ -3,6 +3,7 @@
 
 #include "halvex_registry.h"
 #include "link/tokenizer.h"
+#include "registry/qmatrixmanager.h"
 #include "link/wxap.h"
 
 #include <cstring>
@@ -80,6 +81,10 @@ void MatrixManagerGetMatrixSuperNode(QString serial)
                                char((id >> 24) & 0xFF)};
         WxapQuerySuperNode(address, query, sizeof query);
     }
+    // Records are taken in only for what was asked.
+    QMatrixManager *registry = matrixManager();
+    if (MatrixEntry *entry = registry ? registry->find(serial) : nullptr)
+        entry->hearing.askedSupers = 0xFFFFFFFFu;
 }
 
 void MatrixManagerreportMatrixSuperNode(QString serial, char *record, int length)

@@ -61,6 +61,8 @@ int QMatrixManager::removeMatrix(const QString &serial)
     if (!entry)
         return -1;
     m_index.remove(serial);
+    if (entry->hearing.heard)
+        countSender(entry->hearing.senderIp, -1);
     forgetLast();
     m_matrices.erase(std::find_if(m_matrices.begin(), m_matrices.end(),
                                   [entry](const auto &item) { return item.get() == entry; }));
@@ -70,6 +72,7 @@ int QMatrixManager::removeMatrix(const QString &serial)
 int QMatrixManager::clearMatrix()
 {
     m_index.clear();
+    m_perSender.clear();
     forgetLast();
     m_matrices.clear();
     return 0;

@@ -7,6 +7,7 @@
 #include "halvex_records.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -39,6 +40,21 @@ struct RuleEntry {
     NodeList dst;
 };
 
+// How a matrix is heard: who sends its reports, what they state, and when.
+// Times are on the registry's monotonic clock (trustClockMs).
+struct Hearing {
+    bool heard = false;             // a report made or reached this entry
+    unsigned int senderIp = 0;      // the source address it is registered from
+    unsigned int statedIp = 0;      // "IPAddress" of its latest report, host order
+    unsigned int localIp = 0;       // local address its latest report arrived on, 0 unknown
+    unsigned int otherSenderIp = 0; // another source heard for the serial within the window
+    unsigned int movedToIp = 0;     // address our base settings download asked it to take
+    qint64 lastHeardMs = 0;
+    qint64 otherLastHeardMs = 0;
+    int reportIntervalMs = 0;
+    quint32 askedSupers = 0;        // bit n - 1: super node n has been queried
+};
+
 struct MatrixEntry {
     QString serial;
     MATRIX_BASE_CFG baseCfg = {0, 0, 0, 0, 0, 0, 0};
@@ -51,7 +67,26 @@ struct MatrixEntry {
     // Where the last rule and super node lookups succeeded.
     size_t ruleHint = 0;
     size_t superHint = 0;
+    Hearing hearing;
 };
+
+// What a report's datagram says about its sender. sender 0 means unknown (a
+// report handed over without its datagram): it is believed as stated.
+struct Witness {
+    unsigned int sender = 0;
+    unsigned int stated = 0;
+    unsigned int local = 0;
+    qint64 nowMs = 0;
+};
+
+enum class Heard {
+    Ignored, // a new serial past the flood caps: not admitted
+    Refused, // a second sender for a known serial: its report is not taken in
+    Taken,   // the entry's own sender: take the report in by the flags
+};
+
+// Milliseconds on a monotonic clock, the time base of every Hearing.
+qint64 trustClockMs();
 
 using ReportMatrixCallback = void (*)(QString);
 
@@ -107,8 +142,35 @@ public:
     void registerCallback(ReportMatrixCallback callback);
     void reportMatrix(const QString &serial);
 
+    // ---- Trust (trust.cpp) ----
+    static constexpr int MaxSerialsPerSender = 8;
+    static constexpr int MaxMatrices = 4096;
+    static constexpr qint64 SilenceMs = 10000;
+    static constexpr int SilenceIntervals = 5;
+
+    // Registers what a text report's datagram witnessed for serial, admitting
+    // the serial when it is new and the caps allow.
+    Heard hear(const QString &serial, const Witness &witness);
+    // Ends conflicts whose other sender fell silent and removes the entries not
+    // heard within their silence window; returns how many left.
+    int expireSilent(qint64 nowMs);
+    // The silence window of an entry.
+    static qint64 silenceWindow(const Hearing &hearing);
+    // MATRIX_TRUST_FLAG bits of an entry.
+    static unsigned int trustFlags(const MatrixEntry &entry);
+    // 0 when sending on behalf of serial may go out (also for a serial not in
+    // the registry); -4 while in conflict; -5 while its address is in doubt.
+    int sendRefusal(const QString &serial) const;
+    // The last entry in registry order registered from sender, or null.
+    MatrixEntry *lastFromSender(unsigned int sender) const;
+    int ignoredCount() const { return m_ignored; }
+
 private:
     void forgetLast();
+    void countSender(unsigned int sender, int delta);
+    void noteIgnored(const QString &serial, unsigned int sender, qint64 nowMs);
+    void takeSender(MatrixEntry &entry, unsigned int sender);
+    static void forgetParts(MatrixEntry &entry);
 
     std::vector<std::unique_ptr<MatrixEntry>> m_matrices;
     QHash<QString, MatrixEntry *> m_index;
@@ -117,6 +179,11 @@ private:
     mutable MatrixEntry *m_last = nullptr;
     mutable QString m_lastAsked;
     QList<ReportMatrixCallback> m_callbacks;
+
+    QHash<unsigned int, int> m_perSender;
+    QSet<uint> m_ignoredSerials;
+    QHash<unsigned int, qint64> m_floodLogged;
+    int m_ignored = 0;
 };
 
 // The registry behind the exported functions; null before MatrixManagerInitial.

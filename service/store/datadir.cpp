@@ -2,6 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
 
 namespace halvex {
 namespace store {
@@ -14,12 +19,43 @@ QString &overrideDirectory()
     return directory;
 }
 
+QString &chosenDirectory()
+{
+    static QString directory;
+    return directory;
+}
+
+bool createEmptyList(const QString &path)
+{
+    const QString connection = QStringLiteral("halvex_new_project_list");
+    bool created = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            created = query.exec(
+                QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
+            query.finish();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return created;
+}
+
 } // namespace
 
 QString dataDirectory()
 {
     const QString &directory = overrideDirectory();
-    return directory.isEmpty() ? QCoreApplication::applicationDirPath() : directory;
+    if (!directory.isEmpty())
+        return directory;
+    QString &chosen = chosenDirectory();
+    if (chosen.isEmpty())
+        chosen = chooseDataDirectory(QCoreApplication::applicationDirPath(),
+                                     QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    return chosen;
 }
 
 QString dataFilePath(const QString &fileName)
@@ -30,6 +66,35 @@ QString dataFilePath(const QString &fileName)
 void setDataDirectoryForTesting(const QString &directory)
 {
     overrideDirectory() = directory;
+}
+
+bool dataDirectoryIsSet()
+{
+    return !overrideDirectory().isEmpty();
+}
+
+QString chooseDataDirectory(const QString &executableDirectory, const QString &userDirectory)
+{
+    const QFileInfo executable(executableDirectory);
+    if (executable.isDir() && executable.isWritable())
+        return executableDirectory;
+    QDir().mkpath(userDirectory);
+    return userDirectory;
+}
+
+bool provideProjectList(const QString &directory)
+{
+    const QString target = directory + QDir::separator() + QStringLiteral("MatrixMs.db");
+    if (QFileInfo::exists(target))
+        return true;
+    // Made under another name and renamed, so that a start interrupted half
+    // way never leaves a list without its table where the store looks.
+    const QString partial = target + QStringLiteral(".partial");
+    QFile::remove(partial);
+    if (createEmptyList(partial) && QFile::rename(partial, target))
+        return true;
+    QFile::remove(partial);
+    return QFileInfo::exists(target);
 }
 
 } // namespace store

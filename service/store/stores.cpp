@@ -10,6 +10,8 @@
 
 #include "halvex_store.h"
 
+#include <QDir>
+
 namespace halvex {
 namespace store {
 
@@ -112,8 +114,18 @@ void releaseAllStores()
 
 using namespace halvex::store;
 
+QString MatrixDbDataDirectory()
+{
+    return QDir::toNativeSeparators(dataDirectory());
+}
+
 int MatrixDbInitial()
 {
+    // An installed program starts with no list in the user's directory, and a
+    // portable copy may have lost its own; a directory set by a test or a tool
+    // is used exactly as given.
+    if (!dataDirectoryIsSet())
+        provideProjectList(dataDirectory());
     Stores &s = stores();
     delete s.systemList;
     s.systemList = nullptr;

@@ -1,6 +1,7 @@
 #include "transfer/transfer_send.h"
 #include "transfer/transfer_texts.h"
 
+#include "halvex_platform.h"
 #include "halvex_registry.h"
 #include "halvex_transfer.h"
 
@@ -15,7 +16,9 @@ void MatrixManagerDownloadBaseInfo(QString serial)
     // never received; whatever happens below, the flag is cleared so that the
     // matrix's next report puts back what it really holds.
     const QByteArray text = transfer::baseInfoText(serial, cfg);
-    if (!transfer::serialFitsText(serial)) {
+    if (transfer::trustRefusal(serial, "base settings")) {
+        // Said in the debug log already.
+    } else if (!transfer::serialFitsText(serial)) {
         qDebug().noquote() << QStringLiteral("base settings download: a serial holding a line feed or NUL cannot head "
                                              "the settings text; nothing sent");
     } else if (text.size() > transfer::kMaxBaseInfoText) {
@@ -25,7 +28,8 @@ void MatrixManagerDownloadBaseInfo(QString serial)
                                   .arg(text.size())
                                   .arg(transfer::kMaxBaseInfoText);
     } else {
-        transfer::sendConfigText(MatrixManagerGetSrcIP(serial), text);
+        if (transfer::sendConfigText(MatrixManagerGetSrcIP(serial), text) == 0)
+            transfer::expectAddress(serial, ntohl(cfg.ipAddress));
     }
     MatrixManagerclearBaseInfoGetFlag(serial);
 }

@@ -1,5 +1,7 @@
 #include "transfer/qexportcfg.h"
 
+#include "store/datadir.h"
+
 #include "halvex_registry.h"
 #include "halvex_transfer.h"
 
@@ -78,5 +80,5 @@ void MatrixExportCfgGenericFile(QString serial)
     // The export needs nothing the exporter object holds, so it works without one too.
     const QExportCfg local;
     const QExportCfg &cfg = exporter ? *exporter : local;
-    cfg.writeFile(QCoreApplication::applicationDirPath(), serial, QDateTime::currentDateTime());
+    cfg.writeFile(halvex::store::dataDirectory(), serial, QDateTime::currentDateTime());
 }

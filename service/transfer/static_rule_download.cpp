@@ -4,6 +4,7 @@
 #include "halvex_registry.h"
 #include "halvex_store.h"
 #include "halvex_transfer.h"
+#include "registry/qmatrixmanager.h"
 
 #include <QDebug>
 #include <QVector>
@@ -109,6 +110,8 @@ int sendChannelList(const QString &serial, const QList<RuleMembers> &rules, cons
 
 int MatrixDbDownloadStaticRule(QString serial)
 {
+    if (const int refused = transfer::trustRefusal(serial, "static rule"))
+        return refused;
     const int sent = sendChannelList(serial, storeRules(), "static");
     if (sent < 0)
         return sent;
@@ -119,6 +122,8 @@ int MatrixDbDownloadStaticRule(QString serial)
 
 void MatrixManagerDownloadMatrixRule(QString serial)
 {
+    if (transfer::trustRefusal(serial, "registry rule"))
+        return;
     if (sendChannelList(serial, registryRules(serial), "registry") < 0)
         return;
     MatrixManagerclearRule(serial);

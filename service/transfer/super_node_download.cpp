@@ -169,6 +169,8 @@ Plan registryPlan(const QString &serial)
 
 int MatrixDbDownloadSuperNode(QString serial)
 {
+    if (const int refused = transfer::trustRefusal(serial, "super node"))
+        return refused;
     const Plan frames = storePlan(serial);
     if (frames.tooLong)
         return -2;
@@ -190,6 +192,8 @@ int MatrixDbDownloadSuperNode(QString serial)
 
 void MatrixManagerDownloadMatrixSuperNode(QString serial)
 {
+    if (transfer::trustRefusal(serial, "registry super node"))
+        return;
     const Plan frames = registryPlan(serial);
     if (frames.tooLong)
         return;
@@ -201,11 +205,15 @@ void MatrixManagerDownloadMatrixSuperNode(QString serial)
 
 void MatrixManagerDownloadMatrixSuperNodeClear(QString serial, unsigned int super)
 {
+    if (transfer::trustRefusal(serial, "super node clearing"))
+        return;
     transfer::sendSuperNodePayload(MatrixManagerGetSrcIP(serial), transfer::clearOnePayload(super));
 }
 
 void MatrixManagerDownloadClearAllSuperNode(QString serial)
 {
+    if (transfer::trustRefusal(serial, "super node clearing"))
+        return;
     transfer::sendSuperNodePayload(MatrixManagerGetSrcIP(serial), transfer::clearAllPayload());
 }
 

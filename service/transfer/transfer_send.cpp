@@ -1,6 +1,9 @@
 #include "transfer/transfer_send.h"
 
 #include "link/wxap.h"
+#include "registry/qmatrixmanager.h"
+
+#include <QDebug>
 
 namespace transfer {
 
@@ -13,6 +16,28 @@ int sendConfigText(unsigned int address, const QByteArray &text)
 int sendSuperNodePayload(unsigned int address, const QByteArray &payload)
 {
     return WxapSendSuperNode(address, payload.constData(), payload.size());
+}
+
+int trustRefusal(const QString &serial, const char *download)
+{
+    const QMatrixManager *registry = matrixManager();
+    const int refused = registry ? registry->sendRefusal(serial) : 0;
+    if (refused == -4)
+        qDebug().noquote() << QStringLiteral("%1 download for %2: the serial is heard from two addresses; nothing sent")
+                                  .arg(QLatin1String(download), serial);
+    else if (refused == -5)
+        qDebug().noquote() << QStringLiteral("%1 download for %2: its reports state another address than they come "
+                                             "from; nothing sent")
+                                  .arg(QLatin1String(download), serial);
+    return refused;
+}
+
+void expectAddress(const QString &serial, unsigned int address)
+{
+    const QMatrixManager *registry = matrixManager();
+    MatrixEntry *entry = registry ? registry->find(serial) : nullptr;
+    if (entry && entry->hearing.heard && address != entry->hearing.senderIp)
+        entry->hearing.movedToIp = address;
 }
 
 } // namespace transfer

@@ -4,6 +4,7 @@
 #include "halvex_link.h"
 #include "halvex_platform.h"
 #include "halvex_registry.h"
+#include "halvex_transfer.h"
 #include "link/qwxap.h"
 #include "link/wxap.h"
 #include "qmatrixsim.h"
@@ -141,9 +142,11 @@ private slots:
         QCOMPARE(m_sim->queriesAnswered(), 32);
     }
 
-    // Super node answers belong to whoever stated the sender's address, the
-    // matrix added last winning, whatever address the text report came from.
-    void answersMatchTheStatedAddress()
+    // A report is believed only for the address it comes from: a serial that
+    // states the simulator's address from another host is listed as a
+    // mismatch, nothing is asked on its behalf, and the simulator's answers
+    // stay the simulator's.
+    void answersBelongToTheSender()
     {
         m_sim->reportNow();
         waitForEntry(Serial);
@@ -151,10 +154,18 @@ private slots:
         QVERIFY(peer.bind(QHostAddress(QStringLiteral("127.0.0.5")), 0));
         const QByteArray alias("DevType:2\nSerial:ALIAS\nIPAddress:127.0.0.2\nMtxChannelList:0,\n");
         peer.writeDatagram(header(0xA2, 12 + alias.size()) + alias, QHostAddress(QStringLiteral("127.0.0.1")), 23458);
-        waitForEntry(QStringLiteral("ALIAS"));
-        QCOMPARE(MatrixManagerGetSrcIP(QStringLiteral("ALIAS")), 0x7F000002u);
-        QCOMPARE(nodes(QStringLiteral("ALIAS"), Super6, 0), (QList<unsigned int>{0x10, 0x20}));
-        QCOMPARE(m_sim->queriesAnswered(), 64);
+        MATRIX_HEALTH_INFO health = {};
+        QTRY_COMPARE(MatrixManagerGetHealth(QStringLiteral("ALIAS"), &health), 0);
+        QCOMPARE(health.flags, unsigned(MATRIX_TRUST_ADDRESS_MISMATCH));
+        QCOMPARE(health.senderIp, 0x7F000005u);
+        QCOMPARE(health.statedIp, 0x7F000002u);
+        QVERIFY(!MatrixManagergetSuperGetFlag(QStringLiteral("ALIAS")));
+        m_sim->reportNow();
+        QTRY_COMPARE(int(wxapInstance()->framesAccepted()), 32 + 3);
+        QCOMPARE(m_sim->queriesAnswered(), 32);
+        QCOMPARE(MatrixManagergetSuperNum(QStringLiteral("ALIAS")), 0);
+        QCOMPARE(MatrixManagerGetHealth(Serial, &health), 0);
+        QCOMPARE(health.flags, 0u);
     }
 
     void channelListDownloadRoundTrip()
@@ -182,12 +193,17 @@ private slots:
     {
         m_sim->reportNow();
         waitForEntry(Serial);
-        QCOMPARE(WxapSendText(MatrixManagerGetSrcIP(Serial),
-                              "Serial:SIM0001\nIPAddress:127.0.0.3\nNetmask:255.255.0.0\nGateway:127.0.0.1\n"
-                              "ManagerIp:127.0.0.1\nBackupMsIp:127.0.0.4\nJBDepth:-60\n"),
-                 0);
-        MatrixManagerclearBaseInfoGetFlag(Serial);
+        // The download we send moves it: its reports from the new address are
+        // its own at once, no second sender.
+        MATRIX_BASE_CFG chosen = {7, inet_addr("127.0.0.3"), inet_addr("255.255.0.0"), inet_addr("127.0.0.1"),
+                                  inet_addr("127.0.0.1"), inet_addr("127.0.0.4"), -60};
+        QCOMPARE(MatrixManagerSetBaseCfg(Serial, &chosen), 0);
+        MatrixManagerDownloadBaseInfo(Serial);
         QTRY_COMPARE(MatrixManagerGetSrcIP(Serial), 0x7F000003u);
+        MATRIX_HEALTH_INFO health = {};
+        QCOMPARE(MatrixManagerGetHealth(Serial, &health), 0);
+        QCOMPARE(health.flags, 0u);
+        QCOMPARE(health.senderIp, 0x7F000003u);
         QCOMPARE(m_sim->address(), QHostAddress(QStringLiteral("127.0.0.3")));
         MATRIX_BASE_CFG cfg = {};
         MatrixManagerGetBaseCfg(Serial, &cfg);

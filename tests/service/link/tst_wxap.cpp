@@ -363,15 +363,20 @@ private slots:
         QCOMPARE(MatrixManagergetMatrixs(), (QStringList{"A1", "B1", "A2", "A3"}));
     }
 
+    // Every datagram of a burst is read; one sender's serials past the eighth
+    // are read and not admitted.
     void burstIsReadWhole()
     {
         const int reports = 300;
+        const quint64 before = wxapInstance()->framesAccepted();
+        const int ignoredBefore = MatrixManagerGetIgnoredCount();
         for (int i = 0; i < reports; ++i) {
             const QByteArray datagram = frame(0xA2, report("B" + QByteArray::number(i)));
             QCOMPARE(m_peer->writeDatagram(datagram, QHostAddress(Library), 23458), qint64(datagram.size()));
         }
-        QTRY_COMPARE(MatrixManagergetMatrixNum(), reports);
-        QCOMPARE(MatrixManagergetMatrixs().last(), QStringLiteral("B299"));
+        QTRY_COMPARE(wxapInstance()->framesAccepted(), before + reports);
+        QCOMPARE(MatrixManagergetMatrixs(), (QStringList{"B0", "B1", "B2", "B3", "B4", "B5", "B6", "B7"}));
+        QCOMPARE(MatrixManagerGetIgnoredCount(), ignoredBefore + reports - 8);
     }
 
     void withoutIPv4NothingIsSent()

@@ -2,6 +2,7 @@
 // content and place.
 
 #include "halvex.h"
+#include "store/datadir.h"
 #include "transfer/qexportcfg.h"
 
 #include <QDir>
@@ -36,6 +37,7 @@ private slots:
     void emptyOrUnknownSerial_data();
     void emptyOrUnknownSerial();
     void directoryMissing();
+    void writesBesideTheStoreFiles();
     void exportedFunctionsWriteBesideTheProgram_data();
     void exportedFunctionsWriteBesideTheProgram();
 
@@ -129,6 +131,15 @@ void TestExportCfg::directoryMissing()
 {
     QCOMPARE(QExportCfg().writeFile(m_dir->filePath(QStringLiteral("absent")), QStringLiteral("AB12"), kWhen),
              QString());
+}
+
+void TestExportCfg::writesBesideTheStoreFiles()
+{
+    halvex::store::setDataDirectoryForTesting(m_dir->path());
+    MatrixExportCfgGenericFile(QString());
+    halvex::store::setDataDirectoryForTesting(QString());
+    const QStringList written = QDir(m_dir->path()).entryList({QStringLiteral("_Config_*")}, QDir::Files);
+    QCOMPARE(written.size(), 1);
 }
 
 void TestExportCfg::exportedFunctionsWriteBesideTheProgram_data()

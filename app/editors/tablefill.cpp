@@ -1,0 +1,234 @@
+// How the list editor kit fills big tables: rows reserved at once, pages in
+// the main window filled when first shown, and row operation widgets made
+// only for rows that come on screen. A row widget is a small form whose
+// button carries its own style sheet, parsed again for every widget; with
+// thousands of rows, making them all up front costs seconds and hundreds of
+// megabytes, while a screenful costs a few milliseconds.
+
+#include "listeditorkit.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include <vector>
+
+namespace ListEditorKit {
+
+namespace {
+
+const char *const pageHostProperty = "listEditorKitPageHost";
+const char *const batchNextProperty = "listEditorKitBatchNext";
+const char *const batchEndProperty = "listEditorKitBatchEnd";
+const char *const pendingRowsName = "listEditorKitPendingRows";
+const char *const pendingFillName = "listEditorKitPendingFill";
+
+// Rows beyond the last one on screen that get their widget too, so that a
+// short scroll finds them ready.
+const int rowsAhead = 8;
+
+// The row widgets of one table that are not made yet, by row. It makes them
+// when their rows come into view: on scrolling, and when the viewport is
+// shown or resized.
+class PendingRowWidgets : public QObject
+{
+public:
+    explicit PendingRowWidgets(QTableWidget *table) : QObject(table), m_table(table)
+    {
+        setObjectName(QLatin1String(pendingRowsName));
+        table->viewport()->installEventFilter(this);
+        connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { makeSeen(); });
+    }
+
+    static PendingRowWidgets *of(QTableWidget *table, bool create)
+    {
+        auto *pending = table->findChild<PendingRowWidgets *>(QLatin1String(pendingRowsName), Qt::FindDirectChildrenOnly);
+        if (!pending && create)
+            pending = new PendingRowWidgets(table);
+        return pending;
+    }
+
+    void add(int row, MakeRowWidget make)
+    {
+        if (row >= int(m_make.size()))
+            m_make.resize(size_t(row) + 1);
+        m_make[size_t(row)] = std::move(make);
+        ++m_count;
+    }
+
+    void clear()
+    {
+        m_make.clear();
+        m_count = 0;
+    }
+
+    // Makes the widgets of the rows now on screen (none while the table is hidden).
+    void makeSeen()
+    {
+        if (m_count == 0 || !m_table->isVisible())
+            return;
+        const int rows = std::min(m_table->rowCount(), int(m_make.size()));
+        if (rows == 0)
+            return;
+        int first = m_table->rowAt(0);
+        int last = m_table->rowAt(m_table->viewport()->height() - 1);
+        if (first < 0)
+            first = 0;
+        if (last < 0)
+            last = rows - 1;
+        last = std::min(rows - 1, last + rowsAhead);
+        for (int row = first; row <= last; ++row) {
+            MakeRowWidget &make = m_make[size_t(row)];
+            if (!make)
+                continue;
+            const MakeRowWidget pending = std::move(make);
+            make = nullptr;
+            --m_count;
+            placeRowWidget(m_table, row, pending());
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
+            makeSeen();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableWidget *m_table;
+    std::vector<MakeRowWidget> m_make;
+    int m_count = 0;
+};
+
+// A page's first fill of one table, run when the page is first shown.
+class PendingFill : public QObject
+{
+public:
+    PendingFill(QWidget *page, QTableWidget *table, std::function<void()> fill)
+        : QObject(table), m_page(page), m_fill(std::move(fill))
+    {
+        setObjectName(QLatin1String(pendingFillName));
+        page->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_page && event->type() == QEvent::Show) {
+            // The fill's own clearRows would delete this object mid-call.
+            const std::function<void()> fill = std::move(m_fill);
+            m_page->removeEventFilter(this);
+            deleteLater();
+            setObjectName(QString());
+            fill();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_page;
+    std::function<void()> m_fill;
+};
+
+} // namespace
+
+void markAsPageHost(QWidget *container)
+{
+    container->setProperty(pageHostProperty, true);
+}
+
+bool isInPageHost(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->property(pageHostProperty).toBool())
+            return true;
+    }
+    return false;
+}
+
+void fillWhenShown(QWidget *page, QTableWidget *table, const std::function<void()> &fill)
+{
+    if (!isInPageHost(page) || page->isVisible()) {
+        fill();
+        return;
+    }
+    new PendingFill(page, table, fill);
+}
+
+RowBatch::RowBatch(QTableWidget *table, int expectedRows)
+    : m_table(table), m_updatesWereEnabled(table->updatesEnabled())
+{
+    table->setUpdatesEnabled(false);
+    const int first = table->rowCount();
+    if (expectedRows > 0)
+        table->setRowCount(first + expectedRows);
+    table->setProperty(batchNextProperty, first);
+    table->setProperty(batchEndProperty, first + std::max(expectedRows, 0));
+}
+
+RowBatch::~RowBatch()
+{
+    const int next = m_table->property(batchNextProperty).toInt();
+    m_table->setProperty(batchNextProperty, QVariant());
+    m_table->setProperty(batchEndProperty, QVariant());
+    if (next < m_table->rowCount())
+        m_table->setRowCount(next);
+    m_table->setUpdatesEnabled(m_updatesWereEnabled);
+    if (PendingRowWidgets *pending = PendingRowWidgets::of(m_table, false))
+        pending->makeSeen();
+}
+
+int insertRow(QTableWidget *table)
+{
+    const QVariant next = table->property(batchNextProperty);
+    if (next.isValid()) {
+        const int row = next.toInt();
+        if (row < table->property(batchEndProperty).toInt()) {
+            table->setProperty(batchNextProperty, row + 1);
+            return row;
+        }
+        table->setProperty(batchNextProperty, row + 1);
+        table->setProperty(batchEndProperty, row + 1);
+    }
+    const int row = table->rowCount();
+    table->insertRow(row);
+    return row;
+}
+
+void placeRowWidgetWhenSeen(QTableWidget *table, int row, MakeRowWidget make)
+{
+    if (!isInPageHost(table)) {
+        placeRowWidget(table, row, make());
+        return;
+    }
+    PendingRowWidgets *pending = PendingRowWidgets::of(table, true);
+    pending->add(row, std::move(make));
+    // Outside a batch the row may already be on screen.
+    if (!table->property(batchNextProperty).isValid())
+        pending->makeSeen();
+}
+
+void clearRows(QTableWidget *table, QObject *page)
+{
+    if (auto *fill = table->findChild<PendingFill *>(QLatin1String(pendingFillName), Qt::FindDirectChildrenOnly))
+        delete fill;
+    if (PendingRowWidgets *pending = PendingRowWidgets::of(table, false))
+        pending->clear();
+    const int opsColumn = table->columnCount() - 1;
+    const bool updatesWereEnabled = table->updatesEnabled();
+    table->setUpdatesEnabled(false);
+    for (int row = table->rowCount() - 1; row >= 0; --row) {
+        if (QWidget *ops = table->cellWidget(row, opsColumn)) {
+            QObject::disconnect(ops, nullptr, page, nullptr);
+            delete ops;
+        }
+    }
+    table->setRowCount(0);
+    table->setUpdatesEnabled(updatesWereEnabled);
+}
+
+} // namespace ListEditorKit

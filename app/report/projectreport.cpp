@@ -1,0 +1,237 @@
+#include "projectreport.h"
+
+#include "halvex.h"
+#include "storedrecords.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDateTime>
+#include <QFile>
+#include <QFont>
+#include <QPdfWriter>
+#include <QTextDocument>
+
+using StoredRecords::forEachStored;
+
+namespace ProjectReport {
+
+namespace {
+
+const unsigned int superNodeBits = 0xFFFFFE00u;
+
+QString hex8(unsigned int id)
+{
+    return QStringLiteral("%1").arg(id, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString esc(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+// Names of everything a member can be, read once: a key sheet of a large
+// project names tens of thousands of members.
+struct Names {
+    QHash<unsigned int, QString> nodes;
+    QHash<unsigned int, QString> supers;
+
+    Names()
+    {
+        forEachStored(MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc, MatrixDbCommDevGetDeviceInfo,
+                      MatrixDbCommDevGetInfoFree,
+                      [this](const COMM_DEVICE_DB_INFO &node) { nodes.insert(node.id, *node.name); });
+        forEachStored(MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc,
+                      MatrixDbSuperDevGetDeviceInfo, MatrixDbSuperDevGetDeviceInfoFree,
+                      [this](const SUPER_DEVICE_DB_INFO &super) { supers.insert(super.id, *super.name); });
+    }
+
+    QString node(unsigned int id) const
+    {
+        const QString name = (id & superNodeBits) == superNodeBits ? supers.value(id) : nodes.value(id);
+        return esc(hex8(id) + QLatin1Char(' ') + name);
+    }
+};
+
+// widths: per column, in percent of the page.
+QString table(const QStringList &headings, const QVector<int> &widths, const QStringList &rows)
+{
+    QString text = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\"><tr>");
+    for (int i = 0; i < headings.size(); ++i)
+        text += QStringLiteral("<th bgcolor=\"#dde6f3\" align=\"left\" width=\"%1%\">%2</th>")
+                    .arg(widths.value(i))
+                    .arg(esc(headings.at(i)));
+    return text + QStringLiteral("</tr>") + rows.join(QString()) + QStringLiteral("</table>");
+}
+
+QString row(const QStringList &cells)
+{
+    QString text = QStringLiteral("<tr>");
+    for (const QString &cell : cells)
+        text += QStringLiteral("<td valign=\"top\">%1</td>").arg(cell);
+    return text + QStringLiteral("</tr>");
+}
+
+// A key's members as the download sends them: sets expanded to their nodes.
+QString keyMembers(unsigned int super, unsigned int key, const Names &names)
+{
+    QStringList lines;
+    QList<unsigned int> seen;
+    forEachStored(MatrixDbSuperDevKeyContentGetNum(super, key), MatrixDbSuperDevKeyContentGetInfoMalloc,
+                  [super, key](SUPER_DEVICE_KEY_CONTENT_INFO *info, int n) {
+                      return MatrixDbSuperDevKeyContentGetInfo(super, key, info, n);
+                  },
+                  MatrixDbSuperDevKeyContentGetInfoFree, [&](const SUPER_DEVICE_KEY_CONTENT_INFO &member) {
+                      QList<unsigned int> nodes;
+                      if (member.type == KEY_CONTENT_TYPE_SET)
+                          CommunicationSetExpanseToNode(int(member.id), &nodes);
+                      else
+                          nodes << member.id;
+                      for (unsigned int node : nodes) {
+                          if (seen.contains(node))
+                              continue;
+                          seen << node;
+                          lines << names.node(node);
+                      }
+                  });
+    return lines.join(QStringLiteral("<br>"));
+}
+
+QString keySheets(const Names &names)
+{
+    QString text;
+    forEachStored(MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc, MatrixDbSuperDevGetDeviceInfo,
+                  MatrixDbSuperDevGetDeviceInfoFree, [&](const SUPER_DEVICE_DB_INFO &super) {
+                      const QString kind = super.type == SUPER_DEVICE_TYPE_WIRELESS ? QStringLiteral("无线")
+                                                                                    : QStringLiteral("有线");
+                      text += QStringLiteral("<h2 style=\"page-break-before: always\">键表：超级节点 %1 %2（%3）</h2>")
+                                  .arg(super.id & ~superNodeBits)
+                                  .arg(esc(*super.name), kind);
+                      QStringList rows;
+                      forEachStored(MatrixDbSuperDevKeyGetKeyNum(super.id), MatrixDbSuperDevKeyGetKeyInfoMalloc,
+                                    [&super](SUPER_DEVICE_KEY_INFO *info, int n) {
+                                        return MatrixDbSuperDevKeyGetKeyInfo(super.id, info, n);
+                                    },
+                                    MatrixDbSuperDevKeyGetKeyInfoFree, [&](const SUPER_DEVICE_KEY_INFO &key) {
+                                        rows << row({QString::number(key.id + 1), esc(*key.name),
+                                                     keyMembers(super.id, key.id, names)});
+                                    });
+                      text += rows.isEmpty() ? QStringLiteral("<p>没有按键</p>")
+                                             : table({QStringLiteral("按键"), QStringLiteral("名字"),
+                                                      QStringLiteral("成员")},
+                                                     {8, 22, 70}, rows);
+                  });
+    return text;
+}
+
+QString ruleSide(unsigned int rule, int (*count)(unsigned int), int (*fill)(unsigned int, unsigned int *, int),
+                 const Names &names)
+{
+    QStringList lines;
+    const int n = count(rule);
+    if (n <= 0)
+        return QString();
+    QVector<unsigned int> ids(n);
+    const int filled = fill(rule, ids.data(), n);
+    for (int i = 0; i < filled && i < n; ++i)
+        lines << names.node(ids.at(i));
+    return lines.join(QStringLiteral("<br>"));
+}
+
+QString routingTable(const Names &names)
+{
+    QStringList rows;
+    const int n = MatrixDbStaticRuleListGetNum();
+    if (n > 0) {
+        QVector<unsigned int> rules(n);
+        const int filled = MatrixDbStaticRuleListGetInfo(rules.data(), n);
+        for (int i = 0; i < filled && i < n; ++i) {
+            rows << row({QString::number(i + 1),
+                         ruleSide(rules.at(i), MatrixDbStaticRuleGetSrcNum, MatrixDbStaticRuleGetSrcInfo, names),
+                         ruleSide(rules.at(i), MatrixDbStaticRuleGetDstNum, MatrixDbStaticRuleGetDstInfo, names)});
+        }
+    }
+    return QStringLiteral("<h2 style=\"page-break-before: always\">路由表（静态规则）</h2>")
+        + (rows.isEmpty() ? QStringLiteral("<p>没有静态规则</p>")
+                          : table({QStringLiteral("规则"), QStringLiteral("源"), QStringLiteral("目标")}, {8, 46, 46},
+                                  rows));
+}
+
+QString dotted(unsigned int hostOrder)
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(hostOrder >> 24)
+        .arg((hostOrder >> 16) & 0xFF)
+        .arg((hostOrder >> 8) & 0xFF)
+        .arg(hostOrder & 0xFF);
+}
+
+QString matrixList(const MatrixStates &states)
+{
+    QStringList rows;
+    forEachStored(MatrixDbMatrixGetNum(), MatrixDbMatrixGetInfoMalloc, MatrixDbMatrixGetInfo,
+                  MatrixDbMatrixGetInfoFree, [&](const MATRIX_DB_INFO &matrix) {
+                      rows << row({QString::number(matrix.id), esc(*matrix.name), esc(*matrix.serial),
+                                   dotted(matrix.ip), esc(states.value(*matrix.serial, QStringLiteral("未检测")))});
+                  });
+    return QStringLiteral("<h2 style=\"page-break-before: always\">矩阵列表</h2>")
+        + (rows.isEmpty() ? QStringLiteral("<p>没有矩阵</p>")
+                          : table({QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("序列号"),
+                                   QStringLiteral("地址"), QStringLiteral("状态")},
+                                  {8, 24, 20, 18, 30}, rows));
+}
+
+} // namespace
+
+QString fontFamily()
+{
+    return QStringLiteral("HarmonyOS Sans SC");
+}
+
+QString html(const QString &projectName, int sheets, const MatrixStates &states)
+{
+    const Names names;
+    QString text = QStringLiteral("<html><body><h1>%1</h1><p>打印时间 %2</p>")
+                       .arg(esc(projectName), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    if (sheets & KeySheets)
+        text += keySheets(names);
+    if (sheets & RoutingTable)
+        text += routingTable(names);
+    if (sheets & MatrixList)
+        text += matrixList(states);
+    // The first sheet follows the title on the first page.
+    text.replace(text.indexOf(QLatin1String(" style=\"page-break-before: always\"")),
+                 int(qstrlen(" style=\"page-break-before: always\"")), QString());
+    return text + QStringLiteral("</body></html>");
+}
+
+QTextDocument *document(const QString &projectName, int sheets, const MatrixStates &states)
+{
+    auto *doc = new QTextDocument;
+    QFont font(fontFamily());
+    font.setPointSizeF(10);
+    doc->setDefaultFont(font);
+    doc->setHtml(html(projectName, sheets, states));
+    return doc;
+}
+
+bool writePdf(const QString &path, const QString &projectName, int sheets, const MatrixStates &states,
+              QString *error)
+{
+    {
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            if (error)
+                *error = QStringLiteral("无法写入 %1：%2").arg(path, probe.errorString());
+            return false;
+        }
+    }
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    writer.setTitle(projectName);
+    writer.setCreator(QStringLiteral("Corvane"));
+    const QScopedPointer<QTextDocument> doc(document(projectName, sheets, states));
+    doc->print(&writer);
+    return true;
+}
+
+} // namespace ProjectReport

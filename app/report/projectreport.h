@@ -1,0 +1,46 @@
+#ifndef PROJECTREPORT_H
+#define PROJECTREPORT_H
+
+// The printed sheets of the loaded project: key sheets for the crews (each
+// super node with its keys, their names and the members each key reaches,
+// sets expanded), the routing table (static rules with member names) and the
+// matrix list with its states. Built from the library's exported functions as
+// one rich-text document, so the PDF file and the print preview show the same.
+
+#include <QHash>
+#include <QString>
+
+class QPagedPaintDevice;
+class QTextDocument;
+
+namespace ProjectReport {
+
+enum Sheet {
+    KeySheets = 0x1,
+    RoutingTable = 0x2,
+    MatrixList = 0x4,
+    AllSheets = KeySheets | RoutingTable | MatrixList,
+};
+
+// What the report says about each matrix, by serial; serials left out are
+// shown as not checked.
+using MatrixStates = QHash<QString, QString>;
+
+// The font family the sheets are set in: the program's own, which holds the
+// Chinese characters.
+QString fontFamily();
+
+// The sheets as HTML, for QTextDocument.
+QString html(const QString &projectName, int sheets, const MatrixStates &states);
+
+// A document of the sheets, laid out for device's pages; the caller owns it.
+QTextDocument *document(const QString &projectName, int sheets, const MatrixStates &states);
+
+// Writes the sheets to a PDF file at path. False, with *error set, when the
+// file cannot be written.
+bool writePdf(const QString &path, const QString &projectName, int sheets, const MatrixStates &states,
+              QString *error);
+
+} // namespace ProjectReport
+
+#endif // PROJECTREPORT_H

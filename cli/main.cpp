@@ -1,0 +1,120 @@
+// corvane-cli: the project store and the matrices, for scripts. Commands are
+// listed in commands.cpp; see commands.h for the exit codes.
+
+#include "commands.h"
+#include "halvex.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <memory>
+
+namespace {
+
+using cli::Command;
+
+void printUsage(QTextStream &stream)
+{
+    stream << "usage: corvane-cli [--help | --version] COMMAND [ARGUMENTS]\n"
+              "       corvane-cli COMMAND --help\n";
+}
+
+void printHelp()
+{
+    QTextStream &out = cli::out();
+    printUsage(out);
+    out << "\nCommands:\n";
+    for (const Command *c = cli::commands; c->name; ++c)
+        out << "  " << QString::fromLatin1(c->name).leftJustified(12) << ' '
+            << QString::fromUtf8(c->summary).section(QLatin1Char('\n'), 0, 0) << '\n';
+    out << "\nExit codes: 0 success, 1 failure (reported on stderr), 2 wrong usage.\n"
+        << "Data directory: " << MatrixDbDataDirectory() << '\n';
+    out.flush();
+}
+
+void printCommandHelp(const Command &command)
+{
+    QTextStream &out = cli::out();
+    out << "usage: corvane-cli " << command.name << (*command.usage ? " " : "") << command.usage << "\n\n"
+        << QString::fromUtf8(command.summary) << '\n';
+    if (command.opensNetwork)
+        out << "It listens to and sends on the matrices' network (UDP port 23458).\n";
+    out.flush();
+}
+
+const Command *findCommand(const QString &name)
+{
+    for (const Command *c = cli::commands; c->name; ++c) {
+        if (name == QLatin1String(c->name))
+            return c;
+    }
+    return nullptr;
+}
+
+bool asksForHelp(const QStringList &arguments)
+{
+    return arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"));
+}
+
+int runCommand(const Command &command, const QStringList &arguments)
+{
+    if (asksForHelp(arguments)) {
+        printCommandHelp(command);
+        return cli::ExitOk;
+    }
+    MatrixDbInitial();
+    if (command.opensNetwork) {
+        MatrixManagerInitial();
+        WxapInitial();
+    }
+    return command.run(arguments);
+}
+
+// Commands that lay out pages need fonts, so a GUI application; it runs on the
+// offscreen platform unless told otherwise, so no display is needed.
+QCoreApplication *createApplication(int &argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], "report") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }
+    return new QCoreApplication(argc, argv);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const std::unique_ptr<QCoreApplication> application(createApplication(argc, argv));
+    QCoreApplication &app = *application;
+    // The program's name, not this tool's: the user's data directory is named
+    // after it, and scripts must see the projects the program keeps.
+    QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+
+    QStringList arguments = app.arguments().mid(1);
+    if (arguments.isEmpty()) {
+        printUsage(cli::err());
+        cli::err().flush();
+        return cli::ExitUsage;
+    }
+    const QString first = arguments.takeFirst();
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        printHelp();
+        return cli::ExitOk;
+    }
+    if (first == QLatin1String("--version")) {
+        cli::out() << "corvane-cli " << QCoreApplication::applicationVersion() << '\n';
+        cli::out().flush();
+        return cli::ExitOk;
+    }
+    const Command *command = findCommand(first);
+    if (!command) {
+        cli::err() << "corvane-cli: unknown command or option '" << first << "'\n";
+        printUsage(cli::err());
+        cli::err().flush();
+        return cli::ExitUsage;
+    }
+    return runCommand(*command, arguments);
+}

@@ -1,0 +1,265 @@
+// Which reports the registry believes: a matrix is known by the address its
+// reports come from, a serial heard from two addresses is in doubt, a sender
+// that makes up serials gets only a few slots, and a matrix that falls silent
+// is forgotten.
+
+#include "qmatrixmanager.h"
+
+#include "halvex_registry.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QHostAddress>
+
+#include <algorithm>
+
+namespace {
+
+// Copies of one report sent to the group and to us arrive together; such a
+// gap says nothing about how often the matrix reports.
+const qint64 MinIntervalSampleMs = 50;
+// A gap longer than this is an outage, not the matrix's rhythm.
+const qint64 MaxIntervalSampleMs = 60000;
+// Bounds the memory that counting ignored serials may take under a flood.
+const int MaxIgnoredRemembered = 131072;
+const qint64 FloodLogEveryMs = 60000;
+const int MaxFloodLogSenders = 1024;
+
+QString dotted(unsigned int address)
+{
+    return QHostAddress(address).toString();
+}
+
+} // namespace
+
+qint64 trustClockMs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+qint64 QMatrixManager::silenceWindow(const Hearing &hearing)
+{
+    return std::max<qint64>(SilenceMs, qint64(SilenceIntervals) * hearing.reportIntervalMs);
+}
+
+unsigned int QMatrixManager::trustFlags(const MatrixEntry &entry)
+{
+    const Hearing &h = entry.hearing;
+    unsigned int flags = 0;
+    if (h.heard && h.senderIp != 0 && h.statedIp != h.senderIp)
+        flags |= MATRIX_TRUST_ADDRESS_MISMATCH;
+    if (h.otherSenderIp != 0)
+        flags |= MATRIX_TRUST_CONFLICT;
+    return flags;
+}
+
+int QMatrixManager::sendRefusal(const QString &serial) const
+{
+    const MatrixEntry *entry = find(serial);
+    if (!entry)
+        return 0;
+    const unsigned int flags = trustFlags(*entry);
+    if (flags & MATRIX_TRUST_CONFLICT)
+        return -4;
+    if (flags & MATRIX_TRUST_ADDRESS_MISMATCH)
+        return -5;
+    return 0;
+}
+
+MatrixEntry *QMatrixManager::lastFromSender(unsigned int sender) const
+{
+    for (auto it = m_matrices.rbegin(); it != m_matrices.rend(); ++it) {
+        const Hearing &h = (*it)->hearing;
+        // A report handed over without its sender was believed as stated.
+        const unsigned int own = h.senderIp != 0 ? h.senderIp : (*it)->srcIp;
+        if (own == sender)
+            return it->get();
+    }
+    return nullptr;
+}
+
+void QMatrixManager::countSender(unsigned int sender, int delta)
+{
+    if (sender == 0)
+        return;
+    const int count = m_perSender.value(sender) + delta;
+    if (count > 0)
+        m_perSender.insert(sender, count);
+    else
+        m_perSender.remove(sender);
+}
+
+void QMatrixManager::noteIgnored(const QString &serial, unsigned int sender, qint64 nowMs)
+{
+    const uint key = qHash(serial);
+    if (!m_ignoredSerials.contains(key)) {
+        ++m_ignored;
+        if (m_ignoredSerials.size() < MaxIgnoredRemembered)
+            m_ignoredSerials.insert(key);
+    }
+    const auto logged = m_floodLogged.constFind(sender);
+    if (logged != m_floodLogged.constEnd() && nowMs - logged.value() < FloodLogEveryMs)
+        return;
+    if (m_floodLogged.size() >= MaxFloodLogSenders)
+        m_floodLogged.clear();
+    m_floodLogged.insert(sender, nowMs);
+    if (int(m_matrices.size()) >= MaxMatrices)
+        qDebug().noquote() << QStringLiteral("matrix registry full (%1 matrices): reports of new serials from %2 "
+                                             "are ignored")
+                                  .arg(MaxMatrices)
+                                  .arg(dotted(sender));
+    else
+        qDebug().noquote() << QStringLiteral("%1 already holds %2 serials in the matrix registry: reports of "
+                                             "further serials from it are ignored")
+                                  .arg(dotted(sender))
+                                  .arg(MaxSerialsPerSender);
+}
+
+void QMatrixManager::takeSender(MatrixEntry &entry, unsigned int sender)
+{
+    Hearing &h = entry.hearing;
+    if (h.heard)
+        countSender(h.senderIp, -1);
+    countSender(sender, +1);
+    h.senderIp = sender;
+    h.heard = true;
+}
+
+void QMatrixManager::forgetParts(MatrixEntry &entry)
+{
+    entry.baseInfoGetFlag = false;
+    entry.ruleGetFlag = false;
+    entry.superGetFlag = false;
+    entry.rules.clear();
+    entry.supers.clear();
+    entry.ruleHint = 0;
+    entry.superHint = 0;
+    entry.hearing.askedSupers = 0;
+}
+
+Heard QMatrixManager::hear(const QString &serial, const Witness &witness)
+{
+    MatrixEntry *entry = find(serial);
+    const bool first = !entry || !entry->hearing.heard;
+    if (!entry) {
+        const bool full = int(m_matrices.size()) >= MaxMatrices;
+        if (full || (witness.sender != 0 && m_perSender.value(witness.sender) >= MaxSerialsPerSender)) {
+            noteIgnored(serial, witness.sender, witness.nowMs);
+            return Heard::Ignored;
+        }
+        addMatrix(serial);
+        entry = find(serial);
+        takeSender(*entry, witness.sender);
+    } else if (!entry->hearing.heard) {
+        // Added by a caller and heard now for the first time.
+        takeSender(*entry, witness.sender);
+    } else if (witness.sender != 0 && witness.sender != entry->hearing.senderIp) {
+        Hearing &h = entry->hearing;
+        if (witness.sender == h.movedToIp) {
+            // We asked for this address ourselves (base settings download).
+            takeSender(*entry, witness.sender);
+            h.movedToIp = 0;
+            if (h.otherSenderIp == witness.sender)
+                h.otherSenderIp = 0;
+        } else {
+            if (h.otherSenderIp != witness.sender)
+                qDebug().noquote() << QStringLiteral("matrix %1 is heard from %2 and from %3: downloads to it are "
+                                                     "held back until only one of them reports")
+                                          .arg(serial, dotted(h.senderIp), dotted(witness.sender));
+            h.otherSenderIp = witness.sender;
+            h.otherLastHeardMs = witness.nowMs;
+            return Heard::Refused;
+        }
+    }
+
+    Hearing &h = entry->hearing;
+    const bool wasMismatch = (trustFlags(*entry) & MATRIX_TRUST_ADDRESS_MISMATCH) != 0;
+    if (!first) {
+        const qint64 gap = witness.nowMs - h.lastHeardMs;
+        if (gap >= MinIntervalSampleMs) {
+            const qint64 sample = std::min(gap, MaxIntervalSampleMs);
+            h.reportIntervalMs = h.reportIntervalMs == 0 ? int(sample) : int((7 * qint64(h.reportIntervalMs) + sample) / 8);
+        }
+    }
+    h.lastHeardMs = witness.nowMs;
+    if (witness.sender != 0)
+        h.statedIp = witness.stated;
+    h.localIp = witness.local;
+    // Once the stated address and the sender agree, the base settings are taken
+    // in again, so the registry's address is the one the matrix really has.
+    if (wasMismatch && !(trustFlags(*entry) & MATRIX_TRUST_ADDRESS_MISMATCH))
+        entry->baseInfoGetFlag = false;
+    return Heard::Taken;
+}
+
+int QMatrixManager::expireSilent(qint64 nowMs)
+{
+    std::vector<MatrixEntry *> silent;
+    for (const auto &item : m_matrices) {
+        MatrixEntry &entry = *item;
+        Hearing &h = entry.hearing;
+        if (!h.heard)
+            continue;
+        const qint64 window = silenceWindow(h);
+        if (h.otherSenderIp != 0 && nowMs - h.otherLastHeardMs > window)
+            h.otherSenderIp = 0;
+        if (nowMs - h.lastHeardMs <= window)
+            continue;
+        if (h.otherSenderIp != 0) {
+            // Only the other sender is left: it is the matrix now, and its
+            // next report fills the registry afresh.
+            const unsigned int other = h.otherSenderIp;
+            takeSender(entry, other);
+            h.otherSenderIp = 0;
+            h.lastHeardMs = h.otherLastHeardMs;
+            h.reportIntervalMs = 0;
+            h.movedToIp = 0;
+            forgetParts(entry);
+            continue;
+        }
+        silent.push_back(&entry);
+    }
+    if (silent.empty())
+        return 0;
+    for (MatrixEntry *entry : silent) {
+        m_index.remove(entry->serial);
+        countSender(entry->hearing.senderIp, -1);
+    }
+    forgetLast();
+    const auto gone = [&silent](const std::unique_ptr<MatrixEntry> &item) {
+        return std::find(silent.begin(), silent.end(), item.get()) != silent.end();
+    };
+    m_matrices.erase(std::remove_if(m_matrices.begin(), m_matrices.end(), gone), m_matrices.end());
+    return int(silent.size());
+}
+
+int MatrixManagerGetHealth(QString serial, MATRIX_HEALTH_INFO *out)
+{
+    const QMatrixManager *registry = matrixManager();
+    const MatrixEntry *entry = registry ? registry->find(serial) : nullptr;
+    if (!entry || !out)
+        return -1;
+    const Hearing &h = entry->hearing;
+    MATRIX_HEALTH_INFO info = {};
+    if (h.heard) {
+        info.flags = QMatrixManager::trustFlags(*entry);
+        info.senderIp = h.senderIp;
+        info.statedIp = h.statedIp;
+        info.otherSenderIp = h.otherSenderIp;
+        info.localIp = h.localIp;
+        info.lastHeardMs = QDateTime::currentMSecsSinceEpoch() - (trustClockMs() - h.lastHeardMs);
+        info.reportIntervalMs = h.reportIntervalMs;
+    }
+    *out = info;
+    return 0;
+}
+
+int MatrixManagerGetIgnoredCount()
+{
+    const QMatrixManager *registry = matrixManager();
+    return registry ? registry->ignoredCount() : 0;
+}

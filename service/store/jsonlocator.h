@@ -1,0 +1,34 @@
+#ifndef HALVEX_STORE_JSONLOCATOR_H
+#define HALVEX_STORE_JSONLOCATOR_H
+
+// Finds where in a JSON text a value lies, so that a fault found after
+// parsing can still be reported by line, as a person editing the file sees it.
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+namespace halvex {
+namespace store {
+
+// One step into a JSON value: a member name, or an array index when key is null.
+struct JsonStep {
+    QString key;
+    int index = -1;
+};
+using JsonPath = QVector<JsonStep>;
+
+// The 1-based line on which the value at path starts in text; the line of the
+// deepest value found when the path leads nowhere further.
+int jsonLineOf(const QByteArray &text, const JsonPath &path);
+
+// The 1-based line holding byte offset in text.
+int lineAtOffset(const QByteArray &text, int offset);
+
+// The path written the way the document's fields are named: keys[3].members[0].id
+QString jsonPathText(const JsonPath &path);
+
+} // namespace store
+} // namespace halvex
+
+#endif // HALVEX_STORE_JSONLOCATOR_H

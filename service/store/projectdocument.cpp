@@ -1,0 +1,539 @@
+#include "jsonlocator.h"
+#include "projectmodel.h"
+
+#include "halvex_platform.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+#include <cmath>
+#include <functional>
+
+namespace halvex {
+namespace store {
+
+namespace {
+
+const char formatName[] = "corvane-project";
+const int formatVersion = 1;
+
+// The ranges the editors enforce.
+const unsigned int superNodeBits = 0xFFFFFE00u;
+const unsigned int firstSuperNumber = 6;
+const unsigned int lastSuperNumber = 32;
+const unsigned int lastGroup = 32;
+const unsigned int lastSet = 2999;
+const unsigned int lastMatrix = 999;
+const unsigned int wirelessKeys = 8;
+const unsigned int wiredKeys = 32;
+
+QString dottedAddress(unsigned int hostOrder)
+{
+    in_addr address;
+    address.s_addr = htonl(hostOrder);
+    return QString::fromLatin1(inet_ntoa(address));
+}
+
+// ---- Writing ------------------------------------------------------------------
+// Written by hand rather than through QJsonDocument: the fields keep the order
+// a reader expects (identifier first), and each record stays on one line.
+
+class Writer
+{
+public:
+    void raw(const char *text) { m_out += text; }
+    void number(qint64 value) { m_out += QByteArray::number(value); }
+    void string(const QString &text)
+    {
+        m_out += '"';
+        for (const char c : text.toUtf8()) {
+            switch (c) {
+            case '"': m_out += "\\\""; break;
+            case '\\': m_out += "\\\\"; break;
+            case '\n': m_out += "\\n"; break;
+            case '\r': m_out += "\\r"; break;
+            case '\t': m_out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20)
+                    m_out += "\\u00" + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+                else
+                    m_out += c;
+            }
+        }
+        m_out += '"';
+    }
+    void field(const char *name, qint64 value)
+    {
+        key(name);
+        number(value);
+    }
+    void field(const char *name, const QString &value)
+    {
+        key(name);
+        string(value);
+    }
+    void key(const char *name)
+    {
+        m_out += '"';
+        m_out += name;
+        m_out += "\": ";
+    }
+    // Writes "name": [ ... ] with one item per line, each through item(index).
+    template <typename List, typename Item>
+    void list(const char *name, const List &items, const char *indent, Item item, bool last = false)
+    {
+        m_out += indent;
+        key(name);
+        if (items.isEmpty()) {
+            m_out += last ? "[]\n" : "[],\n";
+            return;
+        }
+        m_out += "[\n";
+        for (int i = 0; i < items.size(); ++i) {
+            m_out += indent;
+            m_out += "  ";
+            item(items.at(i));
+            m_out += i + 1 < items.size() ? ",\n" : "\n";
+        }
+        m_out += indent;
+        m_out += last ? "]\n" : "],\n";
+    }
+    void members(const QVector<MemberRecord> &members)
+    {
+        key("members");
+        m_out += '[';
+        for (int i = 0; i < members.size(); ++i) {
+            m_out += i ? ", {" : "{";
+            field("id", members.at(i).id);
+            m_out += ", ";
+            field("type", members.at(i).type);
+            m_out += '}';
+        }
+        m_out += ']';
+    }
+    void ids(const char *name, const QVector<unsigned int> &ids)
+    {
+        key(name);
+        m_out += '[';
+        for (int i = 0; i < ids.size(); ++i) {
+            if (i)
+                m_out += ", ";
+            number(ids.at(i));
+        }
+        m_out += ']';
+    }
+    QByteArray take() { return std::move(m_out); }
+
+private:
+    QByteArray m_out;
+};
+
+void writeSuperNode(Writer &w, const SuperNodeRecord &super)
+{
+    w.raw("{");
+    w.field("id", super.id);
+    w.raw(", ");
+    w.field("name", super.name);
+    w.raw(", ");
+    w.field("type", super.type);
+    w.raw(",\n");
+    w.list("keys", super.keys, "      ", [&w](const KeyRecord &key) {
+        w.raw("{");
+        w.field("key", key.key);
+        w.raw(", ");
+        w.field("name", key.name);
+        w.raw(", ");
+        w.members(key.members);
+        w.raw("}");
+    }, true);
+    w.raw("    }");
+}
+
+// ---- Reading ------------------------------------------------------------------
+
+class DocumentReader
+{
+public:
+    DocumentReader(const QByteArray &text, QString *error) : m_text(text), m_error(error) {}
+
+    bool read(const QJsonValue &root, ProjectModel *project);
+
+private:
+    // Marks a step into the document for as long as it lives.
+    class Step
+    {
+    public:
+        Step(DocumentReader *reader, const JsonStep &step) : m_reader(reader) { m_reader->m_path.append(step); }
+        ~Step() { m_reader->m_path.removeLast(); }
+
+    private:
+        DocumentReader *m_reader;
+    };
+    Step key(const QString &name) { return Step(this, {name, -1}); }
+    Step index(int i) { return Step(this, {QString(), i}); }
+
+    bool fail(const QString &what)
+    {
+        const int line = jsonLineOf(m_text, m_path);
+        const QString field = jsonPathText(m_path);
+        *m_error = field.isEmpty() ? QStringLiteral("第 %1 行：%2").arg(line).arg(what)
+                                   : QStringLiteral("第 %1 行 %2：%3").arg(line).arg(field, what);
+        return false;
+    }
+
+    // Only the named fields, each present.
+    bool fields(const QJsonValue &value, const QStringList &names, QJsonObject *object)
+    {
+        if (!value.isObject())
+            return fail(QStringLiteral("应为对象"));
+        *object = value.toObject();
+        for (auto it = object->constBegin(); it != object->constEnd(); ++it) {
+            if (!names.contains(it.key())) {
+                const Step s = key(it.key());
+                return fail(QStringLiteral("未知字段"));
+            }
+        }
+        for (const QString &name : names)
+            if (!object->contains(name))
+                return fail(QStringLiteral("缺少字段 %1").arg(name));
+        return true;
+    }
+
+    bool integer(const QJsonValue &value, qint64 low, qint64 high, qint64 *out)
+    {
+        const double number = value.toDouble();
+        if (!value.isDouble() || std::floor(number) != number || number < double(low) || number > double(high))
+            return fail(QStringLiteral("应为 %1 到 %2 之间的整数").arg(low).arg(high));
+        *out = qint64(number);
+        return true;
+    }
+
+    bool integerField(const QJsonObject &object, const QString &name, qint64 low, qint64 high, qint64 *out)
+    {
+        const Step s = key(name);
+        return integer(object.value(name), low, high, out);
+    }
+
+    bool unsignedField(const QJsonObject &object, const QString &name, unsigned int low, unsigned int high,
+                       unsigned int *out)
+    {
+        qint64 value = 0;
+        if (!integerField(object, name, low, high, &value))
+            return false;
+        *out = static_cast<unsigned int>(value);
+        return true;
+    }
+
+    bool stringField(const QJsonObject &object, const QString &name, bool mayBeEmpty, QString *out)
+    {
+        const Step s = key(name);
+        const QJsonValue value = object.value(name);
+        if (!value.isString())
+            return fail(QStringLiteral("应为字符串"));
+        *out = value.toString();
+        if (!mayBeEmpty && out->isEmpty())
+            return fail(QStringLiteral("不能为空"));
+        return true;
+    }
+
+    // Each item of the array field through item(value); items must be unique by
+    // the identifier it reports.
+    bool arrayField(const QJsonObject &object, const QString &name,
+                    const std::function<bool(const QJsonValue &, qint64 *id)> &item)
+    {
+        const Step s = key(name);
+        const QJsonValue value = object.value(name);
+        if (!value.isArray())
+            return fail(QStringLiteral("应为数组"));
+        const QJsonArray array = value.toArray();
+        QSet<qint64> seen;
+        for (int i = 0; i < array.size(); ++i) {
+            const Step at = index(i);
+            qint64 id = 0;
+            if (!item(array.at(i), &id))
+                return false;
+            if (seen.contains(id))
+                return fail(QStringLiteral("编号 %1 重复").arg(id));
+            seen.insert(id);
+        }
+        return true;
+    }
+
+    bool members(const QJsonObject &object, QVector<MemberRecord> *out)
+    {
+        return arrayField(object, QStringLiteral("members"), [&](const QJsonValue &value, qint64 *id) {
+            QJsonObject member;
+            MemberRecord record;
+            if (!fields(value, {QStringLiteral("id"), QStringLiteral("type")}, &member)
+                || !unsignedField(member, QStringLiteral("id"), 0, 0xFFFFFFFFu, &record.id)
+                || !unsignedField(member, QStringLiteral("type"), 1, 3, &record.type))
+                return false;
+            *id = record.id;
+            out->append(record);
+            return true;
+        });
+    }
+
+    bool ids(const QJsonObject &object, const QString &name, QVector<unsigned int> *out)
+    {
+        return arrayField(object, name, [&](const QJsonValue &value, qint64 *id) {
+            if (!integer(value, 0, 0xFFFFFFFFu, id))
+                return false;
+            out->append(static_cast<unsigned int>(*id));
+            return true;
+        });
+    }
+
+    bool zone(const QJsonValue &value, qint64 *id, ProjectModel *project);
+    bool commonNode(const QJsonValue &value, qint64 *id, ProjectModel *project);
+    bool superNode(const QJsonValue &value, qint64 *id, ProjectModel *project);
+    bool key(const QJsonValue &value, const SuperNodeRecord &super, qint64 *id, KeyRecord *out);
+    bool set(const QJsonValue &value, qint64 *id, ProjectModel *project);
+    bool rule(const QJsonValue &value, qint64 *id, ProjectModel *project);
+    bool matrix(const QJsonValue &value, qint64 *id, ProjectModel *project);
+
+    const QByteArray &m_text;
+    QString *m_error;
+    JsonPath m_path;
+};
+
+bool DocumentReader::zone(const QJsonValue &value, qint64 *id, ProjectModel *project)
+{
+    QJsonObject object;
+    ZoneRecord zone;
+    if (!fields(value, {QStringLiteral("id"), QStringLiteral("name")}, &object)
+        || !integerField(object, QStringLiteral("id"), 1, 0x7FFFFFFF, id)
+        || !stringField(object, QStringLiteral("name"), false, &zone.name))
+        return false;
+    zone.id = int(*id);
+    project->zones.append(zone);
+    return true;
+}
+
+bool DocumentReader::commonNode(const QJsonValue &value, qint64 *id, ProjectModel *project)
+{
+    QJsonObject object;
+    NodeRecord node;
+    // Zone in the upper bits (a positive zone number), group 0 to 32 below.
+    if (!fields(value, {QStringLiteral("id"), QStringLiteral("name")}, &object)
+        || !unsignedField(object, QStringLiteral("id"), 0x100, 0xFFFFFFFFu, &node.id)
+        || !stringField(object, QStringLiteral("name"), false, &node.name))
+        return false;
+    if ((node.id & 0xFF) > lastGroup) {
+        const Step s = key(QStringLiteral("id"));
+        return fail(QStringLiteral("组号 %1 不在 0 到 %2 之间").arg(node.id & 0xFF).arg(lastGroup));
+    }
+    *id = node.id;
+    project->commonNodes.append(node);
+    return true;
+}
+
+bool DocumentReader::key(const QJsonValue &value, const SuperNodeRecord &super, qint64 *id, KeyRecord *out)
+{
+    QJsonObject object;
+    const unsigned int keys = super.type == 1 ? wirelessKeys : wiredKeys;
+    if (!fields(value, {QStringLiteral("key"), QStringLiteral("name"), QStringLiteral("members")}, &object)
+        || !unsignedField(object, QStringLiteral("key"), 0, keys - 1, &out->key)
+        || !stringField(object, QStringLiteral("name"), true, &out->name) || !members(object, &out->members))
+        return false;
+    *id = out->key;
+    return true;
+}
+
+bool DocumentReader::superNode(const QJsonValue &value, qint64 *id, ProjectModel *project)
+{
+    QJsonObject object;
+    SuperNodeRecord super;
+    if (!fields(value, {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("type"), QStringLiteral("keys")},
+                &object)
+        || !unsignedField(object, QStringLiteral("id"), superNodeBits | firstSuperNumber,
+                          superNodeBits | lastSuperNumber, &super.id)
+        || !stringField(object, QStringLiteral("name"), false, &super.name)
+        || !unsignedField(object, QStringLiteral("type"), 1, 2, &super.type))
+        return false;
+    if (!arrayField(object, QStringLiteral("keys"), [&](const QJsonValue &item, qint64 *keyId) {
+            KeyRecord record;
+            if (!key(item, super, keyId, &record))
+                return false;
+            super.keys.append(record);
+            return true;
+        }))
+        return false;
+    *id = super.id;
+    project->superNodes.append(super);
+    return true;
+}
+
+bool DocumentReader::set(const QJsonValue &value, qint64 *id, ProjectModel *project)
+{
+    QJsonObject object;
+    SetRecord set;
+    if (!fields(value, {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("members")}, &object)
+        || !unsignedField(object, QStringLiteral("id"), 1, lastSet, &set.id)
+        || !stringField(object, QStringLiteral("name"), false, &set.name) || !members(object, &set.members))
+        return false;
+    *id = set.id;
+    project->sets.append(set);
+    return true;
+}
+
+bool DocumentReader::rule(const QJsonValue &value, qint64 *id, ProjectModel *project)
+{
+    QJsonObject object;
+    RuleRecord rule;
+    if (!fields(value, {QStringLiteral("id"), QStringLiteral("sources"), QStringLiteral("destinations")}, &object)
+        || !unsignedField(object, QStringLiteral("id"), 1, 0xFFFFFFFFu, &rule.id)
+        || !ids(object, QStringLiteral("sources"), &rule.sources)
+        || !ids(object, QStringLiteral("destinations"), &rule.destinations))
+        return false;
+    *id = rule.id;
+    project->rules.append(rule);
+    return true;
+}
+
+bool DocumentReader::matrix(const QJsonValue &value, qint64 *id, ProjectModel *project)
+{
+    QJsonObject object;
+    MatrixRecord matrix;
+    QString ip;
+    if (!fields(value, {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("serial"), QStringLiteral("ip")},
+                &object)
+        || !unsignedField(object, QStringLiteral("id"), 1, lastMatrix, &matrix.id)
+        || !stringField(object, QStringLiteral("name"), false, &matrix.name)
+        || !stringField(object, QStringLiteral("serial"), false, &matrix.serial)
+        || !stringField(object, QStringLiteral("ip"), false, &ip))
+        return false;
+    // Only the plain dotted quad that the export writes: inet_addr alone would
+    // also take shortened and hexadecimal forms.
+    matrix.ip = ntohl(inet_addr(ip.toLatin1().constData()));
+    if (dottedAddress(matrix.ip) != ip) {
+        const Step s = key(QStringLiteral("ip"));
+        return fail(QStringLiteral("不是有效的 IPv4 地址"));
+    }
+    *id = matrix.id;
+    project->matrices.append(matrix);
+    return true;
+}
+
+bool DocumentReader::read(const QJsonValue &root, ProjectModel *project)
+{
+    const QStringList top = {QStringLiteral("format"),     QStringLiteral("version"),     QStringLiteral("project"),
+                             QStringLiteral("zones"),      QStringLiteral("commonNodes"), QStringLiteral("superNodes"),
+                             QStringLiteral("sets"),       QStringLiteral("staticRules"), QStringLiteral("matrices")};
+    QJsonObject object;
+    if (!fields(root, top, &object))
+        return false;
+    {
+        const Step s = key(QStringLiteral("format"));
+        if (object.value(QStringLiteral("format")).toString() != QLatin1String(formatName))
+            return fail(QStringLiteral("不是 Corvane 项目文件"));
+    }
+    qint64 version = 0;
+    if (!integerField(object, QStringLiteral("version"), formatVersion, formatVersion, &version))
+        return false;
+    {
+        const Step s = key(QStringLiteral("project"));
+        QJsonObject header;
+        qint64 id = 0;
+        if (!fields(object.value(QStringLiteral("project")), {QStringLiteral("id"), QStringLiteral("name")}, &header)
+            || !integerField(header, QStringLiteral("id"), 0, 0xFFFFFFFFu, &id)
+            || !stringField(header, QStringLiteral("name"), true, &project->name))
+            return false;
+        project->id = static_cast<unsigned int>(id);
+    }
+    using namespace std::placeholders;
+    return arrayField(object, QStringLiteral("zones"), std::bind(&DocumentReader::zone, this, _1, _2, project))
+        && arrayField(object, QStringLiteral("commonNodes"),
+                      std::bind(&DocumentReader::commonNode, this, _1, _2, project))
+        && arrayField(object, QStringLiteral("superNodes"),
+                      std::bind(&DocumentReader::superNode, this, _1, _2, project))
+        && arrayField(object, QStringLiteral("sets"), std::bind(&DocumentReader::set, this, _1, _2, project))
+        && arrayField(object, QStringLiteral("staticRules"), std::bind(&DocumentReader::rule, this, _1, _2, project))
+        && arrayField(object, QStringLiteral("matrices"), std::bind(&DocumentReader::matrix, this, _1, _2, project));
+}
+
+} // namespace
+
+QByteArray projectDocument(const ProjectModel &project)
+{
+    Writer w;
+    w.raw("{\n  ");
+    w.field("format", QLatin1String(formatName));
+    w.raw(",\n  ");
+    w.field("version", formatVersion);
+    w.raw(",\n  \"project\": {");
+    w.field("id", project.id);
+    w.raw(", ");
+    w.field("name", project.name);
+    w.raw("},\n");
+    w.list("zones", project.zones, "  ", [&w](const ZoneRecord &zone) {
+        w.raw("{");
+        w.field("id", zone.id);
+        w.raw(", ");
+        w.field("name", zone.name);
+        w.raw("}");
+    });
+    w.list("commonNodes", project.commonNodes, "  ", [&w](const NodeRecord &node) {
+        w.raw("{");
+        w.field("id", node.id);
+        w.raw(", ");
+        w.field("name", node.name);
+        w.raw("}");
+    });
+    w.list("superNodes", project.superNodes, "  ", [&w](const SuperNodeRecord &super) { writeSuperNode(w, super); });
+    w.list("sets", project.sets, "  ", [&w](const SetRecord &set) {
+        w.raw("{");
+        w.field("id", set.id);
+        w.raw(", ");
+        w.field("name", set.name);
+        w.raw(", ");
+        w.members(set.members);
+        w.raw("}");
+    });
+    w.list("staticRules", project.rules, "  ", [&w](const RuleRecord &rule) {
+        w.raw("{");
+        w.field("id", rule.id);
+        w.raw(", ");
+        w.ids("sources", rule.sources);
+        w.raw(", ");
+        w.ids("destinations", rule.destinations);
+        w.raw("}");
+    });
+    w.list("matrices", project.matrices, "  ", [&w](const MatrixRecord &matrix) {
+        w.raw("{");
+        w.field("id", matrix.id);
+        w.raw(", ");
+        w.field("name", matrix.name);
+        w.raw(", ");
+        w.field("serial", matrix.serial);
+        w.raw(", ");
+        w.field("ip", dottedAddress(matrix.ip));
+        w.raw("}");
+    }, true);
+    w.raw("}\n");
+    return w.take();
+}
+
+bool parseProjectDocument(const QByteArray &text, ProjectModel *project, QString *error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        *error = QStringLiteral("第 %1 行：JSON 格式错误（%2）")
+                     .arg(lineAtOffset(text, parseError.offset))
+                     .arg(parseError.errorString());
+        return false;
+    }
+    ProjectModel parsed;
+    DocumentReader reader(text, error);
+    const QJsonValue root = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    if (!reader.read(root, &parsed))
+        return false;
+    *project = std::move(parsed);
+    return true;
+}
+
+} // namespace store
+} // namespace halvex

@@ -1,0 +1,67 @@
+#ifndef CLIRUNNER_H
+#define CLIRUNNER_H
+
+// A private copy of corvane-cli and the library in a temporary folder: the
+// folder is writable, so it is the copy's data directory, and nothing a test
+// does reaches the build folder's own project list.
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+struct CliResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class CliRunner
+{
+public:
+    bool install()
+    {
+        return m_dir.isValid() && QFile::copy(QStringLiteral(CORVANE_CLI), program())
+            && QFile::copy(QStringLiteral(HALVEX_LIBRARY), path(QStringLiteral(HALVEX_SONAME)));
+    }
+
+    QString path(const QString &file) const { return m_dir.path() + QLatin1Char('/') + file; }
+    QString program() const { return path(QStringLiteral("corvane-cli")); }
+
+    // Runs statements on a database file of the data directory.
+    bool sql(const QString &file, const QStringList &statements) const
+    {
+        bool ok = true;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cli_fixture"));
+            db.setDatabaseName(path(file));
+            ok = db.open();
+            QSqlQuery query(db);
+            for (const QString &statement : statements)
+                ok = ok && query.exec(statement);
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("cli_fixture"));
+        return ok;
+    }
+
+    CliResult run(const QStringList &arguments) const
+    {
+        QProcess process;
+        process.start(program(), arguments);
+        CliResult result;
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+            return result;
+        result.exitCode = process.exitCode();
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+#endif // CLIRUNNER_H

@@ -1,0 +1,116 @@
+#include "clirunner.h"
+
+#include <QtTest>
+
+class tst_Cli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void usage_data();
+    void usage();
+    void projectsListsEveryProject();
+    void projectsReportsAnUnreadableList();
+    void projectsStartsAnEmptyFolder();
+
+private:
+    QScopedPointer<CliRunner> m_cli;
+};
+
+namespace {
+
+const QString listTable =
+    QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)");
+
+} // namespace
+
+void tst_Cli::init()
+{
+    m_cli.reset(new CliRunner);
+    QVERIFY(m_cli->install());
+    QVERIFY(m_cli->sql(QStringLiteral("MatrixMs.db"), {listTable}));
+}
+
+void tst_Cli::usage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("stdoutStart");
+    QTest::addColumn<bool>("stderrEmpty");
+
+    const QString version = QStringLiteral("corvane-cli " CORVANE_VERSION "\n");
+    const QString globalUsage = QStringLiteral("usage: corvane-cli [--help");
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << globalUsage << true;
+    QTest::newRow("short help") << QStringList{QStringLiteral("-h")} << 0 << globalUsage << true;
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0 << version << true;
+    QTest::newRow("nothing") << QStringList() << 2 << QString() << false;
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("frobnicate")} << 2 << QString() << false;
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")} << 2 << QString() << false;
+    QTest::newRow("command help")
+        << QStringList{QStringLiteral("projects"), QStringLiteral("--help")} << 0
+        << QStringLiteral("usage: corvane-cli projects\n") << true;
+    QTest::newRow("command help among arguments")
+        << QStringList{QStringLiteral("projects"), QStringLiteral("x"), QStringLiteral("-h")} << 0
+        << QStringLiteral("usage: corvane-cli projects\n") << true;
+    QTest::newRow("extra argument")
+        << QStringList{QStringLiteral("projects"), QStringLiteral("x")} << 2 << QString() << false;
+}
+
+void tst_Cli::usage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stdoutStart);
+    QFETCH(bool, stderrEmpty);
+
+    const CliResult result = m_cli->run(arguments);
+    QCOMPARE(result.exitCode, exitCode);
+    if (arguments.value(0) == QLatin1String("--help"))
+        QVERIFY2(result.out.contains(QLatin1String("\nData directory: ") + m_cli->path(QString()).chopped(1)
+                                     + QLatin1Char('\n')),
+                 qPrintable(result.out));
+    if (stdoutStart.isEmpty())
+        QCOMPARE(result.out, QString());
+    else
+        QVERIFY2(result.out.startsWith(stdoutStart), qPrintable(result.out));
+    QCOMPARE(result.err.isEmpty(), stderrEmpty);
+    if (exitCode == 2)
+        QVERIFY2(result.err.contains(QLatin1String("usage: corvane-cli")), qPrintable(result.err));
+}
+
+void tst_Cli::projectsListsEveryProject()
+{
+    QVERIFY(m_cli->sql(QStringLiteral("MatrixMs.db"),
+                       {QStringLiteral("insert into matrix_system_list values (12, 'b')"),
+                        QString::fromUtf8("insert into matrix_system_list values (3, '一号楼 \"A\"')"),
+                        QStringLiteral("insert into matrix_system_list values (7, 'tab\there\nnew line \\ end')")}));
+    const CliResult result = m_cli->run({QStringLiteral("projects")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QString());
+    QCOMPARE(result.out, QString::fromUtf8("3\t一号楼 \"A\"\n"
+                                           "7\ttab\\there\\nnew line \\\\ end\n"
+                                           "12\tb\n"));
+}
+
+void tst_Cli::projectsReportsAnUnreadableList()
+{
+    QVERIFY(m_cli->sql(QStringLiteral("MatrixMs.db"), {QStringLiteral("DROP TABLE matrix_system_list")}));
+    const CliResult result = m_cli->run({QStringLiteral("projects")});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, QString());
+    QVERIFY2(result.err.startsWith(QLatin1String("corvane-cli: ")), qPrintable(result.err));
+}
+
+void tst_Cli::projectsStartsAnEmptyFolder()
+{
+    QVERIFY(QFile::remove(m_cli->path(QStringLiteral("MatrixMs.db"))));
+    const CliResult result = m_cli->run({QStringLiteral("projects")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QString());
+    QCOMPARE(result.err, QString());
+    QVERIFY(m_cli->sql(QStringLiteral("MatrixMs.db"), {QStringLiteral("select id, name from matrix_system_list")}));
+}
+
+QTEST_GUILESS_MAIN(tst_Cli)
+#include "tst_cli.moc"

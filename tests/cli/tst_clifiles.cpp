@@ -1,0 +1,175 @@
+// The file commands of corvane-cli: export, import and report, run as a
+// script would run them.
+
+#include "clirunner.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+const QString listTable =
+    QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)");
+
+const char document[] = R"({
+  "format": "corvane-project",
+  "version": 1,
+  "project": {"id": 1, "name": "剧院"},
+  "zones": [
+    {"id": 1, "name": "一区"}
+  ],
+  "commonNodes": [
+    {"id": 257, "name": "节点1"},
+    {"id": 258, "name": "节点2"}
+  ],
+  "superNodes": [
+    {"id": 4294966790, "name": "主站", "type": 2, "keys": [
+      {"key": 0, "name": "导演", "members": [{"id": 5, "type": 3}]}
+    ]}
+  ],
+  "sets": [
+    {"id": 5, "name": "舞台", "members": [{"id": 258, "type": 1}]}
+  ],
+  "staticRules": [
+    {"id": 1, "sources": [257], "destinations": [258]}
+  ],
+  "matrices": [
+    {"id": 1, "name": "M1", "serial": "SN0001", "ip": "127.0.0.2"}
+  ]
+}
+)";
+
+} // namespace
+
+class tst_CliFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void usage_data();
+    void usage();
+    void importThenExport();
+    void badDocumentRefused();
+    void reportHoldsTheSheets();
+
+private:
+    QString write(const char *name, const QByteArray &text)
+    {
+        QFile file(m_cli->path(QLatin1String(name)));
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+        return file.fileName();
+    }
+    QScopedPointer<CliRunner> m_cli;
+};
+
+void tst_CliFiles::init()
+{
+    m_cli.reset(new CliRunner);
+    QVERIFY(m_cli->install());
+    QVERIFY(m_cli->sql(QStringLiteral("MatrixMs.db"), {listTable}));
+}
+
+void tst_CliFiles::usage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("stderrHas");
+
+    QTest::newRow("export --help") << QStringList{QStringLiteral("export"), QStringLiteral("--help")} << 0 << QString();
+    QTest::newRow("import --help") << QStringList{QStringLiteral("import"), QStringLiteral("--help")} << 0 << QString();
+    QTest::newRow("report --help") << QStringList{QStringLiteral("report"), QStringLiteral("--help")} << 0 << QString();
+    QTest::newRow("export without file") << QStringList{QStringLiteral("export"), QStringLiteral("1")} << 2
+                                         << QStringLiteral("usage: corvane-cli export ID FILE.json");
+    QTest::newRow("export of a word") << QStringList{QStringLiteral("export"), QStringLiteral("one"), QStringLiteral("a.json")}
+                                      << 2 << QStringLiteral("not a project id");
+    QTest::newRow("import of two files") << QStringList{QStringLiteral("import"), QStringLiteral("a"), QStringLiteral("b")}
+                                         << 2 << QStringLiteral("usage: corvane-cli import FILE.json");
+    QTest::newRow("report without file") << QStringList{QStringLiteral("report"), QStringLiteral("1")} << 2
+                                         << QStringLiteral("usage: corvane-cli report ID FILE.pdf");
+    QTest::newRow("export of an unknown project")
+        << QStringList{QStringLiteral("export"), QStringLiteral("9"), QStringLiteral("a.json")} << 1
+        << QStringLiteral("no project 9");
+    QTest::newRow("report of an unknown project")
+        << QStringList{QStringLiteral("report"), QStringLiteral("9"), QStringLiteral("a.pdf")} << 1
+        << QStringLiteral("no project 9");
+    QTest::newRow("import of a missing file") << QStringList{QStringLiteral("import"), QStringLiteral("/nonexistent.json")}
+                                              << 1 << QStringLiteral("/nonexistent.json");
+}
+
+void tst_CliFiles::usage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stderrHas);
+    const CliResult result = m_cli->run(arguments);
+    QCOMPARE(result.exitCode, exitCode);
+    if (exitCode == 0)
+        QVERIFY2(result.out.startsWith(QStringLiteral("usage: corvane-cli ") + arguments.first()), qPrintable(result.out));
+    else
+        QVERIFY2(result.err.contains(stderrHas), qPrintable(result.err));
+}
+
+void tst_CliFiles::importThenExport()
+{
+    const QString in = write("in.json", document);
+    CliResult result = m_cli->run({QStringLiteral("import"), in});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QStringLiteral("1\n"));
+    result = m_cli->run({QStringLiteral("import"), in});
+    QCOMPARE(result.out, QStringLiteral("2\n"));
+    QCOMPARE(m_cli->run({QStringLiteral("projects")}).out, QStringLiteral("1\t剧院\n2\t剧院\n"));
+
+    result = m_cli->run({QStringLiteral("export"), QStringLiteral("2"), m_cli->path(QStringLiteral("out.json"))});
+    QCOMPARE(result.exitCode, 0);
+    QFile out(m_cli->path(QStringLiteral("out.json")));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    const QJsonObject exported = QJsonDocument::fromJson(out.readAll()).object();
+    QJsonObject original = QJsonDocument::fromJson(document).object();
+    original.insert(QStringLiteral("project"), QJsonObject{{QStringLiteral("id"), 2}, {QStringLiteral("name"), QStringLiteral("剧院")}});
+    QCOMPARE(exported, original);
+}
+
+void tst_CliFiles::badDocumentRefused()
+{
+    QByteArray bad(document);
+    bad.replace("4294966790", "4294966826"); // super node 42
+    const CliResult result = m_cli->run({QStringLiteral("import"), write("bad.json", bad)});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.startsWith(QStringLiteral("corvane-cli: 第 13 行 superNodes[0].id")), qPrintable(result.err));
+    QCOMPARE(result.out, QString());
+    QCOMPARE(m_cli->run({QStringLiteral("projects")}).out, QString());
+    QVERIFY(!QFile::exists(m_cli->path(QStringLiteral("matrix_system_1.db"))));
+}
+
+void tst_CliFiles::reportHoldsTheSheets()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils, see scripts/install-deps) is not installed");
+    QCOMPARE(m_cli->run({QStringLiteral("import"), write("in.json", document)}).exitCode, 0);
+    const QString pdf = m_cli->path(QStringLiteral("sheets.pdf"));
+    const CliResult result = m_cli->run({QStringLiteral("report"), QStringLiteral("1"), pdf});
+    QCOMPARE(result.exitCode, 0);
+
+    QProcess extract;
+    extract.start(pdftotext, {pdf, QStringLiteral("-")});
+    QVERIFY(extract.waitForFinished(30000));
+    QCOMPARE(extract.exitCode(), 0);
+    const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+    // The set on the key is printed as the node it stands for.
+    for (const QString &expected :
+         {QStringLiteral("剧院"), QStringLiteral("键表：超级节点 6 主站（有线）"), QStringLiteral("导演"),
+          QStringLiteral("00000102 节点2"), QStringLiteral("路由表"), QStringLiteral("00000101 节点1"),
+          QStringLiteral("矩阵列表"), QStringLiteral("SN0001"), QStringLiteral("127.0.0.2"), QStringLiteral("未检测")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+    QVERIFY2(!text.contains(QStringLiteral("00000005")), "the set itself is not a member on the sheet");
+
+    QCOMPARE(m_cli->run({QStringLiteral("report"), QStringLiteral("1"), QStringLiteral("/nonexistent/dir/a.pdf")})
+                 .exitCode,
+             1);
+}
+
+QTEST_GUILESS_MAIN(tst_CliFiles)
+#include "tst_clifiles.moc"

@@ -1,0 +1,254 @@
+// Whole projects out to a JSON document and back in as new projects.
+
+#include "filestestsupport.h"
+
+#include "halvex_files.h"
+#include "halvex_store.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+enum Content { Empty, EveryKind, AwkwardNames, DeepSetChain };
+
+void build(Content content)
+{
+    switch (content) {
+    case Empty:
+        break;
+    case EveryKind:
+        filestest::addEveryKind();
+        break;
+    case AwkwardNames: {
+        const QString awkward = QStringLiteral("\"quoted\", 'single'; \\ back\nline \t tab 😀 𠀀 drop table x;--");
+        MatrixDbProxyAdd(2, awkward);
+        MatrixDbCommDevAdd(0x200, awkward + QStringLiteral("1"));
+        MatrixDbSuperDevAdd(0xFFFFFE07, awkward, SUPER_DEVICE_TYPE_WIRED);
+        MatrixDbSuperDevKeyAdd(0xFFFFFE07, 3, QStringLiteral("𝄞\u0001"));
+        MatrixDbSetAdd(9, awkward);
+        MatrixDbMatrixAdd(3, awkward, QStringLiteral("S\"N"), 0x7F000001u);
+        MatrixDbSystemChangeName(1, awkward);
+        break;
+    }
+    case DeepSetChain:
+        // Set n lists set n + 1; the last one lists the first and a node.
+        for (unsigned int set = 1; set <= 40; ++set) {
+            MatrixDbSetAdd(set, QStringLiteral("链%1").arg(set));
+            MatrixDbSetContentAdd(set, set == 40 ? 1 : set + 1, SET_TYPE_SET);
+        }
+        MatrixDbSetContentAdd(40, 0x101, SET_TYPE_COMM_DEVICE);
+        break;
+    }
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The document without its project header line, which names the project.
+QByteArray withoutHeader(QByteArray document)
+{
+    const int start = document.indexOf("\"project\":");
+    const int end = document.indexOf('\n', start);
+    return start < 0 ? document : document.remove(start, end - start);
+}
+
+// A small valid document; the refusal cases change one spot of it.
+const char baseDocument[] = R"({
+  "format": "corvane-project",
+  "version": 1,
+  "project": {"id": 1, "name": "p"},
+  "zones": [
+    {"id": 1, "name": "一区"}
+  ],
+  "commonNodes": [
+    {"id": 257, "name": "节点1"}
+  ],
+  "superNodes": [
+    {"id": 4294966790, "name": "主站", "type": 1,
+      "keys": [
+        {"key": 0, "name": "键1", "members": [{"id": 257, "type": 1}, {"id": 5, "type": 3}]}
+      ]
+    }
+  ],
+  "sets": [
+    {"id": 5, "name": "集合", "members": [{"id": 257, "type": 1}]}
+  ],
+  "staticRules": [
+    {"id": 1, "sources": [257], "destinations": [258]}
+  ],
+  "matrices": [
+    {"id": 1, "name": "M1", "serial": "SN1", "ip": "192.168.1.10"}
+  ]
+}
+)";
+
+} // namespace
+
+class TestProjectDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_fixture.startProject()); }
+    void cleanup() { m_fixture.stop(); }
+
+    void roundTrip_data();
+    void roundTrip();
+    void refused_data();
+    void refused();
+    void exportOfMissingProjectFails();
+    void importIntoTakenIdFails();
+
+private:
+    QString file(const char *name) const { return m_fixture.path(QLatin1String(name)); }
+    storetest::Fixture m_fixture;
+};
+
+void TestProjectDocument::roundTrip_data()
+{
+    QTest::addColumn<int>("content");
+    QTest::newRow("empty project") << int(Empty);
+    QTest::newRow("every kind of record") << int(EveryKind);
+    QTest::newRow("quotes, control and non-BMP characters") << int(AwkwardNames);
+    QTest::newRow("40-deep set chain") << int(DeepSetChain);
+}
+
+void TestProjectDocument::roundTrip()
+{
+    QFETCH(int, content);
+    build(Content(content));
+    QString error;
+    QCOMPARE(MatrixDbProjectExport(1, file("first.json"), &error), 0);
+    QCOMPARE(MatrixDbProjectImport(file("first.json"), 2, QString(), &error), 0);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(MatrixDbSystemGetName(2), MatrixDbSystemGetName(1));
+    QCOMPARE(MatrixDbProjectExport(2, file("second.json"), &error), 0);
+
+    const QByteArray first = readAll(file("first.json"));
+    const QByteArray second = readAll(file("second.json"));
+    QVERIFY(first.contains("\"format\": \"corvane-project\""));
+    QCOMPARE(withoutHeader(second), withoutHeader(first));
+    QVERIFY(second.contains("\"project\": {\"id\": 2,"));
+    QCOMPARE(filestest::contentOf(m_fixture.projectFile(2)), filestest::contentOf(m_fixture.projectFile(1)));
+    QVERIFY(!QFile::exists(m_fixture.projectFile(2) + QStringLiteral(".new")));
+
+    // The imported project is an ordinary one for the store.
+    MatrixDbReload(2);
+    if (content == EveryKind) {
+        QCOMPARE(MatrixDbSuperDevGetTypeByID(0xFFFFFE06), 2u);
+        QCOMPARE(MatrixDbSetContentGetType(5, 2999), 3);
+        QCOMPARE(MatrixDbStaticRuleGetDstNum(1), 2);
+        QCOMPARE(MatrixDbMatrixGetIp(1), 3232235786u);
+    }
+}
+
+void TestProjectDocument::refused_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("where");
+
+    QTest::newRow("super node number 40") << QByteArray("4294966790") << QByteArray("4294966824")
+                                          << QStringLiteral("第 12 行 superNodes[0].id");
+    QTest::newRow("super node number 5") << QByteArray("4294966790") << QByteArray("4294966789")
+                                         << QStringLiteral("第 12 行 superNodes[0].id");
+    QTest::newRow("key 8 on a wireless super node") << QByteArray("\"key\": 0") << QByteArray("\"key\": 8")
+                                                    << QStringLiteral("第 14 行 superNodes[0].keys[0].key");
+    QTest::newRow("member type 4") << QByteArray("{\"id\": 5, \"type\": 3}") << QByteArray("{\"id\": 5, \"type\": 4}")
+                                   << QStringLiteral("第 14 行 superNodes[0].keys[0].members[1].type");
+    QTest::newRow("member twice") << QByteArray("{\"id\": 5, \"type\": 3}") << QByteArray("{\"id\": 257, \"type\": 3}")
+                                  << QStringLiteral("第 14 行 superNodes[0].keys[0].members[1]：编号 257 重复");
+    QTest::newRow("group 33") << QByteArray("{\"id\": 257,") << QByteArray("{\"id\": 289,")
+                              << QStringLiteral("第 9 行 commonNodes[0].id");
+    QTest::newRow("node without zone") << QByteArray("{\"id\": 257,") << QByteArray("{\"id\": 5,")
+                                       << QStringLiteral("第 9 行 commonNodes[0].id");
+    QTest::newRow("set 3000") << QByteArray("{\"id\": 5, \"name\": \"集合\"") << QByteArray("{\"id\": 3000, \"name\": \"集合\"")
+                              << QStringLiteral("第 19 行 sets[0].id");
+    QTest::newRow("zone 0") << QByteArray("{\"id\": 1, \"name\": \"一区\"}") << QByteArray("{\"id\": 0, \"name\": \"一区\"}")
+                            << QStringLiteral("第 6 行 zones[0].id");
+    QTest::newRow("empty zone name") << QByteArray("\"一区\"") << QByteArray("\"\"")
+                                     << QStringLiteral("第 6 行 zones[0].name");
+    QTest::newRow("fractional rule") << QByteArray("{\"id\": 1, \"sources\"") << QByteArray("{\"id\": 1.5, \"sources\"")
+                                     << QStringLiteral("第 22 行 staticRules[0].id");
+    QTest::newRow("source as text") << QByteArray("[257]") << QByteArray("[\"257\"]")
+                                    << QStringLiteral("第 22 行 staticRules[0].sources[0]");
+    QTest::newRow("matrix 1000") << QByteArray("{\"id\": 1, \"name\": \"M1\"") << QByteArray("{\"id\": 1000, \"name\": \"M1\"")
+                                 << QStringLiteral("第 25 行 matrices[0].id");
+    QTest::newRow("short address") << QByteArray("192.168.1.10") << QByteArray("192.168.1")
+                                   << QStringLiteral("第 25 行 matrices[0].ip");
+    QTest::newRow("unknown field") << QByteArray("\"type\": 1,\n") << QByteArray("\"type\": 1, \"colour\": 2,\n")
+                                   << QStringLiteral("第 12 行 superNodes[0].colour：未知字段");
+    QTest::newRow("missing field") << QByteArray("\"serial\": \"SN1\", ") << QByteArray()
+                                   << QStringLiteral("第 25 行 matrices[0]：缺少字段 serial");
+    QTest::newRow("newer version") << QByteArray("\"version\": 1") << QByteArray("\"version\": 2")
+                                   << QStringLiteral("第 3 行 version");
+    QTest::newRow("other format") << QByteArray("corvane-project") << QByteArray("something")
+                                  << QStringLiteral("第 2 行 format");
+    QTest::newRow("broken JSON") << QByteArray("\"sets\": [") << QByteArray("\"sets\" [")
+                                 << QStringLiteral("第 18 行：JSON");
+}
+
+void TestProjectDocument::refused()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, where);
+
+    QByteArray document(baseDocument);
+    QVERIFY(document.contains(from));
+    document.replace(document.indexOf(from), from.size(), to);
+    QFile out(file("bad.json"));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(document);
+    out.close();
+
+    QString error;
+    QCOMPARE(MatrixDbProjectImport(file("bad.json"), 2, QString(), &error), -2);
+    QVERIFY2(error.startsWith(where), qPrintable(error));
+    QCOMPARE(MatrixDbSystemGetNum(), 1);
+    QVERIFY(!QFile::exists(m_fixture.projectFile(2)));
+    QVERIFY(!QFile::exists(m_fixture.projectFile(2) + QStringLiteral(".new")));
+
+    // The untouched document goes in.
+    out.open(QIODevice::WriteOnly);
+    out.write(baseDocument);
+    out.close();
+    QCOMPARE(MatrixDbProjectImport(file("bad.json"), 2, QStringLiteral("new"), &error), 0);
+    QCOMPARE(MatrixDbSystemGetName(2), QStringLiteral("new"));
+}
+
+void TestProjectDocument::exportOfMissingProjectFails()
+{
+    QString error;
+    QCOMPARE(MatrixDbProjectExport(7, file("none.json"), &error), -1);
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(m_fixture.projectFile(7)));
+    QVERIFY(!QFile::exists(file("none.json")));
+    QCOMPARE(MatrixDbProjectExport(1, m_fixture.path(QStringLiteral("no/such/dir/x.json")), &error), -3);
+    QCOMPARE(MatrixDbProjectImport(file("none.json"), 2, QString(), &error), -1);
+}
+
+void TestProjectDocument::importIntoTakenIdFails()
+{
+    filestest::addEveryKind();
+    QString error;
+    QCOMPARE(MatrixDbProjectExport(1, file("p.json"), &error), 0);
+    const QList<QVariantList> before = filestest::contentOf(m_fixture.projectFile(1));
+    QCOMPARE(MatrixDbProjectImport(file("p.json"), 1, QString(), &error), -3);
+    QCOMPARE(filestest::contentOf(m_fixture.projectFile(1)), before);
+    // A file left behind by another program is not merged into.
+    QFile stray(m_fixture.projectFile(3));
+    QVERIFY(stray.open(QIODevice::WriteOnly));
+    stray.write("keep");
+    stray.close();
+    QCOMPARE(MatrixDbProjectImport(file("p.json"), 3, QString(), &error), -3);
+    QCOMPARE(readAll(m_fixture.projectFile(3)), QByteArray("keep"));
+    QVERIFY(MatrixDbSystemGetName(3).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestProjectDocument)
+#include "tst_projectdocument.moc"
