@@ -1,5 +1,7 @@
 #include "qmatrixsystemadddlg.h"
 
+#include "inputcheck.h"
+#include "statusline.h"
 #include "ui_QMatrixSystemAddDlg.h"
 
 QMatrixSystemAddDlg::QMatrixSystemAddDlg(int sysID, QWidget *parent)
@@ -9,16 +11,25 @@ QMatrixSystemAddDlg::QMatrixSystemAddDlg(int sysID, QWidget *parent)
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    m_ui->verticalLayout->insertWidget(1, new QStatusLineWidget(this));
 }
 
 QMatrixSystemAddDlg::~QMatrixSystemAddDlg() = default;
 
 void QMatrixSystemAddDlg::on_m_btnAdd_clicked()
 {
-    // An empty name is ignored without a word; blanks are a name like any other.
+    // Blanks are a name like any other.
     const QString text = m_ui->m_lineName->text();
-    if (text.isEmpty())
+    inputcheck::unmark(m_ui->m_lineName);
+    if (text.isEmpty()) {
+        inputcheck::refuse(m_ui->m_lineName, QStringLiteral("请输入项目名称"));
         return;
+    }
+    const QString problem = inputcheck::nameProblem(text);
+    if (!problem.isEmpty()) {
+        inputcheck::refuse(m_ui->m_lineName, problem);
+        return;
+    }
     m_name = text;
     m_added = true;
     close();

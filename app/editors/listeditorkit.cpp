@@ -1,6 +1,8 @@
 #include "listeditorkit.h"
 
 #include "halvex_store.h"
+#include "statusline.h"
+#include "storeresult.h"
 
 #include <QFont>
 #include <QHeaderView>
@@ -188,6 +190,39 @@ bool renameCell(QTableWidget *table, int row, int column, int nameColumn,
     if (storedName(id) == text)
         return false;
     store(id, text);
+    return true;
+}
+
+bool renameChecked(QTableWidget *table, int row, int column, int nameColumn,
+                   const std::function<QString(uint)> &storedName,
+                   const std::function<int(uint, const QString &)> &store, inputcheck::NameRule rule,
+                   const QString &what)
+{
+    if (column != nameColumn)
+        return false;
+    QTableWidgetItem *item = table->item(row, column);
+    if (!item)
+        return false;
+    const uint id = item->data(Qt::UserRole).toUInt();
+    const QString text = item->text();
+    const QString stored = storedName(id);
+    if (stored == text)
+        return false;
+    const QString problem = inputcheck::nameProblem(text, rule);
+    if (!problem.isEmpty()) {
+        statusline::post(table, problem, statusline::Kind::Error);
+        // Putting the stored name back fires this slot again, which then
+        // finds nothing to do.
+        item->setText(stored);
+        return false;
+    }
+    const QTableWidgetItem *idItem = table->item(row, 0);
+    const QString shownWhat = what.arg(idItem ? idItem->text() : QString::number(id));
+    const int result = store(id, text);
+    if (!storeresult::report(table, result, QStringLiteral("%1 已改名为“%2”").arg(shownWhat, text))) {
+        item->setText(storedName(id));
+        return false;
+    }
     return true;
 }
 

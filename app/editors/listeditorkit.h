@@ -26,6 +26,7 @@
 //
 // Everything here runs on the GUI thread.
 
+#include "inputcheck.h"
 #include "listops.h"
 #include "storedrecords.h"
 
@@ -143,6 +144,17 @@ using StoredRecords::forEachStored;
 bool renameCell(QTableWidget *table, int row, int column, int nameColumn,
                 const std::function<QString(uint)> &storedName,
                 const std::function<void(uint, const QString &)> &store);
+
+// renameCell for the pages: the typed name is checked first (a refused name
+// is put back to the stored one, the reason goes to the message line of
+// page's window) and the store's result is told there too: "renamed" with
+// what, or why the project file could not be written. store returns the
+// store's code; what names the record, its "%1" replaced by the text of the
+// row's first cell. Returns true when the store took the new name.
+bool renameChecked(QTableWidget *table, int row, int column, int nameColumn,
+                   const std::function<QString(uint)> &storedName,
+                   const std::function<int(uint, const QString &)> &store, inputcheck::NameRule rule,
+                   const QString &what);
 
 // The add guard of a list page: a name must be typed and the identifier's
 // stored name must be empty (the store's way of saying "free").

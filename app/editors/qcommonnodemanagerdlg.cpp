@@ -1,8 +1,11 @@
 #include "qcommonnodemanagerdlg.h"
 
 #include "confirm.h"
+#include "inputcheck.h"
 #include "listeditorkit.h"
 #include "references.h"
+#include "statusline.h"
+#include "storeresult.h"
 #include "ui_QCommonNodeManagerDlg.h"
 
 #include "halvex_store.h"
@@ -83,21 +86,44 @@ void QCommonNodeManagerDlg::on_deleteNodeSig(uint ID)
 
 void QCommonNodeManagerDlg::on_m_btnAdd_clicked()
 {
-    const QString name = m_ui->m_lineName->text();
+    using namespace inputcheck;
+    QLineEdit *nameField = m_ui->m_lineName;
+    unmark(nameField);
+    unmark(m_ui->m_comZone);
+    unmark(m_ui->m_comGroupID);
+    const QString name = nameField->text();
+    const QString problem = name.isEmpty() ? QStringLiteral("请输入节点名字") : nameProblem(name);
+    if (!problem.isEmpty()) {
+        refuse(nameField, problem);
+        return;
+    }
     const int zoneIndex = m_ui->m_comZone->currentIndex();
-    if (name.isEmpty() || zoneIndex < 0 || zoneIndex >= m_zoneIds.size())
+    if (zoneIndex < 0 || zoneIndex >= m_zoneIds.size()) {
+        refuse(m_ui->m_comZone, QStringLiteral("请选择区域"));
         return;
+    }
+    const int group = m_ui->m_comGroupID->currentIndex();
+    if (group < 0 || group >= GroupCount) {
+        refuse(m_ui->m_comGroupID, QStringLiteral("组号应为 0 到 %1").arg(GroupCount - 1));
+        return;
+    }
     const uint zone = m_zoneIds.at(zoneIndex);
-    const uint group = uint(m_ui->m_comGroupID->currentIndex());
-    const uint id = (zone << 8) | group;
-    if (!ListEditorKit::isFree(name, MatrixDbCommDevGetNameByID(id)))
+    const uint id = (zone << 8) | uint(group);
+    const QString idText = ListEditorKit::nodeIdText(id);
+    const QString taken = MatrixDbCommDevGetNameByID(id);
+    if (!taken.isEmpty()) {
+        refuse(m_ui->m_comGroupID,
+               QStringLiteral("节点 %1（%2 的组 %3）已被“%4”占用").arg(idText, m_ui->m_comZone->currentText()).arg(group).arg(taken));
         return;
-    MatrixDbCommDevAdd(id, name);
+    }
+    const int result = MatrixDbCommDevAdd(id, name);
     refreshList();
+    storeresult::report(this, result, QStringLiteral("已添加节点 %1“%2”").arg(idText, name));
 }
 
 void QCommonNodeManagerDlg::on_m_tableCommonNodeList_cellChanged(int row, int column)
 {
-    ListEditorKit::renameCell(m_ui->m_tableCommonNodeList, row, column, NameColumn, MatrixDbCommDevGetNameByID,
-                              [](uint id, const QString &text) { MatrixDbCommDevChangeName(id, text); });
+    ListEditorKit::renameChecked(m_ui->m_tableCommonNodeList, row, column, NameColumn, MatrixDbCommDevGetNameByID,
+                                 [](uint id, const QString &text) { return MatrixDbCommDevChangeName(id, text); },
+                                 inputcheck::NameRule::Plain, QStringLiteral("节点 %1"));
 }

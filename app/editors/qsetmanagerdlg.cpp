@@ -2,8 +2,11 @@
 #include "ui_QSetManagerDlg.h"
 
 #include "confirm.h"
+#include "inputcheck.h"
 #include "listeditorkit.h"
 #include "references.h"
+#include "statusline.h"
+#include "storeresult.h"
 #include "listops.h"
 
 #include "halvex_store.h"
@@ -53,16 +56,34 @@ void QSetManagerDlg::refreshList()
 
 void QSetManagerDlg::on_m_btnAdd_clicked()
 {
-    const QString name = m_ui->m_lineName->text();
-    // Decimal only: "0x10" reads as 0 and is refused with the other out-of-range numbers.
-    const int id = m_ui->m_lineID->text().toInt();
-    if (id < FirstSet || id > LastSet)
+    using namespace inputcheck;
+    QLineEdit *idField = m_ui->m_lineID;
+    QLineEdit *nameField = m_ui->m_lineName;
+    unmark(idField);
+    unmark(nameField);
+    // Decimal only: "0x10" is refused with the other numbers out of range.
+    qint64 number = 0;
+    if (!parseDecimal(idField->text(), FirstSet, LastSet, &number)) {
+        refuse(idField,
+               QStringLiteral("集合编号“%1”无效：应为 %2 到 %3 的十进制数").arg(idField->text()).arg(FirstSet).arg(LastSet));
         return;
-    if (!ListEditorKit::isFree(name, MatrixDbSetGetName(uint(id))))
+    }
+    const int id = int(number);
+    const QString name = nameField->text();
+    const QString problem = name.isEmpty() ? QStringLiteral("请输入集合名字") : nameProblem(name);
+    if (!problem.isEmpty()) {
+        refuse(nameField, problem);
         return;
-    MatrixDbSetAdd(uint(id), name);
+    }
+    const QString taken = MatrixDbSetGetName(uint(id));
+    if (!taken.isEmpty()) {
+        refuse(idField, QStringLiteral("集合编号 %1 已被“%2”占用").arg(id).arg(taken));
+        return;
+    }
+    const int result = MatrixDbSetAdd(uint(id), name);
     emit addSetSig(id);
     refreshList();
+    storeresult::report(this, result, QStringLiteral("已添加集合 %1“%2”").arg(id).arg(name));
 }
 
 void QSetManagerDlg::on_deleteSetSig(int ID)
@@ -84,9 +105,10 @@ void QSetManagerDlg::on_deleteSetSig(int ID)
 
 void QSetManagerDlg::on_m_tableSetList_cellChanged(int row, int column)
 {
-    const bool renamed = ListEditorKit::renameCell(
+    const bool renamed = ListEditorKit::renameChecked(
         m_ui->m_tableSetList, row, column, NameColumn, [](uint id) { return MatrixDbSetGetName(id); },
-        [](uint id, const QString &name) { MatrixDbSetChangeName(id, name); });
+        [](uint id, const QString &name) { return MatrixDbSetChangeName(id, name); }, inputcheck::NameRule::Plain,
+        QStringLiteral("集合 %1"));
     // Identifier 0 names no set: it only asks the main window to rebuild its set branch.
     if (renamed)
         emit addSetSig(0);

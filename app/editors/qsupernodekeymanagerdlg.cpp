@@ -1,6 +1,9 @@
 #include "qsupernodekeymanagerdlg.h"
 
+#include "inputcheck.h"
 #include "listeditorkit.h"
+#include "statusline.h"
+#include "storeresult.h"
 #include "qkeynamedownload.h"
 #include "ui_QSuperNodeKeyManagerdlg.h"
 
@@ -83,26 +86,44 @@ void QSuperNodeKeyManagerdlg::on_deleteKeySig(int ID)
 
 void QSuperNodeKeyManagerdlg::on_m_btnAdd_clicked()
 {
-    const QString name = m_ui->m_lineName->text();
+    using namespace inputcheck;
+    QLineEdit *nameField = m_ui->m_lineName;
+    unmark(nameField);
+    unmark(m_ui->m_comID);
+    const QString name = nameField->text();
+    const QString problem = name.isEmpty() ? QStringLiteral("请输入按键名字") : nameProblem(name, NameRule::KeyName);
+    if (!problem.isEmpty()) {
+        refuse(nameField, problem);
+        return;
+    }
     const int key = m_ui->m_comID->currentIndex();
     // No entry is current until a super node has been selected.
-    if (key < 0)
+    if (key < 0 || key >= m_ui->m_comID->count()) {
+        refuse(m_ui->m_comID, QStringLiteral("请先在左侧选择一个超级节点"));
         return;
-    if (!ListEditorKit::isFree(name, MatrixDbSuperDevKeyGetName(m_superId, uint(key))))
+    }
+    const QString taken = MatrixDbSuperDevKeyGetName(m_superId, uint(key));
+    if (!taken.isEmpty()) {
+        refuse(m_ui->m_comID, QStringLiteral("按键 %1 已被“%2”占用").arg(key + 1).arg(taken));
         return;
-    MatrixDbSuperDevKeyAdd(m_superId, uint(key), name);
+    }
+    const int result = MatrixDbSuperDevKeyAdd(m_superId, uint(key), name);
     refreshList();
     emit addKeySig(int(m_superId), key);
+    storeresult::report(this, result, QStringLiteral("已添加按键 %1“%2”").arg(key + 1).arg(name));
 }
 
 void QSuperNodeKeyManagerdlg::on_m_tableKeyList_cellChanged(int row, int column)
 {
     const uint superId = m_superId;
     // The cells carry the key number; the store is addressed by index.
-    if (ListEditorKit::renameCell(
+    if (ListEditorKit::renameChecked(
             m_ui->m_tableKeyList, row, column, NameColumn,
             [superId](uint number) { return MatrixDbSuperDevKeyGetName(superId, number - 1); },
-            [superId](uint number, const QString &text) { MatrixDbSuperDevKeyChangeName(superId, number - 1, text); }))
+            [superId](uint number, const QString &text) {
+                return MatrixDbSuperDevKeyChangeName(superId, number - 1, text);
+            },
+            inputcheck::NameRule::KeyName, QStringLiteral("按键 %1")))
         emit addKeySig(0, 0);
 }
 

@@ -1,8 +1,11 @@
 #include "qsupernodemanagerdlg.h"
 
 #include "confirm.h"
+#include "inputcheck.h"
 #include "listeditorkit.h"
 #include "references.h"
+#include "statusline.h"
+#include "storeresult.h"
 #include "ui_QSuperNodeManagerDlg.h"
 
 #include "halvex_store.h"
@@ -72,15 +75,32 @@ void QSuperNodeManagerDlg::appendRow(uint id, const QString &name, uint type)
 
 void QSuperNodeManagerDlg::on_m_btnAdd_clicked()
 {
-    const uint number = m_ui->m_comID->currentText().toUInt();
-    const QString name = m_ui->m_lineName->text();
-    const auto type = SUPER_DEVICE_TYPE(m_ui->m_comType->currentIndex() + 1);
-    const uint id = number | SuperNodeBits;
-    if (!ListEditorKit::isFree(name, MatrixDbSuperDevGetNameByID(id)))
+    using namespace inputcheck;
+    QLineEdit *nameField = m_ui->m_lineName;
+    unmark(nameField);
+    unmark(m_ui->m_comID);
+    const QString name = nameField->text();
+    const QString problem = name.isEmpty() ? QStringLiteral("请输入超级节点名字") : nameProblem(name);
+    if (!problem.isEmpty()) {
+        refuse(nameField, problem);
         return;
-    MatrixDbSuperDevAdd(id, name, type);
+    }
+    qint64 number = 0;
+    if (!parseDecimal(m_ui->m_comID->currentText(), FirstNumber, LastNumber, &number)) {
+        refuse(m_ui->m_comID, QStringLiteral("超级节点编号应为 %1 到 %2").arg(FirstNumber).arg(LastNumber));
+        return;
+    }
+    const auto type = SUPER_DEVICE_TYPE(m_ui->m_comType->currentIndex() + 1);
+    const uint id = uint(number) | SuperNodeBits;
+    const QString taken = MatrixDbSuperDevGetNameByID(id);
+    if (!taken.isEmpty()) {
+        refuse(m_ui->m_comID, QStringLiteral("超级节点编号 %1 已被“%2”占用").arg(number).arg(taken));
+        return;
+    }
+    const int result = MatrixDbSuperDevAdd(id, name, type);
     refreshList();
     emit addSuperNode(id);
+    storeresult::report(this, result, QStringLiteral("已添加超级节点 %1“%2”").arg(number).arg(name));
 }
 
 void QSuperNodeManagerDlg::on_deleteSuperNodeSig(uint ID)
@@ -112,7 +132,9 @@ void QSuperNodeManagerDlg::on_m_tabelSuperNodeList_cellChanged(int row, int colu
 {
     // The tree shows super node names, so a rename asks the main window for a
     // rebuild; identifier 0 says that no particular node is meant.
-    if (ListEditorKit::renameCell(m_ui->m_tabelSuperNodeList, row, column, NameColumn, MatrixDbSuperDevGetNameByID,
-                                  [](uint id, const QString &text) { MatrixDbSuperDevChangeName(id, text); }))
+    if (ListEditorKit::renameChecked(
+            m_ui->m_tabelSuperNodeList, row, column, NameColumn, MatrixDbSuperDevGetNameByID,
+            [](uint id, const QString &text) { return MatrixDbSuperDevChangeName(id, text); },
+            inputcheck::NameRule::Plain, QStringLiteral("超级节点 %1")))
         emit deleteSuperNode(0);
 }

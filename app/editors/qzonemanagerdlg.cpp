@@ -2,12 +2,17 @@
 #include "framelesswindow.h"
 
 #include "confirm.h"
+#include "inputcheck.h"
 #include "listeditorkit.h"
 #include "references.h"
+#include "statusline.h"
 #include "ui_QZoneManagerAddDlg.h"
 #include "ui_QZoneManagerDlg.h"
 
 #include "halvex_store.h"
+#include "storeresult.h"
+
+#include <climits>
 
 
 namespace {
@@ -79,9 +84,10 @@ void QZoneManagerDlg::on_m_btnAdd_clicked()
 
 void QZoneManagerDlg::on_m_tableZoneWidget_cellChanged(int row, int column)
 {
-    ListEditorKit::renameCell(
+    ListEditorKit::renameChecked(
         m_ui->m_tableZoneWidget, row, column, NameColumn, [](uint id) { return MatrixDbProxyGetName(int(id)); },
-        [](uint id, const QString &text) { MatrixDbProxyChangeName(int(id), text); });
+        [](uint id, const QString &text) { return MatrixDbProxyChangeName(int(id), text); },
+        inputcheck::NameRule::Plain, QStringLiteral("区域 %1"));
 }
 
 QZoneManagerAddDlg::QZoneManagerAddDlg(QWidget *parent)
@@ -90,20 +96,41 @@ QZoneManagerAddDlg::QZoneManagerAddDlg(QWidget *parent)
 {
     m_ui->setupUi(this);
     makeFramelessShadowed(this, Qt::Dialog);
+    m_ui->verticalLayout->insertWidget(m_ui->verticalLayout->count() - 1, new QStatusLineWidget(m_ui->m_centerWidget));
 }
 
 QZoneManagerAddDlg::~QZoneManagerAddDlg() = default;
 
 void QZoneManagerAddDlg::on_m_btnAdd_clicked()
 {
-    // The number is read unsigned and then taken as the store's signed zone
-    // number, so 4294967295 arrives as -1 and is refused like any value below 1.
-    const uint typed = m_ui->m_lineID->text().toUInt();
-    const int id = int(typed);
-    const QString name = m_ui->m_lineName->text();
-    if (id <= 0 || name.isEmpty())
+    using namespace inputcheck;
+    QLineEdit *idField = m_ui->m_lineID;
+    QLineEdit *nameField = m_ui->m_lineName;
+    unmark(idField);
+    unmark(nameField);
+    // Zone numbers are the store's positive signed numbers.
+    qint64 id = 0;
+    if (!parseDecimal(idField->text(), 1, INT_MAX, &id)) {
+        refuse(idField, QStringLiteral("区域号“%1”无效：应为 1 到 %2 的十进制数").arg(idField->text()).arg(INT_MAX));
         return;
-    MatrixDbProxyAdd(id, name);
+    }
+    const QString name = nameField->text();
+    const QString problem = name.isEmpty() ? QStringLiteral("请输入区域名字") : nameProblem(name);
+    if (!problem.isEmpty()) {
+        refuse(nameField, problem);
+        return;
+    }
+    const QString taken = MatrixDbProxyGetName(int(id));
+    if (!taken.isEmpty()) {
+        refuse(idField, QStringLiteral("区域号 %1 已被“%2”占用").arg(id).arg(taken));
+        return;
+    }
+    const int result = MatrixDbProxyAdd(int(id), name);
+    if (!storeresult::report(this, result, QString()))
+        return;
+    // The dialog closes at once: the page's window tells the result.
+    statusline::post(parentWidget(), QStringLiteral("已添加区域 %1“%2”").arg(id).arg(name),
+                     statusline::Kind::Success);
     accept();
 }
 

@@ -5,22 +5,21 @@
 #include "statusline.h"
 #include "mtxaddress.h"
 #include "framelesswindow.h"
+#include "inputcheck.h"
+#include "statusline.h"
 #include "ui_QMtxCfgDlg.h"
+
+#include <QLineEdit>
+
+#include <climits>
 
 namespace {
 
-// The depth is shown unsigned, so a negative depth a matrix reported comes
-// back as a large number; reading that back as its 32-bit pattern keeps
-// "设置" without edits from turning it into 0.
-int depthFromText(const QString &text)
-{
-    bool ok = false;
-    const int depth = text.toInt(&ok);
-    if (ok)
-        return depth;
-    const unsigned int pattern = text.toUInt(&ok);
-    return ok ? static_cast<int>(pattern) : 0;
-}
+struct AddressField {
+    QLineEdit *line;
+    const char *label; // UTF-8
+    unsigned int MATRIX_BASE_CFG::*field;
+};
 
 } // namespace
 
@@ -33,6 +32,8 @@ QMtxCfgDlg::QMtxCfgDlg(QString serial, QWidget *parent)
     m_ui->setupUi(this);
     MatrixManagerGetBaseCfg(m_serial, &m_cfg);
     makeFramelessShadowed(this);
+    setWindowTitle(QStringLiteral("设置矩阵 %1").arg(m_serial));
+    m_ui->verticalLayout_2->insertWidget(2, new QStatusLineWidget(m_ui->m_centerWidget));
 
     m_ui->m_lineSerial->setText(m_serial);
     m_ui->m_lineIp->setText(MtxAddress::networkToText(m_cfg.ipAddress));
@@ -40,20 +41,53 @@ QMtxCfgDlg::QMtxCfgDlg(QString serial, QWidget *parent)
     m_ui->m_lineGateway->setText(MtxAddress::networkToText(m_cfg.gateway));
     m_ui->m_lineManagerIp->setText(MtxAddress::networkToText(m_cfg.managerIp));
     m_ui->m_lineBackupIp->setText(MtxAddress::networkToText(m_cfg.backupMsIp));
-    m_ui->m_lineDepth->setText(QString::number(static_cast<unsigned int>(m_cfg.jbDepth)));
+    m_shownDepth = QString::number(static_cast<unsigned int>(m_cfg.jbDepth));
+    m_ui->m_lineDepth->setText(m_shownDepth);
 }
 
 QMtxCfgDlg::~QMtxCfgDlg() = default;
 
+// Every field is checked before anything is written, so a refused field
+// leaves the registry and the matrix as they were.
+bool QMtxCfgDlg::readFields(MATRIX_BASE_CFG *cfg)
+{
+    using namespace inputcheck;
+    const AddressField addresses[] = {
+        { m_ui->m_lineIp, "IP地址", &MATRIX_BASE_CFG::ipAddress },
+        { m_ui->m_lineNetmask, "子网掩码", &MATRIX_BASE_CFG::netmask },
+        { m_ui->m_lineGateway, "网关地址", &MATRIX_BASE_CFG::gateway },
+        { m_ui->m_lineManagerIp, "服务器地址", &MATRIX_BASE_CFG::managerIp },
+        { m_ui->m_lineBackupIp, "备用IP地址", &MATRIX_BASE_CFG::backupMsIp },
+    };
+    for (const AddressField &address : addresses)
+        unmark(address.line);
+    unmark(m_ui->m_lineDepth);
+    for (const AddressField &address : addresses) {
+        if (!parseDottedQuad(address.line->text(), &(cfg->*address.field)))
+            return refuse(address.line,
+                          QStringLiteral("%1“%2”无效：应为四个 0 到 255 的数，以点分隔，如 192.168.1.10")
+                              .arg(QString::fromUtf8(address.label), address.line->text()));
+    }
+    // The depth is shown unsigned, so a negative depth a matrix reported
+    // shows as a large number: left as shown, it goes back as reported.
+    const QString depthText = m_ui->m_lineDepth->text();
+    if (depthText == m_shownDepth)
+        return true;
+    qint64 depth = 0;
+    if (!parseDecimal(depthText, 0, INT_MAX, &depth))
+        return refuse(m_ui->m_lineDepth,
+                      QStringLiteral("缓冲深度“%1”无效：应为 0 到 %2 的十进制数").arg(depthText).arg(INT_MAX));
+    cfg->jbDepth = static_cast<int>(depth);
+    return true;
+}
+
 void QMtxCfgDlg::on_m_btnSet_clicked()
 {
     const unsigned int reportedIp = m_cfg.ipAddress;
-    m_cfg.ipAddress = MtxAddress::textToNetwork(m_ui->m_lineIp->text());
-    m_cfg.netmask = MtxAddress::textToNetwork(m_ui->m_lineNetmask->text());
-    m_cfg.gateway = MtxAddress::textToNetwork(m_ui->m_lineGateway->text());
-    m_cfg.managerIp = MtxAddress::textToNetwork(m_ui->m_lineManagerIp->text());
-    m_cfg.backupMsIp = MtxAddress::textToNetwork(m_ui->m_lineBackupIp->text());
-    m_cfg.jbDepth = depthFromText(m_ui->m_lineDepth->text());
+    MATRIX_BASE_CFG cfg = m_cfg;
+    if (!readFields(&cfg))
+        return;
+    m_cfg = cfg;
     MatrixManagerSetBaseCfg(m_serial, &m_cfg);
     MatrixManagerDownloadBaseInfo(m_serial);
     followInRegistration(reportedIp);

@@ -26,11 +26,15 @@ private slots:
     void on_m_btnExit_clicked();
 
 private:
+    // Checks every field and fills cfg; marks the first refused field and
+    // says why, leaving cfg partly filled, when one is not valid.
+    bool readFields(MATRIX_BASE_CFG *cfg);
     void followInRegistration(unsigned int reportedIp);
 
     const QScopedPointer<Ui::QMtxCfgDlg> m_ui;
     const QString m_serial;
     MATRIX_BASE_CFG m_cfg;
+    QString m_shownDepth;
 };
 
 #endif // QMTXCFGDLG_H

@@ -2,6 +2,7 @@
 
 #include "confirm.h"
 #include "halvex.h"
+#include "listeditorkit.h"
 #include "mtxaddress.h"
 #include "mtxagreement.h"
 #include "qmtxcfgdlg.h"
@@ -85,8 +86,16 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     m_ui->label->setFont(headingFont());
     m_ui->label_2->setFont(headingFont());
 
-    for (const ProjectMatrix &matrix : readProjectMatrices())
-        addRow(matrix.serial);
+    // In the main window the rows are made when the page is first shown,
+    // and the check runs at once then, so that they show what the checks
+    // made while the page was hidden would have shown.
+    const bool deferred = ListEditorKit::isInPageHost(this);
+    ListEditorKit::fillWhenShown(this, m_ui->m_tableMtxList, [this, deferred] {
+        for (const ProjectMatrix &matrix : readProjectMatrices())
+            addRow(matrix.serial);
+        if (deferred)
+            runCheck();
+    });
 }
 
 // The tiles sit in the grid of the content widget, so they die with the page.
@@ -136,8 +145,10 @@ void QMtxManagerDlg::addRow(const QString &serial)
     const QString alarm = QStringLiteral(":/image/source/MtxListAlarm.png");
     const QString online = QStringLiteral(":/image/source/MtxListOnline.png");
     const QString pressed = QStringLiteral(":/image/source/MtxListOffline.png");
+    // Born in the viewport the table puts its cell widgets in, an icon's
+    // style sheet is applied once instead of again when the table adopts it.
     for (int type = MTX_DB_ICON_IP; type <= MTX_DB_ICON_DELETE; ++type) {
-        auto *icon = new QMtxDbListStatusIcon(serial, type);
+        auto *icon = new QMtxDbListStatusIcon(serial, type, table->viewport());
         icon->setStatus(1);
         if (type == MTX_DB_ICON_DELETE) {
             icon->setStatusImages(QStringLiteral(":/image/source/btnDeleteIconNormal.png"),

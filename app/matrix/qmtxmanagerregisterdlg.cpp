@@ -3,6 +3,8 @@
 #include "halvex.h"
 #include "mtxaddress.h"
 #include "framelesswindow.h"
+#include "inputcheck.h"
+#include "statusline.h"
 #include "ui_QMtxManagerRegisterDlg.h"
 
 QMtxManagerRegisterDlg::QMtxManagerRegisterDlg(QString serial, QWidget *parent)
@@ -12,6 +14,9 @@ QMtxManagerRegisterDlg::QMtxManagerRegisterDlg(QString serial, QWidget *parent)
 {
     m_ui->setupUi(this);
     makeFramelessShadowed(this);
+    setWindowTitle(QStringLiteral("注册矩阵 %1").arg(m_serial));
+    // The reason for a refused field is shown right under the fields.
+    m_ui->verticalLayout_2->insertWidget(2, new QStatusLineWidget(m_ui->m_widgetCentral));
     m_ui->m_lineSerial->setText(m_serial);
 
     const int id = MatrixDbMatrixGetID(m_serial);
@@ -24,13 +29,33 @@ QMtxManagerRegisterDlg::QMtxManagerRegisterDlg(QString serial, QWidget *parent)
 
 QMtxManagerRegisterDlg::~QMtxManagerRegisterDlg() = default;
 
+bool QMtxManagerRegisterDlg::checkFields(unsigned int *ip)
+{
+    using namespace inputcheck;
+    QLineEdit *ipField = m_ui->m_lineIp;
+    QLineEdit *nameField = m_ui->m_lineName;
+    unmark(ipField);
+    unmark(nameField);
+    if (ipField->text().isEmpty())
+        return refuse(ipField, QStringLiteral("请输入IP地址"));
+    if (!parseDottedQuad(ipField->text(), ip))
+        return refuse(ipField, QStringLiteral("IP地址“%1”无效：应为四个 0 到 255 的数，以点分隔，如 192.168.1.10")
+                                   .arg(ipField->text()));
+    if (nameField->text().isEmpty())
+        return refuse(nameField, QStringLiteral("请输入名字"));
+    const QString problem = nameProblem(nameField->text());
+    if (!problem.isEmpty())
+        return refuse(nameField, problem);
+    return true;
+}
+
 void QMtxManagerRegisterDlg::on_m_btnAdd_clicked()
 {
-    // No message for a missing field: the dialog just stays open.
-    if (m_ui->m_lineIp->text().isEmpty() || m_ui->m_lineName->text().isEmpty())
+    unsigned int ip = 0;
+    if (!checkFields(&ip))
         return;
     m_added = true;
-    m_ip = MtxAddress::textToNetwork(m_ui->m_lineIp->text());
+    m_ip = ip;
     m_name = m_ui->m_lineName->text();
     accept();
 }

@@ -32,6 +32,10 @@ private slots:
     void on_m_btnExit_clicked();
 
 private:
+    // Marks the first refused field and says why; on success ip receives
+    // the address in network order.
+    bool checkFields(unsigned int *ip);
+
     const QScopedPointer<Ui::QMtxManagerRegisterDlg> m_ui;
     const QString m_serial;
     QString m_name;

@@ -78,6 +78,13 @@ HALVEX_API int MatrixDbSystemGetInfo(MATRIX_SYSTEM_INFO *info, int num);
 HALVEX_API MATRIX_SYSTEM_INFO *MatrixDbSystemGetInfoMalloc(int num);
 HALVEX_API int MatrixDbSystemGetInfoFree(MATRIX_SYSTEM_INFO *info, int num);
 
+// The SQLite driver's text for the most recent statement of any store that
+// failed in this process (such as "database or disk is full" or "attempt to
+// write a readonly database"), for telling the user why a write returned a
+// negative code. Empty while none has failed. Not cleared by later successes,
+// so read it right after the failing call.
+HALVEX_API QString MatrixDbGetLastError();
+
 // ---- Matrices (matrix_list) -------------------------------------------------
 // The connection is opened once by MatrixDbReload, so every failure is -1.
 

@@ -208,6 +208,11 @@ int MatrixDbSystemChangeName(unsigned int id, QString name)
     return store ? store->changeName(id, name) : StoreOpenFailed;
 }
 
+QString MatrixDbGetLastError()
+{
+    return stores().lastFailure;
+}
+
 QString MatrixDbSystemGetName(unsigned int id)
 {
     QMatrixSystemListDB *store = stores().systemList;

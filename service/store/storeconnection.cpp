@@ -74,6 +74,12 @@ int openReadTransactions()
     return openReads().connections.size();
 }
 
+void StoreConnection::noteFailure(const QString &text)
+{
+    m_lastError = text;
+    stores().lastFailure = text;
+}
+
 StoreConnection::StoreConnection(const QString &connectionName, const QString &filePath, Opening opening)
     : m_name(connectionName), m_opening(opening), m_statements(statementCacheSize)
 {
@@ -81,7 +87,18 @@ StoreConnection::StoreConnection(const QString &connectionName, const QString &f
     m_db.setDatabaseName(filePath);
     // Another process (a second instance, a test) may hold the file for a
     // moment; wait for it rather than fail the write.
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    //
+    // The store's connections to one file share SQLite's cache, and with it
+    // one copy of the schema. Each connection of its own would parse the
+    // whole schema (thousands of per-object tables in a large project) when
+    // it first runs a statement, and again after every CREATE or DROP TABLE
+    // made through any other of them. Sharing changes the locking between
+    // our own connections to table locks that fail at once instead of
+    // waiting, which cannot bite: every store call runs on the application's
+    // thread, each statement is finished before the next call, and every
+    // write ends the process's read transactions first. Other processes still
+    // meet the file's ordinary locks and the busy timeout.
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_ENABLE_SHARED_CACHE"));
     if (opening != Opening::EachOperation && m_db.open())
         configure();
 }
@@ -107,7 +124,7 @@ bool StoreConnection::ensureOpen()
         configure();
         return true;
     }
-    m_lastError = m_db.lastError().text();
+    noteFailure(m_db.lastError().text());
     return false;
 }
 
@@ -191,7 +208,7 @@ QSqlQuery *StoreConnection::run(const QString &sql, Bindings bindings, int *resu
     // A connection opened only at creation, and that failed then: the
     // statement fails as it would on a broken file.
     if (!m_db.isOpen()) {
-        m_lastError = m_db.lastError().text();
+        noteFailure(m_db.lastError().text());
         *result = StoreStatementFailed;
         return nullptr;
     }
@@ -200,7 +217,7 @@ QSqlQuery *StoreConnection::run(const QString &sql, Bindings bindings, int *resu
         query = new QSqlQuery(m_db);
         query->setForwardOnly(true);
         if (!query->prepare(sql)) {
-            m_lastError = query->lastError().text();
+            noteFailure(query->lastError().text());
             delete query;
             endReadTransaction();
             *result = StoreStatementFailed;
@@ -227,7 +244,7 @@ void StoreConnection::release(QSqlQuery *query, const QString &sql, bool failed)
     // every other connection's writes would then fail as "database is locked".
     query->finish();
     if (failed) {
-        m_lastError = query->lastError().text();
+        noteFailure(query->lastError().text());
         m_statements.remove(sql);
         endReadTransaction();
     }

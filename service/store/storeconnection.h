@@ -100,6 +100,9 @@ public:
 private:
     enum class Access { Read, Write };
 
+    // Keeps text as this connection's and the process's last failure.
+    void noteFailure(const QString &text);
+
     // Opens the connection when the opening rule asks for it. False only when
     // an attempt was made and failed.
     bool ensureOpen();

@@ -50,6 +50,9 @@ struct Stores {
     // Zones have no class of their own: the connection is the store.
     StoreConnection *proxyList = nullptr;
     OpenReads openReads;
+    // The driver's text for the most recent failed statement on any
+    // connection, so that the program can say why a write did not happen.
+    QString lastFailure;
 };
 
 // The one set of store objects. They are never destroyed by the library

@@ -2,6 +2,7 @@
 #include "../confirmanswer.h"
 
 #include "qzonemanagerdlg.h"
+#include "statusline.h"
 
 #include "halvex_store.h"
 
@@ -34,6 +35,7 @@ private:
     struct DialogRun {
         QString initialId;
         bool stayedOpen = false;
+        QString message; // what the dialog's message line said after the click
     };
     // Clicks the page's add button and, inside the modal dialog, types the
     // number and name and confirms; a dialog that stays open is then left
@@ -75,10 +77,12 @@ TestZoneManagerDlg::DialogRun TestZoneManagerDlg::runAddDialog(const QString &id
         lineId->selectAll();
         QTest::keyClick(lineId, Qt::Key_Delete);
         QTest::keyClicks(lineId, id);
-        QTest::keyClicks(lineName, name);
+        // Set, not typed: a typed line feed would be the Enter key.
+        lineName->setText(name);
         if (confirm) {
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("m_btnAdd")), Qt::LeftButton);
             run.stayedOpen = dialog->isVisible();
+            run.message = statusline::current(dialog);
         }
         if (dialog->isVisible())
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("m_btnClose")), Qt::LeftButton);
@@ -91,30 +95,36 @@ void TestZoneManagerDlg::addDialog_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("why"); // part of the refusal; empty when accepted
     QTest::addColumn<QString>("decimal");
     QTest::addColumn<QString>("hex");
 
-    QTest::newRow("26") << "26" << "Hall" << true << "26" << "0000001A";
-    QTest::newRow("largest signed") << "2147483647" << "Top" << true << "2147483647" << "7FFFFFFF";
-    QTest::newRow("2^24 accepted") << "16777216" << "Wide" << true << "16777216" << "01000000";
-    QTest::newRow("reads as -1") << "4294967295" << "Hall" << false << "" << "";
-    QTest::newRow("reads as minimum") << "2147483648" << "Hall" << false << "" << "";
-    QTest::newRow("zero") << "0" << "Hall" << false << "" << "";
-    QTest::newRow("negative text") << "-5" << "Hall" << false << "" << "";
-    QTest::newRow("not a number") << "abc" << "Hall" << false << "" << "";
-    QTest::newRow("empty name") << "26" << "" << false << "" << "";
+    const QString badNumber = QStringLiteral("区域号“");
+    QTest::newRow("26") << "26" << "Hall" << "" << "26" << "0000001A";
+    QTest::newRow("largest signed") << "2147483647" << "Top" << "" << "2147483647" << "7FFFFFFF";
+    QTest::newRow("2^24 accepted") << "16777216" << "Wide" << "" << "16777216" << "01000000";
+    QTest::newRow("reads as -1") << "4294967295" << "Hall" << badNumber << "" << "";
+    QTest::newRow("reads as minimum") << "2147483648" << "Hall" << badNumber << "" << "";
+    QTest::newRow("zero") << "0" << "Hall" << badNumber << "" << "";
+    QTest::newRow("negative text") << "-5" << "Hall" << badNumber << "" << "";
+    QTest::newRow("not a number") << "abc" << "Hall" << badNumber << "" << "";
+    QTest::newRow("hexadecimal") << "0x10" << "Hall" << badNumber << "" << "";
+    QTest::newRow("leading blank") << " 26" << "Hall" << badNumber << "" << "";
+    QTest::newRow("empty name") << "26" << "" << "请输入区域名字" << "" << "";
+    QTest::newRow("line feed in name") << "26" << "Hall\n5=x" << "控制字符" << "" << "";
+    QTest::newRow("tab in name") << "26" << "Ha\tll" << "控制字符" << "" << "";
 }
 
 void TestZoneManagerDlg::addDialog()
 {
     QFETCH(QString, typed);
     QFETCH(QString, name);
-    QFETCH(bool, accepted);
+    QFETCH(QString, why);
     QFETCH(QString, decimal);
     QFETCH(QString, hex);
 
     const DialogRun run = runAddDialog(typed, name);
+    const bool accepted = why.isEmpty();
     QCOMPARE(run.stayedOpen, !accepted);
     if (accepted) {
         QCOMPARE(columnTexts(m_table, 0), QStringList{decimal});
@@ -122,6 +132,7 @@ void TestZoneManagerDlg::addDialog()
         QCOMPARE(columnTexts(m_table, 2), QStringList{name});
         QCOMPARE(MatrixDbProxyGetName(int(decimal.toUInt())), name);
     } else {
+        QVERIFY2(run.message.contains(why), qPrintable(run.message));
         QCOMPARE(m_table->rowCount(), 0);
         QCOMPARE(MatrixDbProxyGetNum(), 0);
     }
@@ -170,7 +181,9 @@ void TestZoneManagerDlg::existingZoneNumberKeepsRow()
 {
     MatrixDbProxyAdd(26, QStringLiteral("Hall"));
     const DialogRun run = runAddDialog(QStringLiteral("26"), QStringLiteral("Other"));
-    QVERIFY(!run.stayedOpen);
+    // A taken number is refused with the reason, not closed as if it worked.
+    QVERIFY(run.stayedOpen);
+    QVERIFY2(run.message.contains(QStringLiteral("已被“Hall”占用")), qPrintable(run.message));
     QCOMPARE(columnTexts(m_table, 2), QStringList{QStringLiteral("Hall")});
 }
 

@@ -3,12 +3,14 @@
 // details that connect-by-name and the shared button styles depend on.
 
 #include "buttonstyles.h"
+#include "inputcheck.h"
 #include "mtxtestsupport.h"
 #include "qmtxcfgdlg.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxmanagerregisterdlg.h"
 #include "qmtxnewwidget.h"
+#include "statusline.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +67,8 @@ private slots:
     void registrationLeavesAnUnknownSerialEmpty();
     void registrationReadsTheFields_data();
     void registrationReadsTheFields();
+    void registrationRefusesBadFields_data();
+    void registrationRefusesBadFields();
     void registrationNeedsAddressAndName_data();
     void registrationNeedsAddressAndName();
     void registrationExitAndEscape_data();
@@ -251,8 +255,8 @@ void TestMtxDialogs::registrationReadsTheFields_data()
     QTest::addColumn<QString>("nameText");
     QTest::addColumn<unsigned int>("ip");
     QTest::newRow("plain") << "SN" << "10.0.0.5" << "matrix" << 0x0500000Au;
-    QTest::newRow("octet out of range") << "SN" << "300.1.1.1" << "matrix" << 0xFFFFFFFFu;
-    QTest::newRow("not an address") << "SN" << "abc" << "matrix" << 0xFFFFFFFFu;
+    QTest::newRow("lowest") << "SN" << "0.0.0.0" << "matrix" << 0u;
+    QTest::newRow("highest") << "SN" << "255.255.255.255" << "matrix" << 0xFFFFFFFFu;
     QTest::newRow("name kept untrimmed") << "SN" << "10.0.0.5" << "  " << 0x0500000Au;
     QTest::newRow("serial field edited") << "OTHER" << "10.0.0.5" << "matrix" << 0x0500000Au;
 }
@@ -273,6 +277,47 @@ void TestMtxDialogs::registrationReadsTheFields()
     QCOMPARE(dialog.getIp(), ip);
     QCOMPARE(dialog.getName(), nameText);
     QCOMPARE(dialog.getSerial(), QStringLiteral("SN"));
+}
+
+// clang-format off
+void TestMtxDialogs::registrationRefusesBadFields_data()
+{
+    QTest::addColumn<QString>("ipText");
+    QTest::addColumn<QString>("nameText");
+    QTest::addColumn<QString>("field"); // the one marked
+    QTest::newRow("octet out of range") << "300.1.1.1" << "matrix" << "m_lineIp";
+    QTest::newRow("not an address") << "abc" << "matrix" << "m_lineIp";
+    QTest::newRow("leading blank") << " 10.0.0.1" << "matrix" << "m_lineIp";
+    QTest::newRow("trailing blank") << "10.0.0.1 " << "matrix" << "m_lineIp";
+    QTest::newRow("three numbers") << "10.0.1" << "matrix" << "m_lineIp";
+    QTest::newRow("five numbers") << "10.0.0.1.5" << "matrix" << "m_lineIp";
+    QTest::newRow("empty number") << "10..0.1" << "matrix" << "m_lineIp";
+    QTest::newRow("letter O for zero") << "255.255.0.O" << "matrix" << "m_lineIp";
+    QTest::newRow("leading zero, octal to inet_addr") << "010.0.0.1" << "matrix" << "m_lineIp";
+    QTest::newRow("hexadecimal") << "0x0A.0.0.1" << "matrix" << "m_lineIp";
+    QTest::newRow("sign") << "+10.0.0.1" << "matrix" << "m_lineIp";
+    QTest::newRow("line feed in name") << "10.0.0.1" << "Hall\n5=x" << "m_lineName";
+    QTest::newRow("tab in name") << "10.0.0.1" << "a\tb" << "m_lineName";
+}
+// clang-format on
+
+void TestMtxDialogs::registrationRefusesBadFields()
+{
+    QFETCH(QString, ipText);
+    QFETCH(QString, nameText);
+    QFETCH(QString, field);
+    QMtxManagerRegisterDlg dialog(QStringLiteral("SN"));
+    dialog.show();
+    line(&dialog, "m_lineIp")->setText(ipText);
+    line(&dialog, "m_lineName")->setText(nameText);
+    QTest::mouseClick(button(&dialog, "m_btnAdd"), Qt::LeftButton);
+    QVERIFY(!dialog.isAdded());
+    QVERIFY(dialog.isVisible());
+    QVERIFY(inputcheck::isMarked(line(&dialog, qPrintable(field))));
+    QVERIFY(!statusline::current(&dialog).isEmpty());
+    // Editing the marked field takes the mark away.
+    QTest::keyClicks(line(&dialog, qPrintable(field)), QStringLiteral("x"));
+    QVERIFY(!inputcheck::isMarked(line(&dialog, qPrintable(field))));
 }
 
 // clang-format off

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QtEndian>
 #include <QTableWidget>
 #include <QTest>
 
@@ -239,11 +240,14 @@ void TestMtxLink::settingsDialogSendsTheEditedValues_data()
     QTest::addColumn<int>("depth");
     QTest::addColumn<QString>("gatewayText");
     QTest::addColumn<quint32>("gateway");
-    QTest::newRow("unchanged") << QString() << 40 << QString() << 0x7F000001u;
-    QTest::newRow("depth not a number") << "abc" << 0 << QString() << 0x7F000001u;
-    QTest::newRow("depth above 16 bits") << "70000" << 70000 << QString() << 0x7F000001u;
-    QTest::newRow("gateway edited") << "60" << 60 << "127.0.0.254" << 0x7F0000FEu;
-    QTest::newRow("gateway not an address") << "60" << 60 << "300.1.1.1" << 0xFFFFFFFFu;
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("unchanged") << QString() << 40 << QString() << 0x7F000001u << false;
+    QTest::newRow("depth above 16 bits") << "70000" << 70000 << QString() << 0x7F000001u << false;
+    QTest::newRow("gateway edited") << "60" << 60 << "127.0.0.254" << 0x7F0000FEu << false;
+    // Refused fields: the registry keeps what the matrix reported, and the
+    // base-info flag that a download clears stays set: nothing went out.
+    QTest::newRow("depth not a number") << "abc" << 40 << QString() << 0x7F000001u << true;
+    QTest::newRow("gateway not an address") << "60" << 40 << "300.1.1.1" << 0x7F000001u << true;
 }
 // clang-format on
 
@@ -253,6 +257,7 @@ void TestMtxLink::settingsDialogSendsTheEditedValues()
     QFETCH(int, depth);
     QFETCH(QString, gatewayText);
     QFETCH(quint32, gateway);
+    QFETCH(bool, refused);
     registerMatrix(1, kSerial, kSimAddress);
     QMatrixSim *sim = startSim(kSerial, kSimAddress);
     QVERIFY(sim);
@@ -274,9 +279,22 @@ void TestMtxLink::settingsDialogSendsTheEditedValues()
         if (!gatewayText.isNull())
             dialog->findChild<QLineEdit *>(QStringLiteral("m_lineGateway"))->setText(gatewayText);
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("m_btnSet")), Qt::LeftButton);
+        if (refused) {
+            QVERIFY(dialog->isVisible());
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("m_btnExit")), Qt::LeftButton);
+        }
     });
     clickIcon(page, 3);
     QVERIFY(driver.ran());
+    if (refused) {
+        QVERIFY(MatrixManagergetBaseInfoGetFlag(kSerial));
+        MATRIX_BASE_CFG kept = {};
+        MatrixManagerGetBaseCfg(kSerial, &kept);
+        QCOMPARE(kept.jbDepth, depth);
+        QCOMPARE(kept.gateway, qToBigEndian(gateway));
+        QVERIFY(applied.isEmpty());
+        return;
+    }
 
     QTRY_VERIFY(applied.contains({ QStringLiteral("baseSettings") }));
     QCOMPARE(sim->settings().jbDepth, depth);

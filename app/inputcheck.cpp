@@ -1,0 +1,120 @@
+#include "inputcheck.h"
+
+#include "mtxaddress.h"
+#include "statusline.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+
+const char *const MarkedProperty = "inputInvalid";
+const char *const SavedSheetProperty = "inputSavedStyleSheet";
+
+bool isDecimalNumber(const QString &part, int maxDigits)
+{
+    if (part.isEmpty() || part.size() > maxDigits)
+        return false;
+    for (const QChar ch : part) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+bool isForbiddenInName(QChar ch)
+{
+    const QChar::Category category = ch.category();
+    return category == QChar::Other_Control || category == QChar::Separator_Line
+        || category == QChar::Separator_Paragraph;
+}
+
+void connectUnmark(QWidget *field)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        QObject::connect(line, &QLineEdit::textEdited, line, [line]() { inputcheck::unmark(line); },
+                         Qt::UniqueConnection);
+}
+
+} // namespace
+
+namespace inputcheck {
+
+bool parseDottedQuad(const QString &text, unsigned int *networkOrder)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    for (const QString &part : parts) {
+        if (!isDecimalNumber(part, 3) || part.toInt() > 255)
+            return false;
+        if (part.size() > 1 && part.startsWith(QLatin1Char('0')))
+            return false;
+    }
+    if (networkOrder)
+        *networkOrder = MtxAddress::textToNetwork(text);
+    return true;
+}
+
+bool parseDecimal(const QString &text, qint64 low, qint64 high, qint64 *value)
+{
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QString digits = negative ? text.mid(1) : text;
+    // Eighteen digits always fit in 64 bits, and no range here needs more.
+    if (!isDecimalNumber(digits, 18))
+        return false;
+    const qint64 number = negative ? -digits.toLongLong() : digits.toLongLong();
+    if (number < low || number > high)
+        return false;
+    if (value)
+        *value = number;
+    return true;
+}
+
+QString nameProblem(const QString &name, NameRule rule)
+{
+    for (const QChar ch : name) {
+        if (isForbiddenInName(ch))
+            return QStringLiteral("名字不能含有换行、制表符等控制字符");
+        if (rule == NameRule::KeyName && ch == QLatin1Char('='))
+            return QStringLiteral("按键名字不能含有“=”");
+    }
+    return QString();
+}
+
+void mark(QWidget *field)
+{
+    if (!field || isMarked(field))
+        return;
+    field->setProperty(SavedSheetProperty, field->styleSheet());
+    field->setProperty(MarkedProperty, true);
+    const char *kind = qobject_cast<QComboBox *>(field) ? "QComboBox" : "QLineEdit";
+    field->setStyleSheet(field->styleSheet()
+                         + QStringLiteral("\n%1 { border: 2px solid rgb(200, 0, 0); }").arg(QLatin1String(kind)));
+    connectUnmark(field);
+}
+
+void unmark(QWidget *field)
+{
+    if (!field || !isMarked(field))
+        return;
+    field->setProperty(MarkedProperty, false);
+    field->setStyleSheet(field->property(SavedSheetProperty).toString());
+}
+
+bool isMarked(const QWidget *field)
+{
+    return field && field->property(MarkedProperty).toBool();
+}
+
+bool refuse(QWidget *field, const QString &why)
+{
+    mark(field);
+    statusline::post(field, why, statusline::Kind::Error);
+    return false;
+}
+
+} // namespace inputcheck
