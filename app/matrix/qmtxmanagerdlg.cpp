@@ -10,6 +10,7 @@
 #include "qmtxmanagerregisterdlg.h"
 #include "qmtxnewwidget.h"
 #include "statusline.h"
+#include "storeresult.h"
 #include "storedrecords.h"
 #include "ui_QMtxManagerDlg.h"
 
@@ -80,6 +81,9 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     m_checkTimer->setInterval(kCheckIntervalMs);
     connect(m_checkTimer, &QTimer::timeout, this, &QMtxManagerDlg::on_checkTimeout);
     m_checkTimer->start();
+    m_downloads = new MtxDownloadWatch(
+        this, [this](const QString &serial, MtxDownloadWatch::Part part) { return partAgrees(serial, part); },
+        [this](const QString &serial, bool waiting) { setRowWaiting(serial, waiting); });
 
     setUpTable();
     setUpTileArea();
@@ -257,6 +261,7 @@ void QMtxManagerDlg::runCheck()
             newSerials.append(serial);
     }
     updateTiles(newSerials);
+    m_downloads->check();
 }
 
 void QMtxManagerDlg::updateTiles(const QStringList &newSerials)
@@ -345,9 +350,10 @@ void QMtxManagerDlg::on_addMtx(QString serial)
     while (id <= kLastMatrixId && !MatrixDbMatrixGetName(id).isEmpty())
         ++id;
     if (id > kLastMatrixId) {
-        statusline::post(this, QStringLiteral("矩阵 %1 未登记：矩阵编号 1 至 999 已全部使用。").arg(serial),
-                         statusline::Kind::Warning);
-        return; // the tile stays
+        // Every matrix id is taken; the tile stays.
+        statusline::post(this, QStringLiteral("无法注册矩阵 %1：项目已有 %2 台矩阵").arg(serial).arg(kLastMatrixId),
+                         statusline::Kind::Error);
+        return;
     }
 
     m_tileBeingAdded = tile;
@@ -356,11 +362,12 @@ void QMtxManagerDlg::on_addMtx(QString serial)
     m_tileBeingAdded = nullptr;
     if (!dialog.isAdded())
         return;
-    if (MatrixDbMatrixAdd(id, dialog.getName(), dialog.getSerial(), MtxAddress::networkToHost(dialog.getIp())) != 0) {
-        statusline::post(this, QStringLiteral("矩阵 %1 未登记：项目文件无法写入。").arg(serial),
-                         statusline::Kind::Error);
+    const int result
+        = MatrixDbMatrixAdd(id, dialog.getName(), dialog.getSerial(), MtxAddress::networkToHost(dialog.getIp()));
+    if (!storeresult::report(this, result,
+                             QStringLiteral("已注册矩阵 %1“%2”，地址 %3")
+                                 .arg(dialog.getSerial(), dialog.getName(), MtxAddress::networkToText(dialog.getIp()))))
         return;
-    }
     addRow(dialog.getSerial());
     // Registered now, so its tile must not be clickable for another round.
     retireTile(tile);
@@ -377,13 +384,18 @@ void QMtxManagerDlg::reRegister(const QString &serial)
     // failure code would create a matrix with a bogus id.
     if (id <= 0)
         return;
-    if (MatrixDbMatrixReplace(static_cast<unsigned int>(id), dialog.getName(), serial,
-                              MtxAddress::networkToHost(dialog.getIp()))
-        != 0) {
-        statusline::post(this, QStringLiteral("矩阵 %1 的登记未能更改：项目文件无法写入，原登记保持不变。").arg(serial),
+    const int result = MatrixDbMatrixReplace(static_cast<unsigned int>(id), dialog.getName(), serial,
+                                             MtxAddress::networkToHost(dialog.getIp()));
+    if (result != 0) {
+        statusline::post(this,
+                         QStringLiteral("矩阵 %1 的登记未更改，原登记保持不变：%2")
+                             .arg(serial, storeresult::failureText(result)),
                          statusline::Kind::Error);
         return;
     }
+    storeresult::report(this, result,
+                        QStringLiteral("矩阵 %1 已改为“%2”，地址 %3")
+                            .arg(serial, dialog.getName(), MtxAddress::networkToText(dialog.getIp())));
     setRowName(serial, dialog.getName());
 }
 
@@ -393,11 +405,9 @@ void QMtxManagerDlg::deleteMatrix(const QString &serial)
     const QString name = id > 0 ? MatrixDbMatrixGetName(static_cast<unsigned int>(id)) : QString();
     if (!Confirm::askDestroy(this, QStringLiteral("删除矩阵 %1“%2”？它的登记将从项目中移除。").arg(serial, name)))
         return;
-    if (MatrixDbMatrixDelete(static_cast<unsigned int>(id)) != 0) {
-        statusline::post(this, QStringLiteral("矩阵 %1 未能删除：项目文件无法写入。").arg(serial),
-                         statusline::Kind::Error);
+    if (!storeresult::report(this, MatrixDbMatrixDelete(static_cast<unsigned int>(id)),
+                             QStringLiteral("已删除矩阵 %1").arg(serial)))
         return;
-    }
     removeRow(serial);
 }
 
@@ -408,29 +418,74 @@ void QMtxManagerDlg::on_iconClicked(QString Serial, MTX_DB_ICON_TYPE type)
         reRegister(Serial);
         break;
     case MTX_DB_ICON_ONLINE:
-        if (MatrixManagergetBaseInfoGetFlag(Serial)) {
-            QMtxCfgDlg dialog(Serial);
-            dialog.exec();
-        }
+        openSettings(Serial);
         break;
     case MTX_DB_ICON_STATIC_RULE:
-        if (MatrixManagergetBaseInfoGetFlag(Serial)
-            && !MtxAgreement::staticRulesAgree(MtxAgreement::readProject(), Serial)) {
-            MatrixDbDownloadStaticRule(Serial);
-            runCheck();
-        }
+        download(Serial, MtxDownloadWatch::Part::StaticRules);
         break;
     case MTX_DB_ICON_SUPER_NODE:
-        if (MatrixManagergetBaseInfoGetFlag(Serial)
-            && !MtxAgreement::superNodesAgree(MtxAgreement::readProject(), Serial)) {
-            MatrixDbDownloadSuperNode(Serial);
-            runCheck();
-        }
+        download(Serial, MtxDownloadWatch::Part::SuperNodes);
         break;
     case MTX_DB_ICON_DELETE:
         deleteMatrix(Serial);
         break;
     }
+}
+
+bool QMtxManagerDlg::partAgrees(const QString &serial, MtxDownloadWatch::Part part) const
+{
+    const MtxAgreement::ProjectConfig config = MtxAgreement::readProject();
+    return part == MtxDownloadWatch::Part::StaticRules ? MtxAgreement::staticRulesAgree(config, serial)
+                                                       : MtxAgreement::superNodesAgree(config, serial);
+}
+
+// Why nothing may be sent to the matrix now; empty when it may.
+QString QMtxManagerDlg::sendBlocker(const QString &serial) const
+{
+    if (!MatrixManagergetBaseInfoGetFlag(serial))
+        return QStringLiteral("矩阵不在线");
+    MATRIX_HEALTH_INFO health = {};
+    if (MatrixManagerGetHealth(serial, &health) == 0 && (health.flags & MATRIX_TRUST_CONFLICT))
+        return QStringLiteral("该序列号同时出现在两个地址上（%1 与 %2，冲突）")
+            .arg(MtxAddress::hostToText(health.senderIp), MtxAddress::hostToText(health.otherSenderIp));
+    return QString();
+}
+
+void QMtxManagerDlg::download(const QString &serial, MtxDownloadWatch::Part part)
+{
+    const QString blocker = sendBlocker(serial);
+    if (!blocker.isEmpty()) {
+        m_downloads->notSent(serial, part, blocker);
+        return;
+    }
+    if (partAgrees(serial, part)) {
+        statusline::post(this, QStringLiteral("矩阵 %1 的%2已与项目一致，无需下载")
+                                   .arg(serial, MtxDownloadWatch::partText(part)));
+        return;
+    }
+    const int code = part == MtxDownloadWatch::Part::StaticRules ? MatrixDbDownloadStaticRule(serial)
+                                                                 : MatrixDbDownloadSuperNode(serial);
+    m_downloads->sent(serial, part, code);
+    runCheck();
+}
+
+void QMtxManagerDlg::openSettings(const QString &serial)
+{
+    const QString blocker = sendBlocker(serial);
+    if (!blocker.isEmpty()) {
+        m_downloads->notSent(serial, MtxDownloadWatch::Part::BaseSettings, blocker);
+        return;
+    }
+    QMtxCfgDlg dialog(serial);
+    if (dialog.exec() == QDialog::Accepted)
+        m_downloads->sent(serial, MtxDownloadWatch::Part::BaseSettings, 0);
+}
+
+// The name cell tells that the row waits for its matrix after a download.
+void QMtxManagerDlg::setRowWaiting(const QString &serial, bool waiting)
+{
+    const QString name = MatrixDbMatrixGetName(static_cast<unsigned int>(MatrixDbMatrixGetID(serial)));
+    setRowName(serial, waiting ? name + QStringLiteral("（等待矩阵确认）") : name);
 }
 
 void QMtxManagerDlg::on_m_btnRefresh_clicked()

@@ -2,6 +2,7 @@
 #define QMTXMANAGERDLG_H
 
 #include "mtxdbicontype.h"
+#include "mtxdownloadwatch.h"
 
 #include <QList>
 #include <QScopedPointer>
@@ -45,6 +46,11 @@ private slots:
 
 private:
     void setUpTable();
+    void download(const QString &serial, MtxDownloadWatch::Part part);
+    void openSettings(const QString &serial);
+    bool partAgrees(const QString &serial, MtxDownloadWatch::Part part) const;
+    QString sendBlocker(const QString &serial) const;
+    void setRowWaiting(const QString &serial, bool waiting);
     void setUpTileArea();
     void addRow(const QString &serial);
     void removeRow(const QString &serial);
@@ -67,6 +73,7 @@ private:
     // The tile whose registration dialog is open; a check running inside that
     // dialog must not destroy the widget whose click is still being handled.
     QMtxNewWidget *m_tileBeingAdded = nullptr;
+    MtxDownloadWatch *m_downloads = nullptr;
 };
 
 #endif // QMTXMANAGERDLG_H

@@ -5,6 +5,7 @@
 
 #include "link/wxap.h"
 #include "mtxnotation.h"
+#include "statusline.h"
 #include "mtxtestsupport.h"
 #include "../confirmanswer.h"
 #include "qmatrixsim.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtEndian>
+#include <QMainWindow>
 #include <QTableWidget>
 #include <QTest>
 
@@ -86,6 +88,8 @@ private slots:
     void onlineWithinOneCheckAfterTheReport();
     void wrongRegisteredAddressShowsTheAddressAlarm();
     void staticRuleIconDownloadsOnlyWhenNeeded();
+    void downloadResultsAreTold();
+    void unconfirmedDownloadIsTold();
     void superNodeIconDownloadsOnlyWhenNeeded();
     void settingsDialogSendsTheEditedValues_data();
     void settingsDialogSendsTheEditedValues();
@@ -197,6 +201,94 @@ void TestMtxLink::staticRuleIconDownloadsOnlyWhenNeeded()
     clickIcon(page, 4);
     QVERIFY(MatrixManagergetRuleGetFlag(kSerial));
     QCOMPARE(statesOf(page), QList<int>({ 2, 2, 2, 2 }));
+}
+
+// The page stands alone here; its messages go to the main window's line.
+struct MessageLine {
+    MessageLine()
+    {
+        line = new QStatusLineWidget;
+        window.setCentralWidget(line);
+    }
+    QString text() const { return line->text(); }
+    QMainWindow window;
+    QStatusLineWidget *line;
+};
+
+QString nameCell(QMtxManagerDlg &page)
+{
+    return page.findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"))->item(0, 1)->text();
+}
+
+void TestMtxLink::downloadResultsAreTold()
+{
+    MessageLine messages;
+    registerMatrix(1, kSerial, kSimAddress);
+    storeRules(QStringLiteral("1:10,20>30"));
+    QMatrixSim *sim = startSim(kSerial, kSimAddress);
+    QVERIFY(sim);
+    QVERIFY(reportAndWait(sim));
+    QMtxManagerDlg page;
+    page.findChild<QTimer *>()->stop();
+    page.runCheck();
+    const QString name = nameCell(page);
+
+    MatrixManagerclearBaseInfoGetFlag(kSerial);
+    clickIcon(page, 4);
+    QVERIFY2(messages.text().contains(QStringLiteral("矩阵不在线")), qPrintable(messages.text()));
+    QCOMPARE(messages.line->kind(), statusline::Kind::Warning);
+    MatrixManagersetBaseInfoGetFlag(kSerial);
+
+    clickIcon(page, 4);
+    QCOMPARE(messages.text(), QStringLiteral("已向矩阵 SIM0001（127.0.0.2）发送静态规则，等待矩阵确认……"));
+    QVERIFY(nameCell(page).contains(QStringLiteral("等待矩阵确认")));
+    // The matrix applies the list and reports it back.
+    QTRY_COMPARE(messages.text(), QStringLiteral("矩阵 SIM0001 已确认静态规则"));
+    QCOMPARE(messages.line->kind(), statusline::Kind::Success);
+    QCOMPARE(nameCell(page), name);
+
+    clickIcon(page, 4);
+    QVERIFY2(messages.text().contains(QStringLiteral("无需下载")), qPrintable(messages.text()));
+
+    // A channel list too long for one frame is refused, and says so.
+    QString many = QStringLiteral("2:");
+    for (int node = 1; node <= 170; ++node)
+        many += QString::number(0x1000 + node) + (node < 170 ? QStringLiteral(",") : QStringLiteral(">30"));
+    storeRules(many);
+    page.runCheck();
+    clickIcon(page, 4);
+    QVERIFY2(messages.text().contains(QStringLiteral("太长")), qPrintable(messages.text()));
+    QCOMPARE(messages.line->kind(), statusline::Kind::Error);
+    QVERIFY(MatrixManagergetRuleGetFlag(kSerial));
+
+    // Base settings sent from the settings dialog are confirmed the same way.
+    ModalDriver driver([](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("m_lineDepth"))->setText(QStringLiteral("60"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("m_btnSet")), Qt::LeftButton);
+    });
+    clickIcon(page, 3);
+    QVERIFY(driver.ran());
+    QVERIFY2(messages.text().contains(QStringLiteral("发送基本设置")), qPrintable(messages.text()));
+    QTRY_COMPARE(messages.text(), QStringLiteral("矩阵 SIM0001 已确认基本设置"));
+}
+
+void TestMtxLink::unconfirmedDownloadIsTold()
+{
+    MessageLine messages;
+    registerMatrix(1, kSerial, kSimAddress);
+    storeRules(QStringLiteral("1:10>30"));
+    QMatrixSim *sim = startSim(kSerial, kSimAddress);
+    QVERIFY(sim);
+    QVERIFY(reportAndWait(sim));
+    // The matrix goes silent before the download reaches it.
+    m_sims.clear();
+    QMtxManagerDlg page;
+    page.findChild<QTimer *>()->stop();
+    clickIcon(page, 4);
+    QVERIFY(nameCell(page).contains(QStringLiteral("等待矩阵确认")));
+    QTRY_COMPARE_WITH_TIMEOUT(messages.text(), QStringLiteral("矩阵 SIM0001 未在 10 秒内确认静态规则"), 15000);
+    QCOMPARE(messages.line->kind(), statusline::Kind::Warning);
+    QVERIFY(!nameCell(page).contains(QStringLiteral("等待矩阵确认")));
 }
 
 void TestMtxLink::superNodeIconDownloadsOnlyWhenNeeded()

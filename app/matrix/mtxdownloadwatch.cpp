@@ -1,0 +1,154 @@
+#include "mtxdownloadwatch.h"
+
+#include "halvex.h"
+#include "mtxaddress.h"
+#include "statusline.h"
+
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// While something waits, the registry is looked at this often, so that a
+// confirmation is told soon after the report that brings it.
+const int PollMs = 500;
+
+QString keyOf(const QString &serial, MtxDownloadWatch::Part part)
+{
+    return serial + QLatin1Char('/') + QString::number(static_cast<int>(part));
+}
+
+bool sameSettings(const MATRIX_BASE_CFG &a, const MATRIX_BASE_CFG &b)
+{
+    return a.ipAddress == b.ipAddress && a.netmask == b.netmask && a.gateway == b.gateway
+        && a.managerIp == b.managerIp && a.backupMsIp == b.backupMsIp && a.jbDepth == b.jbDepth;
+}
+
+QString refusalText(MtxDownloadWatch::Part part, int code)
+{
+    switch (code) {
+    case -1:
+        return QStringLiteral("序列号含有换行或空字符");
+    case -2:
+        return part == MtxDownloadWatch::Part::StaticRules ? QStringLiteral("静态规则太长，一帧放不下")
+                                                           : QStringLiteral("超级节点配置太长，一帧放不下");
+    case -4:
+        return QStringLiteral("该序列号同时出现在两个地址上（冲突）");
+    case -5:
+        return QStringLiteral("矩阵报告的地址与其发送地址不符");
+    default:
+        return QStringLiteral("网络发送失败（错误 %1）").arg(code);
+    }
+}
+
+} // namespace
+
+MtxDownloadWatch::MtxDownloadWatch(QWidget *page, std::function<bool(const QString &, Part)> agrees,
+                                   std::function<void(const QString &, bool)> markRow)
+    : QObject(page)
+    , m_page(page)
+    , m_agrees(std::move(agrees))
+    , m_markRow(std::move(markRow))
+    , m_poll(new QTimer(this))
+{
+    m_poll->setInterval(PollMs);
+    connect(m_poll, &QTimer::timeout, this, &MtxDownloadWatch::check);
+}
+
+QString MtxDownloadWatch::partText(Part part)
+{
+    switch (part) {
+    case Part::StaticRules:
+        return QStringLiteral("静态规则");
+    case Part::SuperNodes:
+        return QStringLiteral("超级节点配置");
+    case Part::BaseSettings:
+        break;
+    }
+    return QStringLiteral("基本设置");
+}
+
+QString MtxDownloadWatch::matrixText(const QString &serial)
+{
+    return QStringLiteral("矩阵 %1（%2）").arg(serial, MtxAddress::hostToText(MatrixManagerGetSrcIP(serial)));
+}
+
+void MtxDownloadWatch::notSent(const QString &serial, Part part, const QString &why)
+{
+    statusline::post(m_page, QStringLiteral("未向矩阵 %1 发送%2：%3").arg(serial, partText(part), why),
+                     statusline::Kind::Warning);
+}
+
+void MtxDownloadWatch::sent(const QString &serial, Part part, int code)
+{
+    // -3: the super nodes went out, but one with a key of too many members
+    // was left out.
+    if (code < 0 && !(part == Part::SuperNodes && code == -3)) {
+        statusline::post(m_page,
+                         QStringLiteral("未向矩阵 %1 发送%2：%3").arg(serial, partText(part), refusalText(part, code)),
+                         statusline::Kind::Error);
+        return;
+    }
+    Waiting waiting{ serial, part, QDateTime::currentDateTimeUtc().addMSecs(ConfirmWithinMs), MATRIX_BASE_CFG() };
+    if (part == Part::BaseSettings)
+        MatrixManagerGetBaseCfg(serial, &waiting.sentCfg);
+    m_waiting.insert(keyOf(serial, part), waiting);
+    m_markRow(serial, true);
+    QString text = QStringLiteral("已向%1发送%2，等待矩阵确认……").arg(matrixText(serial), partText(part));
+    if (code == -3)
+        text += QStringLiteral("（有按键成员超过 63 个的超级节点未发送）");
+    statusline::post(m_page, text, code == 0 ? statusline::Kind::Info : statusline::Kind::Warning);
+    m_poll->start();
+}
+
+bool MtxDownloadWatch::confirmed(const Waiting &waiting) const
+{
+    switch (waiting.part) {
+    case Part::StaticRules:
+        return MatrixManagergetRuleGetFlag(waiting.serial) && m_agrees(waiting.serial, waiting.part);
+    case Part::SuperNodes:
+        return MatrixManagergetSuperGetFlag(waiting.serial) && m_agrees(waiting.serial, waiting.part);
+    case Part::BaseSettings:
+        break;
+    }
+    MATRIX_BASE_CFG now = {};
+    return MatrixManagergetBaseInfoGetFlag(waiting.serial) && MatrixManagerGetBaseCfg(waiting.serial, &now) == 0
+        && sameSettings(now, waiting.sentCfg);
+}
+
+void MtxDownloadWatch::check()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QList<QString> keys = m_waiting.keys();
+    for (const QString &key : keys) {
+        const Waiting waiting = m_waiting.value(key);
+        if (confirmed(waiting)) {
+            stopWaiting(key);
+            statusline::post(m_page, QStringLiteral("矩阵 %1 已确认%2").arg(waiting.serial, partText(waiting.part)),
+                             statusline::Kind::Success);
+        } else if (now >= waiting.deadline) {
+            stopWaiting(key);
+            statusline::post(m_page,
+                             QStringLiteral("矩阵 %1 未在 10 秒内确认%2").arg(waiting.serial, partText(waiting.part)),
+                             statusline::Kind::Warning);
+        }
+    }
+}
+
+void MtxDownloadWatch::stopWaiting(const QString &key)
+{
+    const QString serial = m_waiting.take(key).serial;
+    if (!isWaiting(serial))
+        m_markRow(serial, false);
+    if (m_waiting.isEmpty())
+        m_poll->stop();
+}
+
+bool MtxDownloadWatch::isWaiting(const QString &serial) const
+{
+    for (const Waiting &waiting : m_waiting) {
+        if (waiting.serial == serial)
+            return true;
+    }
+    return false;
+}
