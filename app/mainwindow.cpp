@@ -4,6 +4,7 @@
 #include "halvex.h"
 #include "listeditorkit.h"
 #include "qcommonnodemanagerdlg.h"
+#include "qcrosspointgriddlg.h"
 #include "qmainmenubtnform.h"
 #include "qmaintitleform.h"
 #include "qmtxmanagerdlg.h"
@@ -150,6 +151,7 @@ void MainWindow::fillTree()
             connect(m_superNodePage, &QSuperNodeManagerDlg::deleteSuperNode, this, &MainWindow::on_deleteSuperNode);
             connect(m_keyPage, &QSuperNodeKeyManagerdlg::addKeySig, this, &MainWindow::on_addSuperNodeKey);
             connect(m_keyPage, &QSuperNodeKeyManagerdlg::deleteKeySig, this, &MainWindow::on_deleteSuperNodeKey);
+            connect(m_superNodePage, &QSuperNodeManagerDlg::openKeySig, this, &MainWindow::openKeyFromPanel);
             rebuildSuperNodeTree();
             break;
         case MenuSet:
@@ -159,6 +161,7 @@ void MainWindow::fillTree()
             break;
         case MenuStaticRule:
             connect(m_staticRulePage, &QStaticRuleManagerDlg::changeSig, this, &MainWindow::on_staticRuleChange);
+            connect(m_staticRulePage, &QStaticRuleManagerDlg::crosspointsSig, this, &MainWindow::showCrosspoints);
             rebuildStaticRuleTree();
             break;
         default:
@@ -242,6 +245,7 @@ void MainWindow::on_menuBtnClicked(QString text)
             m_setContentPage->hide();
         } else if (entry == MenuStaticRule) {
             m_staticRuleContentPage->hide();
+            hideCrosspoints();
         }
     }
 }
@@ -314,7 +318,50 @@ void MainWindow::on_m_treeMenu_itemClicked(QTreeWidgetItem *item, int column)
         m_staticRuleContentPage->selectStaticRule(idOf(item));
         m_staticRuleContentPage->show();
         m_staticRulePage->hide();
+        hideCrosspoints();
     }
+}
+
+// The crosspoint picture is made the first time it is asked for: most
+// sessions never open it, and a large site's grid is not free to build.
+void MainWindow::showCrosspoints()
+{
+    if (!m_crosspointPage) {
+        m_crosspointPage = new QCrosspointGridDlg(m_ui->m_widgetMenuContent);
+        m_crosspointPage->hide();
+        m_ui->m_widgetMenuContent->layout()->addWidget(m_crosspointPage);
+        connect(m_crosspointPage, &QCrosspointGridDlg::openRuleSig, this, &MainWindow::openRuleFromCrosspoints);
+        connect(m_crosspointPage, &QCrosspointGridDlg::changeSig, this, [this] {
+            m_staticRulePage->refreshList();
+            on_staticRuleChange();
+        });
+    }
+    m_staticRulePage->hide();
+    m_staticRuleContentPage->hide();
+    m_crosspointPage->show();
+}
+
+void MainWindow::hideCrosspoints()
+{
+    if (m_crosspointPage)
+        m_crosspointPage->hide();
+}
+
+void MainWindow::openRuleFromCrosspoints(uint rule)
+{
+    hideCrosspoints();
+    m_staticRulePage->hide();
+    m_staticRuleContentPage->selectStaticRule(rule);
+    m_staticRuleContentPage->show();
+}
+
+void MainWindow::openKeyFromPanel(uint superId, int key)
+{
+    m_superNodePage->hide();
+    m_keyPage->hide();
+    m_keyContentPage->selectKey(superId, key);
+    m_keyContentPage->show();
+    topItem(MenuSuperNode)->setExpanded(true);
 }
 
 void MainWindow::rebuildSuperNodeTree()

@@ -18,6 +18,7 @@ class QSetManagerDlg;
 class QSetContentManagerDlg;
 class QStaticRuleManagerDlg;
 class QStaticRuleContentManagerDlg;
+class QCrosspointGridDlg;
 
 namespace Ui {
 class MainWindow;
@@ -64,6 +65,10 @@ private:
     void rebuildSuperNodeTree();
     void rebuildSetTree();
     void rebuildStaticRuleTree();
+    void showCrosspoints();
+    void hideCrosspoints();
+    void openRuleFromCrosspoints(uint rule);
+    void openKeyFromPanel(uint superId, int key);
 
     const QScopedPointer<Ui::MainWindow> m_ui;
     QMainMenuBtnForm *m_menuButtons[MenuCount] = {};
@@ -77,6 +82,7 @@ private:
     QSetContentManagerDlg *m_setContentPage = nullptr;
     QStaticRuleManagerDlg *m_staticRulePage = nullptr;
     QStaticRuleContentManagerDlg *m_staticRuleContentPage = nullptr;
+    QCrosspointGridDlg *m_crosspointPage = nullptr;
 };
 
 #endif // MAINWINDOW_H

@@ -121,6 +121,11 @@ void QStaticRuleManagerDlg::on_m_btnAdd_clicked()
     emit changeSig();
 }
 
+void QStaticRuleManagerDlg::on_m_btnCrosspoints_clicked()
+{
+    emit crosspointsSig();
+}
+
 void QStaticRuleManagerDlg::on_deleteSig(uint ID)
 {
     MatrixDbStaticRuleListDelete(ID);

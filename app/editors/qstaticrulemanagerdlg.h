@@ -27,12 +27,15 @@ public:
 
 signals:
     void changeSig();
+    // The user asks for the crosspoint picture of all rules.
+    void crosspointsSig();
 
 public slots:
     void on_deleteSig(uint ID);
 
 private slots:
     void on_m_btnAdd_clicked();
+    void on_m_btnCrosspoints_clicked();
 
 private:
     const QScopedPointer<Ui::QStaticRuleManagerDlg> m_ui;

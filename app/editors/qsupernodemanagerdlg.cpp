@@ -2,11 +2,14 @@
 
 #include "confirm.h"
 #include "inputcheck.h"
+#include "keypanelwidget.h"
 #include "listeditorkit.h"
 #include "references.h"
 #include "statusline.h"
 #include "storeresult.h"
 #include "ui_QSuperNodeManagerDlg.h"
+
+#include <QLayout>
 
 #include "halvex_store.h"
 
@@ -45,6 +48,12 @@ QSuperNodeManagerDlg::QSuperNodeManagerDlg(QWidget *parent)
         m_ui->m_comID->addItem(QString::number(number));
     m_ui->m_comType->addItem(wirelessText());
     m_ui->m_comType->addItem(wiredText());
+
+    m_keyPanel = new KeyPanelWidget(this);
+    layout()->addWidget(m_keyPanel);
+    connect(m_ui->m_tabelSuperNodeList, &QTableWidget::currentCellChanged, this,
+            &QSuperNodeManagerDlg::showChosenPanel);
+    connect(m_keyPanel, &KeyPanelWidget::keyClicked, this, &QSuperNodeManagerDlg::openKeySig);
     ListEditorKit::fillWhenShown(this, m_ui->m_tabelSuperNodeList, [this] { refreshList(); });
 }
 
@@ -57,6 +66,23 @@ void QSuperNodeManagerDlg::refreshList()
         MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc, MatrixDbSuperDevGetDeviceInfo,
         MatrixDbSuperDevGetDeviceInfoFree,
         [this](const SUPER_DEVICE_DB_INFO &node) { appendRow(node.id, *node.name, node.type); });
+    showChosenPanel();
+}
+
+// The panel shows the super node of the current row, or the first one; keys
+// are edited on other pages, so it is read again whenever the page is shown.
+void QSuperNodeManagerDlg::showChosenPanel()
+{
+    QTableWidget *table = m_ui->m_tabelSuperNodeList;
+    const int row = table->currentRow() >= 0 ? table->currentRow() : 0;
+    QTableWidgetItem *item = row < table->rowCount() ? table->item(row, 0) : nullptr;
+    m_keyPanel->setSuperNode(item ? item->data(Qt::UserRole).toUInt() : 0);
+}
+
+void QSuperNodeManagerDlg::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    showChosenPanel();
 }
 
 void QSuperNodeManagerDlg::appendRow(uint id, const QString &name, uint type)

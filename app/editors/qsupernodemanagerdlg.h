@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class KeyPanelWidget;
+
 namespace Ui {
 class QSuperNodeManagerDlg;
 }
@@ -22,10 +24,16 @@ public:
 
     void refreshList();
     void appendRow(uint id, const QString &name, uint type);
+    // The picture of the chosen super node's keys below the list.
+    KeyPanelWidget *keyPanel() const { return m_keyPanel; }
 
 signals:
     void addSuperNode(uint SuperNodeID);
     void deleteSuperNode(uint SuperNodeID);
+    void openKeySig(uint SuperNodeID, int KeyID);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void on_m_btnAdd_clicked();
@@ -33,7 +41,10 @@ private slots:
     void on_m_tabelSuperNodeList_cellChanged(int row, int column);
 
 private:
+    void showChosenPanel();
+
     std::unique_ptr<Ui::QSuperNodeManagerDlg> m_ui;
+    KeyPanelWidget *m_keyPanel = nullptr;
 };
 
 #endif // QSUPERNODEMANAGERDLG_H

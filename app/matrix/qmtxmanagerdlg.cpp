@@ -5,6 +5,7 @@
 #include "listeditorkit.h"
 #include "mtxaddress.h"
 #include "mtxagreement.h"
+#include "mtxnetworkpanel.h"
 #include "qmtxcfgdlg.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerregisterdlg.h"
@@ -89,6 +90,8 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     setUpTileArea();
     m_ui->label->setFont(headingFont());
     m_ui->label_2->setFont(headingFont());
+    m_networkPanel = new MtxNetworkPanel(this, m_ui->verticalLayout, m_ui->horizontalLayout,
+                                         { m_ui->label, m_ui->m_tableMtxList, m_ui->label_2, m_ui->scrollArea });
 
     // In the main window the rows are made when the page is first shown,
     // and the check runs at once then, so that they show what the checks
@@ -262,6 +265,7 @@ void QMtxManagerDlg::runCheck()
     }
     updateTiles(newSerials);
     m_downloads->check();
+    m_networkPanel->sample();
 }
 
 void QMtxManagerDlg::updateTiles(const QStringList &newSerials)

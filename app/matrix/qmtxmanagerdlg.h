@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+class MtxNetworkPanel;
 class QMtxDbListStatusIcon;
 class QMtxNewWidget;
 class QTimer;
@@ -35,6 +36,7 @@ public:
 
     // The discovery tiles in display order.
     const QList<QMtxNewWidget *> &tiles() const { return m_tiles; }
+    MtxNetworkPanel *networkPanel() const { return m_networkPanel; }
 
 public slots:
     void on_addMtx(QString serial);
@@ -70,6 +72,7 @@ private:
     const QScopedPointer<Ui::QMtxManagerDlg> m_ui;
     QList<QMtxNewWidget *> m_tiles;
     QTimer *m_checkTimer = nullptr;
+    MtxNetworkPanel *m_networkPanel = nullptr;
     // The tile whose registration dialog is open; a check running inside that
     // dialog must not destroy the widget whose click is still being handled.
     QMtxNewWidget *m_tileBeingAdded = nullptr;

@@ -8,6 +8,7 @@
 #include "appfonts.h"
 #include "halvex.h"
 #include "mainwindow.h"
+#include "pictures.h"
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemdlg.h"
 #include "qmtxcfgdlg.h"
@@ -158,5 +159,6 @@ int main(int argc, char *argv[])
     bool ok = renderProjectWindows(out);
     ok = renderMainWindow(out) && ok;
     ok = renderPageWindows(out) && ok;
+    ok = renderPictures(out) && ok;
     return ok ? 0 : 1;
 }

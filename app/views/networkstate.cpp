@@ -1,0 +1,133 @@
+#include "networkstate.h"
+
+#include "halvex.h"
+#include "mtxagreement.h"
+#include "storedrecords.h"
+
+#include <QSet>
+
+namespace NetworkState {
+
+namespace {
+
+struct Registered {
+    QString serial;
+    QString name;
+    unsigned int ip;
+};
+
+QVector<Registered> readRegistered()
+{
+    QVector<Registered> matrices;
+    QSet<QString> seen;
+    StoredRecords::forEachStored(MatrixDbMatrixGetNum(), MatrixDbMatrixGetInfoMalloc, MatrixDbMatrixGetInfo,
+                                 MatrixDbMatrixGetInfoFree, [&](const MATRIX_DB_INFO &info) {
+                                     if (seen.contains(*info.serial))
+                                         return;
+                                     seen.insert(*info.serial);
+                                     matrices.append({ *info.serial, *info.name, info.ip });
+                                 });
+    return matrices;
+}
+
+} // namespace
+
+QVector<Matrix> collect(bool compare)
+{
+    QVector<Matrix> result;
+    const QStringList heard = MatrixManagergetMatrixs();
+    const QSet<QString> heardSet(heard.cbegin(), heard.cend());
+    QSet<QString> registeredSet;
+    bool projectRead = false;
+    MtxAgreement::ProjectConfig config;
+
+    for (const Registered &matrix : readRegistered()) {
+        registeredSet.insert(matrix.serial);
+        Matrix entry;
+        entry.serial = matrix.serial;
+        entry.name = matrix.name;
+        entry.registered = true;
+        entry.ip = matrix.ip;
+        if (!heardSet.contains(matrix.serial) || !MatrixManagergetBaseInfoGetFlag(matrix.serial)) {
+            entry.state = State::Offline;
+            entry.detail = QStringLiteral("未收到上报");
+            result.append(entry);
+            continue;
+        }
+        entry.ip = MatrixManagerGetSrcIP(matrix.serial);
+        entry.state = State::Online;
+        if (entry.ip != matrix.ip) {
+            entry.state = State::AddressMismatch;
+            entry.detail = QStringLiteral("地址与登记不符");
+        } else if (compare) {
+            if (!projectRead) {
+                config = MtxAgreement::readProject();
+                projectRead = true;
+            }
+            const bool rules = MtxAgreement::staticRulesAgree(config, matrix.serial);
+            const bool keys = MtxAgreement::superNodesAgree(config, matrix.serial);
+            if (!rules || !keys) {
+                entry.state = State::Disagrees;
+                entry.detail = !rules && !keys ? QStringLiteral("规则、按键不一致")
+                                               : (!rules ? QStringLiteral("规则不一致")
+                                                         : QStringLiteral("按键不一致"));
+            }
+        }
+        result.append(entry);
+    }
+
+    for (const QString &serial : heard) {
+        if (registeredSet.contains(serial))
+            continue;
+        Matrix entry;
+        entry.serial = serial;
+        entry.ip = MatrixManagerGetSrcIP(serial);
+        entry.state = State::Unregistered;
+        entry.detail = QStringLiteral("未登记");
+        result.append(entry);
+    }
+    return result;
+}
+
+QString stateText(State state)
+{
+    switch (state) {
+    case State::Online:
+        return QStringLiteral("在线");
+    case State::Offline:
+        return QStringLiteral("离线");
+    case State::Conflict:
+        return QStringLiteral("序列号冲突");
+    case State::AddressMismatch:
+        return QStringLiteral("地址不符");
+    case State::Disagrees:
+        return QStringLiteral("配置不一致");
+    case State::Unregistered:
+        return QStringLiteral("未登记");
+    }
+    return QString();
+}
+
+void History::record(const QVector<Matrix> &matrices, qint64 nowMs)
+{
+    QSet<QString> present;
+    for (const Matrix &matrix : matrices) {
+        present.insert(matrix.serial);
+        QVector<Sample> &samples = m_samples[matrix.serial];
+        samples.append({ nowMs, matrix.state != State::Offline });
+    }
+    // Old samples go; so does a matrix that has not been seen for the whole window.
+    for (auto it = m_samples.begin(); it != m_samples.end();) {
+        QVector<Sample> &samples = it.value();
+        int drop = 0;
+        while (drop < samples.size() && samples.at(drop).atMs < nowMs - WindowMs)
+            ++drop;
+        samples.remove(0, drop);
+        if (samples.isEmpty() || (!present.contains(it.key()) && samples.last().atMs < nowMs - WindowMs))
+            it = m_samples.erase(it);
+        else
+            ++it;
+    }
+}
+
+} // namespace NetworkState

@@ -1,0 +1,158 @@
+#include "qcrosspointgriddlg.h"
+
+#include "crosspointgrid.h"
+#include "halvex.h"
+#include "listeditorkit.h"
+#include "ui_QCrosspointGridDlg.h"
+
+#include <QInputDialog>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The menu names at most this many rules; the rest are a list away.
+const int kRulesInMenu = 12;
+
+bool routesFrom(const RoutingData::Rule &rule, unsigned int source, unsigned int destination)
+{
+    return rule.sources.contains(source) || rule.destinations.contains(destination);
+}
+
+} // namespace
+
+QCrosspointGridDlg::QCrosspointGridDlg(QWidget *parent)
+    : QWidget(parent)
+    , m_ui(new Ui::QCrosspointGridDlg)
+{
+    m_ui->setupUi(this);
+    auto *layout = new QVBoxLayout(m_ui->m_widgetGrid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_grid = new CrosspointGrid(m_ui->m_widgetGrid);
+    layout->addWidget(m_grid);
+    m_chooser = [this](unsigned int source, unsigned int destination, const QPoint &pos) {
+        return askForRule(source, destination, pos);
+    };
+
+    connect(m_grid, &CrosspointGrid::ruleClicked, this, [this](unsigned int rule) { emit openRuleSig(rule); });
+    connect(m_grid, &CrosspointGrid::emptyCrosspointClicked, this, &QCrosspointGridDlg::onEmptyCrosspoint);
+    connect(m_ui->m_btnZoomIn, &QPushButton::clicked, m_grid, &CrosspointGrid::zoomIn);
+    connect(m_ui->m_btnZoomOut, &QPushButton::clicked, m_grid, &CrosspointGrid::zoomOut);
+    connect(m_ui->m_lineSearch, &QLineEdit::textChanged, this, &QCrosspointGridDlg::applyFilter);
+    for (QComboBox *combo : { m_ui->m_comSourceZone, m_ui->m_comDestinationZone })
+        connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &QCrosspointGridDlg::applyFilter);
+}
+
+QCrosspointGridDlg::~QCrosspointGridDlg() = default;
+
+// The grid is read again whenever the page comes into view: the rule pages
+// and the node pages change the project behind it.
+void QCrosspointGridDlg::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refresh();
+}
+
+void QCrosspointGridDlg::refresh()
+{
+    m_project = RoutingData::read();
+    fillZoneChoices();
+    m_grid->setProject(m_project);
+    applyFilter();
+}
+
+void QCrosspointGridDlg::fillZoneChoices()
+{
+    QList<int> zones = m_project.zoneNames.keys();
+    for (const RoutingData::Node &node : m_project.nodes) {
+        if (!zones.contains(node.zone))
+            zones.append(node.zone);
+    }
+    std::sort(zones.begin(), zones.end());
+    for (QComboBox *combo : { m_ui->m_comSourceZone, m_ui->m_comDestinationZone }) {
+        const QVariant chosen = combo->currentData();
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        combo->addItem(QStringLiteral("全部区域"), CrosspointGrid::AllZones);
+        for (const int zone : zones) {
+            const QString name = m_project.zoneNames.value(zone);
+            combo->addItem(name.isEmpty() ? QString::number(zone) : QStringLiteral("%1 %2").arg(zone).arg(name), zone);
+        }
+        combo->setCurrentIndex(std::max(0, combo->findData(chosen)));
+    }
+}
+
+void QCrosspointGridDlg::applyFilter()
+{
+    m_grid->setFilter(m_ui->m_comSourceZone->currentData().toInt(), m_ui->m_comDestinationZone->currentData().toInt(),
+                      m_ui->m_lineSearch->text());
+}
+
+void QCrosspointGridDlg::onEmptyCrosspoint(unsigned int source, unsigned int destination, const QPoint &globalPos)
+{
+    const long long choice = m_chooser(source, destination, globalPos);
+    if (choice < 0)
+        return;
+    addCrosspoint(source, destination, static_cast<unsigned int>(choice));
+}
+
+long long QCrosspointGridDlg::askForRule(unsigned int source, unsigned int destination, const QPoint &globalPos)
+{
+    QMenu menu(this);
+    menu.addSection(QStringLiteral("%1 → %2").arg(ListEditorKit::nodeIdText(source), ListEditorKit::nodeIdText(destination)));
+    QAction *create = menu.addAction(QStringLiteral("新建规则"));
+    // The rules that already hold one of the two nodes come first: adding to
+    // them routes the fewest other pairs along.
+    int listed = 0;
+    for (const RoutingData::Rule &rule : m_project.rules) {
+        if (listed == kRulesInMenu || !routesFrom(rule, source, destination))
+            continue;
+        menu.addAction(QStringLiteral("加入规则 %1（源 %2，目标 %3）")
+                           .arg(rule.number)
+                           .arg(rule.sources.size())
+                           .arg(rule.destinations.size()))
+            ->setData(rule.number);
+        ++listed;
+    }
+    QAction *other = m_project.rules.isEmpty() ? nullptr : menu.addAction(QStringLiteral("加入其他规则…"));
+    QAction *picked = menu.exec(globalPos);
+    if (!picked)
+        return -1;
+    if (picked == create)
+        return 0;
+    if (picked != other)
+        return picked->data().toUInt();
+
+    QStringList names;
+    for (const RoutingData::Rule &rule : m_project.rules)
+        names << QStringLiteral("规则 %1").arg(rule.number);
+    bool ok = false;
+    const QString name = QInputDialog::getItem(this, QStringLiteral("加入规则"), QStringLiteral("规则："), names, 0,
+                                               false, &ok);
+    if (!ok)
+        return -1;
+    return m_project.rules.at(names.indexOf(name)).number;
+}
+
+unsigned int QCrosspointGridDlg::addCrosspoint(unsigned int source, unsigned int destination, unsigned int rule)
+{
+    const auto existing = std::find_if(m_project.rules.cbegin(), m_project.rules.cend(),
+                                       [rule](const RoutingData::Rule &r) { return r.number == rule; });
+    bool hasSource = false;
+    bool hasDestination = false;
+    if (rule == 0 || existing == m_project.rules.cend()) {
+        rule = rule == 0 ? RoutingData::lowestFreeRule(m_project.rules) : rule;
+        if (MatrixDbStaticRuleListAdd(rule) != 0)
+            return 0;
+    } else {
+        hasSource = existing->sources.contains(source);
+        hasDestination = existing->destinations.contains(destination);
+    }
+    const bool written = (hasSource || MatrixDbStaticRuleAddSrc(rule, source) == 0)
+        && (hasDestination || MatrixDbStaticRuleAddDst(rule, destination) == 0);
+    refresh();
+    emit changeSig();
+    return written ? rule : 0;
+}

@@ -1,0 +1,237 @@
+#include "crosspointgrid.h"
+#include "mtxnotation.h"
+#include "mtxtestsupport.h"
+#include "qcrosspointgriddlg.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+// The grid against small projects written in the rule notation: every mark
+// is a pair some rule routes, and every such pair is marked.
+class tst_CrosspointGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void marksMatchTheRules_data();
+    void marksMatchTheRules();
+    void filtersKeepTheChosenZonesAndNames_data();
+    void filtersKeepTheChosenZonesAndNames();
+    void clickOnAMarkOpensItsRule();
+    void clickOnAnEmptyCrosspointAsksAndAdds();
+    void addingWritesOneSourceAndOneDestination_data();
+    void addingWritesOneSourceAndOneDestination();
+    void zoomKeepsTheCellSizeInBounds();
+
+private:
+    static void storeNodes(const QString &hexIds);
+    QString markedPairs() const;
+
+    QScopedPointer<mtxtest::TemporaryProject> m_project;
+    QScopedPointer<QCrosspointGridDlg> m_page;
+};
+
+void tst_CrosspointGrid::init()
+{
+    m_project.reset(new mtxtest::TemporaryProject);
+    QVERIFY(m_project->isValid());
+    MatrixDbProxyAdd(1, QStringLiteral("一区"));
+    MatrixDbProxyAdd(2, QStringLiteral("二区"));
+}
+
+void tst_CrosspointGrid::cleanup()
+{
+    m_page.reset();
+    m_project.reset();
+}
+
+void tst_CrosspointGrid::storeNodes(const QString &hexIds)
+{
+    for (const unsigned int id : mtxtest::hexList(hexIds))
+        MatrixDbCommDevAdd(id, QStringLiteral("节点%1").arg(id, 0, 16));
+}
+
+// "source>destination" for every marked crosspoint, row by row.
+QString tst_CrosspointGrid::markedPairs() const
+{
+    CrosspointGrid *grid = m_page->grid();
+    QStringList pairs;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            const QVector<unsigned int> rules = grid->rulesAt(grid->rowNode(row), grid->columnNode(column));
+            if (rules.isEmpty())
+                continue;
+            QStringList numbers;
+            for (const unsigned int rule : rules)
+                numbers << QString::number(rule);
+            pairs << QStringLiteral("%1>%2=%3")
+                         .arg(grid->rowNode(row), 0, 16)
+                         .arg(grid->columnNode(column), 0, 16)
+                         .arg(numbers.join(QLatin1Char('+')));
+        }
+    }
+    return pairs.join(QLatin1Char(' '));
+}
+
+void tst_CrosspointGrid::marksMatchTheRules_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("no rules") << QString() << QString();
+    QTest::newRow("one pair") << "1:101>102" << "101>102=1";
+    QTest::newRow("many to many") << "1:101,102>201,202"
+                                  << "101>201=1 101>202=1 102>201=1 102>202=1";
+    QTest::newRow("overlapping rules") << "1:101>102; 2:101>102,201"
+                                       << "101>102=1+2 101>201=2";
+    QTest::newRow("a rule without destinations marks nothing") << "1:101,102>" << QString();
+    // A member whose node is gone has no row or column to be marked in.
+    QTest::newRow("deleted node") << "1:101,999>102,998" << "101>102=1";
+}
+
+void tst_CrosspointGrid::marksMatchTheRules()
+{
+    QFETCH(QString, rules);
+    QFETCH(QString, expected);
+    storeNodes(QStringLiteral("101,102,201,202"));
+    mtxtest::storeRules(rules);
+    m_page.reset(new QCrosspointGridDlg);
+    m_page->refresh();
+    QCOMPARE(m_page->grid()->rowCount(), 4);
+    QCOMPARE(m_page->grid()->columnCount(), 4);
+    QCOMPARE(markedPairs(), expected);
+}
+
+void tst_CrosspointGrid::filtersKeepTheChosenZonesAndNames_data()
+{
+    QTest::addColumn<int>("sourceZone");
+    QTest::addColumn<int>("destinationZone");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+
+    QTest::newRow("everything") << int(CrosspointGrid::AllZones) << int(CrosspointGrid::AllZones) << QString() << 4 << 4;
+    QTest::newRow("zone 1 to zone 2") << 1 << 2 << QString() << 2 << 2;
+    QTest::newRow("by number") << int(CrosspointGrid::AllZones) << int(CrosspointGrid::AllZones) << "00000201" << 1 << 1;
+    QTest::newRow("by name, any case") << int(CrosspointGrid::AllZones) << 1 << "节点10" << 2 << 2;
+    QTest::newRow("nothing matches") << 1 << 1 << "nobody" << 0 << 0;
+}
+
+void tst_CrosspointGrid::filtersKeepTheChosenZonesAndNames()
+{
+    QFETCH(int, sourceZone);
+    QFETCH(int, destinationZone);
+    QFETCH(QString, text);
+    storeNodes(QStringLiteral("101,102,201,202"));
+    m_page.reset(new QCrosspointGridDlg);
+    m_page->refresh();
+    m_page->grid()->setFilter(sourceZone, destinationZone, text);
+    QTEST(m_page->grid()->rowCount(), "rows");
+    QTEST(m_page->grid()->columnCount(), "columns");
+}
+
+void tst_CrosspointGrid::clickOnAMarkOpensItsRule()
+{
+    storeNodes(QStringLiteral("101,102,201"));
+    mtxtest::storeRules(QStringLiteral("4:101>102; 9:201>101"));
+    m_page.reset(new QCrosspointGridDlg);
+    m_page->resize(900, 600);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.data()));
+    QSignalSpy opened(m_page.data(), &QCrosspointGridDlg::openRuleSig);
+
+    CrosspointGrid *grid = m_page->grid();
+    const QPoint mark = grid->revealCrosspoint(0x201, 0x101);
+    QVERIFY(mark.x() >= 0);
+    QVERIFY(grid->toolTipAt(mark).contains(QStringLiteral("规则 9")));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, mark);
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(opened.at(0).at(0).toUInt(), 9u);
+}
+
+void tst_CrosspointGrid::clickOnAnEmptyCrosspointAsksAndAdds()
+{
+    storeNodes(QStringLiteral("101,102"));
+    m_page.reset(new QCrosspointGridDlg);
+    m_page->resize(900, 600);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.data()));
+    unsigned int askedSource = 0;
+    unsigned int askedDestination = 0;
+    long long answer = -1;
+    m_page->setRuleChooser([&](unsigned int source, unsigned int destination, const QPoint &) {
+        askedSource = source;
+        askedDestination = destination;
+        return answer;
+    });
+    QSignalSpy changed(m_page.data(), &QCrosspointGridDlg::changeSig);
+    CrosspointGrid *grid = m_page->grid();
+
+    // Cancelled: nothing is written.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->revealCrosspoint(0x101, 0x102));
+    QCOMPARE(askedSource, 0x101u);
+    QCOMPARE(askedDestination, 0x102u);
+    QCOMPARE(MatrixDbStaticRuleListGetNum(), 0);
+    QCOMPARE(changed.count(), 0);
+
+    answer = 0; // a new rule
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->revealCrosspoint(0x101, 0x102));
+    QCOMPARE(MatrixDbStaticRuleListGetNum(), 1);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(grid->rulesAt(0x101, 0x102), QVector<unsigned int> { 1u });
+}
+
+void tst_CrosspointGrid::addingWritesOneSourceAndOneDestination_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<uint>("rule");
+    QTest::addColumn<uint>("expectedRule");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("new rule, lowest free number") << "1:201>202; 3:202>201" << 0u << 2u << "2:101>102";
+    QTest::newRow("into a rule that has neither") << "5:201>202" << 5u << 5u << "5:101,201>102,202";
+    QTest::newRow("into a rule that has the source") << "5:101>202" << 5u << 5u << "5:101>102,202";
+}
+
+void tst_CrosspointGrid::addingWritesOneSourceAndOneDestination()
+{
+    QFETCH(QString, rules);
+    QFETCH(uint, rule);
+    QFETCH(QString, expected);
+    storeNodes(QStringLiteral("101,102,201,202"));
+    mtxtest::storeRules(rules);
+    m_page.reset(new QCrosspointGridDlg);
+    m_page->refresh();
+
+    QTEST(m_page->addCrosspoint(0x101, 0x102, rule), "expectedRule");
+
+    const QString number = expected.section(QLatin1Char(':'), 0, 0);
+    const QStringList sides = expected.section(QLatin1Char(':'), 1).split(QLatin1Char('>'));
+    const auto read = [](unsigned int r, int (*count)(unsigned int), int (*fill)(unsigned int, unsigned int *, int)) {
+        QStringList ids;
+        const int n = count(r);
+        QVector<unsigned int> buffer(std::max(n, 1));
+        for (int i = 0; i < fill(r, buffer.data(), n); ++i)
+            ids << QString::number(buffer.at(i), 16);
+        return ids.join(QLatin1Char(','));
+    };
+    QCOMPARE(read(number.toUInt(), MatrixDbStaticRuleGetSrcNum, MatrixDbStaticRuleGetSrcInfo), sides.at(0));
+    QCOMPARE(read(number.toUInt(), MatrixDbStaticRuleGetDstNum, MatrixDbStaticRuleGetDstInfo), sides.at(1));
+}
+
+void tst_CrosspointGrid::zoomKeepsTheCellSizeInBounds()
+{
+    CrosspointGrid grid;
+    for (int i = 0; i < 30; ++i)
+        grid.zoomIn();
+    QCOMPARE(grid.cellSize(), 48);
+    for (int i = 0; i < 60; ++i)
+        grid.zoomOut();
+    QCOMPARE(grid.cellSize(), 4);
+}
+
+QTEST_MAIN(tst_CrosspointGrid)
+#include "tst_crosspointgrid.moc"
