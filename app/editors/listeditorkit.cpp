@@ -13,6 +13,8 @@ namespace ListEditorKit {
 
 namespace {
 
+const char *const placingStoredName = "listEditorKitPlacingStoredName";
+
 const char *const comboBase = R"(QComboBox {
     border: 1px solid gray;
     border-radius: 3px;
@@ -156,7 +158,15 @@ void placeIdentifier(QTableWidget *table, int row, int column, const QString &te
 
 void placeName(QTableWidget *table, int row, int column, const QString &name, const QVariant &userRole)
 {
+    // Inside a batch the name was read from the store in this same fill, so
+    // the rename step that placing it fires has nothing to compare: it would
+    // find the same name, at the cost of one store read per row.
+    const bool fromStore = inRowBatch(table);
+    if (fromStore)
+        table->setProperty(placingStoredName, true);
     table->setItem(row, column, newItem(name, userRole));
+    if (fromStore)
+        table->setProperty(placingStoredName, QVariant());
 }
 
 void placeFixed(QTableWidget *table, int row, int column, const QString &text, const QVariant &userRole)
@@ -180,7 +190,7 @@ bool renameCell(QTableWidget *table, int row, int column, int nameColumn,
                 const std::function<QString(uint)> &storedName,
                 const std::function<void(uint, const QString &)> &store)
 {
-    if (column != nameColumn)
+    if (column != nameColumn || table->property(placingStoredName).isValid())
         return false;
     const QTableWidgetItem *item = table->item(row, column);
     if (!item)

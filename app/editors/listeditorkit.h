@@ -82,6 +82,9 @@ private:
     bool m_updatesWereEnabled;
 };
 
+// Whether a RowBatch of table is filling it now.
+bool inRowBatch(const QTableWidget *table);
+
 // The list query protocol run into a table: one RowBatch of count rows
 // around forEachStored.
 template <typename Allocate, typename Fill, typename Release, typename Each>

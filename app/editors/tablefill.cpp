@@ -182,6 +182,11 @@ RowBatch::~RowBatch()
         pending->makeSeen();
 }
 
+bool inRowBatch(const QTableWidget *table)
+{
+    return table->property(batchNextProperty).isValid();
+}
+
 int insertRow(QTableWidget *table)
 {
     const QVariant next = table->property(batchNextProperty);

@@ -74,15 +74,20 @@ largesite::Shape smallShape()
 
 void TestLargeSite::readsBackThroughTheLibrary_data()
 {
+    QTest::addColumn<unsigned int>("zones");
     QTest::addColumn<bool>("full");
-    QTest::newRow("small") << false;
-    QTest::newRow("large site") << true;
+    QTest::newRow("small") << 3u << false;
+    // Sets numbered from 256 up exist, and share their numbers with nodes.
+    QTest::newRow("300 nodes") << 3u << true;
+    QTest::newRow("large site") << 30u << true;
 }
 
 void TestLargeSite::readsBackThroughTheLibrary()
 {
+    QFETCH(unsigned int, zones);
     QFETCH(bool, full);
-    const largesite::Shape shape = full ? largesite::Shape() : smallShape();
+    largesite::Shape shape = full ? largesite::Shape() : smallShape();
+    shape.zones = zones;
     QVERIFY(openSite(shape));
     QCOMPARE(MatrixDbProxyGetNum(), int(shape.zones));
     QCOMPARE(MatrixDbCommDevGetDeviceNum(), int(shape.zones * shape.nodesPerZone));

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -18,6 +19,8 @@ namespace {
 
 const unsigned int superNodeBase = 0xFFFFFE00u;
 const unsigned int firstSuperNode = 6;
+// The lowest common node identifier: zone 1, group 0.
+const unsigned int firstNodeId = 0x100;
 
 // The store's own tables, as the library creates them.
 const char *const fixedTables[] = {
@@ -93,7 +96,9 @@ void writeSets(Writer &w, const Shape &shape)
         w.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS set_%1 (type INT,id INTEGER PRIMARY KEY AUTOINCREMENT)").arg(table));
         const QString insert = QStringLiteral("insert into set_%1 VALUES (?, ?)").arg(table);
         unsigned int nodes = shape.membersPerSet;
-        if (set % 3 == 0 && set < shape.sets && nodes > 0) {
+        // Sets numbered from 256 share their numbers with common nodes of
+        // zone 1, and a member table holds each number once.
+        if (set % 3 == 0 && set < shape.sets && set + 1 < firstNodeId && nodes > 0) {
             w.exec(insert, {int(SET_TYPE_SET), set + 1});
             --nodes;
         }
@@ -114,7 +119,7 @@ void writeKeyMembers(Writer &w, const Shape &shape, unsigned int super, unsigned
         w.exec(insert, {superNode(shape, superIndex + 1), int(KEY_CONTENT_TYPE_SUPER_DEVICE)});
         --left;
     }
-    const unsigned int thirds = shape.sets / 3;
+    const unsigned int thirds = std::min(shape.sets, firstNodeId - 1) / 3;
     if (thirds > 0) {
         for (unsigned int set : {3 * (index % thirds) + 3, 3 * (index % thirds) + 1}) {
             if (left == 0)

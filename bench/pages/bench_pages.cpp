@@ -1,0 +1,320 @@
+// bench_pages [--quick]
+//
+// On the large-site sample project (tools/largesite), inside the program's
+// main window: the time from the click that opens each page to the end of
+// the window's repaint, against a bare window holding bare QTableWidgets with
+// the same rows, columns and texts (built, shown and painted from scratch),
+// and the time of one add, rename and delete on the common node page with 300
+// and with 3,000 nodes. Each figure is the median of several runs; --quick
+// uses a smaller project and fewer runs, as a smoke test.
+
+#include "largesite.h"
+
+#include "halvex.h"
+#include "mainwindow.h"
+#include "qcommonnodemanagerdlg.h"
+#include "qmainmenubtnform.h"
+#include "store/datadir.h"
+#include "store/stores.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double millis(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// A project of shape on disk, opened through the library.
+class Site
+{
+public:
+    explicit Site(const largesite::Shape &shape)
+    {
+        QString error;
+        m_ok = m_dir.isValid() && largesite::writeSite(m_dir.path(), QStringLiteral("site"), shape, &error);
+        if (!m_ok) {
+            std::fprintf(stderr, "cannot write the project: %s\n", qPrintable(error));
+            return;
+        }
+        halvex::store::setDataDirectoryForTesting(m_dir.path());
+        MatrixDbInitial();
+        m_ok = MatrixDbReload(1) == 0;
+    }
+    ~Site() { halvex::store::releaseAllStores(); }
+    bool ok() const { return m_ok; }
+
+private:
+    QTemporaryDir m_dir{QDir::current().filePath(QStringLiteral("bench_pages.XXXXXX"))};
+    bool m_ok = false;
+};
+
+// The rows of one table as the bare baseline rebuilds them.
+struct TableShape {
+    int columns = 0;
+    QVector<QStringList> rows;
+};
+
+QVector<TableShape> visibleTables(QWidget *page)
+{
+    QVector<TableShape> shapes;
+    for (QTableWidget *table : page->findChildren<QTableWidget *>()) {
+        TableShape shape;
+        shape.columns = table->columnCount();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QStringList texts;
+            for (int column = 0; column < table->columnCount(); ++column)
+                texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
+            shape.rows << texts;
+        }
+        shapes << shape;
+    }
+    return shapes;
+}
+
+// A bare window of the main window's size with bare tables of the same rows,
+// built, shown and painted.
+double bareTables(const QVector<TableShape> &shapes, QSize size)
+{
+    return millis([&] {
+        QWidget window;
+        window.resize(size);
+        auto *layout = new QVBoxLayout(&window);
+        for (const TableShape &shape : shapes) {
+            auto *table = new QTableWidget(shape.rows.size(), shape.columns, &window);
+            for (int row = 0; row < shape.rows.size(); ++row) {
+                for (int column = 0; column < shape.columns; ++column)
+                    table->setItem(row, column, new QTableWidgetItem(shape.rows.at(row).at(column)));
+            }
+            layout->addWidget(table);
+        }
+        window.show();
+        window.repaint();
+    });
+}
+
+QPushButton *menuButton(MainWindow &window, int entry)
+{
+    auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("m_treeMenu"));
+    auto *form = qobject_cast<QMainMenuBtnForm *>(tree->itemWidget(tree->topLevelItem(entry), 0));
+    return form->findChild<QPushButton *>(QStringLiteral("m_btn"));
+}
+
+QTreeWidgetItem *treeItem(MainWindow &window, int entry, int child, int grandChild = -1)
+{
+    auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("m_treeMenu"));
+    QTreeWidgetItem *item = tree->topLevelItem(entry)->child(child);
+    return grandChild < 0 ? item : item->child(grandChild);
+}
+
+struct PageOpen {
+    const char *name;
+    std::function<void(MainWindow &)> open;
+};
+
+// The page shown after open() ran: the one visible page of the content area.
+QWidget *shownPage(MainWindow &window)
+{
+    QWidget *content = window.findChild<QWidget *>(QStringLiteral("m_widgetMenuContent"));
+    for (QObject *child : content->children()) {
+        auto *page = qobject_cast<QWidget *>(child);
+        if (page && page->isVisible())
+            return page;
+    }
+    return content;
+}
+
+bool failed = false;
+
+void check(bool ok, const char *what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "aim missed: %s\n", what);
+        failed = true;
+    }
+}
+
+void measurePages(const largesite::Shape &shape, int runs)
+{
+    Site site(shape);
+    if (!site.ok()) {
+        failed = true;
+        return;
+    }
+    const std::vector<PageOpen> pages = {
+        {"matrices", [](MainWindow &w) { menuButton(w, MainWindow::MenuMatrix)->click(); }},
+        {"zones", [](MainWindow &w) { menuButton(w, MainWindow::MenuZone)->click(); }},
+        {"common nodes", [](MainWindow &w) { menuButton(w, MainWindow::MenuCommonNode)->click(); }},
+        {"super nodes", [](MainWindow &w) { menuButton(w, MainWindow::MenuSuperNode)->click(); }},
+        {"keys", [](MainWindow &w) {
+             auto *tree = w.findChild<QTreeWidget *>(QStringLiteral("m_treeMenu"));
+             emit tree->itemClicked(treeItem(w, MainWindow::MenuSuperNode, 0), 0);
+         }},
+        {"key members", [](MainWindow &w) {
+             auto *tree = w.findChild<QTreeWidget *>(QStringLiteral("m_treeMenu"));
+             emit tree->itemClicked(treeItem(w, MainWindow::MenuSuperNode, 0, 0), 0);
+         }},
+        {"sets", [](MainWindow &w) { menuButton(w, MainWindow::MenuSet)->click(); }},
+        {"set members", [](MainWindow &w) {
+             auto *tree = w.findChild<QTreeWidget *>(QStringLiteral("m_treeMenu"));
+             emit tree->itemClicked(treeItem(w, MainWindow::MenuSet, 0), 0);
+         }},
+        {"static rules", [](MainWindow &w) { menuButton(w, MainWindow::MenuStaticRule)->click(); }},
+        {"rule members", [](MainWindow &w) {
+             auto *tree = w.findChild<QTreeWidget *>(QStringLiteral("m_treeMenu"));
+             emit tree->itemClicked(treeItem(w, MainWindow::MenuStaticRule, 0), 0);
+         }},
+    };
+    std::printf("page open (click to repainted window), median of %d fresh windows; baseline: bare tables of the "
+                "same rows\n",
+                runs);
+    for (const PageOpen &page : pages) {
+        std::vector<double> first, again, bare;
+        for (int run = 0; run < runs; ++run) {
+            MainWindow window;
+            window.show();
+            window.repaint();
+            // The pages below a menu entry are reached with the entry open.
+            if (QByteArray(page.name).contains("key"))
+                menuButton(window, MainWindow::MenuSuperNode)->click();
+            else if (QByteArray(page.name) == "set members")
+                menuButton(window, MainWindow::MenuSet)->click();
+            else if (QByteArray(page.name) == "rule members")
+                menuButton(window, MainWindow::MenuStaticRule)->click();
+            window.repaint();
+            first.push_back(millis([&] {
+                page.open(window);
+                window.repaint();
+            }));
+            menuButton(window, MainWindow::MenuZone == 1 && QByteArray(page.name) == "zones" ? MainWindow::MenuMatrix
+                                                                                              : MainWindow::MenuZone)
+                ->click();
+            window.repaint();
+            if (QByteArray(page.name).contains("key"))
+                menuButton(window, MainWindow::MenuSuperNode)->click();
+            else if (QByteArray(page.name) == "set members")
+                menuButton(window, MainWindow::MenuSet)->click();
+            else if (QByteArray(page.name) == "rule members")
+                menuButton(window, MainWindow::MenuStaticRule)->click();
+            again.push_back(millis([&] {
+                page.open(window);
+                window.repaint();
+            }));
+            bare.push_back(bareTables(visibleTables(shownPage(window)), window.size()));
+        }
+        const double f = median(first), a = median(again), b = median(bare);
+        std::printf("  %-13s first %7.2f ms, again %7.2f ms; bare %7.2f ms; ratios %5.2f, %5.2f (aim <= 3, <= 50 ms)\n",
+                    page.name, f, a, b, f / b, a / b);
+        check(std::max(f, a) <= 50 && std::max(f, a) <= 3 * b, page.name);
+    }
+}
+
+// One add, rename and delete of a common node on the page, each with the
+// table rebuilt as the page does it.
+void measureEdits(const largesite::Shape &shape, int runs)
+{
+    Site site(shape);
+    if (!site.ok()) {
+        failed = true;
+        return;
+    }
+    MainWindow window;
+    window.show();
+    menuButton(window, MainWindow::MenuCommonNode)->click();
+    window.repaint();
+    auto *page = window.findChild<QCommonNodeManagerDlg *>();
+    auto *table = page->findChild<QTableWidget *>(QStringLiteral("m_tableCommonNodeList"));
+    auto *zone = page->findChild<QComboBox *>(QStringLiteral("m_comZone"));
+    auto *group = page->findChild<QComboBox *>(QStringLiteral("m_comGroupID"));
+    auto *name = page->findChild<QLineEdit *>(QStringLiteral("m_lineName"));
+    auto *add = page->findChild<QPushButton *>(QStringLiteral("m_btnAdd"));
+    // "全部区域" with a free group: the sample uses zones 1 and up only.
+    zone->setCurrentIndex(zone->count() - 1);
+    name->setText(QStringLiteral("bench"));
+    std::vector<double> adds, renames, deletes;
+    const int rows = table->rowCount();
+    for (int run = 0; run < runs; ++run) {
+        group->setCurrentIndex(run % group->count());
+        adds.push_back(millis([&] {
+            add->click();
+            window.repaint();
+        }));
+        renames.push_back(millis([&] {
+            table->item(0, 1)->setText(QStringLiteral("renamed %1").arg(run));
+            window.repaint();
+        }));
+        // The added node sorts last (0xFFFFFFxx).
+        QWidget *ops = nullptr;
+        table->scrollToBottom();
+        ops = table->cellWidget(table->rowCount() - 1, 2);
+        QPushButton *remove = ops ? ops->findChild<QPushButton *>() : nullptr;
+        if (!remove) {
+            std::fprintf(stderr, "no delete button on the last row\n");
+            failed = true;
+            return;
+        }
+        deletes.push_back(millis([&] {
+            remove->click();
+            window.repaint();
+        }));
+    }
+    const double a = median(adds), r = median(renames), d = median(deletes);
+    std::printf("  %5d rows: add %6.2f ms, rename %6.2f ms, delete %6.2f ms (aim <= 30 ms each)\n", rows, a, r, d);
+    check(a <= 30 && r <= 30 && d <= 30, "edits");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    MatrixManagerInitial();
+
+    largesite::Shape large;
+    if (quick) {
+        large.zones = 10;
+        large.nodesPerZone = 30;
+        large.sets = 30;
+        large.rules = 100;
+        large.keysPerSuperNode = 8;
+        large.matrices = 10;
+    }
+    measurePages(large, quick ? 1 : 7);
+
+    std::printf("one edit on the common node page (click or cell edit to repainted window), median of %d\n",
+                quick ? 3 : 15);
+    largesite::Shape small = large;
+    small.zones = 3;
+    measureEdits(small, quick ? 3 : 15);
+    if (!quick)
+        measureEdits(large, 15);
+    // Aims are reported, not enforced, in the smoke run: its project is small
+    // and the machine is shared.
+    return quick ? 0 : (failed ? 1 : 0);
+}
