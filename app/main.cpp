@@ -32,7 +32,10 @@ int main(int argc, char *argv[])
     }
 
     MatrixDbReload(static_cast<unsigned int>(id));
+    // Every opening leaves a snapshot to go back to; the last ten are kept.
+    MatrixDbBackupCreate(static_cast<unsigned int>(id));
     auto *window = new MainWindow;
+    window->setProjectId(static_cast<unsigned int>(id));
     window->show();
     const int result = app->exec();
     delete window;

@@ -8,6 +8,7 @@
 #include "qmainmenubtnform.h"
 #include "qmaintitleform.h"
 #include "qmtxmanagerdlg.h"
+#include "qprojectfilesmenu.h"
 #include "qsetcontentmanagerdlg.h"
 #include "qsetmanagerdlg.h"
 #include "qstaticrulecontentmanagerdlg.h"
@@ -20,6 +21,7 @@
 #include "storedrecords.h"
 #include "ui_MainWindow.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QTreeWidgetItem>
 
@@ -80,6 +82,23 @@ MainWindow::MainWindow(QWidget *parent)
     new QHBoxLayout(m_ui->m_widgetMenuContent);
     fillTree();
     addPagesToContent();
+    addFilesMenu();
+}
+
+// The file actions sit at the left of the title bar, away from the window buttons.
+void MainWindow::addFilesMenu()
+{
+    QMainTitleForm *title = m_ui->m_widgetTitle;
+    m_filesMenu = new QProjectFilesMenu(title);
+    m_filesMenu->setMinimumHeight(title->minimumHeight());
+    if (auto *row = qobject_cast<QBoxLayout *>(title->layout()))
+        row->insertWidget(0, m_filesMenu);
+    connect(m_filesMenu, &QProjectFilesMenu::nodesImported, m_commonNodePage, &QCommonNodeManagerDlg::refreshList);
+}
+
+void MainWindow::setProjectId(unsigned int id)
+{
+    m_filesMenu->setProjectId(id);
 }
 
 MainWindow::~MainWindow() = default;

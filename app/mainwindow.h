@@ -7,6 +7,7 @@
 #include <QString>
 
 class QMainMenuBtnForm;
+class QProjectFilesMenu;
 class QTreeWidgetItem;
 class QMtxManagerDlg;
 class QZoneManagerDlg;
@@ -39,6 +40,9 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // The project the program opened, for the file actions.
+    void setProjectId(unsigned int id);
+
 public slots:
     void on_btnClose();
     void on_btnMin();
@@ -70,7 +74,10 @@ private:
     void openRuleFromCrosspoints(uint rule);
     void openKeyFromPanel(uint superId, int key);
 
+    void addFilesMenu();
+
     const QScopedPointer<Ui::MainWindow> m_ui;
+    QProjectFilesMenu *m_filesMenu = nullptr;
     QMainMenuBtnForm *m_menuButtons[MenuCount] = {};
     QMtxManagerDlg *m_mtxPage = nullptr;
     QZoneManagerDlg *m_zonePage = nullptr;

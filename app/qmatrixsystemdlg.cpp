@@ -5,10 +5,13 @@
 #include "halvex.h"
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemitem.h"
+#include "qprojectcopiesdlg.h"
 #include "storedrecords.h"
 #include "ui_QMatrixSystemDlg.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
+#include <QPushButton>
 #include <QSpacerItem>
 
 #include <algorithm>
@@ -35,6 +38,8 @@ QMatrixSystemDlg::QMatrixSystemDlg(QWidget *parent)
     // this dialog neither shrinks, grows nor moves.
     m_ui->m_widgetTitle->setAttribute(Qt::WA_StyledBackground);
     connect(m_ui->m_widgetTitle, &QMainTitleForm::sendCloseSignal, this, &QMatrixSystemDlg::on_closeSignal);
+
+    addCopiesButton();
 
     m_grid = new QGridLayout(m_ui->scrollAreaWidgetContents);
     m_ui->scrollArea->setWidgetResizable(true);
@@ -131,6 +136,29 @@ void QMatrixSystemDlg::on_pushButton_clicked()
     makeItem(dialog.sysID(), dialog.name());
     layoutItems();
     repaint(m_ui->scrollArea->geometry());
+}
+
+// Beside the add button: duplicating a project and restoring its snapshots.
+void QMatrixSystemDlg::addCopiesButton()
+{
+    auto *row = qobject_cast<QBoxLayout *>(m_ui->horizontalLayout_2);
+    auto *button = new QPushButton(QStringLiteral("复制与恢复"), m_ui->pushButton->parentWidget());
+    button->setObjectName(QStringLiteral("m_btnCopies"));
+    button->setSizePolicy(m_ui->pushButton->sizePolicy());
+    button->setMinimumSize(m_ui->pushButton->minimumSize());
+    button->setMaximumSize(m_ui->pushButton->maximumSize());
+    button->setStyleSheet(m_ui->pushButton->styleSheet());
+    row->insertWidget(row->indexOf(m_ui->pushButton) + 1, button);
+    connect(button, &QPushButton::clicked, this, &QMatrixSystemDlg::openCopies);
+}
+
+void QMatrixSystemDlg::openCopies()
+{
+    QProjectCopiesDlg dialog(this);
+    dialog.exec();
+    for (int id : dialog.addedIds())
+        makeItem(id, MatrixDbSystemGetName(static_cast<unsigned int>(id)));
+    layoutItems();
 }
 
 void QMatrixSystemDlg::loadSystems()

@@ -39,6 +39,8 @@ private slots:
     void on_pushButton_clicked();
 
 private:
+    void addCopiesButton();
+    void openCopies();
     void loadSystems();
     void makeItem(int sysID, const QString &name);
     void layoutItems();

@@ -1,4 +1,5 @@
 #include "qmtxmanagerdlg.h"
+#include "mtxrowexport.h"
 
 #include "confirm.h"
 #include "halvex.h"
@@ -128,6 +129,7 @@ void QMtxManagerDlg::setUpTable()
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MtxRowExport::install(table);
 }
 
 void QMtxManagerDlg::setUpTileArea()

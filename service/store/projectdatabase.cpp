@@ -15,7 +15,9 @@ namespace {
 
 // The store's own table statements. A project written here must be read by the
 // store exactly as one it built itself, so these are the same texts, in the
-// same order of columns.
+// same order of columns. The per-object ones leave out IF NOT EXISTS: the file
+// is new, the clause costs a lookup per table, and SQLite keeps a table's
+// declaration without it either way.
 const char *const fixedTables[] = {
     "CREATE TABLE IF NOT EXISTS set_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT) ",
     "CREATE TABLE IF NOT EXISTS static_rule_list (id INTEGER PRIMARY KEY AUTOINCREMENT)",
@@ -25,13 +27,13 @@ const char *const fixedTables[] = {
     "CREATE TABLE IF NOT EXISTS proxy_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT) ",
 };
 const char keyTable[] =
-    "CREATE TABLE IF NOT EXISTS super_dev_%1_key (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL) ";
+    "CREATE TABLE super_dev_%1_key (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL) ";
 const char keyMemberTable[] =
-    "CREATE TABLE IF NOT EXISTS super_dev_%1_key_%2 (id INTEGER PRIMARY KEY AUTOINCREMENT, type INTEGER) ";
-const char setTable[] = "CREATE TABLE IF NOT EXISTS set_%1 (type INT,id INTEGER PRIMARY KEY AUTOINCREMENT)";
-const char ruleSourceTable[] = "CREATE TABLE IF NOT EXISTS static_rule_%1_src (id INTEGER PRIMARY KEY AUTOINCREMENT)";
+    "CREATE TABLE super_dev_%1_key_%2 (id INTEGER PRIMARY KEY AUTOINCREMENT, type INTEGER) ";
+const char setTable[] = "CREATE TABLE set_%1 (type INT,id INTEGER PRIMARY KEY AUTOINCREMENT)";
+const char ruleSourceTable[] = "CREATE TABLE static_rule_%1_src (id INTEGER PRIMARY KEY AUTOINCREMENT)";
 const char ruleDestinationTable[] =
-    "CREATE TABLE IF NOT EXISTS static_rule_%1_dst (id INTEGER PRIMARY KEY AUTOINCREMENT)";
+    "CREATE TABLE static_rule_%1_dst (id INTEGER PRIMARY KEY AUTOINCREMENT)";
 
 class Reader
 {
@@ -171,33 +173,53 @@ bool readFlatTables(Reader &reader, ProjectModel *project)
                        });
 }
 
-// Inserts rows through one prepared statement.
-class Inserter
+// Rows for one table, written with as few statements as the bound-variable
+// limit allows. Every table of the store uses AUTOINCREMENT, and SQLite looks
+// its counter up by scanning sqlite_sequence, which holds a row per table, at
+// every run of an INSERT: one run per table instead of one per row keeps a
+// project of thousands of tables from paying that scan tens of thousands of
+// times.
+class Rows
 {
 public:
-    Inserter(QSqlDatabase &db, const QString &sql, QString *error) : m_query(db), m_error(error)
+    Rows(const QString &table, int columns) : m_table(table), m_columns(columns) {}
+
+    void add(std::initializer_list<QVariant> values)
     {
-        m_ok = m_query.prepare(sql);
-        if (!m_ok)
-            *m_error = m_query.lastError().text();
-    }
-    bool insert(std::initializer_list<QVariant> values)
-    {
-        if (!m_ok)
-            return false;
-        int i = 0;
         for (const QVariant &value : values)
-            m_query.bindValue(i++, value);
-        m_ok = m_query.exec();
-        if (!m_ok)
-            *m_error = m_query.lastError().text();
-        return m_ok;
+            m_values.append(value);
+    }
+
+    bool write(QSqlDatabase &db, QString *error) const
+    {
+        // Well below SQLite's smallest limit on bound variables (999).
+        const int rowsPerStatement = 900 / m_columns;
+        const int rowCount = m_values.size() / m_columns;
+        for (int first = 0; first < rowCount; first += rowsPerStatement) {
+            const int rows = qMin(rowsPerStatement, rowCount - first);
+            QString sql = QStringLiteral("insert into ") + m_table + QStringLiteral(" VALUES ");
+            const QString one = QLatin1Char('(') + QStringLiteral("?,").repeated(m_columns - 1) + QStringLiteral("?)");
+            for (int row = 0; row < rows; ++row)
+                sql += row ? QLatin1Char(',') + one : one;
+            QSqlQuery query(db);
+            if (!query.prepare(sql)) {
+                *error = query.lastError().text();
+                return false;
+            }
+            for (int i = 0; i < rows * m_columns; ++i)
+                query.bindValue(i, m_values.at(first * m_columns + i));
+            if (!query.exec()) {
+                *error = query.lastError().text();
+                return false;
+            }
+        }
+        return true;
     }
 
 private:
-    QSqlQuery m_query;
-    QString *m_error;
-    bool m_ok = false;
+    QString m_table;
+    int m_columns;
+    QVector<QVariant> m_values;
 };
 
 bool run(PrivateConnection &connection, const QString &sql, QString *error)
@@ -208,85 +230,96 @@ bool run(PrivateConnection &connection, const QString &sql, QString *error)
     return false;
 }
 
-bool writeFlatTables(PrivateConnection &connection, const ProjectModel &project, QString *error)
+// Every per-object table, before any row goes in: a statement prepared before
+// a CREATE TABLE of its connection would be prepared again at its next run.
+bool createObjectTables(PrivateConnection &connection, const ProjectModel &project, QString *error)
 {
-    QSqlDatabase &db = connection.database();
-    Inserter zones(db, QStringLiteral("insert into proxy_list values (?, ?)"), error);
-    for (const ZoneRecord &zone : project.zones)
-        if (!zones.insert({zone.id, zone.name}))
-            return false;
-    Inserter nodes(db, QStringLiteral("insert into comm_device_list VALUES (?, ?)"), error);
-    for (const NodeRecord &node : project.commonNodes)
-        if (!nodes.insert({node.id, node.name}))
-            return false;
-    Inserter matrices(db, QStringLiteral("insert into matrix_list VALUES (?, ?, ?, ?)"), error);
-    for (const MatrixRecord &matrix : project.matrices)
-        if (!matrices.insert({matrix.id, matrix.name, matrix.serial, matrix.ip}))
-            return false;
-    return true;
-}
-
-bool writeMembers(PrivateConnection &connection, const QString &sql, const QVector<MemberRecord> &members,
-                  bool typeFirst, QString *error)
-{
-    if (members.isEmpty())
-        return true;
-    Inserter rows(connection.database(), sql, error);
-    for (const MemberRecord &member : members) {
-        const bool ok = typeFirst ? rows.insert({int(member.type), member.id}) : rows.insert({member.id, int(member.type)});
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
-bool writeSuperNodes(PrivateConnection &connection, const ProjectModel &project, QString *error)
-{
-    Inserter supers(connection.database(), QStringLiteral("insert into super_device_list VALUES (?, ?, ?)"), error);
+    QSqlQuery query(connection.database());
+    const auto create = [&](const QString &sql) {
+        if (query.exec(sql))
+            return true;
+        *error = query.lastError().text();
+        return false;
+    };
     for (const SuperNodeRecord &super : project.superNodes) {
-        if (!supers.insert({super.id, super.name, int(super.type)})
-            || !run(connection, tableStatement(keyTable, super.id), error))
+        if (!create(tableStatement(keyTable, super.id)))
             return false;
-        Inserter keys(connection.database(), tableStatement("insert into super_dev_%1_key VALUES (?, ?)", super.id),
-                      error);
-        for (const KeyRecord &key : super.keys) {
-            if (!keys.insert({key.key, key.name}) || !run(connection, tableStatement(keyMemberTable, super.id, key.key), error)
-                || !writeMembers(connection, tableStatement("insert into super_dev_%1_key_%2 VALUES (?, ?)", super.id, key.key),
-                                 key.members, false, error))
+        for (const KeyRecord &key : super.keys)
+            if (!create(tableStatement(keyMemberTable, super.id, key.key)))
                 return false;
-        }
     }
+    for (const SetRecord &set : project.sets)
+        if (!create(tableStatement(setTable, set.id)))
+            return false;
+    for (const RuleRecord &rule : project.rules)
+        if (!create(tableStatement(ruleSourceTable, rule.id)) || !create(tableStatement(ruleDestinationTable, rule.id)))
+            return false;
     return true;
 }
 
-bool writeIds(PrivateConnection &connection, const QString &sql, const QVector<unsigned int> &ids, QString *error)
+bool writeFlatTables(QSqlDatabase &db, const ProjectModel &project, QString *error)
 {
-    if (ids.isEmpty())
-        return true;
-    Inserter rows(connection.database(), sql, error);
+    Rows zones(QStringLiteral("proxy_list"), 2);
+    for (const ZoneRecord &zone : project.zones)
+        zones.add({zone.id, zone.name});
+    Rows nodes(QStringLiteral("comm_device_list"), 2);
+    for (const NodeRecord &node : project.commonNodes)
+        nodes.add({node.id, node.name});
+    Rows matrices(QStringLiteral("matrix_list"), 4);
+    for (const MatrixRecord &matrix : project.matrices)
+        matrices.add({matrix.id, matrix.name, matrix.serial, matrix.ip});
+    Rows supers(QStringLiteral("super_device_list"), 3);
+    for (const SuperNodeRecord &super : project.superNodes)
+        supers.add({super.id, super.name, int(super.type)});
+    Rows sets(QStringLiteral("set_list"), 2);
+    for (const SetRecord &set : project.sets)
+        sets.add({set.id, set.name});
+    Rows rules(QStringLiteral("static_rule_list"), 1);
+    for (const RuleRecord &rule : project.rules)
+        rules.add({rule.id});
+    return zones.write(db, error) && nodes.write(db, error) && matrices.write(db, error) && supers.write(db, error)
+        && sets.write(db, error) && rules.write(db, error);
+}
+
+bool writeMembers(QSqlDatabase &db, const QString &table, const QVector<MemberRecord> &members, bool typeFirst,
+                  QString *error)
+{
+    Rows rows(table, 2);
+    for (const MemberRecord &member : members) {
+        if (typeFirst)
+            rows.add({int(member.type), member.id});
+        else
+            rows.add({member.id, int(member.type)});
+    }
+    return rows.write(db, error);
+}
+
+bool writeIds(QSqlDatabase &db, const QString &table, const QVector<unsigned int> &ids, QString *error)
+{
+    Rows rows(table, 1);
     for (unsigned int id : ids)
-        if (!rows.insert({id}))
-            return false;
-    return true;
+        rows.add({id});
+    return rows.write(db, error);
 }
 
-bool writeSetsAndRules(PrivateConnection &connection, const ProjectModel &project, QString *error)
+bool writeObjectTables(QSqlDatabase &db, const ProjectModel &project, QString *error)
 {
-    Inserter sets(connection.database(), QStringLiteral("insert into set_list VALUES (?, ?)"), error);
-    for (const SetRecord &set : project.sets) {
-        if (!sets.insert({set.id, set.name}) || !run(connection, tableStatement(setTable, set.id), error)
-            || !writeMembers(connection, tableStatement("insert into set_%1 VALUES (?, ?)", set.id), set.members, true,
-                             error))
+    for (const SuperNodeRecord &super : project.superNodes) {
+        Rows keys(tableStatement("super_dev_%1_key", super.id), 2);
+        for (const KeyRecord &key : super.keys)
+            keys.add({key.key, key.name});
+        if (!keys.write(db, error))
             return false;
+        for (const KeyRecord &key : super.keys)
+            if (!writeMembers(db, tableStatement("super_dev_%1_key_%2", super.id, key.key), key.members, false, error))
+                return false;
     }
-    Inserter rules(connection.database(), QStringLiteral("insert into static_rule_list VALUES (?)"), error);
+    for (const SetRecord &set : project.sets)
+        if (!writeMembers(db, tableStatement("set_%1", set.id), set.members, true, error))
+            return false;
     for (const RuleRecord &rule : project.rules) {
-        if (!run(connection, tableStatement(ruleSourceTable, rule.id), error)
-            || !run(connection, tableStatement(ruleDestinationTable, rule.id), error) || !rules.insert({rule.id})
-            || !writeIds(connection, tableStatement("insert into static_rule_%1_src values (?)", rule.id), rule.sources,
-                         error)
-            || !writeIds(connection, tableStatement("insert into static_rule_%1_dst values (?)", rule.id),
-                         rule.destinations, error))
+        if (!writeIds(db, tableStatement("static_rule_%1_src", rule.id), rule.sources, error)
+            || !writeIds(db, tableStatement("static_rule_%1_dst", rule.id), rule.destinations, error))
             return false;
     }
     return true;
@@ -330,8 +363,8 @@ bool writeProjectDatabase(const QString &filePath, const ProjectModel &project, 
     for (const char *statement : fixedTables)
         if (!run(connection, QLatin1String(statement), error))
             return false;
-    return writeFlatTables(connection, project, error) && writeSuperNodes(connection, project, error)
-        && writeSetsAndRules(connection, project, error) && run(connection, QStringLiteral("COMMIT"), error);
+    return createObjectTables(connection, project, error) && writeFlatTables(connection.database(), project, error)
+        && writeObjectTables(connection.database(), project, error) && run(connection, QStringLiteral("COMMIT"), error);
 }
 
 } // namespace store

@@ -1,0 +1,97 @@
+#include "qnodecsvimportdlg.h"
+
+#include "buttonstyles.h"
+#include "halvex.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *makeButton(const QString &text, const char *objectName, const QString &style, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(objectName));
+    button->setMinimumSize(90, 26);
+    button->setStyleSheet(style);
+    return button;
+}
+
+} // namespace
+
+QNodeCsvImportDlg::QNodeCsvImportDlg(unsigned int projectId, const QString &csvPath, QWidget *parent)
+    : QDialog(parent), m_projectId(projectId), m_csvPath(csvPath)
+{
+    setObjectName(QStringLiteral("QNodeCsvImportDlg"));
+    setWindowTitle(QStringLiteral("导入普通节点"));
+    auto *layout = new QVBoxLayout(this);
+    m_labelSummary = new QLabel(this);
+    m_labelSummary->setObjectName(QStringLiteral("m_labelSummary"));
+    layout->addWidget(m_labelSummary);
+    m_tableGood = new QTableWidget(0, 4, this);
+    m_tableGood->setObjectName(QStringLiteral("m_tableGood"));
+    m_tableGood->setHorizontalHeaderLabels(
+        {QStringLiteral("编号"), QStringLiteral("区域"), QStringLiteral("组号"), QStringLiteral("名字")});
+    m_tableGood->horizontalHeader()->setStretchLastSection(true);
+    m_tableGood->verticalHeader()->hide();
+    m_tableGood->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(m_tableGood, 3);
+    layout->addWidget(new QLabel(QStringLiteral("不能导入的行"), this));
+    m_listBad = new QListWidget(this);
+    m_listBad->setObjectName(QStringLiteral("m_listBad"));
+    layout->addWidget(m_listBad, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_btnImport = makeButton(QStringLiteral("导入"), "m_btnImport", ButtonStyles::blue(), this);
+    buttons->addWidget(m_btnImport);
+    buttons->addWidget(makeButton(QStringLiteral("取消"), "m_btnCancel", ButtonStyles::red(), this));
+    layout->addLayout(buttons);
+    resize(560, 480);
+    fillPreview();
+    QMetaObject::connectSlotsByName(this);
+}
+
+void QNodeCsvImportDlg::fillPreview()
+{
+    QList<unsigned int> ids;
+    QStringList names;
+    QStringList problems;
+    const int good = MatrixDbCommDevCsvCheck(m_projectId, m_csvPath, &ids, &names, &problems);
+    if (good < 0) {
+        m_labelSummary->setText(QStringLiteral("无法读取 %1").arg(m_csvPath));
+        m_btnImport->setEnabled(false);
+        return;
+    }
+    m_labelSummary->setText(QStringLiteral("%1 个节点可以导入，%2 行有错误。").arg(good).arg(problems.size()));
+    m_tableGood->setUpdatesEnabled(false);
+    m_tableGood->setRowCount(ids.size());
+    for (int row = 0; row < ids.size(); ++row) {
+        const unsigned int id = ids.at(row);
+        const QStringList cells = {QStringLiteral("%1").arg(id, 8, 16, QLatin1Char('0')).toUpper(),
+                                   QString::number(id >> 8), QString::number(id & 0xFF), names.at(row)};
+        for (int column = 0; column < cells.size(); ++column)
+            m_tableGood->setItem(row, column, new QTableWidgetItem(cells.at(column)));
+    }
+    m_tableGood->setUpdatesEnabled(true);
+    m_listBad->addItems(problems);
+    m_btnImport->setEnabled(good > 0);
+}
+
+void QNodeCsvImportDlg::on_m_btnImport_clicked()
+{
+    m_imported = MatrixDbCommDevCsvImport(m_projectId, m_csvPath, nullptr);
+    if (m_imported >= 0)
+        accept();
+    else
+        m_labelSummary->setText(QStringLiteral("导入失败，项目没有改变。"));
+}
+
+void QNodeCsvImportDlg::on_m_btnCancel_clicked()
+{
+    reject();
+}

@@ -1,0 +1,139 @@
+#include "qprojectcopiesdlg.h"
+
+#include "buttonstyles.h"
+#include "halvex.h"
+#include "qmatrixsystemdlg.h"
+#include "statusline.h"
+#include "storedrecords.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *makeButton(const QString &text, const char *objectName, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(objectName));
+    button->setMinimumSize(100, 26);
+    button->setStyleSheet(ButtonStyles::blue());
+    return button;
+}
+
+// "matrix_system_3_20261221-024455-123.db" is shown as its time, UTC.
+QString snapshotTime(const QString &name)
+{
+    const QString stamp = name.section(QLatin1Char('_'), 3).section(QLatin1Char('.'), 0, 0);
+    const QDateTime when = QDateTime::fromString(stamp, QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    QDateTime utc = when;
+    utc.setTimeSpec(Qt::UTC);
+    return when.isValid() ? utc.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : name;
+}
+
+} // namespace
+
+int lowestFreeProjectId()
+{
+    for (int id = 1; id <= QMatrixSystemDlg::MaxSystemId; ++id)
+        if (MatrixDbSystemGetName(static_cast<unsigned int>(id)).isEmpty())
+            return id;
+    return -1;
+}
+
+QProjectCopiesDlg::QProjectCopiesDlg(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("QProjectCopiesDlg"));
+    setWindowTitle(QStringLiteral("复制与恢复项目"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("项目"), this));
+    m_comProject = new QComboBox(this);
+    m_comProject->setObjectName(QStringLiteral("m_comProject"));
+    layout->addWidget(m_comProject);
+    layout->addWidget(new QLabel(QStringLiteral("备份（最新的在前）"), this));
+    m_listSnapshots = new QListWidget(this);
+    m_listSnapshots->setObjectName(QStringLiteral("m_listSnapshots"));
+    layout->addWidget(m_listSnapshots);
+    auto *buttons = new QHBoxLayout;
+    m_btnDuplicate = makeButton(QStringLiteral("复制项目"), "m_btnDuplicate", this);
+    m_btnRestore = makeButton(QStringLiteral("恢复为新项目"), "m_btnRestore", this);
+    buttons->addWidget(m_btnDuplicate);
+    buttons->addWidget(m_btnRestore);
+    layout->addLayout(buttons);
+    layout->addWidget(new QStatusLineWidget(this));
+    resize(420, 360);
+    listProjects();
+    QMetaObject::connectSlotsByName(this);
+    on_m_comProject_currentIndexChanged(m_comProject->currentIndex());
+}
+
+void QProjectCopiesDlg::listProjects()
+{
+    const QSignalBlocker quiet(m_comProject);
+    m_comProject->clear();
+    StoredRecords::forEachStored(MatrixDbSystemGetNum(), MatrixDbSystemGetInfoMalloc, MatrixDbSystemGetInfo,
+                                 MatrixDbSystemGetInfoFree, [this](const MATRIX_SYSTEM_INFO &system) {
+                                     m_comProject->addItem(QStringLiteral("%1  %2").arg(system.id).arg(*system.name),
+                                                           system.id);
+                                 });
+}
+
+unsigned int QProjectCopiesDlg::chosenProject() const
+{
+    return m_comProject->currentData().toUInt();
+}
+
+void QProjectCopiesDlg::on_m_comProject_currentIndexChanged(int index)
+{
+    Q_UNUSED(index)
+    m_listSnapshots->clear();
+    QStringList names;
+    MatrixDbBackupGetList(chosenProject(), &names);
+    for (const QString &name : qAsConst(names)) {
+        auto *item = new QListWidgetItem(snapshotTime(name), m_listSnapshots);
+        item->setData(Qt::UserRole, name);
+    }
+    if (m_listSnapshots->count() > 0)
+        m_listSnapshots->setCurrentRow(0);
+}
+
+void QProjectCopiesDlg::added(int id)
+{
+    m_added << id;
+    const int keep = m_comProject->currentIndex();
+    listProjects();
+    m_comProject->setCurrentIndex(keep);
+    statusline::post(this, QStringLiteral("已添加项目 %1：%2").arg(id).arg(MatrixDbSystemGetName(unsigned(id))),
+                     statusline::Kind::Success);
+}
+
+void QProjectCopiesDlg::on_m_btnDuplicate_clicked()
+{
+    const unsigned int source = chosenProject();
+    const int id = lowestFreeProjectId();
+    if (source == 0 || id < 0)
+        return;
+    const QString name = MatrixDbSystemGetName(source) + QStringLiteral(" 副本");
+    if (MatrixDbSystemDuplicate(source, unsigned(id), name) == 0)
+        added(id);
+    else
+        statusline::post(this, QStringLiteral("无法复制项目 %1").arg(source), statusline::Kind::Error);
+}
+
+void QProjectCopiesDlg::on_m_btnRestore_clicked()
+{
+    const QListWidgetItem *item = m_listSnapshots->currentItem();
+    const int id = lowestFreeProjectId();
+    if (!item || id < 0)
+        return;
+    const QString name = QStringLiteral("%1 (恢复 %2)").arg(MatrixDbSystemGetName(chosenProject()), item->text());
+    if (MatrixDbBackupRestore(item->data(Qt::UserRole).toString(), unsigned(id), name) == 0)
+        added(id);
+    else
+        statusline::post(this, QStringLiteral("无法恢复该备份"), statusline::Kind::Error);
+}

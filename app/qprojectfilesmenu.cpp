@@ -1,0 +1,167 @@
+#include "qprojectfilesmenu.h"
+
+#include "halvex.h"
+#include "mtxagreement.h"
+#include "qnodecsvimportdlg.h"
+#include "qprojectcopiesdlg.h"
+#include "statusline.h"
+#include "storedrecords.h"
+
+#include <QFileDialog>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScopedPointer>
+#include <QTextDocument>
+
+QProjectFilesMenu::QProjectFilesMenu(QWidget *parent)
+    : QPushButton(QStringLiteral("文件"), parent), m_menu(new QMenu(this))
+{
+    setObjectName(QStringLiteral("m_btnFiles"));
+    m_menu->setObjectName(QStringLiteral("m_menuFiles"));
+    setFlat(true);
+    setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; padding: 0 12px; }"
+                                 "QPushButton::menu-indicator { image: none; }"));
+    addAction(QStringLiteral("导出项目…"), "m_actExportProject", &QProjectFilesMenu::chooseExport);
+    addAction(QStringLiteral("导入项目…"), "m_actImportProject", &QProjectFilesMenu::chooseImport);
+    addAction(QStringLiteral("导入普通节点（CSV）…"), "m_actImportNodes", &QProjectFilesMenu::chooseNodes);
+    m_menu->addSeparator();
+    addAction(QStringLiteral("打印预览…"), "m_actPrintPreview", &QProjectFilesMenu::preview);
+    addAction(QStringLiteral("导出 PDF…"), "m_actExportPdf", &QProjectFilesMenu::choosePdf);
+    setMenu(m_menu);
+}
+
+void QProjectFilesMenu::addAction(const QString &text, const char *objectName, void (QProjectFilesMenu::*slot)())
+{
+    QAction *action = m_menu->addAction(text);
+    action->setObjectName(QLatin1String(objectName));
+    connect(action, &QAction::triggered, this, slot);
+}
+
+QString QProjectFilesMenu::projectName() const
+{
+    return MatrixDbSystemGetName(m_projectId);
+}
+
+bool QProjectFilesMenu::exportProject(const QString &path)
+{
+    QString error;
+    if (MatrixDbProjectExport(m_projectId, path, &error) != 0) {
+        statusline::post(this, QStringLiteral("导出失败：%1").arg(error), statusline::Kind::Error);
+        return false;
+    }
+    statusline::post(this, QStringLiteral("项目已导出到 %1").arg(path), statusline::Kind::Success);
+    return true;
+}
+
+int QProjectFilesMenu::importProject(const QString &path)
+{
+    const int id = lowestFreeProjectId();
+    if (id < 0) {
+        statusline::post(this, QStringLiteral("项目编号已用完"), statusline::Kind::Error);
+        return -1;
+    }
+    // An import never changes the open project, but a snapshot before each one
+    // costs little and leaves a point to go back to.
+    MatrixDbBackupCreate(m_projectId);
+    QString error;
+    if (MatrixDbProjectImport(path, unsigned(id), QString(), &error) != 0) {
+        statusline::post(this, QStringLiteral("导入失败：%1").arg(error), statusline::Kind::Error);
+        return -1;
+    }
+    statusline::post(this,
+                     QStringLiteral("已导入为项目 %1“%2”，可在项目选择中打开").arg(id).arg(MatrixDbSystemGetName(unsigned(id))),
+                     statusline::Kind::Success);
+    return id;
+}
+
+int QProjectFilesMenu::importNodes(const QString &csvPath)
+{
+    QNodeCsvImportDlg dialog(m_projectId, csvPath, window());
+    dialog.exec();
+    if (dialog.imported() < 0)
+        return -1;
+    statusline::post(this, QStringLiteral("已导入 %1 个普通节点").arg(dialog.imported()), statusline::Kind::Success);
+    emit nodesImported();
+    return dialog.imported();
+}
+
+bool QProjectFilesMenu::exportPdf(const QString &path)
+{
+    QString error;
+    if (!ProjectReport::writePdf(path, projectName(), ProjectReport::AllSheets, matrixStates(), &error)) {
+        statusline::post(this, QStringLiteral("导出 PDF 失败：%1").arg(error), statusline::Kind::Error);
+        return false;
+    }
+    statusline::post(this, QStringLiteral("PDF 已写到 %1").arg(path), statusline::Kind::Success);
+    return true;
+}
+
+ProjectReport::MatrixStates QProjectFilesMenu::matrixStates()
+{
+    ProjectReport::MatrixStates states;
+    const QStringList heard = MatrixManagergetMatrixs();
+    const MtxAgreement::ProjectConfig project = MtxAgreement::readProject();
+    const auto agreement = [](bool agrees) { return agrees ? QStringLiteral("一致") : QStringLiteral("不同"); };
+    StoredRecords::forEachStored(
+        MatrixDbMatrixGetNum(), MatrixDbMatrixGetInfoMalloc, MatrixDbMatrixGetInfo, MatrixDbMatrixGetInfoFree,
+        [&](const MATRIX_DB_INFO &matrix) {
+            const QString serial = *matrix.serial;
+            if (!heard.contains(serial)) {
+                states.insert(serial, QStringLiteral("离线"));
+                return;
+            }
+            states.insert(serial, QStringLiteral("在线；地址%1；静态规则%2；超级节点%3")
+                                      .arg(agreement(MatrixManagerGetSrcIP(serial) == matrix.ip),
+                                           agreement(MtxAgreement::staticRulesAgree(project, serial)),
+                                           agreement(MtxAgreement::superNodesAgree(project, serial))));
+        });
+    return states;
+}
+
+void QProjectFilesMenu::chooseExport()
+{
+    const QString path = QFileDialog::getSaveFileName(window(), QStringLiteral("导出项目"),
+                                                      projectName() + QStringLiteral(".json"),
+                                                      QStringLiteral("项目文件 (*.json)"));
+    if (!path.isEmpty())
+        exportProject(path);
+}
+
+void QProjectFilesMenu::chooseImport()
+{
+    const QString path = QFileDialog::getOpenFileName(window(), QStringLiteral("导入项目"), QString(),
+                                                      QStringLiteral("项目文件 (*.json)"));
+    if (!path.isEmpty())
+        importProject(path);
+}
+
+void QProjectFilesMenu::chooseNodes()
+{
+    const QString path = QFileDialog::getOpenFileName(window(), QStringLiteral("导入普通节点"), QString(),
+                                                      QStringLiteral("CSV 文件 (*.csv *.txt)"));
+    if (!path.isEmpty())
+        importNodes(path);
+}
+
+void QProjectFilesMenu::choosePdf()
+{
+    const QString path = QFileDialog::getSaveFileName(window(), QStringLiteral("导出 PDF"),
+                                                      projectName() + QStringLiteral(".pdf"),
+                                                      QStringLiteral("PDF 文件 (*.pdf)"));
+    if (!path.isEmpty())
+        exportPdf(path);
+}
+
+void QProjectFilesMenu::preview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintPreviewDialog dialog(&printer, window());
+    dialog.setObjectName(QStringLiteral("m_dlgPrintPreview"));
+    const QScopedPointer<QTextDocument> sheets(
+        ProjectReport::document(projectName(), ProjectReport::AllSheets, matrixStates()));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [&sheets](QPrinter *target) { sheets->print(target); });
+    dialog.exec();
+}

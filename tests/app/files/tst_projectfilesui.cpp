@@ -1,0 +1,240 @@
+// The program's file actions: the main window's file menu, the CSV preview,
+// copies and snapshots in the project chooser, a matrix row's export file and
+// the printed sheets.
+
+#include "shelltestsupport.h"
+
+#include "appfonts.h"
+#include "mainwindow.h"
+#include "mtxrowexport.h"
+#include "qmatrixsystemdlg.h"
+#include "qmatrixsystemitem.h"
+#include "qmtxmanagerdlg.h"
+#include "qnodecsvimportdlg.h"
+#include "qprojectcopiesdlg.h"
+#include "qprojectfilesmenu.h"
+#include "statusline.h"
+
+#include <QListWidget>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QtTest>
+
+class TestProjectFilesUi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerApplicationFonts(); }
+    void init()
+    {
+        QVERIFY(m_fixture.startProject());
+        MatrixDbProxyAdd(1, QStringLiteral("一区"));
+        MatrixDbCommDevAdd(0x101, QStringLiteral("前台"));
+        MatrixDbSuperDevAdd(0xFFFFFE06, QStringLiteral("导演台"), SUPER_DEVICE_TYPE_WIRED);
+        MatrixDbSuperDevKeyAdd(0xFFFFFE06, 0, QStringLiteral("呼叫前台"));
+        MatrixDbSuperDevKeyContentAdd(0xFFFFFE06, 0, 0x101, KEY_CONTENT_TYPE_COMM_DEVICE);
+    }
+    void cleanup() { m_fixture.stop(); }
+
+    void menuOffersEveryAction();
+    void exportAndImportProject();
+    void refusedDocumentIsReported();
+    void csvPreview_data();
+    void csvPreview();
+    void csvThroughTheMenu();
+    void copiesDialog();
+    void chooserAddsCopiedTiles();
+    void matrixRowWritesExportFile();
+    void pdfInTheProgramsFont();
+    void printPreviewOpens();
+
+private:
+    QProjectFilesMenu *menuOf(MainWindow &window)
+    {
+        window.setProjectId(1);
+        return window.findChild<QProjectFilesMenu *>(QStringLiteral("m_btnFiles"));
+    }
+    QString write(const QString &name, const QByteArray &text)
+    {
+        QFile file(m_fixture.path(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+        return file.fileName();
+    }
+    shelltest::Fixture m_fixture;
+};
+
+void TestProjectFilesUi::menuOffersEveryAction()
+{
+    MainWindow window;
+    QProjectFilesMenu *files = menuOf(window);
+    QVERIFY(files);
+    QCOMPARE(files->text(), QStringLiteral("文件"));
+    QStringList names;
+    for (QAction *action : files->menu()->actions())
+        if (!action->isSeparator())
+            names << action->objectName();
+    QCOMPARE(names, QStringList({QStringLiteral("m_actExportProject"), QStringLiteral("m_actImportProject"),
+                                 QStringLiteral("m_actImportNodes"), QStringLiteral("m_actPrintPreview"),
+                                 QStringLiteral("m_actExportPdf")}));
+}
+
+void TestProjectFilesUi::exportAndImportProject()
+{
+    MainWindow window;
+    QProjectFilesMenu *files = menuOf(window);
+    const QString path = m_fixture.path(QStringLiteral("p.json"));
+    QVERIFY(files->exportProject(path));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(files->importProject(path), 2);
+    QCOMPARE(MatrixDbSystemGetName(2), QStringLiteral("project"));
+    QVERIFY2(statusline::current(files).contains(QStringLiteral("已导入为项目 2")), qPrintable(statusline::current(files)));
+    // The open project got a snapshot before the import.
+    QStringList snapshots;
+    QCOMPARE(MatrixDbBackupGetList(1, &snapshots), 1);
+}
+
+void TestProjectFilesUi::refusedDocumentIsReported()
+{
+    MainWindow window;
+    QProjectFilesMenu *files = menuOf(window);
+    const QString path = m_fixture.path(QStringLiteral("p.json"));
+    QVERIFY(files->exportProject(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    text.replace("4294966790", "4294966791"); // super node 7 is fine ...
+    text.replace("\"type\": 2", "\"type\": 3"); // ... a third kind of super node is not
+    write(QStringLiteral("p.json"), text);
+    QCOMPARE(files->importProject(path), -1);
+    QVERIFY2(statusline::current(files).contains(QStringLiteral("superNodes[0].type")),
+             qPrintable(statusline::current(files)));
+    QCOMPARE(MatrixDbSystemGetNum(), 1);
+}
+
+void TestProjectFilesUi::csvPreview_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("import pressed") << true;
+    QTest::newRow("cancel pressed") << false;
+}
+
+void TestProjectFilesUi::csvPreview()
+{
+    QFETCH(bool, accept);
+    const QString path = write(QStringLiteral("n.csv"), "区域,组号,名字\n1,2,舞台左\n1,40,坏行\n1,3,舞台右\n");
+    QNodeCsvImportDlg dialog(1, path);
+    auto *good = dialog.findChild<QTableWidget *>(QStringLiteral("m_tableGood"));
+    auto *bad = dialog.findChild<QListWidget *>(QStringLiteral("m_listBad"));
+    QVERIFY(good && bad);
+    QCOMPARE(good->rowCount(), 2);
+    QCOMPARE(good->item(1, 0)->text(), QStringLiteral("00000103"));
+    QCOMPARE(good->item(1, 3)->text(), QStringLiteral("舞台右"));
+    QCOMPARE(bad->count(), 1);
+    QVERIFY(bad->item(0)->text().startsWith(QStringLiteral("第 3 行")));
+    QCOMPARE(MatrixDbCommDevGetDeviceNum(), 1);
+
+    QTest::mouseClick(dialog.findChild<QPushButton *>(accept ? QStringLiteral("m_btnImport")
+                                                             : QStringLiteral("m_btnCancel")),
+                      Qt::LeftButton);
+    QCOMPARE(dialog.imported(), accept ? 2 : -1);
+    QCOMPARE(MatrixDbCommDevGetDeviceNum(), accept ? 3 : 1);
+}
+
+void TestProjectFilesUi::csvThroughTheMenu()
+{
+    MainWindow window;
+    QProjectFilesMenu *files = menuOf(window);
+    const QString path = write(QStringLiteral("n.csv"), "1,2,舞台左\n");
+    QSignalSpy imported(files, &QProjectFilesMenu::nodesImported);
+    shelltest::WhenShown<QNodeCsvImportDlg> press([](QNodeCsvImportDlg *dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("m_btnImport")), Qt::LeftButton);
+    });
+    QCOMPARE(files->importNodes(path), 1);
+    QVERIFY(press.seen());
+    QCOMPARE(imported.count(), 1);
+    QCOMPARE(MatrixDbCommDevGetNameByID(0x102), QStringLiteral("舞台左"));
+}
+
+void TestProjectFilesUi::copiesDialog()
+{
+    QCOMPARE(MatrixDbBackupCreate(1), 0);
+    MatrixDbCommDevDelete(0x101);
+    QProjectCopiesDlg dialog;
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("m_btnDuplicate")), Qt::LeftButton);
+    QCOMPARE(MatrixDbSystemGetName(2), QStringLiteral("project 副本"));
+    auto *snapshots = dialog.findChild<QListWidget *>(QStringLiteral("m_listSnapshots"));
+    QCOMPARE(snapshots->count(), 1);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("m_btnRestore")), Qt::LeftButton);
+    QVERIFY(MatrixDbSystemGetName(3).startsWith(QStringLiteral("project (恢复 ")));
+    QCOMPARE(dialog.addedIds(), QList<int>({2, 3}));
+    // The snapshot still had the node the project has lost since.
+    MatrixDbReload(3);
+    QCOMPARE(MatrixDbCommDevGetNameByID(0x101), QStringLiteral("前台"));
+}
+
+void TestProjectFilesUi::chooserAddsCopiedTiles()
+{
+    QMatrixSystemDlg chooser;
+    const int before = chooser.findChildren<QMatrixSystemItem *>().size();
+    shelltest::WhenShown<QProjectCopiesDlg> duplicate([](QProjectCopiesDlg *dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("m_btnDuplicate")), Qt::LeftButton);
+        dialog->close();
+    });
+    QTest::mouseClick(chooser.findChild<QPushButton *>(QStringLiteral("m_btnCopies")), Qt::LeftButton);
+    QVERIFY(duplicate.seen());
+    QCOMPARE(chooser.findChildren<QMatrixSystemItem *>().size(), before + 1);
+}
+
+void TestProjectFilesUi::matrixRowWritesExportFile()
+{
+    MatrixManagerInitial();
+    MatrixDbMatrixAdd(1, QStringLiteral("M1"), QStringLiteral("SN7"), 0x7F000002u);
+    QMtxManagerDlg page;
+    auto *table = page.findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"));
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->contextMenuPolicy(), Qt::CustomContextMenu);
+    QVERIFY(MtxRowExport::exportRow(table, 0));
+    QCOMPARE(QDir(m_fixture.path(QString())).entryList({QStringLiteral("SN7_Config_*")}, QDir::Files).size(), 1);
+    QVERIFY(!MtxRowExport::exportRow(table, 5));
+}
+
+void TestProjectFilesUi::pdfInTheProgramsFont()
+{
+    MainWindow window;
+    QProjectFilesMenu *files = menuOf(window);
+    const QString pdf = m_fixture.path(QStringLiteral("sheets.pdf"));
+    QVERIFY(files->exportPdf(pdf));
+    const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdffonts.isEmpty() || pdftotext.isEmpty())
+        QSKIP("poppler-utils (see scripts/install-deps) is not installed");
+    QProcess run;
+    run.start(pdffonts, {pdf});
+    QVERIFY(run.waitForFinished(30000));
+    QVERIFY(QString::fromUtf8(run.readAllStandardOutput()).contains(QStringLiteral("HarmonyOS")));
+    run.start(pdftotext, {pdf, QStringLiteral("-")});
+    QVERIFY(run.waitForFinished(30000));
+    const QString text = QString::fromUtf8(run.readAllStandardOutput());
+    QVERIFY2(text.contains(QStringLiteral("导演台")) && text.contains(QStringLiteral("呼叫前台"))
+                 && text.contains(QStringLiteral("00000101 前台")),
+             qPrintable(text));
+}
+
+void TestProjectFilesUi::printPreviewOpens()
+{
+    MainWindow window;
+    QProjectFilesMenu *files = menuOf(window);
+    shelltest::WhenShown<QPrintPreviewDialog> close([](QPrintPreviewDialog *dialog) { dialog->reject(); });
+    files->menu()->findChild<QAction *>(QStringLiteral("m_actPrintPreview"))->trigger();
+    QVERIFY(close.seen());
+}
+
+QTEST_MAIN(TestProjectFilesUi)
+#include "tst_projectfilesui.moc"
