@@ -1,6 +1,7 @@
 #include "networkstate.h"
 
 #include "halvex.h"
+#include "mtxaddress.h"
 #include "mtxagreement.h"
 #include "storedrecords.h"
 
@@ -30,6 +31,23 @@ QVector<Registered> readRegistered()
     return matrices;
 }
 
+// Conflict and address mismatch, as the registry judges the senders.
+bool trustWarning(const QString &serial, Matrix *entry)
+{
+    MATRIX_HEALTH_INFO health = {};
+    if (MatrixManagerGetHealth(serial, &health) != 0 || health.flags == 0)
+        return false;
+    if (health.flags & MATRIX_TRUST_CONFLICT) {
+        entry->state = State::Conflict;
+        // The tile's address line already names the first sender.
+        entry->detail = QStringLiteral("%1 也在上报").arg(MtxAddress::hostToText(health.otherSenderIp));
+    } else {
+        entry->state = State::AddressMismatch;
+        entry->detail = QStringLiteral("自称 %1").arg(MtxAddress::hostToText(health.statedIp));
+    }
+    return true;
+}
+
 } // namespace
 
 QVector<Matrix> collect(bool compare)
@@ -56,7 +74,9 @@ QVector<Matrix> collect(bool compare)
         }
         entry.ip = MatrixManagerGetSrcIP(matrix.serial);
         entry.state = State::Online;
-        if (entry.ip != matrix.ip) {
+        if (trustWarning(matrix.serial, &entry)) {
+            // A doubled or lying sender outranks every other finding.
+        } else if (entry.ip != matrix.ip) {
             entry.state = State::AddressMismatch;
             entry.detail = QStringLiteral("地址与登记不符");
         } else if (compare) {
@@ -84,6 +104,7 @@ QVector<Matrix> collect(bool compare)
         entry.ip = MatrixManagerGetSrcIP(serial);
         entry.state = State::Unregistered;
         entry.detail = QStringLiteral("未登记");
+        trustWarning(serial, &entry);
         result.append(entry);
     }
     return result;

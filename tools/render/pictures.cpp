@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "mtxnetworkpanel.h"
 #include "qmtxmanagerdlg.h"
+#include "registry/qmatrixmanager.h"
 
 #include <QApplication>
 #include <QDir>
@@ -75,6 +76,7 @@ void fillMatrices()
         { "CV0000000103", "舞台", "192.168.1.12", nullptr },
         { "CV0000000104", "后台", "192.168.2.20", "192.168.2.21" },
         { "CV0000000105", nullptr, nullptr, "192.168.2.30" },
+        { "CV0000000106", "广播", "192.168.2.40", "192.168.2.40" },
     };
     unsigned int id = 1;
     for (const Matrix &matrix : matrices) {
@@ -83,7 +85,10 @@ void fillMatrices()
             MatrixDbMatrixAdd(id++, QString::fromUtf8(matrix.name), serial, ntohl(inet_addr(matrix.registered)));
         if (!matrix.heard)
             continue;
-        MatrixManageraddMatrix(serial);
+        Witness witness;
+        witness.sender = witness.stated = ntohl(inet_addr(matrix.heard));
+        witness.nowMs = trustClockMs();
+        matrixManager()->hear(serial, witness);
         MATRIX_BASE_CFG cfg = {};
         cfg.ipAddress = inet_addr(matrix.heard);
         MatrixManagerReportBaseCfg(serial, &cfg);
@@ -91,6 +96,11 @@ void fillMatrices()
         MatrixManagersetRuleGetFlag(serial);
         MatrixManagersetSuperGetFlag(serial);
     }
+    // A second host answering for the last serial: a conflict.
+    Witness other;
+    other.sender = other.stated = ntohl(inet_addr("192.168.2.41"));
+    other.nowMs = trustClockMs();
+    matrixManager()->hear(QStringLiteral("CV0000000106"), other);
 }
 
 bool save(QWidget *widget, const QString &dir, const QString &name)

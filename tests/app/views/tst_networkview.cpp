@@ -3,6 +3,7 @@
 #include "mtxnotation.h"
 #include "mtxtestsupport.h"
 #include "networkstate.h"
+#include "registry/qmatrixmanager.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -54,6 +55,11 @@ void tst_NetworkView::statesFollowTheRegistry_data()
     QTest::newRow("registered, rules differ") << true << "10.0.0.5" << "1:101>103" << int(State::Disagrees);
     QTest::newRow("registered, heard elsewhere") << true << "10.0.0.9" << "1:101>102" << int(State::AddressMismatch);
     QTest::newRow("heard, not registered") << false << "10.0.0.5" << QString() << int(State::Unregistered);
+    // Heard from 10.0.0.5, then the same serial from 10.0.0.6.
+    QTest::newRow("two senders") << true << "10.0.0.5+10.0.0.6" << "1:101>102" << int(State::Conflict);
+    // Heard from 10.0.0.5 stating 10.0.0.7.
+    QTest::newRow("states another address") << true << "10.0.0.5=10.0.0.7" << "1:101>102"
+                                            << int(State::AddressMismatch);
 }
 
 void tst_NetworkView::statesFollowTheRegistry()
@@ -67,8 +73,22 @@ void tst_NetworkView::statesFollowTheRegistry()
     if (registered)
         mtxtest::registerMatrix(1, serial, "10.0.0.5", QStringLiteral("机房"));
     if (!heardFrom.isEmpty()) {
-        mtxtest::reportOnline(serial, heardFrom.toLatin1().constData());
+        const QStringList senders = heardFrom.split(QLatin1Char('+'));
+        const QString first = senders.first().section(QLatin1Char('='), 0, 0);
+        const QString stated = senders.first().section(QLatin1Char('='), -1);
+        // What the report datagrams witnessed, as the link tells the registry
+        // before the report is taken in.
+        Witness witness;
+        witness.sender = mtxtest::hostOrder(first.toLatin1().constData());
+        witness.stated = mtxtest::hostOrder(stated.toLatin1().constData());
+        witness.nowMs = trustClockMs();
+        matrixManager()->hear(serial, witness);
+        mtxtest::reportOnline(serial, first.toLatin1().constData());
         mtxtest::reportRules(serial, reportedRules);
+        if (senders.size() > 1) {
+            witness.sender = witness.stated = mtxtest::hostOrder(senders.at(1).toLatin1().constData());
+            matrixManager()->hear(serial, witness);
+        }
     }
 
     const QVector<NetworkState::Matrix> matrices = NetworkState::collect(true);
