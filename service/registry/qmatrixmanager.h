@@ -48,9 +48,11 @@ struct Hearing {
     unsigned int statedIp = 0;      // "IPAddress" of its latest report, host order
     unsigned int localIp = 0;       // local address its latest report arrived on, 0 unknown
     unsigned int otherSenderIp = 0; // another source heard for the serial within the window
+    unsigned int otherStatedIp = 0; // what that other source's latest report stated
     unsigned int movedToIp = 0;     // address our base settings download asked it to take
     qint64 lastHeardMs = 0;
     qint64 otherLastHeardMs = 0;
+    qint64 intervalMarkMs = 0;      // the last report that counted for the interval
     int reportIntervalMs = 0;
     quint32 askedSupers = 0;        // bit n - 1: super node n has been queried
 };

@@ -171,6 +171,7 @@ Heard QMatrixManager::hear(const QString &serial, const Witness &witness)
                                                      "held back until only one of them reports")
                                           .arg(serial, dotted(h.senderIp), dotted(witness.sender));
             h.otherSenderIp = witness.sender;
+            h.otherStatedIp = witness.stated;
             h.otherLastHeardMs = witness.nowMs;
             return Heard::Refused;
         }
@@ -178,12 +179,13 @@ Heard QMatrixManager::hear(const QString &serial, const Witness &witness)
 
     Hearing &h = entry->hearing;
     const bool wasMismatch = (trustFlags(*entry) & MATRIX_TRUST_ADDRESS_MISMATCH) != 0;
-    if (!first) {
-        const qint64 gap = witness.nowMs - h.lastHeardMs;
-        if (gap >= MinIntervalSampleMs) {
-            const qint64 sample = std::min(gap, MaxIntervalSampleMs);
-            h.reportIntervalMs = h.reportIntervalMs == 0 ? int(sample) : int((7 * qint64(h.reportIntervalMs) + sample) / 8);
-        }
+    const qint64 gap = witness.nowMs - h.intervalMarkMs;
+    if (first) {
+        h.intervalMarkMs = witness.nowMs;
+    } else if (gap >= MinIntervalSampleMs) {
+        const qint64 sample = std::min(gap, MaxIntervalSampleMs);
+        h.reportIntervalMs = h.reportIntervalMs == 0 ? int(sample) : int((7 * qint64(h.reportIntervalMs) + sample) / 8);
+        h.intervalMarkMs = witness.nowMs;
     }
     h.lastHeardMs = witness.nowMs;
     if (witness.sender != 0)
@@ -215,7 +217,9 @@ int QMatrixManager::expireSilent(qint64 nowMs)
             const unsigned int other = h.otherSenderIp;
             takeSender(entry, other);
             h.otherSenderIp = 0;
+            h.statedIp = h.otherStatedIp;
             h.lastHeardMs = h.otherLastHeardMs;
+            h.intervalMarkMs = h.otherLastHeardMs;
             h.reportIntervalMs = 0;
             h.movedToIp = 0;
             forgetParts(entry);

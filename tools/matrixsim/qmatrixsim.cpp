@@ -7,6 +7,7 @@
 namespace {
 
 const int RecentFrames = 32;
+const int RecentHosts = 1024;
 
 bool isLoopback(const QHostAddress &address)
 {
@@ -219,11 +220,29 @@ void QMatrixSim::receiveDatagram(const QByteArray &datagram, const QHostAddress 
     handleFrame(frame, from, port, toOwnAddress);
 }
 
-bool QMatrixSim::isDuplicate(const simframe::Frame &frame, const QHostAddress &from, quint16 port)
+bool QMatrixSim::isDuplicate(const simframe::Frame &frame, const QHostAddress &from, quint16 port, bool unicast)
 {
-    QByteArray key = from.toString().toLatin1();
-    key += ':' + QByteArray::number(port) + ':' + QByteArray::number(frame.command) + ':'
-        + QByteArray::number(frame.sequence) + ':' + frame.payload;
+    const QByteArray host = from.toString().toLatin1() + ':' + QByteArray::number(port);
+    if (m_hosts.size() >= RecentHosts && !m_hosts.contains(host))
+        m_hosts.clear();
+    HostSequence &h = m_hosts[host];
+    // On each of our sockets a host's counter only goes forward (the copies of
+    // one frame share a number). One that goes back means the host started
+    // over: its frames from then on are new, whatever numbers they reuse. The
+    // other socket may still hold copies from before, so it moves on to the
+    // new run only when it sees the step back too.
+    const int stream = unicast ? 1 : 0;
+    if (!h.seen) {
+        h.seen = true;
+        h.last[0] = h.last[1] = frame.sequence;
+    } else if (frame.sequence < h.last[stream]) {
+        if (h.run[stream] == h.latestRun)
+            ++h.latestRun;
+        h.run[stream] = h.latestRun;
+    }
+    h.last[stream] = frame.sequence;
+    const QByteArray key = host + ':' + QByteArray::number(h.run[stream]) + ':' + QByteArray::number(frame.command)
+        + ':' + QByteArray::number(frame.sequence) + ':' + frame.payload;
     for (const QByteArray &seen : m_recent) {
         if (seen == key)
             return true;
@@ -238,12 +257,12 @@ void QMatrixSim::handleFrame(const simframe::Frame &frame, const QHostAddress &f
 {
     switch (frame.command) {
     case simframe::TextConfig:
-        if (!isDuplicate(frame, from, port))
+        if (!isDuplicate(frame, from, port, unicast))
             applyText(frame.payload);
         break;
     case simframe::SuperNodeSet:
         // Programming counts only when sent to this matrix's own address.
-        if (unicast && !isDuplicate(frame, from, port))
+        if (unicast && !isDuplicate(frame, from, port, unicast))
             applyProgramming(frame.payload);
         break;
     case simframe::SuperNodeQuery:
@@ -253,7 +272,7 @@ void QMatrixSim::handleFrame(const simframe::Frame &frame, const QHostAddress &f
             answerQuery(frame.payload, from, port);
         break;
     case simframe::DataSend:
-        if (!isDuplicate(frame, from, port))
+        if (!isDuplicate(frame, from, port, unicast))
             keepDataMessage(frame.payload);
         break;
     default:

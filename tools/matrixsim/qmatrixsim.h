@@ -13,6 +13,7 @@
 #include "simframe.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QList>
@@ -106,7 +107,7 @@ private:
     void closeSockets();
     void readPending(QUdpSocket *socket, bool unicast);
     void handleFrame(const simframe::Frame &frame, const QHostAddress &from, quint16 port, bool unicast);
-    bool isDuplicate(const simframe::Frame &frame, const QHostAddress &from, quint16 port);
+    bool isDuplicate(const simframe::Frame &frame, const QHostAddress &from, quint16 port, bool unicast);
     void applyText(const QByteArray &payload);
     void applyProgramming(const QByteArray &payload);
     void answerQuery(const QByteArray &payload, const QHostAddress &from, quint16 port);
@@ -130,6 +131,16 @@ private:
     // The host sends each broadcast twice per socket (group and again); the
     // recent frames let the matrix apply each once.
     std::deque<QByteArray> m_recent;
+    // Per host ("address:port") and per socket (group, own address): the
+    // last sequence number heard and which run of the host's counter it
+    // belongs to.
+    struct HostSequence {
+        bool seen = false;
+        quint16 last[2] = {0, 0};
+        int run[2] = {0, 0};
+        int latestRun = 0;
+    };
+    QHash<QByteArray, HostSequence> m_hosts;
     QList<DataMessage> m_dataMessages;
     int m_reportsSent = 0;
     int m_queriesAnswered = 0;

@@ -220,6 +220,43 @@ private slots:
         QTRY_COMPARE(MatrixManagergetSuperNum(Serial), 32);
     }
 
+    // The host sends each text twice (group and matrix address) under one
+    // sequence number; a host that starts over counts from 0 again, and its
+    // first texts are new even where they match earlier ones. "u" is a copy
+    // read on the matrix's own address, "g" one read through the group.
+    void repeatsAreKnownBySequence_data()
+    {
+        QTest::addColumn<QList<int>>("sequences");
+        QTest::addColumn<QByteArray>("sockets");
+        QTest::addColumn<int>("applied");
+        QTest::newRow("copies of one frame") << QList<int>{7, 7} << QByteArray("ug") << 1;
+        QTest::newRow("host starts over") << QList<int>{0, 2, 0} << QByteArray("uuu") << 3;
+        QTest::newRow("restart after a long run") << QList<int>{0, 40000, 0} << QByteArray("uuu") << 3;
+        QTest::newRow("counter wraps") << QList<int>{65534, 0} << QByteArray("uu") << 2;
+        QTest::newRow("group copies read late") << QList<int>{0, 1, 2, 0, 1, 2} << QByteArray("uuuggg") << 3;
+        QTest::newRow("restart seen on both sockets")
+            << QList<int>{0, 5, 0, 5, 0} << QByteArray("uuugg") << 3;
+        QTest::newRow("restart, then old group copy")
+            << QList<int>{0, 5, 0, 0, 5, 0} << QByteArray("uuuggg") << 3;
+    }
+
+    void repeatsAreKnownBySequence()
+    {
+        QFETCH(QList<int>, sequences);
+        QFETCH(QByteArray, sockets);
+        QFETCH(int, applied);
+        QSignalSpy spy(m_sim.get(), &QMatrixSim::applied);
+        const QByteArray text("Serial:SIM0001\nJBDepth:55\n");
+        const QHostAddress host(QStringLiteral("127.0.0.1"));
+        for (int i = 0; i < sequences.size(); ++i) {
+            QByteArray frame = header(0xA0, 12 + text.size() + 1) + text + '\0';
+            frame[8] = char(sequences.at(i) & 0xFF);
+            frame[9] = char(sequences.at(i) >> 8);
+            m_sim->receiveDatagram(frame, host, 23458, sockets.at(i) == 'u');
+        }
+        QCOMPARE(spy.count(), applied);
+    }
+
     void textsForOthersAreIgnored()
     {
         QSignalSpy applied(m_sim.get(), &QMatrixSim::applied);
