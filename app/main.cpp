@@ -1,9 +1,32 @@
 #include "appfonts.h"
 #include "halvex.h"
+#include "instancelock.h"
 #include "mainwindow.h"
 #include "qmatrixsystemdlg.h"
 
 #include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace {
+
+// Tells the user why this program goes away again: on the terminal always,
+// and in a message box when there is a screen to show it on.
+void reportPortTaken(const InstanceLock::Claim &claim)
+{
+    const QString text = QStringLiteral("另一个 Corvane 程序（进程 %1）已占用矩阵通信端口 23458，本程序将退出。")
+                             .arg(claim.holderPid);
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Corvane"), text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
 
 // Start-up runs in a fixed order: the store, the registry and the device link
 // come up before any window, so matrices are heard while the user is still
@@ -12,6 +35,16 @@
 int main(int argc, char *argv[])
 {
     auto *app = new QApplication(argc, argv);
+
+    // Checked before any service starts, so a second program never opens the
+    // port at all. A lock that cannot be made at all does not stop the
+    // program: it only loses the guard.
+    const InstanceLock::Claim instance = InstanceLock::claim();
+    if (instance.outcome == InstanceLock::Outcome::HeldElsewhere) {
+        reportPortTaken(instance);
+        delete app;
+        return 1;
+    }
 
     MatrixDbInitial();
     MatrixManagerInitial();

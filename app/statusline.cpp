@@ -85,6 +85,8 @@ QStatusLineWidget::QStatusLineWidget(QWidget *parent)
     setMinimumHeight(24);
     setIndent(10);
     setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Messages quote serials and names, some of them heard on the network.
+    setTextFormat(Qt::PlainText);
     display(QString(), statusline::Kind::Info);
     m_clear->stop();
     m_clear->setSingleShot(true);

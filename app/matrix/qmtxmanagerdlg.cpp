@@ -7,6 +7,7 @@
 #include "mtxaddress.h"
 #include "mtxagreement.h"
 #include "mtxnetworkpanel.h"
+#include "mtxtrust.h"
 #include "qmtxcfgdlg.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerregisterdlg.h"
@@ -17,10 +18,12 @@
 #include "ui_QMtxManagerDlg.h"
 
 #include <QDebug>
+#include <QBoxLayout>
 #include <QFont>
 #include <QGridLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QLabel>
 #include <QSet>
 #include <QSpacerItem>
 #include <QTableWidgetItem>
@@ -32,6 +35,11 @@ namespace {
 
 const int kCheckIntervalMs = 2000;
 const int kTileWidth = 413;
+// The most discovery tiles the page shows at once.
+const int kMaxShownTiles = 256;
+// The grid's spacers sit right of and below every cell a tile can take.
+const int kSpacerColumn = 100;
+const int kSpacerRow = kMaxShownTiles;
 const unsigned int kLastMatrixId = 999;
 const int kFirstIconColumn = 2;
 const int kIconCount = 5;
@@ -136,10 +144,18 @@ void QMtxManagerDlg::setUpTileArea()
 {
     QWidget *contents = m_ui->scrollAreaWidgetContents;
     auto *grid = new QGridLayout(contents);
-    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 100);
-    grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 100, 0);
+    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, kSpacerColumn);
+    grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), kSpacerRow, 0);
     contents->setAttribute(Qt::WA_StyledBackground);
     m_ui->scrollArea->setWidgetResizable(true);
+
+    m_labMoreTiles = new QLabel(this);
+    m_labMoreTiles->setObjectName(QStringLiteral("m_labMoreTiles"));
+    m_labMoreTiles->setTextFormat(Qt::PlainText);
+    m_labMoreTiles->setFont(headingFont());
+    m_labMoreTiles->hide();
+    auto *page = static_cast<QBoxLayout *>(layout());
+    page->insertWidget(page->indexOf(m_ui->scrollArea) + 1, m_labMoreTiles);
 }
 
 void QMtxManagerDlg::addRow(const QString &serial)
@@ -205,12 +221,16 @@ void QMtxManagerDlg::removeRow(const QString &serial)
     }
 }
 
-void QMtxManagerDlg::setRowStates(const QList<int> &rows, const int states[4])
+void QMtxManagerDlg::setRowStates(const QList<int> &rows, const int states[4], const QString &warning)
 {
     for (const int row : rows) {
         for (int i = 0; i < 4; ++i) {
             if (QMtxDbListStatusIcon *cell = icon(row, kFirstIconColumn + i))
                 cell->setStatus(states[i]);
+        }
+        if (QMtxDbListStatusIcon *ip = icon(row, kFirstIconColumn)) {
+            if (ip->toolTip() != warning)
+                ip->setToolTip(warning);
         }
     }
 }
@@ -245,19 +265,21 @@ void QMtxManagerDlg::runCheck()
     for (const ProjectMatrix &matrix : project) {
         projectSerials.insert(matrix.serial);
         int states[4] = { 1, 1, 1, 1 };
+        const QString warning = MtxTrust::warning(matrix.serial);
         if (MatrixManagergetBaseInfoGetFlag(matrix.serial)) {
             if (!projectRead) {
                 config = MtxAgreement::readProject();
                 projectRead = true;
             }
-            states[0] = matrix.ip == MatrixManagerGetSrcIP(matrix.serial) ? 2 : 1;
+            // A matrix whose reports are in doubt has no address to agree with.
+            states[0] = warning.isEmpty() && matrix.ip == MatrixManagerGetSrcIP(matrix.serial) ? 2 : 1;
             states[1] = 2;
             states[2] = MtxAgreement::staticRulesAgree(config, matrix.serial) ? 2 : 1;
             states[3] = MtxAgreement::superNodesAgree(config, matrix.serial) ? 2 : 1;
         }
         const auto rows = rowsOfSerial.constFind(matrix.serial);
         if (rows != rowsOfSerial.constEnd())
-            setRowStates(rows.value(), states);
+            setRowStates(rows.value(), states, warning);
     }
 
     QStringList newSerials;
@@ -272,27 +294,44 @@ void QMtxManagerDlg::runCheck()
 
 void QMtxManagerDlg::updateTiles(const QStringList &newSerials)
 {
-    QSet<QString> tiled;
-    for (QMtxNewWidget *tile : qAsConst(m_tiles))
-        tiled.insert(tile->getSerial());
-    for (const QString &serial : newSerials) {
-        if (!tiled.contains(serial)) {
-            addTile(serial);
-            tiled.insert(serial);
-        }
-    }
-
     QSet<QString> wanted;
     for (const QString &serial : newSerials)
         wanted.insert(serial);
+    QSet<QString> tiled;
     const QList<QMtxNewWidget *> tiles = m_tiles;
     for (QMtxNewWidget *tile : tiles) {
         if (!wanted.contains(tile->getSerial()) && tile != m_tileBeingAdded) {
             qDebug().noquote().nospace() << "delete " << tile->getSerial();
             removeTile(tile);
+        } else {
+            tiled.insert(tile->getSerial());
         }
     }
+
+    // A flood of made-up serials must not bury the page under tiles: the
+    // first ones heard are shown, the rest are counted.
+    int unshown = 0;
+    for (const QString &serial : newSerials) {
+        if (tiled.contains(serial))
+            continue;
+        if (m_tiles.size() < kMaxShownTiles) {
+            addTile(serial);
+            tiled.insert(serial);
+        } else {
+            ++unshown;
+        }
+    }
+    showUnshownCount(unshown);
     layOutTiles();
+    for (QMtxNewWidget *tile : qAsConst(m_tiles))
+        tile->setWarning(MtxTrust::warning(tile->getSerial()));
+}
+
+void QMtxManagerDlg::showUnshownCount(int unshown)
+{
+    m_labMoreTiles->setVisible(unshown > 0);
+    if (unshown > 0)
+        m_labMoreTiles->setText(QStringLiteral("另有 %1 台新设备未显示").arg(unshown));
 }
 
 void QMtxManagerDlg::addTile(const QString &serial)
@@ -300,7 +339,7 @@ void QMtxManagerDlg::addTile(const QString &serial)
     auto *tile = new QMtxNewWidget(serial);
     m_tiles.append(tile);
     connect(tile, &QMtxNewWidget::add, this, &QMtxManagerDlg::on_addMtx);
-    layOutTiles();
+    placeTile(m_tiles.size() - 1, tileColumns());
 }
 
 void QMtxManagerDlg::removeTile(QMtxNewWidget *tile)
@@ -308,6 +347,7 @@ void QMtxManagerDlg::removeTile(QMtxNewWidget *tile)
     disconnect(tile, &QMtxNewWidget::add, this, &QMtxManagerDlg::on_addMtx);
     m_ui->scrollAreaWidgetContents->layout()->removeWidget(tile);
     m_tiles.removeAll(tile);
+    m_tileCells.remove(tile);
     delete tile;
 }
 
@@ -320,21 +360,42 @@ void QMtxManagerDlg::retireTile(QMtxNewWidget *tile)
     disconnect(tile, &QMtxNewWidget::add, this, &QMtxManagerDlg::on_addMtx);
     m_ui->scrollAreaWidgetContents->layout()->removeWidget(tile);
     m_tiles.removeAll(tile);
+    m_tileCells.remove(tile);
     tile->setEnabled(false);
     tile->hide();
     tile->deleteLater();
     layOutTiles();
 }
 
+int QMtxManagerDlg::tileColumns() const
+{
+    // An area narrower than one tile still shows the tiles, one per row; the
+    // spacer column stays to the right of every tile.
+    return qBound(1, m_ui->scrollAreaWidgetContents->width() / kTileWidth, kSpacerColumn);
+}
+
+// Puts the tile at list index i into its cell, unless it sits there already:
+// a tile that keeps its place is never taken out of the grid, so adding one
+// tile to many costs no more than adding it to few.
+void QMtxManagerDlg::placeTile(int index, int columns)
+{
+    QMtxNewWidget *tile = m_tiles.at(index);
+    const QPoint cell(index % columns, index / columns);
+    const auto placed = m_tileCells.constFind(tile);
+    if (placed != m_tileCells.constEnd() && placed.value() == cell)
+        return;
+    auto *grid = static_cast<QGridLayout *>(m_ui->scrollAreaWidgetContents->layout());
+    if (placed != m_tileCells.constEnd())
+        grid->removeWidget(tile);
+    grid->addWidget(tile, cell.y(), cell.x());
+    m_tileCells.insert(tile, cell);
+}
+
 void QMtxManagerDlg::layOutTiles()
 {
-    auto *grid = static_cast<QGridLayout *>(m_ui->scrollAreaWidgetContents->layout());
-    for (QMtxNewWidget *tile : qAsConst(m_tiles))
-        grid->removeWidget(tile);
-    // An area narrower than one tile still shows the tiles, one per row.
-    const int columns = std::max(1, m_ui->scrollAreaWidgetContents->width() / kTileWidth);
+    const int columns = tileColumns();
     for (int i = 0; i < m_tiles.size(); ++i)
-        grid->addWidget(m_tiles.at(i), i / columns, i % columns);
+        placeTile(i, columns);
 }
 
 void QMtxManagerDlg::on_addMtx(QString serial)

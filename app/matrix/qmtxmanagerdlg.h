@@ -4,12 +4,15 @@
 #include "mtxdbicontype.h"
 #include "mtxdownloadwatch.h"
 
+#include <QHash>
 #include <QList>
+#include <QPoint>
 #include <QScopedPointer>
 #include <QString>
 #include <QWidget>
 
 class MtxNetworkPanel;
+class QLabel;
 class QMtxDbListStatusIcon;
 class QMtxNewWidget;
 class QTimer;
@@ -57,20 +60,27 @@ private:
     void addRow(const QString &serial);
     void removeRow(const QString &serial);
     bool hasRow(const QString &serial) const;
-    void setRowStates(const QList<int> &rows, const int states[4]);
+    void setRowStates(const QList<int> &rows, const int states[4], const QString &warning);
     void setRowName(const QString &serial, const QString &name);
     void reRegister(const QString &serial);
     void deleteMatrix(const QString &serial);
     QMtxDbListStatusIcon *icon(int row, int column) const;
 
     void updateTiles(const QStringList &newSerials);
+    void showUnshownCount(int unshown);
     void addTile(const QString &serial);
     void removeTile(QMtxNewWidget *tile);
     void retireTile(QMtxNewWidget *tile);
+    int tileColumns() const;
+    void placeTile(int index, int columns);
     void layOutTiles();
 
     const QScopedPointer<Ui::QMtxManagerDlg> m_ui;
     QList<QMtxNewWidget *> m_tiles;
+    // The grid cell (column, row) each tile was put into.
+    QHash<QMtxNewWidget *, QPoint> m_tileCells;
+    // Says how many unregistered matrices were heard beyond the shown tiles.
+    QLabel *m_labMoreTiles = nullptr;
     QTimer *m_checkTimer = nullptr;
     MtxNetworkPanel *m_networkPanel = nullptr;
     // The tile whose registration dialog is open; a check running inside that

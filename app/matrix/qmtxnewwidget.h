@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
+
 namespace Ui {
 class QMtxNewWidget;
 }
@@ -21,6 +23,10 @@ public:
 
     QString getSerial() const { return m_serial; }
 
+    // Shows a warning sign with text as its tooltip on the tile, or takes it
+    // away when text is empty. Unlike the labels, it follows every check.
+    void setWarning(const QString &text);
+
 signals:
     void add(QString serial);
 
@@ -30,6 +36,7 @@ private slots:
 private:
     const QScopedPointer<Ui::QMtxNewWidget> m_ui;
     QString m_serial;
+    QLabel *m_labWarning = nullptr;
 };
 
 #endif // QMTXNEWWIDGET_H

@@ -6,6 +6,7 @@
 
 #include "halvex.h"
 #include "halvex_platform.h"
+#include "registry/qmatrixmanager.h"
 #include "store/datadir.h"
 #include "store/stores.h"
 
@@ -89,6 +90,19 @@ inline void reportOnline(const QString &serial, const char *ip)
     MatrixManageraddMatrix(serial);
     MATRIX_BASE_CFG cfg = {};
     cfg.ipAddress = inet_addr(ip);
+    MatrixManagerReportBaseCfg(serial, &cfg);
+    MatrixManagersetBaseInfoGetFlag(serial);
+}
+
+// What the text report handler does for a report of serial that came from
+// sender and states the address stated.
+inline void reportFrom(const QString &serial, const char *sender, const char *stated)
+{
+    const Witness witness { hostOrder(sender), hostOrder(stated), 0, trustClockMs() };
+    if (matrixManager()->hear(serial, witness) != Heard::Taken)
+        return;
+    MATRIX_BASE_CFG cfg = {};
+    cfg.ipAddress = inet_addr(stated);
     MatrixManagerReportBaseCfg(serial, &cfg);
     MatrixManagersetBaseInfoGetFlag(serial);
 }
