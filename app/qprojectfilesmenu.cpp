@@ -1,7 +1,6 @@
 #include "qprojectfilesmenu.h"
 
 #include "halvex.h"
-#include "mtxagreement.h"
 #include "qnodecsvimportdlg.h"
 #include "qprojectcopiesdlg.h"
 #include "statusline.h"
@@ -101,7 +100,7 @@ ProjectReport::MatrixStates QProjectFilesMenu::matrixStates()
 {
     ProjectReport::MatrixStates states;
     const QStringList heard = MatrixManagergetMatrixs();
-    const MtxAgreement::ProjectConfig project = MtxAgreement::readProject();
+    MatrixManagerDiffLoadProject();
     const auto agreement = [](bool agrees) { return agrees ? QStringLiteral("一致") : QStringLiteral("不同"); };
     StoredRecords::forEachStored(
         MatrixDbMatrixGetNum(), MatrixDbMatrixGetInfoMalloc, MatrixDbMatrixGetInfo, MatrixDbMatrixGetInfoFree,
@@ -111,10 +110,11 @@ ProjectReport::MatrixStates QProjectFilesMenu::matrixStates()
                 states.insert(serial, QStringLiteral("离线"));
                 return;
             }
+            MATRIX_DIFF_SUMMARY summary = {};
+            MatrixManagerDiffGetSummary(serial, &summary);
             states.insert(serial, QStringLiteral("在线；地址%1；静态规则%2；超级节点%3")
                                       .arg(agreement(MatrixManagerGetSrcIP(serial) == matrix.ip),
-                                           agreement(MtxAgreement::staticRulesAgree(project, serial)),
-                                           agreement(MtxAgreement::superNodesAgree(project, serial))));
+                                           agreement(summary.rulesAgree != 0), agreement(summary.supersAgree != 0)));
         });
     return states;
 }

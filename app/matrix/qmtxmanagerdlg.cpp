@@ -5,7 +5,6 @@
 #include "halvex.h"
 #include "listeditorkit.h"
 #include "mtxaddress.h"
-#include "mtxagreement.h"
 #include "mtxnetworkpanel.h"
 #include "mtxtrust.h"
 #include "qmtxcfgdlg.h"
@@ -69,6 +68,15 @@ QList<ProjectMatrix> readProjectMatrices()
                                      matrices.append({ serial, info.ip });
                                  });
     return matrices;
+}
+
+// The comparison of serial with the project as it stands now.
+MATRIX_DIFF_SUMMARY freshSummary(const QString &serial)
+{
+    MATRIX_DIFF_SUMMARY summary = {};
+    MatrixManagerDiffLoadProject();
+    MatrixManagerDiffGetSummary(serial, &summary);
+    return summary;
 }
 
 QTableWidgetItem *makeSerialItem(const QString &text, const QString &serial)
@@ -260,22 +268,23 @@ void QMtxManagerDlg::runCheck()
     // The project's rules and keys are read at most once per run, and only
     // when some registered matrix is online to be compared with them.
     bool projectRead = false;
-    MtxAgreement::ProjectConfig config;
     QSet<QString> projectSerials;
     for (const ProjectMatrix &matrix : project) {
         projectSerials.insert(matrix.serial);
         int states[4] = { 1, 1, 1, 1 };
+        MATRIX_DIFF_SUMMARY summary = {};
         const QString warning = MtxTrust::warning(matrix.serial);
         if (MatrixManagergetBaseInfoGetFlag(matrix.serial)) {
             if (!projectRead) {
-                config = MtxAgreement::readProject();
+                MatrixManagerDiffLoadProject();
                 projectRead = true;
             }
+            MatrixManagerDiffGetSummary(matrix.serial, &summary);
             // A matrix whose reports are in doubt has no address to agree with.
-            states[0] = warning.isEmpty() && matrix.ip == MatrixManagerGetSrcIP(matrix.serial) ? 2 : 1;
+            states[0] = warning.isEmpty() && summary.addressAgrees ? 2 : 1;
             states[1] = 2;
-            states[2] = MtxAgreement::staticRulesAgree(config, matrix.serial) ? 2 : 1;
-            states[3] = MtxAgreement::superNodesAgree(config, matrix.serial) ? 2 : 1;
+            states[2] = summary.rulesAgree ? 2 : 1;
+            states[3] = summary.supersAgree ? 2 : 1;
         }
         const auto rows = rowsOfSerial.constFind(matrix.serial);
         if (rows != rowsOfSerial.constEnd())
@@ -501,9 +510,8 @@ void QMtxManagerDlg::on_iconClicked(QString Serial, MTX_DB_ICON_TYPE type)
 
 bool QMtxManagerDlg::partAgrees(const QString &serial, MtxDownloadWatch::Part part) const
 {
-    const MtxAgreement::ProjectConfig config = MtxAgreement::readProject();
-    return part == MtxDownloadWatch::Part::StaticRules ? MtxAgreement::staticRulesAgree(config, serial)
-                                                       : MtxAgreement::superNodesAgree(config, serial);
+    const MATRIX_DIFF_SUMMARY summary = freshSummary(serial);
+    return (part == MtxDownloadWatch::Part::StaticRules ? summary.rulesAgree : summary.supersAgree) != 0;
 }
 
 // Why nothing may be sent to the matrix now; empty when it may.

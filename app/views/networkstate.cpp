@@ -2,7 +2,6 @@
 
 #include "halvex.h"
 #include "mtxaddress.h"
-#include "mtxagreement.h"
 #include "storedrecords.h"
 
 #include <QSet>
@@ -57,7 +56,6 @@ QVector<Matrix> collect(bool compare)
     const QSet<QString> heardSet(heard.cbegin(), heard.cend());
     QSet<QString> registeredSet;
     bool projectRead = false;
-    MtxAgreement::ProjectConfig config;
 
     for (const Registered &matrix : readRegistered()) {
         registeredSet.insert(matrix.serial);
@@ -81,11 +79,13 @@ QVector<Matrix> collect(bool compare)
             entry.detail = QStringLiteral("地址与登记不符");
         } else if (compare) {
             if (!projectRead) {
-                config = MtxAgreement::readProject();
+                MatrixManagerDiffLoadProject();
                 projectRead = true;
             }
-            const bool rules = MtxAgreement::staticRulesAgree(config, matrix.serial);
-            const bool keys = MtxAgreement::superNodesAgree(config, matrix.serial);
+            MATRIX_DIFF_SUMMARY summary = {};
+            MatrixManagerDiffGetSummary(matrix.serial, &summary);
+            const bool rules = summary.rulesAgree != 0;
+            const bool keys = summary.supersAgree != 0;
             if (!rules || !keys) {
                 entry.state = State::Disagrees;
                 entry.detail = !rules && !keys ? QStringLiteral("规则、按键不一致")

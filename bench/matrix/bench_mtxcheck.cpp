@@ -15,7 +15,6 @@
 
 #include "halvex.h"
 #include "halvex_platform.h"
-#include "mtxagreement.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "store/datadir.h"
@@ -363,7 +362,7 @@ int main(int argc, char *argv[])
                 2 * kRuleSide, kSupers, kKeys);
     std::printf("plain read of the same store rows: %.3f ms in the event loop, %.3f ms outside it (%ld identifiers)\n",
                 readMs, autocommitReadMs, plainRead());
-    const double projectMs = inEventLoop([runs] { return medianMs(runs, [] { MtxAgreement::readProject(); }); });
+    const double projectMs = inEventLoop([runs] { return medianMs(runs, [] { MatrixManagerDiffLoadProject(); }); });
     std::printf("the check's own read of the project: %.3f ms, %.2f x the plain read\n", projectMs, projectMs / readMs);
 
     std::vector<Result> results;
@@ -382,12 +381,11 @@ int main(int argc, char *argv[])
         const double autocommitMs = medianMs(checkRuns, [&page] { page.runCheck(); });
         const double ms = inEventLoop([&page, checkRuns] { return medianMs(checkRuns, [&page] { page.runCheck(); }); });
         results.push_back({ matrices, ms });
-        const MtxAgreement::ProjectConfig config = MtxAgreement::readProject();
-        const double compareMs = medianMs(runs, [&config, matrices] {
-            for (int i = 1; i <= matrices; ++i) {
-                MtxAgreement::staticRulesAgree(config, serialOf(i));
-                MtxAgreement::superNodesAgree(config, serialOf(i));
-            }
+        MatrixManagerDiffLoadProject();
+        const double compareMs = medianMs(runs, [matrices] {
+            MATRIX_DIFF_SUMMARY summary;
+            for (int i = 1; i <= matrices; ++i)
+                MatrixManagerDiffGetSummary(serialOf(i), &summary);
         });
         const double registryMs = medianMs(runs, [matrices] {
             for (int i = 1; i <= matrices; ++i)

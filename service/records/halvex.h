@@ -7,6 +7,7 @@
 #include "halvex_link.h"
 #include "halvex_registry.h"
 #include "halvex_transfer.h"
+#include "halvex_compare.h"
 #include "halvex_files.h"
 
 #endif // HALVEX_H

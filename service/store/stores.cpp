@@ -23,6 +23,15 @@ Stores &stores()
     return instance;
 }
 
+namespace {
+unsigned int loadedProjects = 0;
+} // namespace
+
+unsigned int projectGeneration()
+{
+    return loadedProjects;
+}
+
 QString projectFilePath(unsigned int id)
 {
     return dataFilePath(QStringLiteral("matrix_system_%1.db").arg(id));
@@ -137,6 +146,7 @@ int MatrixDbReload(unsigned int id)
 {
     // The old objects go first: their connection names are the new ones'.
     releaseProjectStores();
+    ++halvex::store::loadedProjects;
     const QString file = projectFilePath(id);
     Stores &s = stores();
     s.matrixList = new QMatrixListDB(file);

@@ -59,6 +59,10 @@ struct Stores {
 // itself: like every service object they end with the process.
 Stores &stores();
 
+// Counts the projects loaded by MatrixDbReload, so that whatever keeps a
+// picture of the project can tell it belongs to one no longer open.
+unsigned int projectGeneration();
+
 // Deletes the project's store objects and removes their connections.
 void releaseProjectStores();
 // Deletes every store object, the project list store included (tests).

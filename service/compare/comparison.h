@@ -1,0 +1,74 @@
+#ifndef HALVEX_COMPARE_COMPARISON_H
+#define HALVEX_COMPARE_COMPARISON_H
+
+// The comparison of one registry entry with a picture of the project. The
+// agreement answers are what the matrix page asks every two seconds of every
+// online matrix, so they walk the registry's lists in place and sort nothing
+// that is already in order; the list of differences is only built when asked.
+
+#include "halvex_compare.h"
+#include "registry/qmatrixmanager.h"
+#include "transfer/project_reader.h"
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+namespace compare {
+
+using transfer::NodeSet;
+
+struct MemberSets {
+    NodeSet src;
+    NodeSet dst;
+};
+
+inline bool operator==(const MemberSets &a, const MemberSets &b)
+{
+    return a.src == b.src && a.dst == b.dst;
+}
+
+inline bool operator<(const MemberSets &a, const MemberSets &b)
+{
+    return a.src < b.src || (a.src == b.src && a.dst < b.dst);
+}
+
+struct ProgrammedKey {
+    uint64_t superAndKey;
+    const NodeSet *nodes; // normalised, never empty; points into the picture's keys
+};
+
+// The project as the comparison needs it.
+struct Picture {
+    transfer::ProjectPicture project;
+    std::vector<MemberSets> ruleSet;         // the rules' member sets, sorted, each once
+    std::vector<ProgrammedKey> programmed;   // keys with members, by super node and key
+    QHash<QString, unsigned int> registered; // serial to registered address, the first row of each serial
+
+    Picture() = default;
+    Picture(const Picture &) = delete;
+    Picture &operator=(const Picture &) = delete;
+};
+
+// Reads the open project into picture.
+void load(Picture &picture);
+
+bool rulesAgree(const Picture &picture, const MatrixEntry &matrix);
+bool supersAgree(const Picture &picture, const MatrixEntry &matrix);
+
+struct Differences {
+    std::vector<MATRIX_DIFF_INFO> items;
+    int ruleDiffs = 0;
+    int superDiffs = 0;
+    int keyDiffs = 0;
+};
+
+// Every difference, in the order the public header gives.
+Differences differences(const Picture &picture, const MatrixEntry &matrix);
+
+MATRIX_DIFF_SUMMARY summarise(const Picture &picture, const MatrixEntry &matrix);
+
+} // namespace compare
+
+#endif // HALVEX_COMPARE_COMPARISON_H

@@ -1,0 +1,120 @@
+#ifndef HALVEX_COMPARE_H
+#define HALVEX_COMPARE_H
+
+// What differs between a matrix heard on the network and the open project:
+// its address, its static rules and its super node key programming.
+//
+// The comparison works on a picture of the project taken by
+// MatrixManagerDiffLoadProject: the project's static rules with their members
+// and every super node key with its members expanded as the super node
+// download sends them (sets to their nodes, each node once; members of any
+// other kind than common node, super node or set count for nothing). A caller
+// that checks many matrices takes one picture and compares them all with it.
+// The functions below that name a serial take a picture themselves when none
+// is held, and loading another project forgets the picture held.
+//
+// Member lists compare as sets: order and repetitions do not matter. Rules are
+// matched by their members, not by their numbers: a matrix numbers the rules of
+// its channel list from 1 in list order. A project without static rules agrees
+// with whatever rules a matrix reports, so no rule difference is listed then.
+// A key counts as absent where it has no members, on either side.
+//
+// Like every registry function, call from the thread that called
+// MatrixManagerInitial.
+
+#include "halvex_records.h"
+
+#include <QString>
+
+// Kinds of difference. "Project" is the open project, "matrix" what the matrix
+// reported into the registry.
+enum MATRIX_DIFF_KIND {
+    // The address registered for the serial differs from the one the matrix
+    // reported: projectValue and matrixValue hold them, in host order.
+    MATRIX_DIFF_ADDRESS = 1,
+    // A project rule that no reported rule resembles: rule and position.
+    MATRIX_DIFF_RULE_ONLY_IN_PROJECT = 2,
+    // A reported rule that no project rule resembles: matrixRule.
+    MATRIX_DIFF_RULE_ONLY_ON_MATRIX = 3,
+    // A project rule and the reported rule most like it (rule, position,
+    // matrixRule) differ by one member: node, on side.
+    MATRIX_DIFF_RULE_MEMBER_ONLY_IN_PROJECT = 4,
+    MATRIX_DIFF_RULE_MEMBER_ONLY_ON_MATRIX = 5,
+    // A super node with programmed keys on one side only: super.
+    MATRIX_DIFF_SUPER_ONLY_IN_PROJECT = 6,
+    MATRIX_DIFF_SUPER_ONLY_ON_MATRIX = 7,
+    // A key with members on one side only, within a super node programmed on
+    // both: super, key.
+    MATRIX_DIFF_KEY_ONLY_IN_PROJECT = 8,
+    MATRIX_DIFF_KEY_ONLY_ON_MATRIX = 9,
+    // A key programmed on both sides that differs by one member: super, key, node.
+    MATRIX_DIFF_KEY_MEMBER_ONLY_IN_PROJECT = 10,
+    MATRIX_DIFF_KEY_MEMBER_ONLY_ON_MATRIX = 11,
+};
+
+// The side of a rule a member stands on.
+enum MATRIX_DIFF_SIDE {
+    MATRIX_DIFF_SIDE_NONE = 0,
+    MATRIX_DIFF_SIDE_SOURCE = 1,
+    MATRIX_DIFF_SIDE_DESTINATION = 2,
+};
+
+// One difference. Fields a kind does not use are 0.
+typedef struct MATRIX_DIFF_INFO {
+    unsigned int kind;         // a MATRIX_DIFF_KIND value
+    unsigned int rule;         // the project's rule number
+    unsigned int position;     // that rule's 1-based place in the project's rule list
+    unsigned int matrixRule;   // the number the matrix gave the rule
+    unsigned int side;         // a MATRIX_DIFF_SIDE value
+    unsigned int super;        // super node identifier (0xFFFFFE00 | n)
+    unsigned int key;          // key number within the super node, 0 to 31
+    unsigned int node;         // the member concerned
+    unsigned int projectValue; // MATRIX_DIFF_ADDRESS: the registered address
+    unsigned int matrixValue;  // MATRIX_DIFF_ADDRESS: the reported address
+} MATRIX_DIFF_INFO;
+
+// The outcome of one comparison. Flags are 1 or 0.
+typedef struct MATRIX_DIFF_SUMMARY {
+    int online;        // the matrix has reported its base settings (the page shows it online)
+    int registered;    // the project's matrix table holds the serial
+    int addressAgrees; // registered, and the registered address is the reported one
+    int rulesAgree;    // the static rules agree
+    int supersAgree;   // the super node programming agrees
+    int ruleDiffs;     // rules that differ: a project rule and the reported rule most like it count once
+    int superDiffs;    // super nodes whose programming differs
+    int keyDiffs;      // keys that differ, those of super nodes present on one side only included
+    int items;         // the number of records MatrixManagerDiffGetInfo gives
+} MATRIX_DIFF_SUMMARY;
+
+// Takes a new picture of the open project's static rules and super node keys,
+// replacing the one held. Returns 0. Store reads that fail count as empty
+// lists, as they do for the downloads.
+HALVEX_API int MatrixManagerDiffLoadProject();
+
+// Compares the matrix with the held picture and fills *out. The flags and
+// counts are computed whatever the matrix's online state; a matrix that has not
+// reported since a download simply has less to compare.
+// serial: the matrix, exact and case-sensitive. out: must not be null.
+// Returns 0; -1 when the registry does not know the serial (then *out is
+// zeroed) or out is null.
+HALVEX_API int MatrixManagerDiffGetSummary(QString serial, MATRIX_DIFF_SUMMARY *out);
+
+// The differences as records, through the list protocol: count, allocate,
+// fill, release. The order is the address first, then rules in the project's
+// order followed by rules found only on the matrix, then super nodes and keys
+// in ascending order; within a rule sources come before destinations, and
+// within a list project-only members before matrix-only ones, each ascending.
+// MatrixManagerDiffGetNum returns the count (0 when everything agrees), or -1
+// when the registry does not know the serial.
+HALVEX_API int MatrixManagerDiffGetNum(QString serial);
+// An array of n records obtained with malloc (no strings); null for n <= 0 or
+// when out of memory.
+HALVEX_API MATRIX_DIFF_INFO *MatrixManagerDiffGetInfoMalloc(int n);
+// Fills at most n records and returns how many it filled; 0 for n <= 0 or a
+// null array; -1 when the registry does not know the serial.
+HALVEX_API int MatrixManagerDiffGetInfo(QString serial, MATRIX_DIFF_INFO *info, int n);
+// Frees an array from MatrixManagerDiffGetInfoMalloc; a null array is
+// accepted; the count is ignored. Returns 0.
+HALVEX_API int MatrixManagerDiffGetInfoFree(MATRIX_DIFF_INFO *info, int n);
+
+#endif // HALVEX_COMPARE_H

@@ -1,0 +1,55 @@
+#ifndef HALVEX_TRANSFER_PROJECT_READER_H
+#define HALVEX_TRANSFER_PROJECT_READER_H
+
+// One read of what the open project says a matrix should hold: its static
+// rules with their members, and every super node key with its members expanded
+// the way the super node download expands them. The comparison with what a
+// matrix reports and the downloads read the project through here, so that both
+// always mean the same thing by "the project's configuration".
+
+#include <cstdint>
+#include <vector>
+
+namespace transfer {
+
+// Node identifiers, each once.
+using NodeSet = std::vector<unsigned int>;
+
+// Sorts nodes ascending and drops repetitions: the form in which two member
+// lists agree exactly when they are equal.
+void normalise(NodeSet &nodes);
+// Whether nodes is already in that form.
+bool isNormal(const NodeSet &nodes);
+
+struct ProjectRule {
+    unsigned int id = 0;
+    unsigned int position = 0; // 1-based place in the store's rule order, as the editor shows it
+    NodeSet src; // as stored: ascending, each once
+    NodeSet dst;
+};
+
+struct ProjectKey {
+    unsigned int super = 0;
+    unsigned int key = 0;
+    NodeSet nodes;  // expanded, in the order the download sends them
+    NodeSet sorted; // the same, normalised
+};
+
+struct ProjectPicture {
+    std::vector<ProjectRule> rules;     // store order
+    std::vector<unsigned int> supers;   // store order
+    std::vector<ProjectKey> keys;       // every key of every super node, by super node and key
+};
+
+inline uint64_t superAndKey(unsigned int super, unsigned int key)
+{
+    return (uint64_t(super) << 32) | key;
+}
+
+// Reads the open project. A store read that fails counts as an empty list,
+// as it does for the downloads. Each set is expanded once per read.
+ProjectPicture readProjectPicture();
+
+} // namespace transfer
+
+#endif // HALVEX_TRANSFER_PROJECT_READER_H
