@@ -54,7 +54,7 @@ struct Names {
 // widths: per column, in percent of the page.
 QString table(const QStringList &headings, const QVector<int> &widths, const QStringList &rows)
 {
-    QString text = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\"><tr>");
+    QString text = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"98%\"><tr>");
     for (int i = 0; i < headings.size(); ++i)
         text += QStringLiteral("<th bgcolor=\"#dde6f3\" align=\"left\" width=\"%1%\">%2</th>")
                     .arg(widths.value(i))

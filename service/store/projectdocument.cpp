@@ -348,11 +348,19 @@ bool DocumentReader::superNode(const QJsonValue &value, qint64 *id, ProjectModel
     SuperNodeRecord super;
     if (!fields(value, {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("type"), QStringLiteral("keys")},
                 &object)
-        || !unsignedField(object, QStringLiteral("id"), superNodeBits | firstSuperNumber,
-                          superNodeBits | lastSuperNumber, &super.id)
+        || !unsignedField(object, QStringLiteral("id"), 0, 0xFFFFFFFFu, &super.id)
         || !stringField(object, QStringLiteral("name"), false, &super.name)
         || !unsignedField(object, QStringLiteral("type"), 1, 2, &super.type))
         return false;
+    const unsigned int number = super.id & ~superNodeBits;
+    if ((super.id & superNodeBits) != superNodeBits || number < firstSuperNumber || number > lastSuperNumber) {
+        const Step s = key(QStringLiteral("id"));
+        return fail(QStringLiteral("超级节点编号须为 %1 到 %2（%3 到 %4）")
+                        .arg(firstSuperNumber)
+                        .arg(lastSuperNumber)
+                        .arg(superNodeBits | firstSuperNumber)
+                        .arg(superNodeBits | lastSuperNumber));
+    }
     if (!arrayField(object, QStringLiteral("keys"), [&](const QJsonValue &item, qint64 *keyId) {
             KeyRecord record;
             if (!key(item, super, keyId, &record))

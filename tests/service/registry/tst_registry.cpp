@@ -188,7 +188,7 @@ private slots:
         MATRIX_BASE_CFG cfg;
         std::memset(&cfg, 0x5A, sizeof cfg);
         MATRIX_BASE_CFG before = cfg;
-        QCOMPARE(MatrixManagerGetBaseCfg(Unknown, &scratchCfg), -1);
+        QCOMPARE(MatrixManagerGetBaseCfg(Unknown, &cfg), -1);
         QVERIFY(std::memcmp(&cfg, &before, sizeof cfg) == 0);
     }
 

@@ -40,6 +40,7 @@ private slots:
     void duplicateMemberFails();
     void existingKeyKeepsNameAndMembers();
     void keyWithoutNameIsNotStored();
+    void reAddRecreatesALostMemberTable();
     void deleteKeyDropsItsMembers();
     void deleteSuperNodeDropsItsTables();
     void keysAboveThirtyOneSurvive();
@@ -150,6 +151,23 @@ void tst_SuperDeviceStore::keyWithoutNameIsNotStored()
     // An empty name is a name.
     QCOMPARE(MatrixDbSuperDevKeyAdd(superNode, 1, QStringLiteral("")), 0);
     QCOMPARE(MatrixDbSuperDevKeyGetKeyNum(superNode), 1);
+}
+
+// A key row whose member table is gone (a drop that failed half way, a file
+// edited by hand) gets its table back when the key is added again.
+void tst_SuperDeviceStore::reAddRecreatesALostMemberTable()
+{
+    const QString table = QStringLiteral("super_dev_4294966790_key_2");
+    QCOMPARE(MatrixDbSuperDevAdd(superNode, QStringLiteral("s"), SUPER_DEVICE_TYPE_WIRED), 0);
+    QCOMPARE(MatrixDbSuperDevKeyAdd(superNode, 2, QStringLiteral("k")), 0);
+    QVERIFY(storetest::runSql(m_fixture.projectFile(), { QStringLiteral("DROP TABLE ") + table }));
+    QVERIFY(!storetest::hasTable(m_fixture.projectFile(), table));
+    QCOMPARE(MatrixDbSuperDevKeyContentGetNum(superNode, 2), -2);
+
+    QCOMPARE(MatrixDbSuperDevKeyAdd(superNode, 2, QStringLiteral("k")), -2); // the row was there
+    QVERIFY(storetest::hasTable(m_fixture.projectFile(), table));
+    QCOMPARE(MatrixDbSuperDevKeyContentGetNum(superNode, 2), 0);
+    QCOMPARE(MatrixDbSuperDevKeyContentAdd(superNode, 2, 0x105, KEY_CONTENT_TYPE_COMM_DEVICE), 0);
 }
 
 void tst_SuperDeviceStore::deleteKeyDropsItsMembers()

@@ -178,6 +178,10 @@ void TestSetExpansion::nullOutput()
 {
     addSets(QStringLiteral("5: c10"));
     CommunicationSetExpanseToNode(5, nullptr);
+    // Nothing of the call stays behind: the set still expands, in full.
+    QList<unsigned int> out { 99 };
+    CommunicationSetExpanseToNode(5, &out);
+    QCOMPARE(out, QList<unsigned int> { 0x10 });
 }
 
 QTEST_GUILESS_MAIN(TestSetExpansion)
