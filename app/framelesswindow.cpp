@@ -1,4 +1,5 @@
 #include "framelesswindow.h"
+#include "framelessresizer.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QWidget>
@@ -12,4 +13,5 @@ void makeFramelessShadowed(QWidget *window, Qt::WindowType kind)
     shadow->setColor(Qt::black);
     shadow->setBlurRadius(8.0);
     window->setGraphicsEffect(shadow);
+    new QFramelessResizer(window);
 }

@@ -22,7 +22,12 @@
 #include "ui_MainWindow.h"
 
 #include <QBoxLayout>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QWindow>
 #include <QTreeWidgetItem>
 
 using StoredRecords::forEachStored;
@@ -75,7 +80,10 @@ MainWindow::MainWindow(QWidget *parent)
     , m_ui(new Ui::MainWindow)
 {
     m_ui->setupUi(this);
-    m_ui->verticalLayout_2->addWidget(new QStatusLineWidget(m_ui->centralwidget));
+    auto *line = new QStatusLineWidget(m_ui->centralwidget);
+    line->setOpaque(true);
+    m_ui->verticalLayout_2->addWidget(line);
+    wrapContentInScrollArea();
     createMenuButtons();
     createPages();
     setUpFrame();
@@ -102,6 +110,38 @@ void MainWindow::setProjectId(unsigned int id)
 }
 
 MainWindow::~MainWindow() = default;
+
+// On a small screen a page taller than the room left for it scrolls instead
+// of pushing its input row below the screen. Done before the pages exist, so
+// that moving the content area costs nothing.
+void MainWindow::wrapContentInScrollArea()
+{
+    QWidget *content = m_ui->m_widgetMenuContent;
+    auto *scroll = new QScrollArea(m_ui->centralwidget);
+    scroll->setObjectName(QStringLiteral("m_scrollMenuContent"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea#m_scrollMenuContent { background: rgb(255, 255, 255); }"));
+    m_ui->horizontalLayout->replaceWidget(content, scroll);
+    scroll->setWidget(content);
+}
+
+// A frameless window maximised by the platform may cover the task bar; it
+// is given the screen's available area instead, without the shadow's margin.
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const int margin = isMaximized() || isFullScreen() ? 0 : ShadowMargin;
+    m_ui->verticalLayout_2->setContentsMargins(margin, margin, margin, margin);
+    if (isMaximized()) {
+        if (QScreen *screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen()) {
+            if (geometry() != screen->availableGeometry())
+                setGeometry(screen->availableGeometry());
+        }
+    }
+}
 
 // The buttons are built inside the tree's viewport, where setItemWidget puts
 // them: a styled widget adopted from outside would have its style sheet

@@ -58,7 +58,14 @@ public slots:
     void on_staticRuleChange();
     void on_m_treeMenu_itemClicked(QTreeWidgetItem *item, int column);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // Room around the content for the drop shadow while not maximised.
+    static const int ShadowMargin = 5;
+
+    void wrapContentInScrollArea();
     void createMenuButtons();
     void createPages();
     void setUpFrame();

@@ -93,12 +93,22 @@ QStatusLineWidget::QStatusLineWidget(QWidget *parent)
     connect(m_clear, &QTimer::timeout, this, &QLabel::clear);
 }
 
+void QStatusLineWidget::setOpaque(bool opaque)
+{
+    m_opaque = opaque;
+    const bool running = m_clear->isActive();
+    display(text(), m_kind);
+    if (!running)
+        m_clear->stop();
+}
+
 void QStatusLineWidget::display(const QString &text, statusline::Kind kind)
 {
     m_kind = kind;
-    setStyleSheet(QStringLiteral("QLabel#m_labStatusLine { color: %1; background: rgb(255, 255, 255); "
-                                 "border-top: 1px solid rgb(225, 225, 225); }")
-                      .arg(QLatin1String(colourOf(kind))));
+    const QString band = m_opaque
+        ? QStringLiteral("background: rgb(255, 255, 255); border-top: 1px solid rgb(225, 225, 225);")
+        : QStringLiteral("background: transparent;");
+    setStyleSheet(QStringLiteral("QLabel#m_labStatusLine { color: %1; %2 }").arg(QLatin1String(colourOf(kind)), band));
     setText(text);
     m_clear->start(kind == statusline::Kind::Error ? ErrorMs : InfoMs);
 }

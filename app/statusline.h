@@ -36,11 +36,16 @@ public:
     explicit QStatusLineWidget(QWidget *parent = nullptr);
 
     void display(const QString &text, statusline::Kind kind);
+    // A line at the foot of a window with a translucent margin (the main
+    // window) paints its own white band; in a dialog it lies on the
+    // dialog's own background.
+    void setOpaque(bool opaque);
     statusline::Kind kind() const { return m_kind; }
 
 private:
     QTimer *m_clear;
     statusline::Kind m_kind = statusline::Kind::Info;
+    bool m_opaque = false;
 };
 
 #endif // STATUSLINE_H

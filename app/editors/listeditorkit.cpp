@@ -62,12 +62,15 @@ QComboBox QAbstractItemView {
 }
 )";
 
+// The arrow is one of the program's own images: the desktop icon theme path
+// such styles usually name exists on no machine the program runs on.
 const char *const comboArrow = R"(
 QComboBox::down-arrow {
-    image: url(/usr/share/icons/crystalsvg/16x16/actions/1downarrow.png);
+    image: url(:/image/source/comboDownArrow.png);
 }
 
 QComboBox::down-arrow:on {
+    image: url(:/image/source/comboDownArrowOpen.png);
     top: 1px;
     left: 1px;
 }
@@ -122,7 +125,8 @@ QString comboStyleSheet(ComboStyle variant)
     QString sheet = QString::fromLatin1(comboBase);
     switch (variant) {
     case ComboStyle::Base:
-        sheet += QString::fromLatin1(comboPopupList);
+        // A styled drop-down without an arrow image shows no arrow at all.
+        sheet += QString::fromLatin1(comboPopupList) + QString::fromLatin1(comboArrow);
         break;
     case ComboStyle::Arrow:
         sheet += QString::fromLatin1(comboArrow);

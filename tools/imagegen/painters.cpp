@@ -223,6 +223,20 @@ QImage deleteIcon(const QSize &size, bool pressed)
     return image;
 }
 
+// The selectors' drop-down arrow: a small filled chevron, darker when open.
+QImage comboArrow(const QSize &size, bool open)
+{
+    QImage image = blank(size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(open ? Palette::navyDark : QColor(0x50, 0x50, 0x50));
+    const qreal w = size.width(), h = size.height();
+    const QPointF points[] = { QPointF(0.5, h * 0.2), QPointF(w - 0.5, h * 0.2), QPointF(w / 2, h * 0.85) };
+    p.drawPolygon(points, 3);
+    return image;
+}
+
 QImage addIcon(const QSize &size, bool pressed)
 {
     QImage image = blank(size);
@@ -605,5 +619,7 @@ QVector<CatalogueImage> imageCatalogue()
         { QStringLiteral("MtxListOffline.png"), QSize(15, 15), status(Status::Offline) },
         { QStringLiteral("newMtxBk.png"), QSize(413, 108), discoveredTile },
         { QStringLiteral("iconBase.png"), QSize(28, 20), devicePicture },
+        { QStringLiteral("comboDownArrow.png"), QSize(9, 7), fixed(comboArrow, false) },
+        { QStringLiteral("comboDownArrowOpen.png"), QSize(9, 7), fixed(comboArrow, true) },
     };
 }

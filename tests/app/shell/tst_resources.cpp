@@ -102,6 +102,8 @@ void TestResources::imagesHaveTheirSizes_data()
     QTest::newRow("offline") << QStringLiteral("MtxListOffline.png") << icon;
     QTest::newRow("matrix tile") << QStringLiteral("newMtxBk.png") << QSize(413, 108);
     QTest::newRow("device") << QStringLiteral("iconBase.png") << QSize(28, 20);
+    QTest::newRow("selector arrow") << QStringLiteral("comboDownArrow.png") << QSize(9, 7);
+    QTest::newRow("selector arrow open") << QStringLiteral("comboDownArrowOpen.png") << QSize(9, 7);
 }
 
 void TestResources::imagesHaveTheirSizes()
