@@ -5,7 +5,9 @@
 #include "halvex.h"
 #include "listeditorkit.h"
 #include "mtxaddress.h"
+#include "mtxdiffwords.h"
 #include "mtxnetworkpanel.h"
+#include "qmtxdiffdlg.h"
 #include "mtxtrust.h"
 #include "qmtxcfgdlg.h"
 #include "qmtxdbliststatusicon.h"
@@ -23,6 +25,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QSet>
 #include <QSpacerItem>
 #include <QTableWidgetItem>
@@ -128,6 +131,7 @@ QMtxManagerDlg::~QMtxManagerDlg() = default;
 void QMtxManagerDlg::setUpTable()
 {
     QTableWidget *table = m_ui->m_tableMtxList;
+    connect(table, &QTableWidget::cellDoubleClicked, this, &QMtxManagerDlg::onCellDoubleClicked);
     const QStringList headers
         = { QStringLiteral("序列号"),   QStringLiteral("名称"),         QStringLiteral("IP"),
             QStringLiteral("是否在线"), QStringLiteral("静态规则状态"), QStringLiteral("超级节点状态"),
@@ -192,7 +196,23 @@ void QMtxManagerDlg::addRow(const QString &serial)
         }
         table->setCellWidget(row, kFirstIconColumn + type - MTX_DB_ICON_IP, icon);
         connect(icon, &QMtxDbListStatusIcon::clicked, this, &QMtxManagerDlg::on_iconClicked);
+        if (type == MTX_DB_ICON_DELETE)
+            addDetailsEntry(icon, serial);
     }
+}
+
+// The operation cell holds the delete icon; the details entry sits beside its
+// button, so the cell stays the icon the rest of the page knows.
+void QMtxManagerDlg::addDetailsEntry(QWidget *operations, const QString &serial)
+{
+    auto *details = new QPushButton(QStringLiteral("详情"), operations);
+    details->setObjectName(QStringLiteral("m_btnDetails"));
+    details->setFlat(true);
+    details->setCursor(Qt::PointingHandCursor);
+    details->setStyleSheet(QStringLiteral("QPushButton#m_btnDetails { border: none; color: rgb(0, 102, 204); }"));
+    if (auto *row = qobject_cast<QBoxLayout *>(operations->layout()))
+        row->insertWidget(row->count() - 1, details);
+    connect(details, &QPushButton::clicked, this, [this, serial] { openDetails(serial); });
 }
 
 QMtxDbListStatusIcon *QMtxManagerDlg::icon(int row, int column) const
@@ -229,16 +249,16 @@ void QMtxManagerDlg::removeRow(const QString &serial)
     }
 }
 
-void QMtxManagerDlg::setRowStates(const QList<int> &rows, const int states[4], const QString &warning)
+void QMtxManagerDlg::setRowStates(const QList<int> &rows, const int states[4], const QString tips[4])
 {
     for (const int row : rows) {
         for (int i = 0; i < 4; ++i) {
-            if (QMtxDbListStatusIcon *cell = icon(row, kFirstIconColumn + i))
-                cell->setStatus(states[i]);
-        }
-        if (QMtxDbListStatusIcon *ip = icon(row, kFirstIconColumn)) {
-            if (ip->toolTip() != warning)
-                ip->setToolTip(warning);
+            QMtxDbListStatusIcon *cell = icon(row, kFirstIconColumn + i);
+            if (!cell)
+                continue;
+            cell->setStatus(states[i]);
+            if (cell->toolTip() != tips[i])
+                cell->setToolTip(tips[i]);
         }
     }
 }
@@ -286,9 +306,13 @@ void QMtxManagerDlg::runCheck()
             states[2] = summary.rulesAgree ? 2 : 1;
             states[3] = summary.supersAgree ? 2 : 1;
         }
+        // The address icon's tip belongs to doubts about the reports; what
+        // differs from the project is the details dialog's to say.
+        const QString tips[4] = { warning, QString(), MtxDiffWords::rulesTip(summary),
+                                  MtxDiffWords::supersTip(summary) };
         const auto rows = rowsOfSerial.constFind(matrix.serial);
         if (rows != rowsOfSerial.constEnd())
-            setRowStates(rows.value(), states, warning);
+            setRowStates(rows.value(), states, tips);
     }
 
     QStringList newSerials;
@@ -299,6 +323,30 @@ void QMtxManagerDlg::runCheck()
     updateTiles(newSerials);
     m_downloads->check();
     m_networkPanel->sample();
+    if (m_details && m_details->isVisible()) {
+        if (!projectRead)
+            MatrixManagerDiffLoadProject();
+        m_details->refresh();
+    }
+}
+
+void QMtxManagerDlg::openDetails(const QString &serial)
+{
+    MatrixManagerDiffLoadProject();
+    if (!m_details)
+        m_details = new QMtxDiffDlg(serial, this);
+    else
+        m_details->setSerial(serial);
+    m_details->show();
+    m_details->raise();
+}
+
+void QMtxManagerDlg::onCellDoubleClicked(int row, int column)
+{
+    if (column > 1)
+        return;
+    if (QTableWidgetItem *item = m_ui->m_tableMtxList->item(row, column))
+        openDetails(item->data(Qt::UserRole).toString());
 }
 
 void QMtxManagerDlg::updateTiles(const QStringList &newSerials)

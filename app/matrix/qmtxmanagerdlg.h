@@ -14,6 +14,7 @@
 class MtxNetworkPanel;
 class QLabel;
 class QMtxDbListStatusIcon;
+class QMtxDiffDlg;
 class QMtxNewWidget;
 class QTimer;
 
@@ -40,6 +41,10 @@ public:
     // The discovery tiles in display order.
     const QList<QMtxNewWidget *> &tiles() const { return m_tiles; }
     MtxNetworkPanel *networkPanel() const { return m_networkPanel; }
+    // What differs between a matrix and the project, in words; one dialog,
+    // made on first use and refreshed by every check while shown.
+    void openDetails(const QString &serial);
+    QMtxDiffDlg *detailsDialog() const { return m_details; }
 
 public slots:
     void on_addMtx(QString serial);
@@ -60,7 +65,9 @@ private:
     void addRow(const QString &serial);
     void removeRow(const QString &serial);
     bool hasRow(const QString &serial) const;
-    void setRowStates(const QList<int> &rows, const int states[4], const QString &warning);
+    void setRowStates(const QList<int> &rows, const int states[4], const QString tips[4]);
+    void addDetailsEntry(QWidget *operations, const QString &serial);
+    void onCellDoubleClicked(int row, int column);
     void setRowName(const QString &serial, const QString &name);
     void reRegister(const QString &serial);
     void deleteMatrix(const QString &serial);
@@ -87,6 +94,7 @@ private:
     // dialog must not destroy the widget whose click is still being handled.
     QMtxNewWidget *m_tileBeingAdded = nullptr;
     MtxDownloadWatch *m_downloads = nullptr;
+    QMtxDiffDlg *m_details = nullptr;
 };
 
 #endif // QMTXMANAGERDLG_H
