@@ -4,7 +4,11 @@
 // 128 addresses) and their super node records at 127.0.0.1:23458. Run inside
 // tests/netns-run.
 //
-//   bench_intake            full run: rate search, then 20,000/s for 10 s
+// Then a flood: made-up serials from 8 addresses while one honest matrix
+// reports every second, against the steady intake's cost a datagram.
+//
+//   bench_intake            full run: rate search, 20,000/s for 10 s, a flood of
+//                           20,000 new serials a second for 10 s
 //   bench_intake --quick    a few seconds, for CI
 
 #include "halvex_registry.h"
@@ -273,6 +277,137 @@ Run throughRecvmmsg(double rate, double seconds)
     return run;
 }
 
+const int FloodAddresses = 8;
+const quint32 FloodBase = 0x7F000201u;  // 127.0.2.1 and up
+const quint32 HonestAddress = 0x7F000301u; // 127.0.3.1
+
+QByteArray reportFrom(const QByteArray &serial, quint32 address)
+{
+    in_addr ip;
+    ip.s_addr = htonl(address);
+    return frame(0xA2, "DevType:2\nSerial:" + serial + "\nIPAddress:" + QByteArray(inet_ntoa(ip))
+                           + "\nJBDepth:40\nMtxChannelList:0000A001,EEEEEEEE,0000B001,0,0,\n" + '\0');
+}
+
+struct FloodRun {
+    qint64 sent = 0;
+    qint64 received = 0;
+    double cpuSeconds = 0;
+    int honestChecks = 0;
+    int honestMissing = 0;    // checks that found the honest matrix absent, once it was heard
+    qint64 honestQueriedMs = -1; // from its first report to its 32 queries being sent
+    qint64 worstLatenessMs = 0; // of a 1 ms timer on the receiving thread
+};
+
+// rate new serials a second, spread over the flood addresses, for seconds,
+// and one honest matrix's report every second.
+FloodRun throughFlood(double rate, double seconds)
+{
+    QWxap *wxap = wxapInstance();
+    const quint64 before = wxap->framesAccepted() + wxap->framesDropped();
+    std::atomic<bool> done{false};
+    std::atomic<qint64> sentCount{0};
+    std::atomic<qint64> honestFirstNs{-1};
+    const double cpuBefore = threadCpuSeconds();
+    std::thread sender([&] {
+        int fds[FloodAddresses];
+        for (int a = 0; a < FloodAddresses; ++a)
+            fds[a] = bindSender(FloodBase + quint32(a));
+        const int honest = bindSender(HonestAddress);
+        sockaddr_in to = {};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(23458);
+        to.sin_addr.s_addr = htonl(0x7F000001u);
+        const auto start = std::chrono::steady_clock::now();
+        qint64 sent = 0;
+        int honestSent = 0;
+        for (;;) {
+            const auto now = std::chrono::steady_clock::now();
+            const double elapsed = std::chrono::duration<double>(now - start).count();
+            if (elapsed >= seconds)
+                break;
+            if (elapsed >= honestSent) {
+                const QByteArray r = reportFrom("HONEST", HonestAddress);
+                if (honestSent == 0)
+                    honestFirstNs = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
+                ::sendto(honest, r.constData(), size_t(r.size()), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+                ++honestSent;
+                ++sent;
+            }
+            const qint64 due = qint64(elapsed * rate) + honestSent;
+            if (sent >= due) {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                continue;
+            }
+            while (sent < due) {
+                const int a = int(sent % FloodAddresses);
+                const QByteArray r = reportFrom("FLOOD-" + QByteArray::number(sent), FloodBase + quint32(a));
+                ::sendto(fds[a], r.constData(), size_t(r.size()), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+                ++sent;
+            }
+        }
+        for (int fd : fds)
+            ::close(fd);
+        ::close(honest);
+        sentCount = sent;
+        done = true;
+    });
+
+    FloodRun run;
+    QEventLoop loop;
+    QElapsedTimer lateness;
+    lateness.start();
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        run.worstLatenessMs = qMax(run.worstLatenessMs, lateness.restart() - 1);
+    });
+    tick.start(1);
+    QTimer check;
+    bool honestSeen = false;
+    quint64 last = 0;
+    QElapsedTimer quiet;
+    quiet.start();
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        const bool present = MatrixManagerGetSrcIP(QStringLiteral("HONEST")) != 0;
+        if (present && !honestSeen) {
+            honestSeen = true;
+            const qint64 first = honestFirstNs;
+            const qint64 now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count();
+            if (MatrixManagergetSuperGetFlag(QStringLiteral("HONEST")) && first > 0)
+                run.honestQueriedMs = (now - first) / 1000000;
+        }
+        if (honestSeen) {
+            ++run.honestChecks;
+            run.honestMissing += present ? 0 : 1;
+        }
+        const quint64 now = wxap->framesAccepted() + wxap->framesDropped();
+        if (now != last) {
+            last = now;
+            quiet.restart();
+        } else if (done && quiet.elapsed() > 200) {
+            loop.quit();
+        }
+    });
+    check.start(10);
+    loop.exec();
+    sender.join();
+    run.cpuSeconds = threadCpuSeconds() - cpuBefore;
+    run.sent = sentCount;
+    run.received = qint64(wxap->framesAccepted() + wxap->framesDropped() - before);
+    return run;
+}
+
+int floodSerialsHeld()
+{
+    int n = 0;
+    for (const QString &serial : MatrixManagergetMatrixs())
+        n += serial.startsWith(QLatin1String("FLOOD-")) ? 1 : 0;
+    return n;
+}
+
 void openTransport()
 {
     WxapInitialOn({QHostAddress(QStringLiteral("127.0.0.1"))});
@@ -359,6 +494,27 @@ int main(int argc, char *argv[])
         std::printf("CPU a datagram: transport %.2f us (%.0f/s a core), recvmmsg %.2f us (%.0f/s a core), ratio %.2f\n",
                     transport.cpuPerDatagram * 1e6, 1 / transport.cpuPerDatagram, baseline.cpuPerDatagram * 1e6,
                     1 / baseline.cpuPerDatagram, baseline.cpuPerDatagram / transport.cpuPerDatagram);
+    const bool allRegistered = MatrixManagergetMatrixNum() == Matrices;
+
+    const double floodSeconds = quick ? 1.0 : 10.0;
+    const int ignoredBefore = MatrixManagerGetIgnoredCount();
+    const FloodRun flood = throughFlood(20000, floodSeconds);
+    const double floodCpu = flood.received > 0 ? flood.cpuSeconds / double(flood.received) : 0;
+    std::printf("flood of new serials from %d addresses, 20000/s for %.1f s: sent %lld, lost %lld\n", FloodAddresses,
+                floodSeconds, flood.sent, flood.sent - flood.received);
+    std::printf("  registry afterwards: %d matrices, %d of them from the flood (cap %d an address); %d serials "
+                "ignored\n",
+                MatrixManagergetMatrixNum(), floodSerialsHeld(), 8, MatrixManagerGetIgnoredCount() - ignoredBefore);
+    std::printf("  honest matrix: queried %lld ms after its first report, missing in %d of %d checks\n",
+                flood.honestQueriedMs, flood.honestMissing, flood.honestChecks);
+    std::printf("  receiving thread's longest stall (1 ms timer, no window): %lld ms\n", flood.worstLatenessMs);
+    // Against the known matrices' reports at the same rate: a datagram's cost
+    // falls with the rate, as more of them share each wake of the event loop.
+    if (floodCpu > 0 && sustained.cpuPerDatagram() > 0)
+        std::printf("  CPU a datagram: flood %.2f us, known matrices at the same rate %.2f us, ratio %.2f\n",
+                    floodCpu * 1e6, sustained.cpuPerDatagram() * 1e6, floodCpu / sustained.cpuPerDatagram());
     std::printf("load average while measuring: %s", loadAverage().constData());
-    return MatrixManagergetMatrixNum() == Matrices ? 0 : 1;
+    const bool floodHeld = floodSerialsHeld() <= 8 * FloodAddresses && flood.honestMissing == 0
+        && MatrixManagerGetSrcIP(QStringLiteral("HONEST")) == HonestAddress;
+    return allRegistered && floodHeld ? 0 : 1;
 }

@@ -29,7 +29,8 @@ HALVEX_API int MatrixManagerGetBaseCfg(QString serial, MATRIX_BASE_CFG *out);
 HALVEX_API int MatrixManagerSetBaseCfg(QString serial, MATRIX_BASE_CFG *cfg);
 // Stores what the matrix reported and sets srcIp from its ipAddress. 0; -1.
 HALVEX_API int MatrixManagerReportBaseCfg(QString serial, MATRIX_BASE_CFG *cfg);
-// The matrix's own address in host order; 0 when not found.
+// The address the matrix stated ("IPAddress") in host order; 0 when not found.
+// Where its reports come from is MATRIX_HEALTH_INFO.senderIp.
 HALVEX_API unsigned int MatrixManagerGetSrcIP(QString serial);
 
 // ---- Flags (getters answer false when not found; setters then do nothing) -------
@@ -103,8 +104,17 @@ HALVEX_API void MatrixManagerreportMatrix(QString serial);
 // A matrix is believed only for the address its reports come from. Its entry
 // leaves the registry when it has not been heard for 10 s, or for five of its
 // report intervals when it reports more slowly, and its next report admits it
-// afresh. One source address holds at most 8 serials and the registry at most
-// 4,096; reports of further serials are not admitted.
+// afresh (flags clear, 32 queries); entries made with MatrixManageraddMatrix and
+// never heard stay. One source address holds at most 8 serials and the registry
+// at most 4,096; reports of further serials are not admitted.
+// A report stating another "IPAddress" than its source is taken in, but the
+// matrix is marked and no query or download goes out for it until the two
+// agree. A serial heard from a second source within the silence window is in
+// conflict: only reports from the first source are taken in, downloads send
+// nothing, and once one source alone has been heard for the window it is the
+// matrix (when that is the second one, its next report fills the entry
+// afresh). Super node records count only from the source a matrix is
+// registered from, and only for the super nodes it was asked about.
 
 /* Trust flags of a heard matrix (bit mask). */
 enum MATRIX_TRUST_FLAG {

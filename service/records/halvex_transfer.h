@@ -10,6 +10,17 @@
 // so the matrix's next report refreshes exactly that part. A payload that cannot
 // travel whole in one frame is never sent in part: nothing goes out, the debug
 // log says what did not fit, and the registry keeps that part and its flag.
+//
+// Nothing is sent for a matrix whose address is in doubt (see MATRIX_TRUST_FLAG
+// in the registry header): neither to it nor to the groups. Such a download says
+// so in the debug log, leaves the registry as it was (the base settings download
+// still clears the base-info flag, as whenever it sends nothing) and, where the
+// function has a result, returns
+//   -4  the serial is heard from two source addresses (MATRIX_TRUST_CONFLICT)
+//   -5  its reports state another address than they come from
+//       (MATRIX_TRUST_ADDRESS_MISMATCH)
+// A serial the registry does not know is no such case: it goes out as described
+// below.
 // Call from the thread that called WxapInitial, like every registry function.
 
 #include "halvex_records.h"
@@ -26,8 +37,8 @@
 // Returns 0 when sent, after which the registry holds no rules for the matrix and
 // its rule flag is clear. Returns -2 when the text exceeds 1459 characters and -1
 // when the serial holds a line feed or NUL; then nothing is sent and the
-// registry's rules and flag are as they were. Another negative value is the
-// transport's refusal, with the same outcome.
+// registry's rules and flag are as they were; -4 and -5 as above, with the same
+// outcome. Another negative value is the transport's refusal, likewise.
 HALVEX_API int MatrixDbDownloadStaticRule(QString serial);
 
 // The same text built from the rules the registry holds for the matrix, in
@@ -55,7 +66,8 @@ HALVEX_API void CommunicationSetExpanseToNode(int set, QList<unsigned int> *out)
 // which a key block cannot state: that super node was left out (the debug log
 // names it and the key) and the others went out as above.
 // Returns -2 when a record would exceed 1460 bytes: nothing at all is sent, the
-// registry's super nodes and the flag are as they were.
+// registry's super nodes and the flag are as they were; -4 and -5 as above, with
+// the same outcome.
 HALVEX_API int MatrixDbDownloadSuperNode(QString serial);
 
 // Programs the matrix with the super nodes the registry holds for it, keys and
@@ -87,8 +99,10 @@ HALVEX_API void MatrixManagerDownloadSuperNodeCheck(QString serial, char *record
 // quads, and "JBDepth:<decimal>", each ended by a line feed. Then clears the
 // matrix's base-info flag, so its next report puts back what it really holds;
 // that happens also when nothing could be sent (a text over 1023 characters, or a
-// serial holding a line feed or NUL, which the debug log reports). A serial the
-// registry does not know: nothing is sent and nothing changes.
+// serial holding a line feed or NUL, which the debug log reports, or a matrix in
+// doubt, above). A serial the registry does not know: nothing is sent and
+// nothing changes. When the settings went out with another address, the
+// matrix's reports from that address are its own from then on (no conflict).
 HALVEX_API void MatrixManagerDownloadBaseInfo(QString serial);
 
 // ---- Export -------------------------------------------------------------------------

@@ -50,6 +50,7 @@ struct Hearing {
     unsigned int otherSenderIp = 0; // another source heard for the serial within the window
     unsigned int otherStatedIp = 0; // what that other source's latest report stated
     unsigned int movedToIp = 0;     // address our base settings download asked it to take
+    qint64 movedAtMs = 0;           // when it asked
     qint64 lastHeardMs = 0;
     qint64 otherLastHeardMs = 0;
     qint64 intervalMarkMs = 0;      // the last report that counted for the interval
@@ -149,6 +150,8 @@ public:
     static constexpr int MaxMatrices = 4096;
     static constexpr qint64 SilenceMs = 10000;
     static constexpr int SilenceIntervals = 5;
+    // How long an address change we asked for is waited for.
+    static constexpr qint64 MoveWaitMs = 60000;
 
     // Registers what a text report's datagram witnessed for serial, admitting
     // the serial when it is new and the caps allow.

@@ -207,6 +207,8 @@ int QMatrixManager::expireSilent(qint64 nowMs)
         if (!h.heard)
             continue;
         const qint64 window = silenceWindow(h);
+        if (h.movedToIp != 0 && nowMs - h.movedAtMs > MoveWaitMs)
+            h.movedToIp = 0;
         if (h.otherSenderIp != 0 && nowMs - h.otherLastHeardMs > window)
             h.otherSenderIp = 0;
         if (nowMs - h.lastHeardMs <= window)

@@ -36,8 +36,10 @@ void expectAddress(const QString &serial, unsigned int address)
 {
     const QMatrixManager *registry = matrixManager();
     MatrixEntry *entry = registry ? registry->find(serial) : nullptr;
-    if (entry && entry->hearing.heard && address != entry->hearing.senderIp)
+    if (entry && entry->hearing.heard && address != entry->hearing.senderIp) {
         entry->hearing.movedToIp = address;
+        entry->hearing.movedAtMs = trustClockMs();
+    }
 }
 
 } // namespace transfer

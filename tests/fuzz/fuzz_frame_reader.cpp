@@ -58,6 +58,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     MatrixManagersetBaseInfoGetFlag(kSerial);
     MatrixManagersetRuleGetFlag(kSerial);
     MatrixManagersetSuperGetFlag(kSerial);
+    // Asked for its super nodes once, so that its records reach the intake.
+    MatrixManagerGetMatrixSuperNode(kSerial);
 
     g_sender = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in from{};

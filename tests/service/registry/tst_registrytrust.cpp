@@ -164,6 +164,19 @@ private slots:
         QCOMPARE(entry()->hearing.otherSenderIp, A);
     }
 
+    // A move that never happens is not waited for for ever.
+    void movedAddressIsWaitedForAMinute()
+    {
+        reports(Serial, A, 0, 61000, 500);
+        entry()->hearing.movedToIp = B;
+        entry()->hearing.movedAtMs = 1000;
+        m_registry->expireSilent(61000);
+        QCOMPARE(entry()->hearing.movedToIp, B);
+        m_registry->expireSilent(61001);
+        QCOMPARE(entry()->hearing.movedToIp, 0u);
+        QCOMPARE(hear(Serial, B, 61100), Heard::Refused);
+    }
+
     void statedAddressMustBeTheSender()
     {
         QCOMPARE(hear(Serial, A, 0, B), Heard::Taken);
