@@ -19,6 +19,24 @@ const Command commands[] = {
      "The sheets of project ID: a key sheet per super node (keys, names and the\n"
      "members each key reaches, sets expanded), the routing table and the matrix list.",
      runReport, false},
+    {"matrices", "[--wait SECONDS]",
+     "Listens for the matrices and prints one JSON object per matrix heard.\n"
+     "After SECONDS (default 3) each matrix heard is printed on a line of its own:\n"
+     "serial, senderIp and statedIp, version, depth, the numbers of rules and\n"
+     "superNodes it reported, and its warnings (\"address mismatch\", \"conflict\",\n"
+     "\"foreign subnet\": on a subnet none of this host's addresses is on).",
+     runMatrices, true},
+    {"diff", "ID SERIAL [--wait SECONDS]",
+     "Prints what differs between a matrix and project ID as one JSON object.\n"
+     "Listens for SECONDS (default 3), then compares the matrix's rules, super node\n"
+     "keys (sets expanded as the download sends them) and address with the project.\n"
+     "Exit code 0 when the matrix agrees, 3 when it differs, 1 when it was not heard.",
+     runDiff, true},
+    {"download", "ID SERIAL rules|supers|base [--wait SECONDS]",
+     "Sends a matrix the static rules or super node programming of project ID,\n"
+     "or the base settings it holds. Waits up to SECONDS (default 3) to hear the\n"
+     "matrix first; nothing is sent to a matrix heard from two addresses.",
+     runDownload, true},
     {nullptr, nullptr, nullptr, nullptr, false},
 };
 

@@ -17,6 +17,7 @@ enum ExitCode {
     ExitOk = 0,
     ExitFailure = 1, // reported on stderr
     ExitUsage = 2,   // wrong arguments; the usage line goes to stderr
+    ExitDiffers = 3, // diff: the matrix was heard and differs from the project
 };
 
 struct Command {
@@ -48,6 +49,9 @@ int runProjects(const QStringList &arguments);
 int runExport(const QStringList &arguments);
 int runImport(const QStringList &arguments);
 int runReport(const QStringList &arguments);
+int runMatrices(const QStringList &arguments);
+int runDiff(const QStringList &arguments);
+int runDownload(const QStringList &arguments);
 
 } // namespace cli
 

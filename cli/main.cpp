@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "halvex.h"
+#include "instancelock.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -63,7 +64,16 @@ int runCommand(const Command &command, const QStringList &arguments)
         return cli::ExitOk;
     }
     MatrixDbInitial();
+    // Like the program: one user of the matrices' port per host, since the
+    // newer of two would take the other's unicast reports. A lock that cannot
+    // be made at all does not stop the command.
+    std::unique_ptr<QLockFile> portLock;
     if (command.opensNetwork) {
+        InstanceLock::Claim claim = InstanceLock::claim();
+        if (claim.outcome == InstanceLock::Outcome::HeldElsewhere)
+            return cli::fail(QStringLiteral("another Corvane program (process %1) uses the matrices' port 23458")
+                                 .arg(claim.holderPid));
+        portLock = std::move(claim.lock);
         MatrixManagerInitial();
         WxapInitial();
     }

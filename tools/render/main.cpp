@@ -13,6 +13,7 @@
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemdlg.h"
 #include "qmtxcfgdlg.h"
+#include "qmtxdiffdlg.h"
 #include "qmtxmanagerregisterdlg.h"
 #include "qmtxnewwidget.h"
 #include "qzonemanagerdlg.h"
@@ -136,6 +137,45 @@ bool renderPageWindows(const QString &out)
     return save(&zone, out, QStringLiteral("zone-add-dialog")) && ok;
 }
 
+// The details of a registered matrix that has heard another configuration:
+// one rule lost a destination, another exists only on the matrix, and a key
+// holds a member the project does not give it.
+bool renderDetails(const QString &out)
+{
+    const QString serial = QStringLiteral("CV0000000002");
+    MatrixDbProxyAdd(1, QString::fromUtf8("一区"));
+    MatrixDbCommDevAdd(0x101, QString::fromUtf8("一区节点1"));
+    MatrixDbCommDevAdd(0x105, QString::fromUtf8("一区节点5"));
+    MatrixDbCommDevAdd(0x106, QString::fromUtf8("一区节点6"));
+    MatrixDbStaticRuleAddSrc(1, 0x101);
+    MatrixDbStaticRuleAddDst(1, 0x105);
+    MatrixDbStaticRuleAddDst(1, 0x106);
+    const unsigned int super6 = 6u | 0xFFFFFE00u;
+    MatrixDbSuperDevKeyContentAdd(super6, 0, 0x101, KEY_CONTENT_TYPE_COMM_DEVICE);
+    MatrixDbMatrixAdd(2, QString::fromUtf8("二号机房"), serial, 0x0A000002u);
+
+    MatrixManageraddMatrix(serial);
+    MATRIX_BASE_CFG cfg = {};
+    cfg.ipAddress = 0x0200000Au; // 10.0.0.2 as inet_addr gives it
+    MatrixManagerReportBaseCfg(serial, &cfg);
+    MatrixManagersetBaseInfoGetFlag(serial);
+    MatrixManageraddRule(serial, 1);
+    MatrixManageraddSrcNode(serial, 1, 0x101);
+    MatrixManageraddDstNode(serial, 1, 0x106);
+    MatrixManageraddRule(serial, 2);
+    MatrixManageraddSrcNode(serial, 2, 0x106);
+    MatrixManageraddDstNode(serial, 2, 0x101);
+    MatrixManageraddSuper(serial, int(super6));
+    MatrixManageraddKey(serial, int(super6), 0);
+    MatrixManageraddNode(serial, int(super6), 0, 0x101);
+    MatrixManageraddNode(serial, int(super6), 0, 0x105);
+
+    MatrixManagerDiffLoadProject();
+    QMtxDiffDlg details(serial);
+    details.show();
+    return save(&details, out, QStringLiteral("matrix-details-dialog"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -161,6 +201,7 @@ int main(int argc, char *argv[])
     bool ok = renderProjectWindows(out);
     ok = renderMainWindow(out) && ok;
     ok = renderPageWindows(out) && ok;
+    ok = renderDetails(out) && ok;
     ok = renderPictures(out) && ok;
     ok = renderFileWindows(out) && ok;
     return ok ? 0 : 1;

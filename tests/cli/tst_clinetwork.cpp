@@ -1,0 +1,244 @@
+// corvane-cli's network commands against simulated matrices, inside the
+// test's own network namespace: what "matrices" lists, what "diff" finds and
+// its exit codes, and what "download" sends.
+
+#include "clirunner.h"
+#include "halvex.h"
+#include "mtxnotation.h"
+#include "qmatrixsim.h"
+#include "store/datadir.h"
+#include "store/stores.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <arpa/inet.h>
+
+#include <memory>
+
+using namespace mtxtest;
+
+namespace {
+
+const QString kSerial = QStringLiteral("SIM0001");
+const char kSimAddress[] = "127.0.0.2";
+const QString kListTable =
+    QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)");
+
+simframe::Programming programming(const QString &text)
+{
+    simframe::Programming out;
+    walkKeys(
+        text, [&out](unsigned int super) { out[super]; },
+        [&out](unsigned int super, unsigned int key, const QStringList &members) {
+            for (const QString &member : members)
+                out[super][int(key)].append(member.toUInt(nullptr, 16));
+        });
+    return out;
+}
+
+// The channel list a matrix reports for rules in the notation's form.
+QByteArray channelList(const QString &rules)
+{
+    QByteArray text;
+    for (const RuleText &rule : parseRules(rules)) {
+        for (unsigned int node : rule.src)
+            text += QByteArray::number(node, 16).rightJustified(8, '0').toUpper() + ',';
+        text += "EEEEEEEE,";
+        for (unsigned int node : rule.dst)
+            text += QByteArray::number(node, 16).rightJustified(8, '0').toUpper() + ',';
+        text += "0,";
+    }
+    return text + "0,";
+}
+
+} // namespace
+
+class TestCliNetwork : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void diff_data();
+    void diff();
+    void matricesListsWhatIsHeard();
+    void downloadSendsTheRules();
+    void usage_data();
+    void usage();
+
+private:
+    // Project 1 in the copy's data directory, written through the library.
+    void makeProject(const QString &rules, const QString &sets, const QString &keys);
+    QMatrixSim *startSim(const QString &rules, const QString &keys);
+    // Runs the copy while this process's event loop keeps the simulator going.
+    CliResult runCli(const QStringList &arguments);
+
+    std::unique_ptr<CliRunner> m_cli;
+    std::unique_ptr<QMatrixSim> m_sim;
+};
+
+void TestCliNetwork::init()
+{
+    m_cli.reset(new CliRunner);
+    QVERIFY(m_cli->install());
+    QVERIFY(m_cli->sql(QStringLiteral("MatrixMs.db"), { kListTable }));
+}
+
+void TestCliNetwork::cleanup()
+{
+    m_sim.reset();
+    m_cli.reset();
+}
+
+void TestCliNetwork::makeProject(const QString &rules, const QString &sets, const QString &keys)
+{
+    halvex::store::setDataDirectoryForTesting(m_cli->path(QString()));
+    QCOMPARE(MatrixDbInitial(), 0);
+    QCOMPARE(MatrixDbSystemAdd(1, QStringLiteral("site")), 0);
+    QCOMPARE(MatrixDbReload(1), 0);
+    MatrixDbMatrixAdd(1, QStringLiteral("M1"), kSerial, ntohl(inet_addr(kSimAddress)));
+    storeRules(rules);
+    storeSets(sets);
+    storeKeys(keys);
+    halvex::store::releaseAllStores();
+    halvex::store::setDataDirectoryForTesting(QString());
+}
+
+QMatrixSim *TestCliNetwork::startSim(const QString &rules, const QString &keys)
+{
+    m_sim.reset(new QMatrixSim(kSerial, QHostAddress(QLatin1String(kSimAddress))));
+    m_sim->setReportInterval(200);
+    m_sim->setChannelList(channelList(rules));
+    m_sim->setProgramming(programming(keys));
+    if (!m_sim->start())
+        qWarning("simulator: %s", qPrintable(m_sim->errorString()));
+    return m_sim->isRunning() ? m_sim.get() : nullptr;
+}
+
+CliResult TestCliNetwork::runCli(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(m_cli->program(), arguments);
+    CliResult result;
+    if (!process.waitForStarted(10000))
+        return result;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (process.state() != QProcess::NotRunning && elapsed.elapsed() < 30000)
+        QTest::qWait(20);
+    if (process.state() != QProcess::NotRunning || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.exitCode = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+void TestCliNetwork::diff_data()
+{
+    QTest::addColumn<QString>("sets");
+    QTest::addColumn<QString>("reportedRules");
+    QTest::addColumn<QString>("reportedKeys");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("kinds");
+
+    // The project: rule 1 from 10 to 20, super node 6 key 0 with node 10 and set 5.
+    QTest::newRow("equal") << "5: c30" << "1:10>20" << "6/0: 10 30" << 0 << QStringList();
+    QTest::newRow("extra rule") << "5: c30" << "1:10>20; 2:40>50" << "6/0: 10 30" << 3
+                                << QStringList { "rule only on matrix" };
+    QTest::newRow("missing member") << "5: c30" << "1:10>20" << "6/0: 10" << 3
+                                    << QStringList { "key member only in project" };
+    QTest::newRow("set expansion") << "5: c30 t6; 6: c40" << "1:10>20" << "6/0: 10 30 40" << 0 << QStringList();
+    QTest::newRow("super node missing") << "5: c30" << "1:10>20" << "" << 3
+                                        << QStringList { "super node only in project" };
+}
+
+void TestCliNetwork::diff()
+{
+    QFETCH(QString, sets);
+    QFETCH(QString, reportedRules);
+    QFETCH(QString, reportedKeys);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, kinds);
+    makeProject(QStringLiteral("1:10>20"), sets, QStringLiteral("6/0: c10 t5"));
+    QVERIFY(startSim(reportedRules, reportedKeys));
+
+    const CliResult result = runCli({ QStringLiteral("diff"), QStringLiteral("1"), kSerial, QStringLiteral("--wait"),
+                                      QStringLiteral("1.5") });
+    QVERIFY2(result.exitCode == exitCode, qPrintable(result.err + result.out));
+    const QJsonObject object = QJsonDocument::fromJson(result.out.toUtf8()).object();
+    QCOMPARE(object.value(QStringLiteral("serial")).toString(), kSerial);
+    QCOMPARE(object.value(QStringLiteral("agrees")).toBool(), exitCode == 0);
+    QStringList found;
+    for (const QJsonValue &difference : object.value(QStringLiteral("differences")).toArray())
+        found << difference.toObject().value(QStringLiteral("kind")).toString();
+    QCOMPARE(found, kinds);
+
+    const CliResult unheard = runCli({ QStringLiteral("diff"), QStringLiteral("1"), QStringLiteral("OTHER"),
+                                       QStringLiteral("--wait"), QStringLiteral("0.3") });
+    QCOMPARE(unheard.exitCode, 1);
+    QVERIFY(unheard.err.contains(QStringLiteral("OTHER")));
+}
+
+void TestCliNetwork::matricesListsWhatIsHeard()
+{
+    QVERIFY(startSim(QStringLiteral("1:10>20; 2:30>40"), QStringLiteral("6/0: 10; 7/1: 20")));
+    const CliResult result = runCli({ QStringLiteral("matrices"), QStringLiteral("--wait"), QStringLiteral("1.5") });
+    QCOMPARE(result.exitCode, 0);
+    const QStringList lines = parts(result.out, QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 1);
+    const QJsonObject object = QJsonDocument::fromJson(lines.first().toUtf8()).object();
+    QCOMPARE(object.value(QStringLiteral("serial")).toString(), kSerial);
+    QCOMPARE(object.value(QStringLiteral("senderIp")).toString(), QString::fromLatin1(kSimAddress));
+    QCOMPARE(object.value(QStringLiteral("statedIp")).toString(), QString::fromLatin1(kSimAddress));
+    QCOMPARE(object.value(QStringLiteral("version")).toInt(), 1);
+    QCOMPARE(object.value(QStringLiteral("depth")).toInt(), 40);
+    QCOMPARE(object.value(QStringLiteral("rules")).toInt(), 2);
+    // The simulator answers every one of the 32 super node queries.
+    QCOMPARE(object.value(QStringLiteral("superNodes")).toInt(), 32);
+    QCOMPARE(object.value(QStringLiteral("warnings")).toArray(), QJsonArray());
+}
+
+void TestCliNetwork::downloadSendsTheRules()
+{
+    makeProject(QStringLiteral("1:10>20; 2:30>40"), QString(), QString());
+    QMatrixSim *sim = startSim(QStringLiteral("1:50>60"), QString());
+    QVERIFY(sim);
+    QSignalSpy applied(sim, &QMatrixSim::applied);
+    const CliResult result = runCli({ QStringLiteral("download"), QStringLiteral("1"), kSerial,
+                                      QStringLiteral("rules") });
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QTRY_VERIFY(applied.contains({ QStringLiteral("channelList") }));
+    QVERIFY(sim->channelList().startsWith(channelList(QStringLiteral("1:10>20; 2:30>40")).chopped(2)));
+
+    const CliResult agreed = runCli({ QStringLiteral("diff"), QStringLiteral("1"), kSerial, QStringLiteral("--wait"),
+                                      QStringLiteral("1") });
+    QVERIFY2(agreed.exitCode == 0, qPrintable(agreed.out));
+}
+
+void TestCliNetwork::usage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("diff without serial") << QStringList { "diff", "1" };
+    QTest::newRow("bad wait") << QStringList { "matrices", "--wait", "soon" };
+    QTest::newRow("negative wait") << QStringList { "diff", "1", "S", "--wait", "-1" };
+    QTest::newRow("download of what") << QStringList { "download", "1", "S", "keys" };
+}
+
+void TestCliNetwork::usage()
+{
+    QFETCH(QStringList, arguments);
+    QCOMPARE(runCli(arguments).exitCode, 2);
+    const CliResult help = runCli({ arguments.first(), QStringLiteral("--help") });
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.out.contains(QStringLiteral("usage: corvane-cli ") + arguments.first()));
+}
+
+QTEST_GUILESS_MAIN(TestCliNetwork)
+#include "tst_clinetwork.moc"
