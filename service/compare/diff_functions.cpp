@@ -13,6 +13,8 @@ namespace {
 // registry it lives on the application's thread.
 std::unique_ptr<compare::Picture> held;
 unsigned int heldGeneration = 0;
+// The project's change mark taken just before the held picture was read.
+halvex::store::ChangeMark heldMark;
 
 const compare::Picture &picture()
 {
@@ -31,10 +33,23 @@ const MatrixEntry *entryOf(const QString &serial)
 
 int MatrixManagerDiffLoadProject()
 {
+    // Reading a large project is most of a check's time, and between two
+    // checks it rarely changes. The mark moves with every write of this
+    // process and, through SQLite's data_version, with every commit of any
+    // other connection or process, so a picture kept under an unchanged mark
+    // is the one a fresh read would give. It is taken before the read: a
+    // commit landing during the read moves it again for the next check.
+    const halvex::store::ChangeMark mark = halvex::store::projectChangeMark();
+    if (held && heldGeneration == halvex::store::projectGeneration() && mark == heldMark)
+        return 0;
+    const quint64 failures = halvex::store::stores().failures;
     auto fresh = std::make_unique<compare::Picture>();
     compare::load(*fresh);
     held = std::move(fresh);
     heldGeneration = halvex::store::projectGeneration();
+    // A read that met a failed statement counted it as an empty list; the
+    // next check reads again rather than keep that.
+    heldMark = halvex::store::stores().failures == failures ? mark : halvex::store::ChangeMark();
     return 0;
 }
 

@@ -87,8 +87,11 @@ typedef struct MATRIX_DIFF_SUMMARY {
 } MATRIX_DIFF_SUMMARY;
 
 // Takes a new picture of the open project's static rules and super node keys,
-// replacing the one held. Returns 0. Store reads that fail count as empty
-// lists, as they do for the downloads.
+// replacing the one held; when nothing can have changed the project since the
+// held picture was taken (no write of this process, no commit of any other
+// connection or process, the same project open), the held picture, equal to a
+// new one, is kept. Returns 0. Store reads that fail count as empty lists, as
+// they do for the downloads.
 HALVEX_API int MatrixManagerDiffLoadProject();
 
 // Compares the matrix with the held picture and fills *out. The flags and

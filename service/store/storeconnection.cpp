@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QThread>
 
+#include <algorithm>
+
 namespace halvex {
 namespace store {
 
@@ -16,6 +18,9 @@ namespace {
 // seconds (27 super nodes of 32 keys make 1728 texts on one connection), so
 // the cache holds all of them with room for the editors' statements.
 const int statementCacheSize = 4096;
+// How far the cache may grow: a project of 300 super nodes of 32 keys has
+// about 19,200 member statements on its key member connection.
+const int statementCacheLimit = 65536;
 
 // The longest a read transaction is kept while control stays away from the
 // event loop. Another process's writer waits for our shared lock at most about
@@ -78,6 +83,7 @@ void StoreConnection::noteFailure(const QString &text)
 {
     m_lastError = text;
     stores().lastFailure = text;
+    ++stores().failures;
 }
 
 StoreConnection::StoreConnection(const QString &connectionName, const QString &filePath, Opening opening)
@@ -199,8 +205,12 @@ void StoreConnection::prepareRead()
 
 QSqlQuery *StoreConnection::run(const QString &sql, Bindings bindings, int *result, Access access)
 {
-    if (access == Access::Write)
+    if (access == Access::Write) {
         endReadTransactions();
+        // Counted before it runs: a write that fails half-way may still have
+        // changed something.
+        ++stores().writes;
+    }
     if (!ensureOpen()) {
         *result = StoreOpenFailed;
         return nullptr;
@@ -223,6 +233,11 @@ QSqlQuery *StoreConnection::run(const QString &sql, Bindings bindings, int *resu
             *result = StoreStatementFailed;
             return nullptr;
         }
+        // The cache grows with the project instead of evicting: a check of
+        // a large project runs every per-table statement on every pass, and
+        // past a fixed size each one would be prepared again each time.
+        if (m_statements.totalCost() >= m_statements.maxCost() && m_statements.maxCost() < statementCacheLimit)
+            m_statements.setMaxCost(std::min(2 * m_statements.maxCost(), statementCacheLimit));
         m_statements.insert(sql, query);
     }
     if (access == Access::Read)

@@ -112,6 +112,20 @@ void releaseProjectStores()
     destroy(s.matrixList);
 }
 
+ChangeMark projectChangeMark()
+{
+    Stores &s = stores();
+    ChangeMark mark;
+    if (!s.proxyList)
+        return mark;
+    QVariant version;
+    mark.valid = s.proxyList->lookup(QStringLiteral("PRAGMA data_version"), {}, &version) == 1;
+    mark.writes = s.writes;
+    mark.reloads = s.reloads;
+    mark.dataVersion = version.toLongLong();
+    return mark;
+}
+
 void releaseAllStores()
 {
     releaseProjectStores();
@@ -160,5 +174,6 @@ int MatrixDbReload(unsigned int id)
     s.staticRule = new QStaticRule(file);
     s.proxyList =
         new StoreConnection(QStringLiteral("proxy_list_db"), file, StoreConnection::Opening::AtCreation);
+    ++s.reloads;
     return 0;
 }

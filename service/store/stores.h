@@ -53,7 +53,35 @@ struct Stores {
     // The driver's text for the most recent failed statement on any
     // connection, so that the program can say why a write did not happen.
     QString lastFailure;
+    // Writes made through any store connection of this process, and project
+    // openings: with SQLite's data_version they tell whether the project may
+    // have changed since a reader last looked (projectChangeMark).
+    quint64 writes = 0;
+    quint64 reloads = 0;
+    // Statements that failed on any store connection: a reader that met a
+    // failure must not keep what it read.
+    quint64 failures = 0;
 };
+
+// What the open project's content depends on: this process's writes and
+// project openings, and SQLite's data_version, which changes when another
+// connection or process has committed to the file. A reader that finds the
+// mark equal to the one it took before its last full read may keep what it
+// read; any difference, or a mark that could not be taken (valid false),
+// means read again.
+struct ChangeMark {
+    bool valid = false;
+    quint64 writes = 0;
+    quint64 reloads = 0;
+    qint64 dataVersion = 0;
+    bool operator==(const ChangeMark &other) const
+    {
+        return valid && other.valid && writes == other.writes && reloads == other.reloads
+            && dataVersion == other.dataVersion;
+    }
+    bool operator!=(const ChangeMark &other) const { return !(*this == other); }
+};
+ChangeMark projectChangeMark();
 
 // The one set of store objects. They are never destroyed by the library
 // itself: like every service object they end with the process.

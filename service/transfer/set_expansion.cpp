@@ -44,7 +44,7 @@ void CommunicationSetExpanseToNode(int set, QList<unsigned int> *out)
 
 namespace transfer {
 
-QList<unsigned int> expandKey(unsigned int super, unsigned int key)
+QList<unsigned int> expandKey(unsigned int super, unsigned int key, SetExpansions *sets)
 {
     QList<unsigned int> nodes;
     const int count = MatrixDbSuperDevKeyContentGetNum(super, key);
@@ -61,8 +61,16 @@ QList<unsigned int> expandKey(unsigned int super, unsigned int key)
             InsertNodeToList(members[i].id, &nodes);
             break;
         case KEY_CONTENT_TYPE_SET: {
+            const unsigned int set = members[i].id;
+            if (sets && sets->contains(set)) {
+                QList<unsigned int> setNodes = sets->value(set);
+                InsertListToList(&setNodes, &nodes);
+                break;
+            }
             QList<unsigned int> setNodes;
-            CommunicationSetExpanseToNode(static_cast<int>(members[i].id), &setNodes);
+            CommunicationSetExpanseToNode(static_cast<int>(set), &setNodes);
+            if (sets)
+                sets->insert(set, setNodes);
             InsertListToList(&setNodes, &nodes);
             break;
         }

@@ -4,15 +4,22 @@
 // Expansion of the project's key members into the flat node lists a matrix
 // programs its keys with.
 
+#include <QHash>
 #include <QList>
 
 namespace transfer {
 
+// The expansions of sets already made during one download: the same few sets
+// stand on hundreds of keys, and the store does not change while a download
+// is built. A new one for every download.
+using SetExpansions = QHash<unsigned int, QList<unsigned int>>;
+
 // The members of key of super node super, from the project store: common nodes
 // and super nodes as they stand, sets expanded, each node once, in order of
 // first appearance. Members of any other type are skipped; a failed store read
-// counts as no members.
-QList<unsigned int> expandKey(unsigned int super, unsigned int key);
+// counts as no members. With sets given, each set is expanded once and then
+// taken from there.
+QList<unsigned int> expandKey(unsigned int super, unsigned int key, SetExpansions *sets = nullptr);
 
 } // namespace transfer
 

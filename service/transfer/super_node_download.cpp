@@ -111,6 +111,7 @@ Plan storePlan(const QString &serial)
     Plan result;
     const QList<unsigned int> supers = storeSupers();
     result.empty = supers.isEmpty();
+    transfer::SetExpansions sets;
     for (unsigned int super : supers) {
         const QList<unsigned int> keyIds = storeKeys(super);
         if (keyIds.isEmpty())
@@ -119,7 +120,7 @@ Plan storePlan(const QString &serial)
         QList<KeyMembers> keys;
         for (unsigned int key = 0; key < kKeysPerSuper; ++key) {
             if (keyIds.contains(key))
-                keys << KeyMembers { key, transfer::expandKey(super, key) };
+                keys << KeyMembers { key, transfer::expandKey(super, key, &sets) };
         }
         plan(&result, serial, super, keys);
     }

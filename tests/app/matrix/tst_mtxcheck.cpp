@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -86,6 +87,8 @@ private slots:
     void superNodes();
     void statesFollowTheOnlineFlag();
     void everyRunReadsTheProjectAfresh();
+    void checkFollowsAnotherProcess_data();
+    void checkFollowsAnotherProcess();
     void refreshRunsTheCheckAtOnce();
 
     void tilesForUnregisteredMatrices();
@@ -333,6 +336,53 @@ void TestMtxCheck::everyRunReadsTheProjectAfresh()
     registerMatrix(1, kSerial, "10.0.0.3");
     page.runCheck();
     QCOMPARE(statesOf(page, 0), QList<int>({ 1, 2, 1, 1 }));
+}
+
+// A check may keep the project it read last time only while nothing can have
+// changed it; a change made by another process shows at the next timed check.
+void TestMtxCheck::checkFollowsAnotherProcess_data()
+{
+    QTest::addColumn<QStringList>("change");
+    QTest::addColumn<QList<int>>("states");
+    QTest::newRow("rule member added")
+        << QStringList{QStringLiteral("insert into static_rule_1_dst values (48)")} << QList<int>({2, 2, 1, 2});
+    QTest::newRow("key member added") << QStringList{QStringLiteral("insert into super_dev_4294966790_key_0 values "
+                                                                    "(64, 1)")}
+                                      << QList<int>({2, 2, 2, 1});
+    QTest::newRow("added and taken back")
+        << QStringList{QStringLiteral("insert into static_rule_1_dst values (48)"),
+                       QStringLiteral("delete from static_rule_1_dst where id=48")}
+        << QList<int>({2, 2, 2, 2});
+    QTest::newRow("address changed")
+        << QStringList{QStringLiteral("update matrix_list set ip=167772163")} << QList<int>({1, 2, 2, 2});
+}
+
+void TestMtxCheck::checkFollowsAnotherProcess()
+{
+    QFETCH(QStringList, change);
+    QFETCH(QList<int>, states);
+    registerMatrix(1, kSerial, "10.0.0.2");
+    reportOnline(kSerial, "10.0.0.2");
+    reportRules(kSerial, QStringLiteral("1:10>20"));
+    reportKeys(kSerial, QStringLiteral("6/0: 10"));
+    storeRules(QStringLiteral("1:10>20"));
+    storeKeys(QStringLiteral("6/0: c10"));
+    QMtxManagerDlg page;
+    page.runCheck();
+    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 2, 2}));
+    page.runCheck();
+    QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 2, 2}));
+
+    for (const QString &statement : change) {
+        QProcess writer;
+        writer.start(QStringLiteral(PROJECT_SQL), {halvex::store::projectFilePath(1), statement});
+        QVERIFY(writer.waitForFinished(30000));
+        QCOMPARE(writer.exitCode(), 0);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(statesOf(page, 0), states, 5000);
+    // And stays so: what the check keeps is what a fresh read gives.
+    page.runCheck();
+    QCOMPARE(statesOf(page, 0), states);
 }
 
 void TestMtxCheck::refreshRunsTheCheckAtOnce()

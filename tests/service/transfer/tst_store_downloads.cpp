@@ -95,6 +95,7 @@ private slots:
     void superNodesFrameOrder();
     void superNodesWithoutKeysOrMembers();
     void superNodesEmptyStore();
+    void superNodeSetSharedByKeys();
     void superNodeKeyOverSixtyThreeMembers();
     void superNodeRecordTooLong();
 
@@ -294,6 +295,38 @@ void TestStoreDownloads::superNodesEmptyStore()
     QCOMPARE(frames.at(0).payload.toHex(), QByteArray("0000"));
     QCOMPARE(MatrixManagergetSuperNum(kSerial), 0);
     QVERIFY(MatrixManagergetSuperGetFlag(kSerial));
+}
+
+void TestStoreDownloads::superNodeSetSharedByKeys()
+{
+    // Set 9 holds set 8 (0x50) and 0x30; both keys name it. Members come in
+    // identifier order, so the set stands first on both keys.
+    QCOMPARE(MatrixDbSetAdd(8, QStringLiteral("inner")), 0);
+    QCOMPARE(MatrixDbSetContentAdd(8, 0x50, SET_TYPE_COMM_DEVICE), 0);
+    QCOMPARE(MatrixDbSetAdd(9, QStringLiteral("outer")), 0);
+    QCOMPARE(MatrixDbSetContentAdd(9, 0x30, SET_TYPE_COMM_DEVICE), 0);
+    QCOMPARE(MatrixDbSetContentAdd(9, 8, SET_TYPE_SET), 0);
+    addSuper(kSuper6);
+    addKey(kSuper6, 0, { 0x10 });
+    QCOMPARE(MatrixDbSuperDevKeyContentAdd(kSuper6, 0, 9, KEY_CONTENT_TYPE_SET), 0);
+    QCOMPARE(MatrixDbSuperDevKeyAdd(kSuper6, 1, QStringLiteral("key 2")), 0);
+    QCOMPARE(MatrixDbSuperDevKeyContentAdd(kSuper6, 1, 9, KEY_CONTENT_TYPE_SET), 0);
+    QCOMPARE(MatrixDbSuperDevKeyContentAdd(kSuper6, 1, 0x60, KEY_CONTENT_TYPE_COMM_DEVICE), 0);
+    registerMatrix();
+
+    QCOMPARE(MatrixDbDownloadSuperNode(kSerial), 0);
+    const QList<WireFrame> frames = beforeMarker(m_matrix);
+    QCOMPARE(frames.size(), 2);
+    QCOMPARE(frames.at(1).payload.toHex(),
+             QByteArray("010406feffff"
+                        "020100030c"
+                        "50000000"
+                        "30000000"
+                        "10000000"
+                        "020101030c"
+                        "50000000"
+                        "30000000"
+                        "60000000"));
 }
 
 void TestStoreDownloads::superNodeKeyOverSixtyThreeMembers()
