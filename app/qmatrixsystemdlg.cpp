@@ -1,6 +1,7 @@
 #include "qmatrixsystemdlg.h"
 #include "framelesswindow.h"
 
+#include "confirm.h"
 #include "halvex.h"
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemitem.h"
@@ -63,14 +64,22 @@ void QMatrixSystemDlg::on_closeSignal()
 
 void QMatrixSystemDlg::on_openItemSignal(int sysID, QString name)
 {
-    Q_UNUSED(name)
+    // A damaged file would open as an empty project that fails every edit;
+    // the dialog stays open so that another project can be chosen. A missing
+    // file is still made afresh by loading, as it always was.
+    if (MatrixDbSystemCheck(static_cast<unsigned int>(sysID)) == -2) {
+        Confirm::notice(this, QStringLiteral("无法打开项目"),
+                        QStringLiteral("项目“%1”无法打开：它的项目文件 matrix_system_%2.db 已损坏。")
+                            .arg(name)
+                            .arg(sysID));
+        return;
+    }
     m_selectedId = sysID;
     close();
 }
 
 void QMatrixSystemDlg::on_deleteItemSignal(int sysID, QString name)
 {
-    Q_UNUSED(name)
     QMatrixSystemItem *item = nullptr;
     for (QMatrixSystemItem *candidate : qAsConst(m_items)) {
         if (candidate->sysID() == sysID) {
@@ -78,10 +87,26 @@ void QMatrixSystemDlg::on_deleteItemSignal(int sysID, QString name)
             break;
         }
     }
+    const QString question = QStringLiteral("删除项目“%1”？它的项目文件 matrix_system_%2.db 将一起删除，无法恢复。")
+                                 .arg(item ? item->name() : name)
+                                 .arg(sysID);
+    if (item && !Confirm::askDestroy(this, question))
+        return;
     if (item) {
+        const int deleted = MatrixDbSystemDelete(static_cast<unsigned int>(item->sysID()));
+        if (deleted == -1 || deleted == -2) {
+            Confirm::notice(this, QStringLiteral("无法删除项目"),
+                            QStringLiteral("项目“%1”未能删除：项目列表无法写入。").arg(item->name()));
+            return;
+        }
+        // -3: the row is gone and only the file stayed behind.
+        if (deleted != 0)
+            Confirm::notice(this, QStringLiteral("项目文件未删除"),
+                            QStringLiteral("项目“%1”已从列表中删除，但它的项目文件 matrix_system_%2.db 未能删除。")
+                                .arg(item->name())
+                                .arg(sysID));
         m_grid->removeWidget(item);
         m_items.removeOne(item);
-        MatrixDbSystemDelete(static_cast<unsigned int>(item->sysID()));
         disconnect(item, &QMatrixSystemItem::openItemSignal, this, &QMatrixSystemDlg::on_openItemSignal);
         disconnect(item, &QMatrixSystemItem::deleteItemSignal, this, &QMatrixSystemDlg::on_deleteItemSignal);
         // The tile's own button is still delivering the click that got us
@@ -101,7 +126,13 @@ void QMatrixSystemDlg::on_pushButton_clicked()
     dialog.exec();
     if (!dialog.added())
         return;
-    MatrixDbSystemAdd(static_cast<unsigned int>(dialog.sysID()), dialog.name());
+    if (MatrixDbSystemAdd(static_cast<unsigned int>(dialog.sysID()), dialog.name()) != 0) {
+        Confirm::notice(this, QStringLiteral("无法创建项目"),
+                        QStringLiteral("项目“%1”未能创建：项目文件 matrix_system_%2.db 无法写入。")
+                            .arg(dialog.name())
+                            .arg(dialog.sysID()));
+        return;
+    }
     makeItem(dialog.sysID(), dialog.name());
     layoutItems();
     repaint(m_ui->scrollArea->geometry());

@@ -1,7 +1,9 @@
 #include "qcommonnodemanagerdlg.h"
 
+#include "confirm.h"
 #include "inputcheck.h"
 #include "listeditorkit.h"
+#include "references.h"
 #include "statusline.h"
 #include "storeresult.h"
 #include "ui_QCommonNodeManagerDlg.h"
@@ -69,6 +71,15 @@ void QCommonNodeManagerDlg::appendRow(uint id, const QString &name)
 
 void QCommonNodeManagerDlg::on_deleteNodeSig(uint ID)
 {
+    const QList<References::Place> places = References::placesOf(ListEditorKit::CommonNodeKind, ID);
+    if (!places.isEmpty()) {
+        const QString question = QStringLiteral("普通节点 %1“%2”仍被使用。删除它，并从这些地方移除？")
+                                     .arg(ListEditorKit::nodeIdText(ID), MatrixDbCommDevGetNameByID(ID));
+        if (!Confirm::askDestroy(this, question, References::describe(places), QStringLiteral("删除并移除")))
+            return;
+        if (!References::removeAllOrReport(this, places, QStringLiteral("普通节点 %1").arg(ListEditorKit::nodeIdText(ID))))
+            return;
+    }
     MatrixDbCommDevDelete(ID);
     refreshList();
 }

@@ -1,8 +1,10 @@
 #include "qsetmanagerdlg.h"
 #include "ui_QSetManagerDlg.h"
 
+#include "confirm.h"
 #include "inputcheck.h"
 #include "listeditorkit.h"
+#include "references.h"
 #include "statusline.h"
 #include "storeresult.h"
 #include "listops.h"
@@ -86,6 +88,16 @@ void QSetManagerDlg::on_m_btnAdd_clicked()
 
 void QSetManagerDlg::on_deleteSetSig(int ID)
 {
+    const QList<References::Place> places = References::placesOf(ListEditorKit::SetKind, uint(ID));
+    if (!places.isEmpty()) {
+        const QString question = QStringLiteral("集合 %1“%2”仍被使用。删除它，并从这些地方移除？")
+                                     .arg(ID)
+                                     .arg(MatrixDbSetGetName(uint(ID)));
+        if (!Confirm::askDestroy(this, question, References::describe(places), QStringLiteral("删除并移除")))
+            return;
+        if (!References::removeAllOrReport(this, places, QStringLiteral("集合 %1").arg(ID)))
+            return;
+    }
     MatrixDbSetDelete(uint(ID));
     refreshList();
     emit deleteSetSig(ID);

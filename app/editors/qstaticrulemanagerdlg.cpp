@@ -6,7 +6,10 @@
 
 #include "halvex_store.h"
 
+#include <QColor>
 #include <QSet>
+#include <QStyle>
+#include <QTableWidgetItem>
 
 namespace {
 
@@ -78,11 +81,37 @@ void QStaticRuleManagerDlg::appendRow(int position, uint rule, const QString &te
     // the rule number itself is only carried.
     ListEditorKit::placeFixed(table, row, 0, QString::number(position), int(rule));
     ListEditorKit::placeFixed(table, row, 1, text, int(rule));
+    markIfIncomplete(row, text);
     ListEditorKit::placeRowWidgetWhenSeen(table, row, [=] {
         auto *ops = new QStaticRuleManagerListOps(rule, ListEditorKit::cellParent(table));
         connect(ops, &QStaticRuleManagerListOps::deleteSig, this, &QStaticRuleManagerDlg::on_deleteSig);
         return ops;
     });
+}
+
+// A rule without sources or destinations is neither sent to the matrices nor
+// compared with what they report; the row says so, so that it does not pass
+// for a route that works. The text itself stays as it is.
+void QStaticRuleManagerDlg::markIfIncomplete(int row, const QString &text)
+{
+    const QString arrow = QStringLiteral("=> ");
+    const bool noSources = text.startsWith(arrow);
+    const bool noDestinations = text.endsWith(arrow);
+    if (!noSources && !noDestinations)
+        return;
+    const QString missing = noSources && noDestinations ? QStringLiteral("没有源和目标")
+        : noSources                                     ? QStringLiteral("没有源")
+                                                        : QStringLiteral("没有目标");
+    const QString tip = QStringLiteral("规则不完整：%1。它不会下发到矩阵，也不参与比较。").arg(missing);
+    QTableWidget *table = m_ui->m_tableStaticRule;
+    for (int column = 0; column < 2; ++column) {
+        if (QTableWidgetItem *item = table->item(row, column)) {
+            item->setToolTip(tip);
+            item->setForeground(QColor(200, 30, 30));
+        }
+    }
+    if (QTableWidgetItem *item = table->item(row, 1))
+        item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
 }
 
 void QStaticRuleManagerDlg::on_m_btnAdd_clicked()

@@ -22,6 +22,7 @@ public:
 
     void refreshList();
     void appendRow(int position, uint rule, const QString &text);
+    void markIfIncomplete(int row, const QString &text);
     static QString ruleText(uint rule);
 
 signals:

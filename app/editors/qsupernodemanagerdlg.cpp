@@ -1,8 +1,10 @@
 #include "qsupernodemanagerdlg.h"
 
+#include "confirm.h"
 #include "inputcheck.h"
 #include "keypanelwidget.h"
 #include "listeditorkit.h"
+#include "references.h"
 #include "statusline.h"
 #include "storeresult.h"
 #include "ui_QSuperNodeManagerDlg.h"
@@ -10,6 +12,8 @@
 #include <QLayout>
 
 #include "halvex_store.h"
+
+#include <algorithm>
 
 namespace {
 constexpr int NameColumn = 1;
@@ -127,6 +131,24 @@ void QSuperNodeManagerDlg::on_m_btnAdd_clicked()
 
 void QSuperNodeManagerDlg::on_deleteSuperNodeSig(uint ID)
 {
+    // Every key and its programming go with the super node, so the question
+    // is asked even when nothing else names it.
+    const QList<References::Place> places = References::placesOf(ListEditorKit::SuperNodeKind, ID);
+    const int keys = std::max(0, MatrixDbSuperDevKeyGetKeyNum(ID));
+    QString question = QStringLiteral("删除超级节点 %1“%2”？它的 %3 个按键及按键编程将一起删除。")
+                           .arg(ID & 0xFFu)
+                           .arg(MatrixDbSuperDevGetNameByID(ID))
+                           .arg(keys);
+    QStringList details;
+    if (!places.isEmpty()) {
+        question += QStringLiteral("它还被以下地方使用，将从这些地方移除：");
+        details = References::describe(places);
+    }
+    if (!Confirm::askDestroy(this, question, details,
+                             places.isEmpty() ? QStringLiteral("删除") : QStringLiteral("删除并移除")))
+        return;
+    if (!References::removeAllOrReport(this, places, QStringLiteral("超级节点 %1").arg(ID & 0xFFu)))
+        return;
     MatrixDbSuperDevDelete(ID);
     refreshList();
     emit deleteSuperNode(ID);

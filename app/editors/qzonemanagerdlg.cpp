@@ -1,8 +1,10 @@
 #include "qzonemanagerdlg.h"
 #include "framelesswindow.h"
 
+#include "confirm.h"
 #include "inputcheck.h"
 #include "listeditorkit.h"
+#include "references.h"
 #include "statusline.h"
 #include "ui_QZoneManagerAddDlg.h"
 #include "ui_QZoneManagerDlg.h"
@@ -56,7 +58,18 @@ void QZoneManagerDlg::appendRow(int id, const QString &name)
 
 void QZoneManagerDlg::on_deleteClicked(uint ID)
 {
-    MatrixDbProxyDelete(int(ID));
+    const int zone = int(ID);
+    const QList<References::Place> places = References::placesOfZone(zone);
+    if (!places.isEmpty()) {
+        const QString question = QStringLiteral("区域 %1“%2”下还有节点。删除区域，同时删除这些节点，并从使用它们的地方移除？")
+                                     .arg(zone)
+                                     .arg(MatrixDbProxyGetName(zone));
+        if (!Confirm::askDestroy(this, question, References::describe(places), QStringLiteral("删除并移除")))
+            return;
+        if (!References::removeAllOrReport(this, places, QStringLiteral("区域 %1").arg(zone)))
+            return;
+    }
+    MatrixDbProxyDelete(zone);
     refreshList();
 }
 

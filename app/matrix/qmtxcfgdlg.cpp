@@ -1,6 +1,8 @@
 #include "qmtxcfgdlg.h"
 
+#include "confirm.h"
 #include "halvex.h"
+#include "statusline.h"
 #include "mtxaddress.h"
 #include "framelesswindow.h"
 #include "inputcheck.h"
@@ -81,13 +83,38 @@ bool QMtxCfgDlg::readFields(MATRIX_BASE_CFG *cfg)
 
 void QMtxCfgDlg::on_m_btnSet_clicked()
 {
+    const unsigned int reportedIp = m_cfg.ipAddress;
     MATRIX_BASE_CFG cfg = m_cfg;
     if (!readFields(&cfg))
         return;
     m_cfg = cfg;
     MatrixManagerSetBaseCfg(m_serial, &m_cfg);
     MatrixManagerDownloadBaseInfo(m_serial);
+    followInRegistration(reportedIp);
     accept();
+}
+
+// A matrix given a new address here reports from it from now on; a project
+// that still registers the old one would show the address alarm until the
+// registration was retyped. The registration follows, once the user agrees.
+void QMtxCfgDlg::followInRegistration(unsigned int reportedIp)
+{
+    if (m_cfg.ipAddress == reportedIp)
+        return;
+    const int id = MatrixDbMatrixGetID(m_serial);
+    const unsigned int newHostOrder = MtxAddress::networkToHost(m_cfg.ipAddress);
+    if (id <= 0 || MatrixDbMatrixGetIp(static_cast<unsigned int>(id)) == newHostOrder)
+        return;
+    const QString newText = MtxAddress::networkToText(m_cfg.ipAddress);
+    const QString question = QStringLiteral("矩阵 %1 的地址已改为 %2。项目中登记的地址是 %3，也改为 %2 吗？")
+                                 .arg(m_serial, newText,
+                                      MtxAddress::hostToText(MatrixDbMatrixGetIp(static_cast<unsigned int>(id))));
+    if (!Confirm::ask(this, QStringLiteral("更改登记地址"), question, QStringLiteral("更改登记地址"),
+                      QStringLiteral("不更改")))
+        return;
+    if (MatrixDbMatrixChangeIp(static_cast<unsigned int>(id), newHostOrder) != 0)
+        statusline::post(this, QStringLiteral("矩阵 %1 的登记地址未能更改：项目文件无法写入。").arg(m_serial),
+                         statusline::Kind::Error);
 }
 
 void QMtxCfgDlg::on_m_btnExit_clicked()

@@ -29,6 +29,7 @@ private:
     // Checks every field and fills cfg; marks the first refused field and
     // says why, leaving cfg partly filled, when one is not valid.
     bool readFields(MATRIX_BASE_CFG *cfg);
+    void followInRegistration(unsigned int reportedIp);
 
     const QScopedPointer<Ui::QMtxCfgDlg> m_ui;
     const QString m_serial;

@@ -1,6 +1,7 @@
 #include "qmtxmanagerdlg.h"
 #include "mtxrowexport.h"
 
+#include "confirm.h"
 #include "halvex.h"
 #include "listeditorkit.h"
 #include "mtxaddress.h"
@@ -225,6 +226,17 @@ QMtxDbListStatusIcon *QMtxManagerDlg::icon(int row, int column) const
     return qobject_cast<QMtxDbListStatusIcon *>(m_ui->m_tableMtxList->cellWidget(row, column));
 }
 
+bool QMtxManagerDlg::hasRow(const QString &serial) const
+{
+    const QTableWidget *table = m_ui->m_tableMtxList;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *item = table->item(row, 0);
+        if (item && item->text() == serial)
+            return true;
+    }
+    return false;
+}
+
 void QMtxManagerDlg::removeRow(const QString &serial)
 {
     QTableWidget *table = m_ui->m_tableMtxList;
@@ -415,6 +427,22 @@ void QMtxManagerDlg::removeTile(QMtxNewWidget *tile)
     delete tile;
 }
 
+// The tile may be the one whose click is being handled, so it is taken out of
+// the page now and destroyed once that click has unwound.
+void QMtxManagerDlg::retireTile(QMtxNewWidget *tile)
+{
+    if (!tile || !m_tiles.contains(tile))
+        return;
+    disconnect(tile, &QMtxNewWidget::add, this, &QMtxManagerDlg::on_addMtx);
+    m_ui->scrollAreaWidgetContents->layout()->removeWidget(tile);
+    m_tiles.removeAll(tile);
+    m_tileCells.remove(tile);
+    tile->setEnabled(false);
+    tile->hide();
+    tile->deleteLater();
+    layOutTiles();
+}
+
 int QMtxManagerDlg::tileColumns() const
 {
     // An area narrower than one tile still shows the tiles, one per row; the
@@ -448,6 +476,19 @@ void QMtxManagerDlg::layOutTiles()
 
 void QMtxManagerDlg::on_addMtx(QString serial)
 {
+    QMtxNewWidget *tile = qobject_cast<QMtxNewWidget *>(sender());
+    // The project keeps one row per serial: a tile clicked after its matrix
+    // was registered (before the next check took it away) edits that row.
+    if (MatrixDbMatrixGetID(serial) > 0) {
+        retireTile(tile);
+        reRegister(serial);
+        // Registered by another program since this page was built: it is the
+        // project's matrix all the same, so it gets its row here too.
+        if (!hasRow(serial))
+            addRow(serial);
+        return;
+    }
+
     unsigned int id = 1;
     while (id <= kLastMatrixId && !MatrixDbMatrixGetName(id).isEmpty())
         ++id;
@@ -458,20 +499,21 @@ void QMtxManagerDlg::on_addMtx(QString serial)
         return;
     }
 
-    QMtxNewWidget *tile = qobject_cast<QMtxNewWidget *>(sender());
     m_tileBeingAdded = tile;
     QMtxManagerRegisterDlg dialog(serial);
     dialog.exec();
     m_tileBeingAdded = nullptr;
-    if (dialog.isAdded()) {
-        const int result
-            = MatrixDbMatrixAdd(id, dialog.getName(), dialog.getSerial(), MtxAddress::networkToHost(dialog.getIp()));
-        if (storeresult::report(this, result,
-                                QStringLiteral("已注册矩阵 %1“%2”，地址 %3")
-                                    .arg(dialog.getSerial(), dialog.getName(),
-                                         MtxAddress::networkToText(dialog.getIp()))))
-            addRow(dialog.getSerial());
-    }
+    if (!dialog.isAdded())
+        return;
+    const int result
+        = MatrixDbMatrixAdd(id, dialog.getName(), dialog.getSerial(), MtxAddress::networkToHost(dialog.getIp()));
+    if (!storeresult::report(this, result,
+                             QStringLiteral("已注册矩阵 %1“%2”，地址 %3")
+                                 .arg(dialog.getSerial(), dialog.getName(), MtxAddress::networkToText(dialog.getIp()))))
+        return;
+    addRow(dialog.getSerial());
+    // Registered now, so its tile must not be clickable for another round.
+    retireTile(tile);
 }
 
 void QMtxManagerDlg::reRegister(const QString &serial)
@@ -485,13 +527,31 @@ void QMtxManagerDlg::reRegister(const QString &serial)
     // failure code would create a matrix with a bogus id.
     if (id <= 0)
         return;
-    MatrixDbMatrixDelete(static_cast<unsigned int>(id));
-    const int result = MatrixDbMatrixAdd(static_cast<unsigned int>(id), dialog.getName(), serial,
-                                         MtxAddress::networkToHost(dialog.getIp()));
+    const int result = MatrixDbMatrixReplace(static_cast<unsigned int>(id), dialog.getName(), serial,
+                                             MtxAddress::networkToHost(dialog.getIp()));
+    if (result != 0) {
+        statusline::post(this,
+                         QStringLiteral("矩阵 %1 的登记未更改，原登记保持不变：%2")
+                             .arg(serial, storeresult::failureText(result)),
+                         statusline::Kind::Error);
+        return;
+    }
     storeresult::report(this, result,
                         QStringLiteral("矩阵 %1 已改为“%2”，地址 %3")
                             .arg(serial, dialog.getName(), MtxAddress::networkToText(dialog.getIp())));
     setRowName(serial, dialog.getName());
+}
+
+void QMtxManagerDlg::deleteMatrix(const QString &serial)
+{
+    const int id = MatrixDbMatrixGetID(serial);
+    const QString name = id > 0 ? MatrixDbMatrixGetName(static_cast<unsigned int>(id)) : QString();
+    if (!Confirm::askDestroy(this, QStringLiteral("删除矩阵 %1“%2”？它的登记将从项目中移除。").arg(serial, name)))
+        return;
+    if (!storeresult::report(this, MatrixDbMatrixDelete(static_cast<unsigned int>(id)),
+                             QStringLiteral("已删除矩阵 %1").arg(serial)))
+        return;
+    removeRow(serial);
 }
 
 void QMtxManagerDlg::on_iconClicked(QString Serial, MTX_DB_ICON_TYPE type)
@@ -510,8 +570,7 @@ void QMtxManagerDlg::on_iconClicked(QString Serial, MTX_DB_ICON_TYPE type)
         download(Serial, MtxDownloadWatch::Part::SuperNodes);
         break;
     case MTX_DB_ICON_DELETE:
-        MatrixDbMatrixDelete(static_cast<unsigned int>(MatrixDbMatrixGetID(Serial)));
-        removeRow(Serial);
+        deleteMatrix(Serial);
         break;
     }
 }

@@ -67,11 +67,13 @@ private:
     void setUpTileArea();
     void addRow(const QString &serial);
     void removeRow(const QString &serial);
+    bool hasRow(const QString &serial) const;
     void setRowStates(const QList<int> &rows, const int states[4], const QString tips[4]);
     void addDetailsEntry(QWidget *operations, const QString &serial);
     void onCellDoubleClicked(int row, int column);
     void setRowName(const QString &serial, const QString &name);
     void reRegister(const QString &serial);
+    void deleteMatrix(const QString &serial);
     QMtxDbListStatusIcon *icon(int row, int column) const;
 
     void updateTiles(const QStringList &newSerials);
@@ -79,6 +81,7 @@ private:
     void addPendingTiles();
     void addTile(const QString &serial);
     void removeTile(QMtxNewWidget *tile);
+    void retireTile(QMtxNewWidget *tile);
     int tileColumns() const;
     void placeTile(int index, int columns);
     void layOutTiles();

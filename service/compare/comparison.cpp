@@ -126,13 +126,21 @@ void addMemberItems(std::vector<MATRIX_DIFF_INFO> &items, const transfer::Projec
     }
 }
 
+// A rule without sources or without destinations is never sent (the channel
+// list leaves it out), so no matrix can report it: it takes no part in the
+// comparison rather than make a difference that no download could clear.
+bool isComplete(const transfer::ProjectRule &rule)
+{
+    return !rule.src.empty() && !rule.dst.empty();
+}
+
 // Rules on either side that have no equal on the other are paired, each
 // project rule with the unpaired reported rule sharing the most members with
 // it (the first such in registry order), so that a rule that lost or gained a
 // member reads as one changed rule rather than as one missing and one extra.
 void ruleDifferences(const Picture &picture, const MatrixEntry &matrix, Differences &out)
 {
-    if (picture.project.rules.empty())
+    if (picture.ruleSet.empty())
         return;
     const std::vector<ReportedRule> reported = reportedRules(matrix);
     std::vector<MemberSets> reportedSet;
@@ -145,6 +153,8 @@ void ruleDifferences(const Picture &picture, const MatrixEntry &matrix, Differen
         reportedOpen[j] = !contains(picture.ruleSet, reported[j].members);
 
     for (const transfer::ProjectRule &rule : picture.project.rules) {
+        if (!isComplete(rule))
+            continue;
         const MemberSets members { rule.src, rule.dst };
         if (contains(reportedSet, members))
             continue;
@@ -293,8 +303,10 @@ void load(Picture &picture)
 {
     picture.project = transfer::readProjectPicture();
     picture.ruleSet.clear();
-    for (const transfer::ProjectRule &rule : picture.project.rules)
-        picture.ruleSet.push_back({ rule.src, rule.dst });
+    for (const transfer::ProjectRule &rule : picture.project.rules) {
+        if (isComplete(rule))
+            picture.ruleSet.push_back({ rule.src, rule.dst });
+    }
     std::sort(picture.ruleSet.begin(), picture.ruleSet.end());
     picture.ruleSet.erase(std::unique(picture.ruleSet.begin(), picture.ruleSet.end()), picture.ruleSet.end());
     picture.programmed.clear();

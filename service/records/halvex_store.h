@@ -50,9 +50,17 @@ HALVEX_API int MatrixDbInitial();
 // project's objects and connections first. Returns 0.
 HALVEX_API int MatrixDbReload(unsigned int id);
 // Inserts the project row, then creates the project database with its six fixed
-// tables (keeping a file that exists, and its tables). 0; -1, -2 (no database
-// is created); -3 (the row is in, the database could not be completed).
+// tables (keeping a file that exists, and its tables), all or nothing. 0; -1,
+// -2 (no database is created); -3 (the database could not be completed: the
+// row is taken out again, and a file the call created is removed).
 HALVEX_API int MatrixDbSystemAdd(unsigned int id, QString name);
+// Checks the project file of id before it is loaded, without creating or
+// changing it: it must exist, pass SQLite's "PRAGMA quick_check" and hold the
+// six fixed tables. 0 when it does; -1 when there is no such file; -2 when it
+// cannot be read as a database, the check reports damage or a fixed table is
+// missing. Call it before MatrixDbReload: a damaged file loaded as a project
+// shows as an empty one and fails every later write.
+HALVEX_API int MatrixDbSystemCheck(unsigned int id);
 // Deletes the project row, then removes the project's database file if there
 // is one. 0; -1, -2 (nothing deleted); -3 (the row is gone, the file stayed).
 // Deleting an id that is not listed succeeds.
@@ -84,6 +92,16 @@ HALVEX_API QString MatrixDbGetLastError();
 HALVEX_API int MatrixDbMatrixAdd(unsigned int id, QString name, QString serial, unsigned int ip);
 // Deletes the matrix's row; an absent id succeeds. 0 or -1.
 HALVEX_API int MatrixDbMatrixDelete(unsigned int id);
+// Re-registers matrix id: deletes its row and inserts the row (id, name,
+// serial, ip) with the same statements as MatrixDbMatrixDelete and
+// MatrixDbMatrixAdd, inside one transaction. ip is in host order; an id with
+// no row is simply added. 0 when both took effect; -1 when either failed, and
+// then the table is exactly as it was before the call.
+HALVEX_API int MatrixDbMatrixReplace(unsigned int id, QString name, QString serial, unsigned int ip);
+// Sets the registered address of matrix id (host order) and nothing else:
+// "update matrix_list set ip=:ip where id=:id". An absent id changes nothing
+// and succeeds. 0 or -1.
+HALVEX_API int MatrixDbMatrixChangeIp(unsigned int id, unsigned int ip);
 // Id of the first row (ascending id) with exactly this serial; 0 when none; -1 on failure.
 HALVEX_API int MatrixDbMatrixGetID(QString serial);
 // Host-order address; 0 when absent; 0xFFFFFFFF on failure.

@@ -39,6 +39,23 @@ int QMatrixListDB::remove(unsigned int id)
         m_connection.execute(QStringLiteral("delete from matrix_list where id=:id"), {{idParameter, id}}));
 }
 
+// A re-registration that lost its insert after the delete went through would
+// leave the matrix unregistered while the page still shows it; either both
+// statements take effect or neither does.
+int QMatrixListDB::replace(unsigned int id, const QString &name, const QString &serial, unsigned int ip)
+{
+    return matrixResult(m_connection.transaction([&] {
+        const int removed = remove(id);
+        return removed != StoreOk ? removed : add(id, name, serial, ip);
+    }));
+}
+
+int QMatrixListDB::changeIp(unsigned int id, unsigned int ip)
+{
+    return matrixResult(m_connection.execute(QStringLiteral("update matrix_list set ip=:ip where id=:id"),
+                                             {{QStringLiteral(":ip"), ip}, {idParameter, id}}));
+}
+
 int QMatrixListDB::idOfSerial(const QString &serial)
 {
     QVariant value;
@@ -106,6 +123,18 @@ int MatrixDbMatrixDelete(unsigned int id)
 {
     QMatrixListDB *store = stores().matrixList;
     return store ? store->remove(id) : StoreOpenFailed;
+}
+
+int MatrixDbMatrixReplace(unsigned int id, QString name, QString serial, unsigned int ip)
+{
+    QMatrixListDB *store = stores().matrixList;
+    return store ? store->replace(id, name, serial, ip) : StoreOpenFailed;
+}
+
+int MatrixDbMatrixChangeIp(unsigned int id, unsigned int ip)
+{
+    QMatrixListDB *store = stores().matrixList;
+    return store ? store->changeIp(id, ip) : StoreOpenFailed;
 }
 
 int MatrixDbMatrixGetID(QString serial)

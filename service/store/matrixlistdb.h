@@ -18,6 +18,9 @@ public:
 
     int add(unsigned int id, const QString &name, const QString &serial, unsigned int ip);
     int remove(unsigned int id);
+    // The delete and the insert of a re-registration, in one transaction.
+    int replace(unsigned int id, const QString &name, const QString &serial, unsigned int ip);
+    int changeIp(unsigned int id, unsigned int ip);
     int idOfSerial(const QString &serial);
     unsigned int ip(unsigned int id);
     QString name(unsigned int id);

@@ -7,6 +7,8 @@
 #include "halvex_store.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -29,27 +31,77 @@ const char *const fixedTables[] = {
 
 // Creates (or completes) the project database with its fixed tables, on a
 // connection that lives only for this call so the new file is not held open.
+// The tables go in together: a file with only some of them would load as a
+// project that fails every statement on the others.
 bool createProjectDatabase(const QString &filePath)
 {
     // This connection is not one of the store's, so the store's reads of the
     // file must not hold it while it writes.
     endReadTransactions();
-    bool complete = true;
+    bool complete = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
         db.setDatabaseName(filePath);
         if (db.open()) {
             QSqlQuery query(db);
+            complete = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
             for (const char *statement : fixedTables)
-                complete = query.exec(QLatin1String(statement)) && complete;
+                complete = complete && query.exec(QLatin1String(statement));
+            complete = complete && query.exec(QStringLiteral("COMMIT"));
+            if (!complete)
+                query.exec(QStringLiteral("ROLLBACK"));
             query.finish();
-        } else {
-            complete = false;
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
     return complete;
+}
+
+// Removes what a failed creation left of a project file that was not there
+// before: the file SQLite made when it opened it, and its journal.
+void removeCreatedFile(const QString &filePath)
+{
+    QFile::remove(filePath + QStringLiteral("-journal"));
+    QFile::remove(filePath);
+}
+
+const char *const fixedTableNames[]
+    = { "set_list", "static_rule_list", "comm_device_list", "super_device_list", "matrix_list", "proxy_list" };
+
+// The check runs on a read-only connection of its own, which neither creates
+// a missing file nor writes a journal into a damaged one.
+int checkProjectDatabase(const QString &filePath)
+{
+    if (!QFileInfo(filePath).isFile())
+        return StoreOpenFailed;
+    const QString name = QStringLiteral("matrix_system_check_db");
+    int result = StoreStatementFailed;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(filePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            const bool sound = query.exec(QStringLiteral("PRAGMA quick_check")) && query.next()
+                && query.value(0).toString() == QLatin1String("ok");
+            query.finish();
+            int tables = 0;
+            if (sound && query.exec(QStringLiteral("select name from sqlite_master where type='table'"))) {
+                QSet<QString> present;
+                while (query.next())
+                    present.insert(query.value(0).toString());
+                for (const char *table : fixedTableNames)
+                    tables += present.contains(QLatin1String(table)) ? 1 : 0;
+            }
+            query.finish();
+            if (sound && tables == int(sizeof fixedTableNames / sizeof *fixedTableNames))
+                result = StoreOk;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
 }
 
 } // namespace
@@ -60,13 +112,28 @@ QMatrixSystemListDB::QMatrixSystemListDB()
 {
 }
 
+// The row is only committed once its database is complete, so that a project
+// that cannot be created (a full disk, a file in the way) leaves neither a
+// tile that opens nothing nor a half-made file.
 int QMatrixSystemListDB::add(unsigned int id, const QString &name)
 {
-    const int inserted = m_connection.execute(QStringLiteral("insert into matrix_system_list VALUES (:id,:name)"),
-                                              {{idParameter, id}, {nameParameter, name}});
-    if (inserted != StoreOk)
-        return inserted;
-    return createProjectDatabase(projectFilePath(id)) ? StoreOk : StoreSecondFailed;
+    const QString filePath = projectFilePath(id);
+    const bool existed = QFileInfo::exists(filePath);
+    const int result = m_connection.transaction([&] {
+        const int inserted = m_connection.execute(QStringLiteral("insert into matrix_system_list VALUES (:id,:name)"),
+                                                  {{idParameter, id}, {nameParameter, name}});
+        if (inserted != StoreOk)
+            return inserted;
+        return createProjectDatabase(filePath) ? int(StoreOk) : int(StoreSecondFailed);
+    });
+    if (result != StoreOk && !existed)
+        removeCreatedFile(filePath);
+    return result;
+}
+
+int QMatrixSystemListDB::check(unsigned int id)
+{
+    return checkProjectDatabase(projectFilePath(id));
 }
 
 int QMatrixSystemListDB::remove(unsigned int id)
@@ -121,6 +188,12 @@ int MatrixDbSystemAdd(unsigned int id, QString name)
 {
     QMatrixSystemListDB *store = stores().systemList;
     return store ? store->add(id, name) : StoreOpenFailed;
+}
+
+int MatrixDbSystemCheck(unsigned int id)
+{
+    QMatrixSystemListDB *store = stores().systemList;
+    return store ? store->check(id) : StoreOpenFailed;
 }
 
 int MatrixDbSystemDelete(unsigned int id)

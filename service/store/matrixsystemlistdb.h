@@ -17,6 +17,7 @@ public:
 
     int add(unsigned int id, const QString &name);
     int remove(unsigned int id);
+    int check(unsigned int id);
     int changeName(unsigned int id, const QString &name);
     QString name(unsigned int id);
     int count();

@@ -115,6 +115,7 @@ StoreConnection::~StoreConnection()
     m_begin.reset();
     m_commit.reset();
     m_rollback.reset();
+    m_beginWrite.reset();
     m_statements.clear();
     m_db.close();
     m_db = QSqlDatabase();
@@ -151,6 +152,28 @@ bool StoreConnection::control(std::unique_ptr<QSqlQuery> &query, const char *sql
     const bool done = query->exec();
     query->finish();
     return done;
+}
+
+int StoreConnection::beginWrite()
+{
+    endReadTransactions();
+    if (!ensureOpen())
+        return StoreOpenFailed;
+    // IMMEDIATE takes the write lock now, so that nothing another process
+    // writes can come between the statements that belong together.
+    if (!m_db.isOpen() || !control(m_beginWrite, "BEGIN IMMEDIATE")) {
+        m_lastError = m_db.lastError().text();
+        return StoreStatementFailed;
+    }
+    return StoreOk;
+}
+
+int StoreConnection::endWrite(int result)
+{
+    if (result == StoreOk && control(m_commit, "COMMIT"))
+        return StoreOk;
+    control(m_rollback, "ROLLBACK");
+    return result == StoreOk ? int(StoreStatementFailed) : result;
 }
 
 void StoreConnection::endReadTransaction()

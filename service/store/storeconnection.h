@@ -82,6 +82,13 @@ public:
     template <typename PerRow>
     int rows(const QString &sql, int max, PerRow &&perRow, Bindings bindings = {});
 
+    // Runs body() inside one write transaction of this connection: the writes
+    // it makes take effect together when it returns StoreOk and the commit
+    // succeeds, and none of them take effect otherwise. Returns body's result,
+    // -1 or -2 when the transaction could not begin, -2 when the commit failed.
+    template <typename Body>
+    int transaction(Body &&body);
+
     // The last error the driver reported on this connection's statements.
     QString lastError() const { return m_lastError; }
 
@@ -112,6 +119,11 @@ private:
     // Makes sure a read about to run is inside a read transaction when reads
     // may be grouped, and outside any when they may not.
     void prepareRead();
+    // Opens a write transaction (ending every read transaction first): 0, -1, -2.
+    int beginWrite();
+    // Commits the write transaction when result is StoreOk and rolls it back
+    // otherwise; returns result, or -2 when the commit failed.
+    int endWrite(int result);
     // Runs one of the transaction statements, prepared once per connection.
     bool control(std::unique_ptr<QSqlQuery> &query, const char *sql);
 
@@ -125,6 +137,7 @@ private:
     std::unique_ptr<QSqlQuery> m_begin;
     std::unique_ptr<QSqlQuery> m_commit;
     std::unique_ptr<QSqlQuery> m_rollback;
+    std::unique_ptr<QSqlQuery> m_beginWrite;
 };
 
 // Ends the read transaction of every store connection of the process. Every
@@ -133,6 +146,15 @@ private:
 void endReadTransactions();
 // How many store connections hold a read transaction open.
 int openReadTransactions();
+
+template <typename Body>
+int StoreConnection::transaction(Body &&body)
+{
+    const int begun = beginWrite();
+    if (begun != StoreOk)
+        return begun;
+    return endWrite(body());
+}
 
 template <typename PerRow>
 int StoreConnection::rows(const QString &sql, int max, PerRow &&perRow, Bindings bindings)

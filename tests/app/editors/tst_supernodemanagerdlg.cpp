@@ -1,4 +1,5 @@
 #include "editortestsupport.h"
+#include "../confirmanswer.h"
 
 #include "qsupernodemanagerdlg.h"
 
@@ -235,7 +236,11 @@ void TestSuperNodeManagerDlg::deleteButton()
     MatrixDbSuperDevAdd(0xFFFFFE08, QStringLiteral("C"), SUPER_DEVICE_TYPE_WIRED);
     openPage();
     QSignalSpy deleted(m_page.get(), &QSuperNodeManagerDlg::deleteSuperNode);
-    clickRowButton(m_table, 1);
+    {
+        ConfirmTest::Answer yes(ConfirmTest::Choice::GoOn);
+        clickRowButton(m_table, 1);
+        QCOMPARE(yes.asked(), 1);
+    }
     QCOMPARE(deleted.count(), 1);
     QCOMPARE(deleted.at(0).at(0).toUInt(), 0xFFFFFE07u);
     QCOMPARE(columnTexts(m_table, 0), (QStringList{QStringLiteral("6"), QStringLiteral("8")}));

@@ -1,4 +1,5 @@
 #include "editortestsupport.h"
+#include "../confirmanswer.h"
 
 #include "qzonemanagerdlg.h"
 #include "statusline.h"
@@ -257,11 +258,22 @@ void TestZoneManagerDlg::deleteButtonRemovesZone()
     showPage(m_page.get());
     m_table = m_page->findChild<QTableWidget *>(QStringLiteral("m_tableZoneWidget"));
 
-    clickRowButton(m_table, 1);
+    // A zone that still has nodes is deleted with them, once the user agrees;
+    // a zone without nodes goes at once.
+    {
+        ConfirmTest::Answer yes(ConfirmTest::Choice::GoOn);
+        clickRowButton(m_table, 1);
+        QCOMPARE(yes.asked(), 1);
+    }
     QCOMPARE(columnTexts(m_table, 0), (QStringList{QStringLiteral("1"), QStringLiteral("5")}));
     QVERIFY(MatrixDbProxyGetName(3).isEmpty());
-    // The zone's common nodes stay.
-    QCOMPARE(MatrixDbCommDevGetNameByID(0x0301), QStringLiteral("Desk"));
+    QVERIFY(MatrixDbCommDevGetNameByID(0x0301).isEmpty());
+    {
+        ConfirmTest::Answer unasked(ConfirmTest::Choice::Cancel);
+        clickRowButton(m_table, 1);
+        QCOMPARE(unasked.asked(), 0);
+    }
+    QCOMPARE(columnTexts(m_table, 0), (QStringList{QStringLiteral("1")}));
 }
 
 QTEST_MAIN(TestZoneManagerDlg)

@@ -157,16 +157,20 @@ void tst_QStaticRuleManagerDlg::ruleText_data()
     QTest::addColumn<QList<uint>>("sources");
     QTest::addColumn<QList<uint>>("destinations");
     QTest::addColumn<QString>("text");
+    // What the row says is missing; empty for a complete rule.
+    QTest::addColumn<QString>("missing");
 
-    QTest::newRow("empty") << QList<uint> {} << QList<uint> {} << QStringLiteral("=> ");
+    QTest::newRow("empty") << QList<uint> {} << QList<uint> {} << QStringLiteral("=> ")
+                           << QStringLiteral("没有源和目标");
     QTest::newRow("sources sorted by the store")
-        << QList<uint> { 0x10, 0x2 } << QList<uint> {} << QStringLiteral("00000002 00000010 => ");
+        << QList<uint> { 0x10, 0x2 } << QList<uint> {} << QStringLiteral("00000002 00000010 => ")
+        << QStringLiteral("没有目标");
     QTest::newRow("both sides") << QList<uint> { 0x0302, 0x0301 } << QList<uint> { 0x0401 }
-                                << QStringLiteral("00000301 00000302 => 00000401 ");
+                                << QStringLiteral("00000301 00000302 => 00000401 ") << QString();
     QTest::newRow("destinations only") << QList<uint> {} << QList<uint> { 0xABCDEF01, 0x0501 }
-                                       << QStringLiteral("=> 00000501 ABCDEF01 ");
-    QTest::newRow("same node both sides")
-        << QList<uint> { 0xFFFFFFFF } << QList<uint> { 0xFFFFFFFF } << QStringLiteral("FFFFFFFF => FFFFFFFF ");
+                                       << QStringLiteral("=> 00000501 ABCDEF01 ") << QStringLiteral("没有源");
+    QTest::newRow("same node both sides") << QList<uint> { 0xFFFFFFFF } << QList<uint> { 0xFFFFFFFF }
+                                          << QStringLiteral("FFFFFFFF => FFFFFFFF ") << QString();
 }
 
 void tst_QStaticRuleManagerDlg::ruleText()
@@ -174,6 +178,7 @@ void tst_QStaticRuleManagerDlg::ruleText()
     QFETCH(QList<uint>, sources);
     QFETCH(QList<uint>, destinations);
     QFETCH(QString, text);
+    QFETCH(QString, missing);
 
     QCOMPARE(MatrixDbStaticRuleListAdd(4), 0);
     for (uint node : sources)
@@ -184,6 +189,14 @@ void tst_QStaticRuleManagerDlg::ruleText()
     QCOMPARE(QStaticRuleManagerDlg::ruleText(4), text);
     m_page->refreshList();
     QCOMPARE(columnTexts(table(), 1), QStringList { text });
+    // An incomplete rule is marked in its row (the text stays as it is); a
+    // complete one is not.
+    for (int column = 0; column < 2; ++column) {
+        const QString tip = table()->item(0, column)->toolTip();
+        QCOMPARE(tip.contains(missing), true);
+        QCOMPARE(tip.isEmpty(), missing.isEmpty());
+    }
+    QCOMPARE(table()->item(0, 1)->icon().isNull(), missing.isEmpty());
 }
 
 void tst_QStaticRuleManagerDlg::refreshShowsMemberChangesMadeElsewhere()

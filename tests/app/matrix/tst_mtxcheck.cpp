@@ -3,6 +3,7 @@
 
 #include "mtxnotation.h"
 #include "mtxtestsupport.h"
+#include "../confirmanswer.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
@@ -222,6 +223,12 @@ void TestMtxCheck::staticRules_data()
     QTest::newRow("one rule reported twice") << "1:10>20; 2:30>40" << "1:10>20; 2:10>20; 3:30>40" << 2;
     QTest::newRow("rule twice, another missing") << "1:10>20; 2:30>40" << "1:10>20; 2:10>20" << 1;
     QTest::newRow("in order, one skipped") << "1:10>20; 2:30>40; 3:50>60" << "1:10>20; 2:50>60" << 1;
+    // A rule without sources or destinations is never sent, so it cannot be compared.
+    QTest::newRow("rule without destinations") << "1:10>" << "" << 2;
+    QTest::newRow("rule without sources") << "1:>20" << "" << 2;
+    QTest::newRow("rule without members, matrix with rules") << "1:>" << "1:10>20" << 2;
+    QTest::newRow("empty rule beside a complete one") << "1:10>20; 2:>; 3:30>" << "1:10>20" << 2;
+    QTest::newRow("complete rule still missing") << "1:10>20; 2:>" << "" << 1;
 }
 // clang-format on
 
@@ -432,7 +439,11 @@ void TestMtxCheck::tileLifecycle()
     QTRY_VERIFY(page.findChildren<QMtxNewWidget *>().isEmpty());
     QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 2, 2 }));
 
-    QTest::mouseClick(iconAt(page, 0, 6)->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
+    {
+        ConfirmTest::Answer yes(ConfirmTest::Choice::GoOn);
+        QTest::mouseClick(iconAt(page, 0, 6)->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
+        QCOMPARE(yes.asked(), 1);
+    }
     QCOMPARE(tableOf(page)->rowCount(), 0);
     QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("SN9")), 0);
     QTRY_VERIFY(page.findChildren<QMtxDbListStatusIcon *>().isEmpty());

@@ -4,6 +4,7 @@
 
 #include "mtxnotation.h"
 #include "mtxtestsupport.h"
+#include "../confirmanswer.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxdiffdlg.h"
 #include "qmtxmanagerdlg.h"
@@ -167,8 +168,10 @@ void TestMtxDetails::openedFromTheOperationCell()
     QCOMPARE(page.detailsDialog()->serial(), kSerial);
     QCOMPARE(page.findChildren<QMtxDiffDlg *>().size(), 1);
 
-    // The delete icon beside the entry still deletes.
+    // The delete icon beside the entry still deletes, once the user agrees.
+    ConfirmTest::Answer yes(ConfirmTest::Choice::GoOn);
     QTest::mouseClick(second->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
+    QCOMPARE(yes.asked(), 1);
     QCOMPARE(table->rowCount(), 1);
 }
 

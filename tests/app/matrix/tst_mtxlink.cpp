@@ -7,6 +7,7 @@
 #include "mtxnotation.h"
 #include "statusline.h"
 #include "mtxtestsupport.h"
+#include "../confirmanswer.h"
 #include "qmatrixsim.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
@@ -429,7 +430,11 @@ void TestMtxLink::tilesForSimulatedMatrices()
     QCOMPARE(sortedTileSerials(page), QStringList({ QStringLiteral("SIM0001") }));
     QCOMPARE(statesOf(page, 1), QList<int>({ 2, 2, 2, 2 }));
 
-    clickIcon(page, 6);
+    {
+        ConfirmTest::Answer yes(ConfirmTest::Choice::GoOn);
+        clickIcon(page, 6);
+        QCOMPARE(yes.asked(), 1);
+    }
     QCOMPARE(sortedTileSerials(page), QStringList({ QStringLiteral("SIM0001"), QStringLiteral("SIM0002") }));
 }
 

@@ -1,4 +1,5 @@
 #include "shelltestsupport.h"
+#include "../confirmanswer.h"
 
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemdlg.h"
@@ -64,6 +65,14 @@ void press(QPushButton *button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// Presses a tile's delete button and agrees to the question it asks.
+void pressDelete(QPushButton *button)
+{
+    ConfirmTest::Answer yes(ConfirmTest::Choice::GoOn);
+    press(button);
+    QCOMPARE(yes.asked(), 1);
+}
+
 // Presses the add button and, in the new-project dialog it opens, types name
 // and presses "增加"; returns the id the dialog was opened with, or -1 when
 // no dialog appeared.
@@ -123,6 +132,11 @@ private slots:
     void leavingAddDialogAddsNothing();
     void closeButtonReturnsMinusOne();
     void openReturnsTileId();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
+    void addThatCannotBeStoredLeavesNothing();
+    void damagedProjectIsNotOpened_data();
+    void damagedProjectIsNotOpened();
 
 private:
     shelltest::Fixture m_fixture;
@@ -220,7 +234,7 @@ void TestMatrixSystemDlg::deleteMovesLaterTilesBack()
     QVERIFY(m_fixture.listProjects({ 1, 2, 3, 4, 5 }));
     QMatrixSystemDlg dialog;
     QPointer<QMatrixSystemItem> middle = tileFor(dialog, 2);
-    press(button(middle, "m_btnDelete"));
+    pressDelete(button(middle, "m_btnDelete"));
     QCOMPARE(tilePlaces(dialog),
              (QStringList { QStringLiteral("1@0,0"), QStringLiteral("3@0,1"), QStringLiteral("4@0,2"),
                             QStringLiteral("5@1,0") }));
@@ -241,7 +255,7 @@ void TestMatrixSystemDlg::deleteRemovesProjectAndFile()
     const QString file = m_fixture.path(QStringLiteral("matrix_system_1.db"));
     QVERIFY(QFile::exists(file));
     QMatrixSystemDlg dialog;
-    press(button(tileFor(dialog, 1), "m_btnDelete"));
+    pressDelete(button(tileFor(dialog, 1), "m_btnDelete"));
     QVERIFY(!QFile::exists(file));
     QCOMPARE(storedProjects(), QStringList { QStringLiteral("2:b") });
     // A delete for an id no tile shows changes nothing.
@@ -326,7 +340,7 @@ void TestMatrixSystemDlg::openReturnsTileId()
 {
     QVERIFY(m_fixture.listProjects({ 1, 2, 3 }));
     QMatrixSystemDlg dialog;
-    press(button(tileFor(dialog, 1), "m_btnDelete"));
+    pressDelete(button(tileFor(dialog, 1), "m_btnDelete"));
     QCOMPARE(addThroughDialog(dialog, QStringLiteral("new one")), 1);
     QSignalSpy opened(tileFor(dialog, 3), &QMatrixSystemItem::openItemSignal);
     QTimer::singleShot(0, &dialog, [&dialog]() { press(button(tileFor(dialog, 3), "m_btnOpen")); });
@@ -335,6 +349,86 @@ void TestMatrixSystemDlg::openReturnsTileId()
     QCOMPARE(opened.count(), 1);
     QCOMPARE(opened.at(0).at(1).toString(), QStringLiteral("p3"));
     QVERIFY(!dialog.isVisible());
+}
+
+void TestMatrixSystemDlg::deleteAsksFirst_data()
+{
+    QTest::addColumn<bool>("agree");
+    QTest::newRow("删除") << true;
+    QTest::newRow("取消") << false;
+}
+
+void TestMatrixSystemDlg::deleteAsksFirst()
+{
+    QFETCH(bool, agree);
+    QVERIFY(MatrixDbSystemAdd(6, QStringLiteral("Plant B")) == 0);
+    const QString file = m_fixture.path(QStringLiteral("matrix_system_6.db"));
+    QMatrixSystemDlg dialog;
+
+    ConfirmTest::Answer answer(agree ? ConfirmTest::Choice::GoOn : ConfirmTest::Choice::Cancel);
+    press(button(tileFor(dialog, 6), "m_btnDelete"));
+
+    QCOMPARE(answer.asked(), 1);
+    QVERIFY(answer.cancelWasDefault());
+    // It names the project and says that its file goes.
+    QVERIFY(answer.text().contains(QStringLiteral("“Plant B”")));
+    QVERIFY(answer.text().contains(QStringLiteral("matrix_system_6.db")));
+    QCOMPARE(QFile::exists(file), !agree);
+    QCOMPARE(MatrixDbSystemGetName(6), agree ? QString() : QStringLiteral("Plant B"));
+    QCOMPARE(tilePlaces(dialog), agree ? QStringList() : QStringList { QStringLiteral("6@0,0") });
+}
+
+void TestMatrixSystemDlg::addThatCannotBeStoredLeavesNothing()
+{
+    // SQLite cannot write beside the new file: the project cannot be made.
+    QVERIFY(QDir().mkpath(m_fixture.path(QStringLiteral("matrix_system_1.db-journal"))));
+    QMatrixSystemDlg dialog;
+    ConfirmTest::Notice notice;
+    QCOMPARE(addThroughDialog(dialog, QStringLiteral("full disk")), 1);
+    QCOMPARE(notice.shown(), 1);
+    QVERIFY(notice.text().contains(QStringLiteral("“full disk”")));
+    QVERIFY(tilePlaces(dialog).isEmpty());
+    QCOMPARE(MatrixDbSystemGetNum(), 0);
+    QVERIFY(!QFile::exists(m_fixture.path(QStringLiteral("matrix_system_1.db"))));
+}
+
+void TestMatrixSystemDlg::damagedProjectIsNotOpened_data()
+{
+    QTest::addColumn<qint64>("keptBytes"); // -1: the file stays whole
+    QTest::newRow("sound") << qint64(-1);
+    QTest::newRow("truncated to its header") << qint64(50);
+    QTest::newRow("truncated after one page") << qint64(4096);
+}
+
+void TestMatrixSystemDlg::damagedProjectIsNotOpened()
+{
+    QFETCH(qint64, keptBytes);
+    QVERIFY(MatrixDbSystemAdd(2, QStringLiteral("Yard")) == 0);
+    const QString file = m_fixture.path(QStringLiteral("matrix_system_2.db"));
+    if (keptBytes >= 0)
+        QVERIFY(QFile(file).resize(keptBytes));
+    QMatrixSystemDlg dialog;
+    ConfirmTest::Notice notice;
+    QTimer::singleShot(0, &dialog, [&dialog]() { press(button(tileFor(dialog, 2), "m_btnOpen")); });
+    // A refused open leaves the dialog up; once the notice is read, leave it
+    // the user's way.
+    QTimer leave;
+    leave.setInterval(5);
+    connect(&leave, &QTimer::timeout, &dialog, [&]() {
+        if (notice.shown() && dialog.isVisible())
+            dialog.on_closeSignal();
+    });
+    leave.start();
+    dialog.exec();
+
+    const bool damaged = keptBytes >= 0;
+    QCOMPARE(notice.shown(), damaged ? 1 : 0);
+    QCOMPARE(dialog.selectedSystemId(), damaged ? -1 : 2);
+    if (damaged) {
+        QVERIFY(notice.text().contains(QStringLiteral("“Yard”")));
+        QVERIFY(notice.text().contains(QStringLiteral("matrix_system_2.db")));
+        QCOMPARE(QFileInfo(file).size(), keptBytes);
+    }
 }
 
 QTEST_MAIN(TestMatrixSystemDlg)

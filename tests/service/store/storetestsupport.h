@@ -70,6 +70,18 @@ inline bool hasTable(const QString &file, const QString &table)
     return tablesIn(file).contains(table);
 }
 
+// Makes file a database SQLite may only read: a write version above 2 in its
+// header (byte 18) tells SQLite to open it read-only. Unlike the file's
+// mode bits, this holds for a test running as root too.
+inline bool markReadOnly(const QString &file)
+{
+    QFile db(file);
+    if (!db.open(QIODevice::ReadWrite) || !db.seek(18))
+        return false;
+    const char version = 3;
+    return db.write(&version, 1) == 1;
+}
+
 // True when a connection of its own can take the file's exclusive lock at
 // once: no other connection holds a shared lock or a transaction on it.
 inline bool exclusiveLockFree(const QString &file)

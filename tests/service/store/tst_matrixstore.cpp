@@ -19,6 +19,9 @@ private slots:
     void idOfSerial();
     void deleteAbsentIdSucceeds();
     void reRegisterKeepsOneRowPerSerial();
+    void replaceIsAllOrNothing_data();
+    void replaceIsAllOrNothing();
+    void changeIpTouchesOnlyTheAddress();
 
 private:
     Fixture m_fixture;
@@ -112,6 +115,60 @@ void tst_MatrixStore::reRegisterKeepsOneRowPerSerial()
     QCOMPARE(MatrixDbMatrixGetNum(), 1);
     QCOMPARE(MatrixDbMatrixGetName(3), QStringLiteral("new"));
     QCOMPARE(MatrixDbMatrixGetIp(3), 2u);
+}
+
+void tst_MatrixStore::replaceIsAllOrNothing_data()
+{
+    QTest::addColumn<QStringList>("sabotage"); // run on the file before the replace
+    QTest::addColumn<bool>("readOnly");        // reopen the file as one SQLite may only read
+    QTest::addColumn<int>("result");
+    QTest::newRow("sound store") << QStringList() << false << 0;
+    QTest::newRow("insert refused after the delete")
+        << QStringList { QStringLiteral("create trigger full before insert on matrix_list "
+                                        "begin select raise(abort, 'database or disk is full'); end") }
+        << false << -1;
+    QTest::newRow("delete refused")
+        << QStringList { QStringLiteral("create trigger full before delete on matrix_list "
+                                        "begin select raise(abort, 'database or disk is full'); end") }
+        << false << -1;
+    QTest::newRow("read-only file") << QStringList() << true << -1;
+}
+
+void tst_MatrixStore::replaceIsAllOrNothing()
+{
+    QFETCH(QStringList, sabotage);
+    QFETCH(bool, readOnly);
+    QFETCH(int, result);
+    QCOMPARE(MatrixDbMatrixAdd(3, QStringLiteral("old"), QStringLiteral("SN7"), 1), 0);
+    QCOMPARE(MatrixDbMatrixAdd(4, QStringLiteral("other"), QStringLiteral("SN8"), 9), 0);
+    if (!sabotage.isEmpty())
+        QVERIFY(storetest::runSql(m_fixture.projectFile(), sabotage));
+    if (readOnly) {
+        QVERIFY(storetest::markReadOnly(m_fixture.projectFile()));
+        QCOMPARE(MatrixDbReload(1), 0);
+    }
+
+    QCOMPARE(MatrixDbMatrixReplace(3, QStringLiteral("new"), QStringLiteral("SN7"), 2), result);
+
+    const bool replaced = result == 0;
+    QCOMPARE(MatrixDbMatrixGetNum(), 2);
+    QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("SN7")), 3);
+    QCOMPARE(MatrixDbMatrixGetName(3), replaced ? QStringLiteral("new") : QStringLiteral("old"));
+    QCOMPARE(MatrixDbMatrixGetIp(3), replaced ? 2u : 1u);
+    QCOMPARE(MatrixDbMatrixGetName(4), QStringLiteral("other"));
+    // The connection is usable afterwards: no transaction was left open.
+    QCOMPARE(MatrixDbMatrixChangeIp(4, 10), readOnly ? -1 : 0);
+}
+
+void tst_MatrixStore::changeIpTouchesOnlyTheAddress()
+{
+    QCOMPARE(MatrixDbMatrixAdd(3, QStringLiteral("M3"), QStringLiteral("SN7"), 1), 0);
+    QCOMPARE(MatrixDbMatrixChangeIp(3, 3232235786u), 0);
+    QCOMPARE(MatrixDbMatrixGetIp(3), 3232235786u);
+    QCOMPARE(MatrixDbMatrixGetName(3), QStringLiteral("M3"));
+    QCOMPARE(MatrixDbMatrixGetSerial(3), QStringLiteral("SN7"));
+    QCOMPARE(MatrixDbMatrixChangeIp(5, 7), 0);
+    QCOMPARE(MatrixDbMatrixGetNum(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_MatrixStore)

@@ -38,6 +38,9 @@ private slots:
     void deleteUnlistedId();
     void addKeepsAnExistingProjectFile();
     void projectFileThatCannotBeWritten();
+    void failedCreationLeavesNeitherRowNorFile();
+    void checkBeforeLoading_data();
+    void checkBeforeLoading();
     void listWithoutItsTable();
     void unopenableDirectory();
     void connectionsAfterReload_data();
@@ -156,14 +159,85 @@ void tst_ProjectStore::addKeepsAnExistingProjectFile()
 
 void tst_ProjectStore::projectFileThatCannotBeWritten()
 {
-    // A directory where the project file belongs: the row goes in, the
-    // database cannot be made, and neither step is reported as success.
+    // A directory where the project file belongs: the database cannot be
+    // made, so the row does not stay either, and what was there is left.
     QVERIFY(m_fixture.startEmpty());
     QVERIFY(QDir().mkpath(m_fixture.projectFile(3)));
     QCOMPARE(MatrixDbSystemAdd(3, QStringLiteral("c")), -3);
-    QCOMPARE(MatrixDbSystemGetName(3), QStringLiteral("c"));
-    QCOMPARE(MatrixDbSystemDelete(3), -3);
     QCOMPARE(MatrixDbSystemGetName(3), QString());
+    QCOMPARE(MatrixDbSystemGetNum(), 0);
+    QVERIFY(QFileInfo(m_fixture.projectFile(3)).isDir());
+    QCOMPARE(MatrixDbSystemDelete(3), -3);
+}
+
+void tst_ProjectStore::failedCreationLeavesNeitherRowNorFile()
+{
+    // SQLite cannot write its journal beside the new file: the file is
+    // opened (and so made) but no table can be created in it.
+    QVERIFY(m_fixture.startEmpty());
+    QVERIFY(QDir().mkpath(m_fixture.projectFile(4) + QStringLiteral("-journal")));
+    QCOMPARE(MatrixDbSystemAdd(4, QStringLiteral("d")), -3);
+    QCOMPARE(MatrixDbSystemGetNum(), 0);
+    QVERIFY(!QFile::exists(m_fixture.projectFile(4)));
+    // Once the way is clear, the same id goes in whole.
+    QVERIFY(QDir().rmdir(m_fixture.projectFile(4) + QStringLiteral("-journal")));
+    QCOMPARE(MatrixDbSystemAdd(4, QStringLiteral("d")), 0);
+    QCOMPARE(MatrixDbSystemGetName(4), QStringLiteral("d"));
+    QCOMPARE(storetest::tablesIn(m_fixture.projectFile(4)).size(), fixedTables.size());
+}
+
+void tst_ProjectStore::checkBeforeLoading_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("result");
+    QTest::newRow("sound") << "" << 0;
+    QTest::newRow("missing") << "remove" << -1;
+    QTest::newRow("cut inside the header") << "truncate:60" << -2;
+    QTest::newRow("cut after the first page") << "truncate:4096" << -2;
+    QTest::newRow("cut in half") << "truncate:half" << -2;
+    QTest::newRow("emptied") << "truncate:0" << -2;
+    QTest::newRow("not a database") << "text" << -2;
+    QTest::newRow("a fixed table missing") << "drop" << -2;
+}
+
+void tst_ProjectStore::checkBeforeLoading()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, result);
+    QVERIFY(m_fixture.startEmpty());
+    QCOMPARE(MatrixDbSystemAdd(5, QStringLiteral("e")), 0);
+    // Enough rows that the file spans several pages.
+    QStringList rows { QStringLiteral("BEGIN") };
+    for (int i = 1; i <= 400; ++i)
+        rows << QStringLiteral("insert into comm_device_list values (%1, '%2')").arg(i).arg(QString(60, QLatin1Char('n')));
+    rows << QStringLiteral("COMMIT");
+    QVERIFY(storetest::runSql(m_fixture.projectFile(5), rows));
+    const QString file = m_fixture.projectFile(5);
+    QFile f(file);
+    if (damage == QLatin1String("remove")) {
+        QVERIFY(f.remove());
+    } else if (damage.startsWith(QLatin1String("truncate:"))) {
+        const QString size = damage.mid(9);
+        QVERIFY(f.resize(size == QLatin1String("half") ? f.size() / 2 : size.toLongLong()));
+    } else if (damage == QLatin1String("text")) {
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(8192, 'x'));
+        f.close();
+    } else if (damage == QLatin1String("drop")) {
+        QVERIFY(storetest::runSql(file, { QStringLiteral("drop table matrix_list") }));
+    }
+    const QByteArray before = QFile::exists(file) ? (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray()) : QByteArray();
+    f.close();
+
+    QCOMPARE(MatrixDbSystemCheck(5), result);
+
+    // The check neither makes a missing file nor touches a damaged one.
+    QCOMPARE(QFile::exists(file), damage != QLatin1String("remove"));
+    if (QFile::exists(file)) {
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+    QVERIFY(!QFile::exists(file + QStringLiteral("-journal")));
 }
 
 void tst_ProjectStore::listWithoutItsTable()

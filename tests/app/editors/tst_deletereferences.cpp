@@ -1,0 +1,267 @@
+// Deleting a zone, a common node, a super node or a set that the project
+// still uses: the page asks first, lists where the object is used, and on
+// "删除并移除" takes it out of every one of those places; on "取消" nothing
+// in the store changes.
+
+#include "editortestsupport.h"
+#include "../confirmanswer.h"
+#include "qcommonnodemanagerdlg.h"
+#include "qsetmanagerdlg.h"
+#include "qsupernodemanagerdlg.h"
+#include "qzonemanagerdlg.h"
+#include "listeditorkit.h"
+#include "references.h"
+
+#include "halvex_store.h"
+
+#include <QSqlRecord>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace EditorTest;
+using ConfirmTest::Answer;
+using ConfirmTest::Choice;
+
+namespace {
+
+constexpr uint Desk = 0x0301;  // zone 3, used everywhere
+constexpr uint Door = 0x0302;  // zone 3, used by rule 1 only
+constexpr uint Spare = 0x0401; // zone 4, used nowhere
+constexpr uint Console6 = 0xFFFFFE06;
+constexpr uint Console7 = 0xFFFFFE07;
+
+// Zone 3 holds Desk and Door; zone 4 holds Spare; zone 5 is empty. Rule 1 goes from Desk to
+// Door; key 2 (index 1) of "调度台6" holds Desk and set 1; key 1 of "调度台7"
+// holds super node 6; set 1 holds Desk and super node 6; set 2 holds set 1.
+void buildProject()
+{
+    MatrixDbProxyAdd(3, QStringLiteral("Hall"));
+    MatrixDbProxyAdd(4, QStringLiteral("Yard"));
+    MatrixDbProxyAdd(5, QStringLiteral("Lobby"));
+    MatrixDbCommDevAdd(Desk, QStringLiteral("Desk"));
+    MatrixDbCommDevAdd(Door, QStringLiteral("Door"));
+    MatrixDbCommDevAdd(Spare, QStringLiteral("Spare"));
+    MatrixDbStaticRuleListAdd(1);
+    MatrixDbStaticRuleAddSrc(1, Desk);
+    MatrixDbStaticRuleAddDst(1, Door);
+    MatrixDbSuperDevAdd(Console6, QStringLiteral("调度台6"), SUPER_DEVICE_TYPE_WIRED);
+    MatrixDbSuperDevKeyAdd(Console6, 1, QStringLiteral("K2"));
+    MatrixDbSuperDevKeyContentAdd(Console6, 1, Desk, KEY_CONTENT_TYPE_COMM_DEVICE);
+    MatrixDbSuperDevKeyContentAdd(Console6, 1, 1, KEY_CONTENT_TYPE_SET);
+    MatrixDbSuperDevAdd(Console7, QStringLiteral("调度台7"), SUPER_DEVICE_TYPE_WIRED);
+    MatrixDbSuperDevKeyAdd(Console7, 0, QStringLiteral("K1"));
+    MatrixDbSuperDevKeyContentAdd(Console7, 0, Console6, KEY_CONTENT_TYPE_SUPER_DEVICE);
+    MatrixDbSetAdd(1, QStringLiteral("S1"));
+    MatrixDbSetContentAdd(1, Desk, SET_TYPE_COMM_DEVICE);
+    MatrixDbSetContentAdd(1, Console6, SET_TYPE_SUPER_DEVICE);
+    MatrixDbSetAdd(2, QStringLiteral("S2"));
+    MatrixDbSetContentAdd(2, 1, SET_TYPE_SET);
+}
+
+// Every row of every table of the project file, so that "nothing changed"
+// can be compared whole.
+QStringList storeContents(const QString &path)
+{
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("contents"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery tables(db);
+            tables.exec(QStringLiteral("select name from sqlite_master where type='table' order by name"));
+            while (tables.next()) {
+                const QString table = tables.value(0).toString();
+                QSqlQuery query(db);
+                query.exec(QStringLiteral("select * from \"%1\"").arg(table));
+                rows << table;
+                while (query.next()) {
+                    QStringList values;
+                    for (int i = 0; i < query.record().count(); ++i)
+                        values << query.value(i).toString();
+                    rows << table + QLatin1Char(':') + values.join(QLatin1Char(','));
+                }
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("contents"));
+    return rows;
+}
+
+struct PageCase {
+    std::function<QWidget *()> make;
+    const char *table;
+};
+
+PageCase pageFor(const QString &page)
+{
+    if (page == QLatin1String("zone"))
+        return { [] { return new QZoneManagerDlg; }, "m_tableZoneWidget" };
+    if (page == QLatin1String("node"))
+        return { [] { return new QCommonNodeManagerDlg; }, "m_tableCommonNodeList" };
+    if (page == QLatin1String("super"))
+        return { [] { return new QSuperNodeManagerDlg; }, "m_tabelSuperNodeList" };
+    return { [] { return new QSetManagerDlg; }, "m_tableSetList" };
+}
+
+// Whether the object is still stored under its own list.
+bool stillStored(const QString &page, uint id)
+{
+    if (page == QLatin1String("zone"))
+        return !MatrixDbProxyGetName(int(id)).isEmpty();
+    if (page == QLatin1String("node"))
+        return !MatrixDbCommDevGetNameByID(id).isEmpty();
+    if (page == QLatin1String("super"))
+        return !MatrixDbSuperDevGetNameByID(id).isEmpty();
+    return !MatrixDbSetGetName(id).isEmpty();
+}
+
+uint kindOf(const QString &page)
+{
+    if (page == QLatin1String("super"))
+        return ListEditorKit::SuperNodeKind;
+    if (page == QLatin1String("set"))
+        return ListEditorKit::SetKind;
+    return ListEditorKit::CommonNodeKind;
+}
+
+} // namespace
+
+class TestDeleteReferences : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void deleteAsksAndRemovesReferences_data();
+    void deleteAsksAndRemovesReferences();
+    void longListsAreCut();
+
+private:
+    std::unique_ptr<Project> m_project;
+};
+
+void TestDeleteReferences::init()
+{
+    m_project.reset(new Project);
+    QVERIFY(m_project->isValid());
+    buildProject();
+}
+
+void TestDeleteReferences::cleanup()
+{
+    m_project.reset();
+}
+
+void TestDeleteReferences::deleteAsksAndRemovesReferences_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("rowText"); // column 0 of the row to delete
+    QTest::addColumn<uint>("id");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QStringList>("places"); // what the question lists, in order
+    QTest::addColumn<bool>("agree");
+
+    const QStringList deskPlaces = { QStringLiteral("规则1的源"), QStringLiteral("“调度台6”的按键2"),
+                                     QStringLiteral("集合1“S1”"), QStringLiteral("共 3 处") };
+    const QStringList setPlaces
+        = { QStringLiteral("“调度台6”的按键2"), QStringLiteral("集合2“S2”"), QStringLiteral("共 2 处") };
+    const QStringList superPlaces
+        = { QStringLiteral("“调度台7”的按键1"), QStringLiteral("集合1“S1”"), QStringLiteral("共 2 处") };
+    const QStringList zonePlaces = { QStringLiteral("节点00000301“Desk”"), QStringLiteral("节点00000302“Door”"),
+                                     QStringLiteral("规则1的源"),          QStringLiteral("规则1的目标"),
+                                     QStringLiteral("“调度台6”的按键2"),   QStringLiteral("集合1“S1”"),
+                                     QStringLiteral("共 6 处") };
+    for (const bool agree : { true, false }) {
+        const char *answer = agree ? "删除" : "取消";
+        QTest::addRow("used node, %s", answer) << "node" << "00000301" << Desk << true << deskPlaces << agree;
+        QTest::addRow("used set, %s", answer) << "set" << "1" << 1u << true << setPlaces << agree;
+        QTest::addRow("used super node, %s", answer)
+            << "super" << "6" << Console6 << true << superPlaces << agree;
+        QTest::addRow("unused super node, %s", answer) << "super" << "7" << Console7 << true << QStringList() << agree;
+        QTest::addRow("zone with nodes, %s", answer) << "zone" << "3" << 3u << true << zonePlaces << agree;
+    }
+    QTest::newRow("unused node goes at once") << "node" << "00000401" << Spare << false << QStringList() << true;
+    QTest::newRow("unused set goes at once") << "set" << "2" << 2u << false << QStringList() << true;
+    QTest::newRow("zone with an unused node") << "zone" << "4" << 4u << true
+                                              << QStringList { QStringLiteral("节点00000401“Spare”"),
+                                                               QStringLiteral("共 1 处") }
+                                              << true;
+    QTest::newRow("zone without nodes goes at once") << "zone" << "5" << 5u << false << QStringList() << true;
+}
+
+void TestDeleteReferences::deleteAsksAndRemovesReferences()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, rowText);
+    QFETCH(uint, id);
+    QFETCH(bool, asked);
+    QFETCH(QStringList, places);
+    QFETCH(bool, agree);
+
+    const PageCase pageCase = pageFor(page);
+    std::unique_ptr<QWidget> widget(pageCase.make());
+    showPage(widget.get());
+    auto *table = widget->findChild<QTableWidget *>(QLatin1String(pageCase.table));
+    QVERIFY(table);
+    const int row = columnTexts(table, 0).indexOf(rowText);
+    QVERIFY(row >= 0);
+    const QStringList before = storeContents(m_project->databasePath());
+
+    Answer answer(agree ? Choice::GoOn : Choice::Cancel);
+    clickRowButton(table, row);
+
+    QCOMPARE(answer.asked(), asked ? 1 : 0);
+    if (asked) {
+        QVERIFY(answer.cancelWasDefault());
+        for (const QString &place : places)
+            QVERIFY2(answer.text().contains(place), qPrintable(answer.text()));
+        // Listed in this order, nothing else.
+        const QStringList lines = answer.text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.mid(lines.size() - places.size()), places);
+    }
+    if (!agree) {
+        QCOMPARE(storeContents(m_project->databasePath()), before);
+        QVERIFY(columnTexts(table, 0).contains(rowText));
+        return;
+    }
+    QVERIFY(!stillStored(page, id));
+    QVERIFY(!columnTexts(table, 0).contains(rowText));
+    // Nothing names it any more: neither it nor, for a zone, its nodes.
+    if (page == QLatin1String("zone")) {
+        QVERIFY(References::placesOfZone(int(id)).isEmpty());
+    } else {
+        QVERIFY(References::placesOf(kindOf(page), id).isEmpty());
+    }
+    // What was not listed is untouched: Door stays in rule 1 unless its zone went.
+    QCOMPARE(MatrixDbStaticRuleGetDstNum(1), page == QLatin1String("zone") && id == 3 ? 0 : 1);
+}
+
+// Eleven rules use one node: the question shows ten of them and the count.
+void TestDeleteReferences::longListsAreCut()
+{
+    for (uint rule = 2; rule <= 12; ++rule) {
+        MatrixDbStaticRuleListAdd(rule);
+        MatrixDbStaticRuleAddDst(rule, Spare);
+    }
+    QCommonNodeManagerDlg page;
+    showPage(&page);
+    auto *table = page.findChild<QTableWidget *>(QStringLiteral("m_tableCommonNodeList"));
+    Answer answer(Choice::GoOn);
+    clickRowButton(table, columnTexts(table, 0).indexOf(QStringLiteral("00000401")));
+    QCOMPARE(answer.asked(), 1);
+    const QStringList lines = answer.text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.filter(QStringLiteral("的目标")).size(), 10);
+    QVERIFY(lines.contains(QStringLiteral("规则11的目标")));
+    QVERIFY(!lines.contains(QStringLiteral("规则12的目标")));
+    QCOMPARE(lines.last(), QStringLiteral("共 11 处"));
+    for (uint rule = 2; rule <= 12; ++rule)
+        QCOMPARE(MatrixDbStaticRuleGetDstNum(rule), 0);
+}
+
+QTEST_MAIN(TestDeleteReferences)
+#include "tst_deletereferences.moc"
