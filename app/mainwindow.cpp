@@ -107,6 +107,9 @@ void MainWindow::addFilesMenu()
 void MainWindow::setProjectId(unsigned int id)
 {
     m_filesMenu->setProjectId(id);
+    const QString name = MatrixDbSystemGetName(id);
+    setWindowTitle(name.isEmpty() ? QStringLiteral("Corvane") : QStringLiteral("Corvane - %1").arg(name));
+    m_ui->m_widgetTitle->setTitle(name);
 }
 
 MainWindow::~MainWindow() = default;

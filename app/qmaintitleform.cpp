@@ -2,6 +2,8 @@
 
 #include "ui_QMainTitleForm.h"
 
+#include <QBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 
 QMainTitleForm::QMainTitleForm(QWidget *parent)
@@ -12,6 +14,31 @@ QMainTitleForm::QMainTitleForm(QWidget *parent)
 }
 
 QMainTitleForm::~QMainTitleForm() = default;
+
+void QMainTitleForm::setTitle(const QString &text)
+{
+    if (!m_title) {
+        m_title = new QLabel(this);
+        m_title->setObjectName(QStringLiteral("m_labTitle"));
+        // The bar's own sheet gives every child its background image; the
+        // label lies on the bar instead of repeating it.
+        m_title->setStyleSheet(QStringLiteral("QLabel#m_labTitle { background: transparent; color: rgb(255, 255, 255); "
+                                              "font-size: 16px; font-weight: bold; padding-left: 12px; }"));
+        m_title->setTextFormat(Qt::PlainText);
+        auto *row = qobject_cast<QBoxLayout *>(layout());
+        // Before the spacer that pushes the three window buttons right.
+        const int spacer = row ? row->count() - 4 : 0;
+        if (row)
+            row->insertWidget(qMax(0, spacer), m_title);
+    }
+    m_title->setText(text);
+    m_title->setVisible(!text.isEmpty());
+}
+
+QString QMainTitleForm::title() const
+{
+    return m_title ? m_title->text() : QString();
+}
 
 void QMainTitleForm::mousePressEvent(QMouseEvent *event)
 {

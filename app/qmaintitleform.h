@@ -5,6 +5,8 @@
 #include <QScopedPointer>
 #include <QWidget>
 
+class QLabel;
+
 namespace Ui {
 class QMainTitleForm;
 }
@@ -19,6 +21,11 @@ class QMainTitleForm : public QWidget
 public:
     explicit QMainTitleForm(QWidget *parent = nullptr);
     ~QMainTitleForm() override;
+
+    // Shows text (the open project's name) in the bar, just left of the
+    // window buttons' spacer; empty text hides it.
+    void setTitle(const QString &text);
+    QString title() const;
 
 signals:
     void sendCloseSignal();
@@ -39,6 +46,7 @@ private slots:
 
 private:
     const QScopedPointer<Ui::QMainTitleForm> m_ui;
+    QLabel *m_title = nullptr;
     bool m_dragging = false;
     int m_lastX = 0;
     int m_lastY = 0;

@@ -31,6 +31,8 @@ QSetContentManagerDlg::~QSetContentManagerDlg() = default;
 void QSetContentManagerDlg::selectSet(uint setId)
 {
     m_setId = setId;
+    // The heading names the set being edited.
+    m_ui->label_4->setText(QStringLiteral("集合编辑：集合 %1“%2”").arg(setId).arg(MatrixDbSetGetName(setId)));
     refreshContent();
     refreshCommonNodes();
     refreshSuperNodes();

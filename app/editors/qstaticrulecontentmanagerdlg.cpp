@@ -55,6 +55,20 @@ QStaticRuleContentManagerDlg::~QStaticRuleContentManagerDlg() = default;
 void QStaticRuleContentManagerDlg::selectStaticRule(uint rule)
 {
     m_rule = rule;
+    // Rules are known to the user by their place in the list, as the tree shows them.
+    int place = 0;
+    int shown = 0;
+    ListEditorKit::forEachStored(
+        MatrixDbStaticRuleListGetNum(), MatrixDbStaticRuleListMalloc, MatrixDbStaticRuleListGetInfo,
+        [](unsigned int *rules, int) { MatrixDbStaticRuleListFree(rules); },
+        [&](unsigned int stored) {
+            ++place;
+            if (stored == rule)
+                shown = place;
+        });
+    const QString name = shown > 0 ? QStringLiteral("规则 %1 的").arg(shown) : QString();
+    m_ui->label->setText(name + QStringLiteral("源成员："));
+    m_ui->label_5->setText(name + QStringLiteral("目的成员："));
     refreshSources();
     refreshDestinations();
     refreshSourceChoices();

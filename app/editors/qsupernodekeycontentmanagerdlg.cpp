@@ -30,6 +30,12 @@ void QSuperNodeKeyContentManagerDlg::selectKey(uint superId, uint keyId)
 {
     m_superId = superId;
     m_keyId = keyId;
+    // The heading names the super node and the key being edited.
+    m_ui->label_4->setText(QStringLiteral("按键内容列表：%1（超级节点 %2）按键 %3“%4”")
+                               .arg(MatrixDbSuperDevGetNameByID(superId))
+                               .arg(superId & 0xFFu)
+                               .arg(keyId + 1)
+                               .arg(MatrixDbSuperDevKeyGetName(superId, keyId)));
     refreshCommonNodes();
     refreshContent();
     refreshSets();

@@ -10,6 +10,7 @@
 #include "halvex_store.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 
 namespace {
 constexpr int NameColumn = 1;
@@ -27,6 +28,12 @@ QSuperNodeKeyManagerdlg::QSuperNodeKeyManagerdlg(QWidget *parent)
                               {QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("操作")},
                               ListEditorKit::Editing::InPlace);
     m_ui->m_barDownload->setRange(0, 100);
+    // Names the super node whose keys are shown, once one is selected.
+    m_heading = new QLabel(this);
+    m_heading->setObjectName(QStringLiteral("m_labHeading"));
+    m_heading->setTextFormat(Qt::PlainText);
+    m_heading->hide();
+    m_ui->verticalLayout->insertWidget(0, m_heading);
 }
 
 QSuperNodeKeyManagerdlg::~QSuperNodeKeyManagerdlg()
@@ -45,6 +52,8 @@ QSuperNodeKeyManagerdlg::~QSuperNodeKeyManagerdlg()
 void QSuperNodeKeyManagerdlg::selectSuperNode(uint superId)
 {
     m_superId = superId;
+    m_heading->setText(QStringLiteral("超级节点 %1“%2”的按键").arg(superId & 0xFFu).arg(MatrixDbSuperDevGetNameByID(superId)));
+    m_heading->show();
     m_ui->m_comID->clear();
     const int count = MatrixDbSuperDevGetTypeByID(superId) == SUPER_DEVICE_TYPE_WIRELESS ? WirelessKeys : WiredKeys;
     for (int number = 1; number <= count; ++number)

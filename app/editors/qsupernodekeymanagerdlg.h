@@ -8,6 +8,8 @@
 
 class QKeyNameDownload;
 
+class QLabel;
+
 namespace Ui {
 class QSuperNodeKeyManagerdlg;
 }
@@ -42,6 +44,7 @@ private slots:
 
 private:
     std::unique_ptr<Ui::QSuperNodeKeyManagerdlg> m_ui;
+    QLabel *m_heading = nullptr;
     uint m_superId = 0;
     QPointer<QKeyNameDownload> m_worker;
 };

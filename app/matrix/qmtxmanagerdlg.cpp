@@ -38,6 +38,8 @@ const int kCheckIntervalMs = 2000;
 const int kTileWidth = 413;
 // The most discovery tiles the page shows at once.
 const int kMaxShownTiles = 256;
+// How many of them are made in one go.
+const int kTilesPerPass = 8;
 // The grid's spacers sit right of and below every cell a tile can take.
 const int kSpacerColumn = 100;
 const int kSpacerRow = kMaxShownTiles;
@@ -101,6 +103,10 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     m_checkTimer->setInterval(kCheckIntervalMs);
     connect(m_checkTimer, &QTimer::timeout, this, &QMtxManagerDlg::on_checkTimeout);
     m_checkTimer->start();
+    m_tileTimer = new QTimer(this);
+    m_tileTimer->setSingleShot(true);
+    m_tileTimer->setInterval(0);
+    connect(m_tileTimer, &QTimer::timeout, this, &QMtxManagerDlg::addPendingTiles);
     m_downloads = new MtxDownloadWatch(
         this, [this](const QString &serial, MtxDownloadWatch::Part part) { return partAgrees(serial, part); },
         [this](const QString &serial, bool waiting) { setRowWaiting(serial, waiting); });
@@ -355,21 +361,33 @@ void QMtxManagerDlg::updateTiles(const QStringList &newSerials)
 
     // A flood of made-up serials must not bury the page under tiles: the
     // first ones heard are shown, the rest are counted.
+    m_pendingTiles.clear();
     int unshown = 0;
     for (const QString &serial : newSerials) {
         if (tiled.contains(serial))
             continue;
-        if (m_tiles.size() < kMaxShownTiles) {
-            addTile(serial);
-            tiled.insert(serial);
-        } else {
+        if (m_tiles.size() + m_pendingTiles.size() < kMaxShownTiles)
+            m_pendingTiles.append(serial);
+        else
             ++unshown;
-        }
     }
     showUnshownCount(unshown);
     layOutTiles();
     for (QMtxNewWidget *tile : qAsConst(m_tiles))
         tile->setWarning(MtxTrust::warning(tile->getSerial()));
+    addPendingTiles();
+}
+
+// A new tile costs its polish, layout and paint; made a few at a time, with
+// the event loop running in between, many of them never hold up the window.
+void QMtxManagerDlg::addPendingTiles()
+{
+    const int count = std::min<int>(kTilesPerPass, m_pendingTiles.size());
+    for (int i = 0; i < count; ++i)
+        addTile(m_pendingTiles.at(i));
+    m_pendingTiles.erase(m_pendingTiles.begin(), m_pendingTiles.begin() + count);
+    if (!m_pendingTiles.isEmpty())
+        m_tileTimer->start();
 }
 
 void QMtxManagerDlg::showUnshownCount(int unshown)
@@ -381,10 +399,11 @@ void QMtxManagerDlg::showUnshownCount(int unshown)
 
 void QMtxManagerDlg::addTile(const QString &serial)
 {
-    auto *tile = new QMtxNewWidget(serial);
+    auto *tile = new QMtxNewWidget(serial, m_ui->scrollAreaWidgetContents);
     m_tiles.append(tile);
     connect(tile, &QMtxNewWidget::add, this, &QMtxManagerDlg::on_addMtx);
     placeTile(m_tiles.size() - 1, tileColumns());
+    tile->setWarning(MtxTrust::warning(serial));
 }
 
 void QMtxManagerDlg::removeTile(QMtxNewWidget *tile)

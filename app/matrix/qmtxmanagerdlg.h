@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QScopedPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class MtxNetworkPanel;
@@ -38,7 +39,9 @@ public:
     // the discovery tiles. The timer calls it; so do downloads and "刷新".
     void runCheck();
 
-    // The discovery tiles in display order.
+    // The discovery tiles in display order. When a check finds many new
+    // matrices, their tiles follow a few at a time over the next passes of
+    // the event loop.
     const QList<QMtxNewWidget *> &tiles() const { return m_tiles; }
     MtxNetworkPanel *networkPanel() const { return m_networkPanel; }
     // What differs between a matrix and the project, in words; one dialog,
@@ -73,6 +76,7 @@ private:
 
     void updateTiles(const QStringList &newSerials);
     void showUnshownCount(int unshown);
+    void addPendingTiles();
     void addTile(const QString &serial);
     void removeTile(QMtxNewWidget *tile);
     int tileColumns() const;
@@ -83,6 +87,9 @@ private:
     QList<QMtxNewWidget *> m_tiles;
     // The grid cell (column, row) each tile was put into.
     QHash<QMtxNewWidget *, QPoint> m_tileCells;
+    // Serials whose tiles are still to be made, in display order.
+    QStringList m_pendingTiles;
+    QTimer *m_tileTimer = nullptr;
     // Says how many unregistered matrices were heard beyond the shown tiles.
     QLabel *m_labMoreTiles = nullptr;
     QTimer *m_checkTimer = nullptr;

@@ -93,6 +93,7 @@ bool renderProjectWindows(const QString &out)
 bool renderMainWindow(const QString &out)
 {
     MainWindow window;
+    window.setProjectId(1);
     window.show();
     bool ok = save(&window, out, QStringLiteral("main-window"));
     const QList<QPushButton *> buttons = window.findChildren<QPushButton *>(QStringLiteral("m_btn"));

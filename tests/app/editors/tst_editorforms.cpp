@@ -9,6 +9,7 @@
 #include "qzonemanagerdlg.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -144,7 +145,9 @@ void TestEditorForms::forms()
     const FormCase &c = formCases().at(index);
     std::unique_ptr<QWidget> page(c.make());
     QCOMPARE(page->objectName(), QLatin1String(c.name));
-    QCOMPARE(page->windowTitle(), QStringLiteral("Form"));
+    // Pages are never windows of their own; the one dialog carries a real title.
+    QCOMPARE(page->windowTitle(),
+             qobject_cast<QDialog *>(page.get()) ? QStringLiteral("添加区域") : QStringLiteral("Form"));
     QCOMPARE(page->size(), c.size);
     for (const auto &text : c.texts) {
         QObject *child = page->findChild<QObject *>(text.first);

@@ -34,6 +34,16 @@ QLabel *moreLine(QMtxManagerDlg &page)
     return page.findChild<QLabel *>(QStringLiteral("m_labMoreTiles"));
 }
 
+// The number the line under the tiles gives, 0 while it is hidden.
+int unshownCount(QMtxManagerDlg &page)
+{
+    QLabel *line = moreLine(page);
+    if (line->isHidden())
+        return 0;
+    const QString digits = line->text().section(QLatin1Char(' '), 1, 1);
+    return digits.toInt();
+}
+
 // The layout item of every tile: a tile taken out of the grid and put back
 // gets a new one.
 QList<QLayoutItem *> tileItems(QMtxManagerDlg &page)
@@ -120,8 +130,12 @@ void TestMtxDiscovery::floodShowsCappedTilesAndCountsTheRest()
     page.resize(1300, 700);
     page.show();
     page.runCheck();
-
+    // The check itself makes only the first few tiles; the event loop runs
+    // between the batches that follow.
+    QVERIFY(page.tiles().size() < 50);
     const int heard = MatrixManagergetMatrixNum();
+    QTRY_COMPARE(page.tiles().size() + unshownCount(page), heard);
+
     const int shown = page.tiles().size();
     QVERIFY2(shown > 0 && shown <= 300, qPrintable(QString::number(shown)));
     QVERIFY(shown < heard);
@@ -129,9 +143,6 @@ void TestMtxDiscovery::floodShowsCappedTilesAndCountsTheRest()
     QCOMPARE(page.tiles().first()->getSerial(), QStringLiteral("FLOOD00000"));
     QCOMPARE(page.tiles().last()->getSerial(), MatrixManagergetMatrixs().at(shown - 1));
     QVERIFY(moreLine(page)->isVisible());
-    QVERIFY2(moreLine(page)->text().contains(QString::number(heard - shown)), qPrintable(moreLine(page)->text()));
-
-    // The event loop gets through the layout of the capped set at once.
     QTRY_VERIFY(page.tiles().last()->isVisible());
 
     // Once the flood is gone from the registry, every tile shows again and
@@ -150,7 +161,7 @@ void TestMtxDiscovery::addingATileLeavesTheOthersInPlace()
     page.resize(1300, 700);
     page.show();
     page.runCheck();
-    QCOMPARE(page.tiles().size(), 40);
+    QTRY_COMPARE(page.tiles().size(), 40);
     const QList<QLayoutItem *> before = tileItems(page);
 
     hear(40, 1);
@@ -163,6 +174,7 @@ void TestMtxDiscovery::addingATileLeavesTheOthersInPlace()
     // added and nothing moves.
     hear(41, 2000);
     page.runCheck();
+    QTRY_COMPARE(page.tiles().size() + unshownCount(page), MatrixManagergetMatrixNum());
     const QList<QLayoutItem *> capped = tileItems(page);
     QCOMPARE(capped.mid(0, 41), after);
     hear(2041, 1);
