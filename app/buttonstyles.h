@@ -46,6 +46,27 @@ inline QString addIcon()
     return sheet("btnAddIconNormal.png", "btnAddIconPress.png");
 }
 
+// The blue and red pictures stretched to a button of any width, for buttons
+// whose text is longer than the 75-pixel picture: a background would repeat.
+inline QString stretched(const char *normalImage, const char *pressedImage)
+{
+    const QString rule = QStringLiteral("%1 {\n\tborder-image: url(:/image/source/%2);\n\tborder: none;\n"
+                                        "\tcolor: rgb(255, 255, 255);\n\tpadding: 0 12px;\n}");
+    const QString normal = QString::fromLatin1(normalImage);
+    const QString pressed = QString::fromLatin1(pressedImage);
+    return rule.arg(QStringLiteral("QPushButton"), normal) + QStringLiteral("\n\n")
+        + rule.arg(QStringLiteral("QPushButton:hover"), pressed) + QStringLiteral("\n\n")
+        + rule.arg(QStringLiteral("QPushButton:pressed"), pressed);
+}
+inline QString blueWide()
+{
+    return stretched("btnBlueNormal.png", "btnBluePress.png");
+}
+inline QString redWide()
+{
+    return stretched("btnRedNormal.png", "btnRedPress.png");
+}
+
 } // namespace ButtonStyles
 
 #endif // BUTTONSTYLES_H

@@ -47,9 +47,9 @@ QNodeCsvImportDlg::QNodeCsvImportDlg(unsigned int projectId, const QString &csvP
     layout->addWidget(m_listBad, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_btnImport = makeButton(QStringLiteral("导入"), "m_btnImport", ButtonStyles::blue(), this);
+    m_btnImport = makeButton(QStringLiteral("导入"), "m_btnImport", ButtonStyles::blueWide(), this);
     buttons->addWidget(m_btnImport);
-    buttons->addWidget(makeButton(QStringLiteral("取消"), "m_btnCancel", ButtonStyles::red(), this));
+    buttons->addWidget(makeButton(QStringLiteral("取消"), "m_btnCancel", ButtonStyles::redWide(), this));
     layout->addLayout(buttons);
     resize(560, 480);
     fillPreview();

@@ -21,7 +21,7 @@ QPushButton *makeButton(const QString &text, const char *objectName, QWidget *pa
     auto *button = new QPushButton(text, parent);
     button->setObjectName(QLatin1String(objectName));
     button->setMinimumSize(100, 26);
-    button->setStyleSheet(ButtonStyles::blue());
+    button->setStyleSheet(ButtonStyles::blueWide());
     return button;
 }
 

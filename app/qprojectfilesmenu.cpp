@@ -18,6 +18,11 @@ QProjectFilesMenu::QProjectFilesMenu(QWidget *parent)
 {
     setObjectName(QStringLiteral("m_btnFiles"));
     m_menu->setObjectName(QStringLiteral("m_menuFiles"));
+    // Its own sheet: otherwise the menu takes on the title bar's dark picture.
+    m_menu->setStyleSheet(QStringLiteral("QMenu { background: white; color: black; border: 1px solid #9fb3cf; }"
+                                         "QMenu::item { padding: 5px 28px 5px 16px; background: transparent; }"
+                                         "QMenu::item:selected { background: #dde6f3; }"
+                                         "QMenu::separator { height: 1px; background: #c8d3e3; margin: 3px 6px; }"));
     setFlat(true);
     setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; padding: 0 12px; }"
                                  "QPushButton::menu-indicator { image: none; }"));

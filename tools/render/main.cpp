@@ -6,6 +6,7 @@
 // link closed: the windows need the store and the registry only.
 
 #include "appfonts.h"
+#include "filewindows.h"
 #include "halvex.h"
 #include "mainwindow.h"
 #include "pictures.h"
@@ -161,5 +162,6 @@ int main(int argc, char *argv[])
     ok = renderMainWindow(out) && ok;
     ok = renderPageWindows(out) && ok;
     ok = renderPictures(out) && ok;
+    ok = renderFileWindows(out) && ok;
     return ok ? 0 : 1;
 }
