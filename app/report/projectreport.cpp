@@ -1,6 +1,7 @@
 #include "projectreport.h"
 
 #include "halvex.h"
+#include "keypanelpainter.h"
 #include "storedrecords.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -8,7 +9,9 @@
 #include <QFile>
 #include <QFont>
 #include <QPdfWriter>
+#include <QImage>
 #include <QTextDocument>
+#include <QUrl>
 
 using StoredRecords::forEachStored;
 
@@ -17,6 +20,15 @@ namespace ProjectReport {
 namespace {
 
 const unsigned int superNodeBits = 0xFFFFFE00u;
+// The key panel pictures: as wide as the tables below them on an A4 sheet,
+// drawn at twice that for print.
+const int kPanelWidth = 540;
+const qreal kPanelScale = 2.0;
+
+QString panelUrl(unsigned int super)
+{
+    return QStringLiteral("keypanel:%1").arg(super);
+}
 
 QString hex8(unsigned int id)
 {
@@ -105,6 +117,9 @@ QString keySheets(const Names &names)
                       text += QStringLiteral("<h2 style=\"page-break-before: always\">键表：超级节点 %1 %2（%3）</h2>")
                                   .arg(super.id & ~superNodeBits)
                                   .arg(esc(*super.name), kind);
+                      text += QStringLiteral("<p><img src=\"%1\" width=\"%2\"></p>")
+                                  .arg(panelUrl(super.id))
+                                  .arg(kPanelWidth);
                       QStringList rows;
                       forEachStored(MatrixDbSuperDevKeyGetKeyNum(super.id), MatrixDbSuperDevKeyGetKeyInfoMalloc,
                                     [&super](SUPER_DEVICE_KEY_INFO *info, int n) {
@@ -209,6 +224,17 @@ QTextDocument *document(const QString &projectName, int sheets, const MatrixStat
     QFont font(fontFamily());
     font.setPointSizeF(10);
     doc->setDefaultFont(font);
+    if (sheets & KeySheets) {
+        // The pictures the key sheets name, as the super node page draws them.
+        forEachStored(MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc,
+                      MatrixDbSuperDevGetDeviceInfo, MatrixDbSuperDevGetDeviceInfoFree,
+                      [&](const SUPER_DEVICE_DB_INFO &super) {
+                          QImage picture = KeyPanelPainter::image(KeyPanelPainter::read(super.id), kPanelWidth,
+                                                                  kPanelScale);
+                          picture.setDevicePixelRatio(1.0); // the img tag's width gives its size on the page
+                          doc->addResource(QTextDocument::ImageResource, QUrl(panelUrl(super.id)), picture);
+                      });
+    }
     doc->setHtml(html(projectName, sheets, states));
     return doc;
 }
