@@ -10,18 +10,35 @@
 // all, and never hears the multicast group this host sends to.
 namespace MtxSubnet {
 
-inline bool isOnLocalSubnet(unsigned int hostOrder)
+using Subnets = QList<QPair<QHostAddress, int>>;
+
+// This host's IPv4 subnets; asking the system is not free, so callers that
+// look at many matrices take them once.
+inline Subnets localSubnets()
 {
-    const QHostAddress address(hostOrder);
+    Subnets subnets;
     for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
         for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
-            if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol || entry.prefixLength() < 0)
-                continue;
-            if (address.isInSubnet(entry.ip(), entry.prefixLength()))
-                return true;
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && entry.prefixLength() >= 0)
+                subnets.append({ entry.ip(), entry.prefixLength() });
         }
     }
+    return subnets;
+}
+
+inline bool isOnSubnet(unsigned int hostOrder, const Subnets &subnets)
+{
+    const QHostAddress address(hostOrder);
+    for (const auto &subnet : subnets) {
+        if (address.isInSubnet(subnet.first, subnet.second))
+            return true;
+    }
     return false;
+}
+
+inline bool isOnLocalSubnet(unsigned int hostOrder)
+{
+    return isOnSubnet(hostOrder, localSubnets());
 }
 
 } // namespace MtxSubnet

@@ -6,6 +6,7 @@
 #include "listeditorkit.h"
 #include "mtxaddress.h"
 #include "mtxdiffwords.h"
+#include "mtxdiagnosticspanel.h"
 #include "mtxnetworkpanel.h"
 #include "qmtxdiffdlg.h"
 #include "mtxtrust.h"
@@ -118,6 +119,8 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     m_ui->label_2->setFont(headingFont());
     m_networkPanel = new MtxNetworkPanel(this, m_ui->verticalLayout, m_ui->horizontalLayout,
                                          { m_ui->label, m_ui->m_tableMtxList, m_ui->label_2, m_ui->scrollArea });
+    m_diagnostics = new MtxDiagnosticsPanel(this);
+    m_ui->verticalLayout->insertWidget(m_ui->verticalLayout->count() - 1, m_diagnostics);
 
     // In the main window the rows are made when the page is first shown,
     // and the check runs at once then, so that they show what the checks
@@ -329,6 +332,7 @@ void QMtxManagerDlg::runCheck()
     updateTiles(newSerials);
     m_downloads->check();
     m_networkPanel->sample();
+    m_diagnostics->refresh();
     if (m_details && m_details->isVisible()) {
         if (!projectRead)
             MatrixManagerDiffLoadProject();

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class MtxDiagnosticsPanel;
 class MtxNetworkPanel;
 class QLabel;
 class QMtxDbListStatusIcon;
@@ -44,6 +45,7 @@ public:
     // the event loop.
     const QList<QMtxNewWidget *> &tiles() const { return m_tiles; }
     MtxNetworkPanel *networkPanel() const { return m_networkPanel; }
+    MtxDiagnosticsPanel *diagnostics() const { return m_diagnostics; }
     // What differs between a matrix and the project, in words; one dialog,
     // made on first use and refreshed by every check while shown.
     void openDetails(const QString &serial);
@@ -97,6 +99,7 @@ private:
     QLabel *m_labMoreTiles = nullptr;
     QTimer *m_checkTimer = nullptr;
     MtxNetworkPanel *m_networkPanel = nullptr;
+    MtxDiagnosticsPanel *m_diagnostics = nullptr;
     // The tile whose registration dialog is open; a check running inside that
     // dialog must not destroy the widget whose click is still being handled.
     QMtxNewWidget *m_tileBeingAdded = nullptr;
