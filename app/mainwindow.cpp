@@ -126,7 +126,8 @@ void MainWindow::wrapContentInScrollArea()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setStyleSheet(QStringLiteral("QScrollArea#m_scrollMenuContent { background: rgb(255, 255, 255); }"));
-    m_ui->horizontalLayout->replaceWidget(content, scroll);
+    // The layout hands back the item that held the content area; it is ours to delete.
+    delete m_ui->horizontalLayout->replaceWidget(content, scroll);
     scroll->setWidget(content);
 }
 
