@@ -8,6 +8,7 @@
 #include "mtxdiffwords.h"
 #include "mtxdiagnosticspanel.h"
 #include "mtxnetworkpanel.h"
+#include "projectmatrices.h"
 #include "qmtxdiffdlg.h"
 #include "mtxtrust.h"
 #include "qmtxcfgdlg.h"
@@ -54,27 +55,7 @@ QFont headingFont()
     return QFont(QStringLiteral("HarmonyOS Sans SC"), 9, 75);
 }
 
-struct ProjectMatrix {
-    QString serial;
-    unsigned int ip; // host order
-};
-
-// The project's matrices in store order, each serial once: a serial stored
-// twice is looked up by its lowest id, which is its first row here.
-QList<ProjectMatrix> readProjectMatrices()
-{
-    QList<ProjectMatrix> matrices;
-    QSet<QString> seen;
-    StoredRecords::forEachStored(MatrixDbMatrixGetNum(), MatrixDbMatrixGetInfoMalloc, MatrixDbMatrixGetInfo,
-                                 MatrixDbMatrixGetInfoFree, [&](const MATRIX_DB_INFO &info) {
-                                     const QString serial = *info.serial;
-                                     if (seen.contains(serial))
-                                         return;
-                                     seen.insert(serial);
-                                     matrices.append({ serial, info.ip });
-                                 });
-    return matrices;
-}
+using ProjectMatrix = ProjectMatrices::Matrix;
 
 // The comparison of serial with the project as it stands now.
 MATRIX_DIFF_SUMMARY freshSummary(const QString &serial)
@@ -127,7 +108,7 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     // made while the page was hidden would have shown.
     const bool deferred = ListEditorKit::isInPageHost(this);
     ListEditorKit::fillWhenShown(this, m_ui->m_tableMtxList, [this, deferred] {
-        for (const ProjectMatrix &matrix : readProjectMatrices())
+        for (const ProjectMatrix &matrix : ProjectMatrices::read())
             addRow(matrix.serial);
         if (deferred)
             runCheck();
@@ -285,7 +266,7 @@ void QMtxManagerDlg::setRowName(const QString &serial, const QString &name)
 void QMtxManagerDlg::runCheck()
 {
     const QStringList registry = MatrixManagergetMatrixs();
-    const QList<ProjectMatrix> project = readProjectMatrices();
+    const QList<ProjectMatrix> project = ProjectMatrices::read();
 
     QHash<QString, QList<int>> rowsOfSerial;
     QTableWidget *table = m_ui->m_tableMtxList;
@@ -331,7 +312,7 @@ void QMtxManagerDlg::runCheck()
     }
     updateTiles(newSerials);
     m_downloads->check();
-    m_networkPanel->sample();
+    m_networkPanel->sample(project, projectRead);
     m_diagnostics->refresh();
     if (m_details && m_details->isVisible()) {
         if (!projectRead)

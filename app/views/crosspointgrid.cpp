@@ -458,12 +458,8 @@ QString CrosspointGrid::toolTipAt(const QPoint &pos) const
 bool CrosspointGrid::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const QString text = toolTipAt(help->pos());
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), plainToolTip(text), viewport());
+        const auto *help = static_cast<QHelpEvent *>(event);
+        showPlainToolTip(help, toolTipAt(help->pos()), viewport());
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);

@@ -112,12 +112,8 @@ void KeyPanelWidget::leaveEvent(QEvent *event)
 bool KeyPanelWidget::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const QString text = toolTipFor(keyAt(help->pos()));
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), plainToolTip(text), this);
+        const auto *help = static_cast<QHelpEvent *>(event);
+        showPlainToolTip(help, toolTipFor(keyAt(help->pos())), this);
         return true;
     }
     return QWidget::event(event);

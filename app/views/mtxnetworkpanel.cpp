@@ -55,8 +55,13 @@ void MtxNetworkPanel::setShown(bool shown)
 // whether each matrix is heard.
 void MtxNetworkPanel::sample()
 {
+    sample(ProjectMatrices::read(), false);
+}
+
+void MtxNetworkPanel::sample(const QList<ProjectMatrices::Matrix> &registered, bool projectLoaded)
+{
     const bool shown = isShown();
-    const QVector<NetworkState::Matrix> matrices = NetworkState::collect(shown);
+    const QVector<NetworkState::Matrix> matrices = NetworkState::collect(registered, shown, projectLoaded);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     m_history.record(matrices, now);
     if (shown)

@@ -26,6 +26,9 @@ public:
 
     // One sample of every matrix; the picture is redrawn when it is shown.
     void sample();
+    // The same inside the page's check, which has just read the registered
+    // matrices and, when projectLoaded, the library's picture of the project.
+    void sample(const QList<ProjectMatrices::Matrix> &registered, bool projectLoaded);
     bool isShown() const;
     void setShown(bool shown);
     MtxNetworkView *view() const { return m_view; }

@@ -254,12 +254,8 @@ QString MtxNetworkView::toolTipAt(const QPoint &pos) const
 bool MtxNetworkView::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const QString text = toolTipAt(help->pos());
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), plainToolTip(text), this);
+        const auto *help = static_cast<QHelpEvent *>(event);
+        showPlainToolTip(help, toolTipAt(help->pos()), this);
         return true;
     }
     return QWidget::event(event);

@@ -2,33 +2,12 @@
 
 #include "halvex.h"
 #include "mtxaddress.h"
-#include "storedrecords.h"
 
 #include <QSet>
 
 namespace NetworkState {
 
 namespace {
-
-struct Registered {
-    QString serial;
-    QString name;
-    unsigned int ip;
-};
-
-QVector<Registered> readRegistered()
-{
-    QVector<Registered> matrices;
-    QSet<QString> seen;
-    StoredRecords::forEachStored(MatrixDbMatrixGetNum(), MatrixDbMatrixGetInfoMalloc, MatrixDbMatrixGetInfo,
-                                 MatrixDbMatrixGetInfoFree, [&](const MATRIX_DB_INFO &info) {
-                                     if (seen.contains(*info.serial))
-                                         return;
-                                     seen.insert(*info.serial);
-                                     matrices.append({ *info.serial, *info.name, info.ip });
-                                 });
-    return matrices;
-}
 
 // Conflict and address mismatch, as the registry judges the senders.
 bool trustWarning(const QString &serial, Matrix *entry)
@@ -51,13 +30,18 @@ bool trustWarning(const QString &serial, Matrix *entry)
 
 QVector<Matrix> collect(bool compare)
 {
+    return collect(ProjectMatrices::read(), compare, false);
+}
+
+QVector<Matrix> collect(const QList<ProjectMatrices::Matrix> &registered, bool compare, bool projectLoaded)
+{
     QVector<Matrix> result;
     const QStringList heard = MatrixManagergetMatrixs();
     const QSet<QString> heardSet(heard.cbegin(), heard.cend());
     QSet<QString> registeredSet;
-    bool projectRead = false;
+    bool projectRead = projectLoaded;
 
-    for (const Registered &matrix : readRegistered()) {
+    for (const ProjectMatrices::Matrix &matrix : registered) {
         registeredSet.insert(matrix.serial);
         Matrix entry;
         entry.serial = matrix.serial;

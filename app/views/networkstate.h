@@ -1,6 +1,8 @@
 #ifndef NETWORKSTATE_H
 #define NETWORKSTATE_H
 
+#include "projectmatrices.h"
+
 #include <QHash>
 #include <QString>
 #include <QVector>
@@ -32,6 +34,10 @@ struct Matrix {
 // are not compared (an online matrix then counts as agreeing), which keeps
 // the sampling cheap while nobody looks at the picture.
 QVector<Matrix> collect(bool compare);
+// The same for the registered matrices a caller has just read; projectLoaded
+// says the library's picture of the project was taken in this same run, so
+// it is not taken again.
+QVector<Matrix> collect(const QList<ProjectMatrices::Matrix> &registered, bool compare, bool projectLoaded);
 
 QString stateText(State state);
 

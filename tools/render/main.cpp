@@ -10,6 +10,7 @@
 #include "halvex.h"
 #include "mainwindow.h"
 #include "pictures.h"
+#include "save.h"
 #include "qaboutdlg.h"
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemdlg.h"
@@ -65,18 +66,6 @@ void fillSampleProject()
     MatrixDbSetAdd(2, QString::fromUtf8("二层"));
     MatrixDbStaticRuleListAdd(1);
     MatrixDbStaticRuleListAdd(4);
-}
-
-bool save(QWidget *widget, const QString &dir, const QString &name)
-{
-    QApplication::processEvents();
-    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
-    if (!widget->grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
 }
 
 bool renderProjectWindows(const QString &out)
@@ -181,6 +170,18 @@ bool renderDetails(const QString &out)
 }
 
 } // namespace
+
+bool save(QWidget *widget, const QString &dir, const QString &name)
+{
+    QApplication::processEvents();
+    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
+    if (!widget->grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
 
 int main(int argc, char *argv[])
 {

@@ -5,6 +5,7 @@
 #include "mtxnetworkpanel.h"
 #include "qmtxmanagerdlg.h"
 #include "registry/qmatrixmanager.h"
+#include "save.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,18 +102,6 @@ void fillMatrices()
     other.sender = other.stated = ntohl(inet_addr("192.168.2.41"));
     other.nowMs = trustClockMs();
     matrixManager()->hear(QStringLiteral("CV0000000106"), other);
-}
-
-bool save(QWidget *widget, const QString &dir, const QString &name)
-{
-    QApplication::processEvents();
-    const QString path = QDir(dir).filePath(name + QStringLiteral(".png"));
-    if (!widget->grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
 }
 
 QPushButton *button(QWidget *window, const char *name)
