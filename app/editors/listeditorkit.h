@@ -125,6 +125,12 @@ void placeRowWidget(QTableWidget *table, int row, QWidget *widget);
 using MakeRowWidget = std::function<QWidget *()>;
 void placeRowWidgetWhenSeen(QTableWidget *table, int row, MakeRowWidget make);
 
+// The same for a row with widgets in several cells: place(row) makes and
+// places all of them, row being the row's index at that time (rows inserted
+// or removed above it since move it).
+using PlaceRowWidgets = std::function<void(int row)>;
+void placeRowWidgetsWhenSeen(QTableWidget *table, int row, PlaceRowWidgets place);
+
 // The parent to build a row operation widget with: the widget the table
 // gives its cell widgets (its viewport). A widget born there takes the
 // page's style from the start, so its button's style sheet is not parsed and
