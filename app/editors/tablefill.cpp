@@ -26,6 +26,16 @@ const char *const batchNextProperty = "listEditorKitBatchNext";
 const char *const batchEndProperty = "listEditorKitBatchEnd";
 const char *const pendingRowsName = "listEditorKitPendingRows";
 const char *const pendingFillName = "listEditorKitPendingFill";
+const char *const batchInHostProperty = "listEditorKitBatchInHost";
+
+// Where a table's fill keeps its notes: its model. A property lookup first
+// searches the object's class for a declared property of that name, which
+// for a table is a long walk and, once per row, a large part of a fill; a
+// model declares almost none.
+QObject *notes(const QTableWidget *table)
+{
+    return table->model();
+}
 
 // Rows beyond the last one on screen that get their widget too, so that a
 // short scroll finds them ready.
@@ -196,15 +206,19 @@ RowBatch::RowBatch(QTableWidget *table, int expectedRows)
     const int first = table->rowCount();
     if (expectedRows > 0)
         table->setRowCount(first + expectedRows);
-    table->setProperty(batchNextProperty, first);
-    table->setProperty(batchEndProperty, first + std::max(expectedRows, 0));
+    QObject *batch = notes(table);
+    batch->setProperty(batchNextProperty, first);
+    batch->setProperty(batchEndProperty, first + std::max(expectedRows, 0));
+    batch->setProperty(batchInHostProperty, isInPageHost(table));
 }
 
 RowBatch::~RowBatch()
 {
-    const int next = m_table->property(batchNextProperty).toInt();
-    m_table->setProperty(batchNextProperty, QVariant());
-    m_table->setProperty(batchEndProperty, QVariant());
+    QObject *batch = notes(m_table);
+    const int next = batch->property(batchNextProperty).toInt();
+    batch->setProperty(batchNextProperty, QVariant());
+    batch->setProperty(batchEndProperty, QVariant());
+    batch->setProperty(batchInHostProperty, QVariant());
     if (next < m_table->rowCount())
         m_table->setRowCount(next);
     m_table->setUpdatesEnabled(m_updatesWereEnabled);
@@ -214,20 +228,19 @@ RowBatch::~RowBatch()
 
 bool inRowBatch(const QTableWidget *table)
 {
-    return table->property(batchNextProperty).isValid();
+    return notes(table)->property(batchNextProperty).isValid();
 }
 
 int insertRow(QTableWidget *table)
 {
-    const QVariant next = table->property(batchNextProperty);
+    QObject *batch = notes(table);
+    const QVariant next = batch->property(batchNextProperty);
     if (next.isValid()) {
         const int row = next.toInt();
-        if (row < table->property(batchEndProperty).toInt()) {
-            table->setProperty(batchNextProperty, row + 1);
+        batch->setProperty(batchNextProperty, row + 1);
+        if (row < batch->property(batchEndProperty).toInt())
             return row;
-        }
-        table->setProperty(batchNextProperty, row + 1);
-        table->setProperty(batchEndProperty, row + 1);
+        batch->setProperty(batchEndProperty, row + 1);
     }
     const int row = table->rowCount();
     table->insertRow(row);
@@ -241,14 +254,17 @@ void placeRowWidgetWhenSeen(QTableWidget *table, int row, MakeRowWidget make)
 
 void placeRowWidgetsWhenSeen(QTableWidget *table, int row, PlaceRowWidgets place)
 {
-    if (!isInPageHost(table)) {
+    // Inside a batch the batch has looked up the page host once for all its rows.
+    const QVariant batchInHost = notes(table)->property(batchInHostProperty);
+    const bool inBatch = batchInHost.isValid();
+    if (!(inBatch ? batchInHost.toBool() : isInPageHost(table))) {
         place(row);
         return;
     }
     PendingRowWidgets *pending = PendingRowWidgets::of(table, true);
     pending->add(row, std::move(place));
     // Outside a batch the row may already be on screen.
-    if (!table->property(batchNextProperty).isValid())
+    if (!inBatch)
         pending->makeSeen();
 }
 
