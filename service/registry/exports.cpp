@@ -10,21 +10,94 @@
 #include <QDateTime>
 
 using namespace halvex;
-using registry::entry;
 
 namespace {
+
+// Callers outside ask about one matrix thousands of times in a row, walking
+// each list in order: the matrix page reads every list of every online matrix
+// every two seconds, one identifier list per call. Where the last call found
+// its entry and elements is remembered, so that such a walk costs neither a
+// hash nor a search per call. Identifiers are unique within each list, so a
+// hit near the remembered place is the element a search from the front finds.
+class Lookup
+{
+public:
+    MatrixEntry *matrix(const QString &serial)
+    {
+        const QMatrixManager *r = registry::instance();
+        if (!r)
+            return nullptr;
+        if (m_matrix && m_removals == r->removals()) {
+            // A copy of the string asked for last shares its characters, so
+            // the same address and length mean the same text.
+            if (serial.constData() == m_serial.constData() && serial.size() == m_serial.size())
+                return m_matrix;
+            if (m_matrix->serial == serial) {
+                m_serial = serial;
+                return m_matrix;
+            }
+        }
+        MatrixEntry *found = registry::entry(serial);
+        if (found) {
+            m_matrix = found;
+            m_serial = serial;
+            m_removals = r->removals();
+            m_rule = m_super = m_key = 0;
+        }
+        return found;
+    }
+
+    SuperEntry *super(MatrixEntry &matrix, int id) { return near(matrix.supers, id, m_super); }
+    KeyEntry *key(SuperEntry &super, int id) { return near(super.keys, id, m_key); }
+    RuleEntry *rule(MatrixEntry &matrix, int id) { return near(matrix.rules, id, m_rule); }
+
+private:
+    template <typename Vector>
+    static auto near(Vector &list, int id, size_t &hint) -> decltype(&list.front())
+    {
+        const size_t size = list.size();
+        for (size_t i = hint; i < size && i < hint + 2; ++i) {
+            if (list[i].id == id) {
+                hint = i;
+                return &list[i];
+            }
+        }
+        for (size_t i = 0; i < size; ++i) {
+            if (list[i].id == id) {
+                hint = i;
+                return &list[i];
+            }
+        }
+        return nullptr;
+    }
+
+    MatrixEntry *m_matrix = nullptr;
+    // Held, so that its characters stay put while they are compared by address.
+    QString m_serial;
+    quint64 m_removals = 0;
+    size_t m_rule = 0;
+    size_t m_super = 0;
+    size_t m_key = 0;
+};
+
+Lookup lookup;
+
+MatrixEntry *entry(const QString &serial)
+{
+    return lookup.matrix(serial);
+}
 
 SuperEntry *superOf(const QString &serial, int super, bool *found)
 {
     MatrixEntry *matrix = entry(serial);
     *found = matrix != nullptr;
-    return matrix ? registry::findSuper(*matrix, super) : nullptr;
+    return matrix ? lookup.super(*matrix, super) : nullptr;
 }
 
 KeyEntry *keyOf(const QString &serial, int super, int key, bool *found)
 {
     SuperEntry *s = superOf(serial, super, found);
-    return s ? registry::findKey(*s, key) : nullptr;
+    return s ? lookup.key(*s, key) : nullptr;
 }
 
 // Which side of a rule an operation works on.
@@ -34,7 +107,7 @@ RuleEntry *ruleOf(const QString &serial, int rule, bool *found)
 {
     MatrixEntry *matrix = entry(serial);
     *found = matrix != nullptr;
-    return matrix ? registry::findRule(*matrix, rule) : nullptr;
+    return matrix ? lookup.rule(*matrix, rule) : nullptr;
 }
 
 int addSide(const QString &serial, int rule, unsigned int node, Side side)

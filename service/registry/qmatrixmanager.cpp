@@ -25,6 +25,7 @@ int QMatrixManager::removeMatrix(const QString &serial)
     m_index.remove(serial);
     if (entry->hearing.heard)
         countSender(entry->hearing.senderIp, -1);
+    ++m_removals;
     m_matrices.erase(std::find_if(m_matrices.begin(), m_matrices.end(),
                                   [entry](const auto &item) { return item.get() == entry; }));
     return 0;
@@ -34,6 +35,7 @@ int QMatrixManager::clearMatrix()
 {
     m_index.clear();
     m_perSender.clear();
+    ++m_removals;
     m_matrices.clear();
     return 0;
 }

@@ -105,6 +105,9 @@ public:
     // walk over hundreds of entries for every datagram.
     MatrixEntry *find(const QString &serial) { return m_index.value(serial, nullptr); }
     const MatrixEntry *find(const QString &serial) const { return m_index.value(serial, nullptr); }
+    // Counts the changes that removed entries: while it stands still, every
+    // entry found earlier is still where it was.
+    quint64 removals() const { return m_removals; }
 
     // Appends callback unless present; calls them for a matrix (see registry header).
     void registerCallback(ReportMatrixCallback callback);
@@ -143,6 +146,7 @@ private:
 
     std::vector<std::unique_ptr<MatrixEntry>> m_matrices;
     QHash<QString, MatrixEntry *> m_index;
+    quint64 m_removals = 0;
     QList<ReportMatrixCallback> m_callbacks;
 
     QHash<unsigned int, int> m_perSender;

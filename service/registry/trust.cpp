@@ -235,6 +235,7 @@ int QMatrixManager::expireSilent(qint64 nowMs)
     const auto gone = [&silent](const std::unique_ptr<MatrixEntry> &item) {
         return std::find(silent.begin(), silent.end(), item.get()) != silent.end();
     };
+    ++m_removals;
     m_matrices.erase(std::remove_if(m_matrices.begin(), m_matrices.end(), gone), m_matrices.end());
     return int(silent.size());
 }
