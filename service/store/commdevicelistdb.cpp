@@ -59,6 +59,11 @@ int QCommDeviceListDB::fill(COMM_DEVICE_DB_INFO *info, int num)
     return namedFill(m_connection, table().all, info, num);
 }
 
+std::vector<NamedRow> QCommDeviceListDB::all(int *result)
+{
+    return namedAll(m_connection, table().all, result);
+}
+
 // ---- Exported functions -------------------------------------------------------
 
 int MatrixDbCommDevAdd(unsigned int id, QString name)

@@ -17,6 +17,12 @@ int matrixResult(int result)
     return result < 0 ? int(StoreOpenFailed) : result;
 }
 
+MatrixRow matrixRow(const QSqlQuery &row)
+{
+    return {static_cast<unsigned int>(row.value(0).toLongLong()), row.value(1).toString(), row.value(2).toString(),
+            static_cast<unsigned int>(row.value(3).toLongLong())};
+}
+
 } // namespace
 
 QMatrixListDB::QMatrixListDB(const QString &filePath)
@@ -104,11 +110,21 @@ int QMatrixListDB::fill(MATRIX_DB_INFO *info, int num)
         return 0;
     return matrixResult(m_connection.rows(QStringLiteral("select * from matrix_list"), num,
                                           [info](const QSqlQuery &row, int i) {
-                                              info[i].id = static_cast<unsigned int>(row.value(0).toLongLong());
-                                              assignString(info[i].name, row.value(1).toString());
-                                              assignString(info[i].serial, row.value(2).toString());
-                                              info[i].ip = static_cast<unsigned int>(row.value(3).toLongLong());
+                                              const MatrixRow read = matrixRow(row);
+                                              info[i].id = read.id;
+                                              assignString(info[i].name, read.name);
+                                              assignString(info[i].serial, read.serial);
+                                              info[i].ip = read.ip;
                                           }));
+}
+
+std::vector<MatrixRow> QMatrixListDB::all(int *result)
+{
+    std::vector<MatrixRow> rows = m_connection.all<MatrixRow>(QStringLiteral("select * from matrix_list"), matrixRow,
+                                                              result);
+    if (result)
+        *result = matrixResult(*result);
+    return rows;
 }
 
 // ---- Exported functions -------------------------------------------------------

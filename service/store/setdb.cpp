@@ -29,6 +29,12 @@ QString memberTable(const char *statement, unsigned int set)
     return tableStatement(statement, set);
 }
 
+// The member tables keep the type before the id.
+MemberRow setMemberRow(const QSqlQuery &row)
+{
+    return {static_cast<unsigned int>(row.value(1).toLongLong()), static_cast<unsigned int>(row.value(0).toLongLong())};
+}
+
 } // namespace
 
 // ---- Sets ---------------------------------------------------------------------------
@@ -66,6 +72,11 @@ int QSetListDb::count()
 int QSetListDb::fill(SET_LIST_INFO *info, int num)
 {
     return namedFill(m_connection, table().all, info, num);
+}
+
+std::vector<NamedRow> QSetListDb::all(int *result)
+{
+    return namedAll(m_connection, table().all, result);
 }
 
 // ---- Set members --------------------------------------------------------------------
@@ -116,9 +127,15 @@ int QSetDB::fill(unsigned int set, SET_INFO *info, int num)
     if (!info || num <= 0)
         return 0;
     return m_connection.rows(memberTable("select * from set_%1", set), num, [info](const QSqlQuery &row, int i) {
-        info[i].type = static_cast<unsigned int>(row.value(0).toLongLong());
-        info[i].id = static_cast<unsigned int>(row.value(1).toLongLong());
+        const MemberRow read = setMemberRow(row);
+        info[i].type = read.type;
+        info[i].id = read.id;
     });
+}
+
+std::vector<MemberRow> QSetDB::all(unsigned int set, int *result)
+{
+    return m_connection.all<MemberRow>(memberTable("select * from set_%1", set), setMemberRow, result);
 }
 
 // ---- Exported functions -------------------------------------------------------

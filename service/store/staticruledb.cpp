@@ -33,6 +33,12 @@ int fillIds(StoreConnection &connection, const QString &sql, unsigned int *ids, 
     });
 }
 
+IdList allIds(StoreConnection &connection, const QString &sql, int *result)
+{
+    return connection.all<unsigned int>(
+        sql, [](const QSqlQuery &row) { return static_cast<unsigned int>(row.value(0).toLongLong()); }, result);
+}
+
 unsigned int *allocateIds(int num)
 {
     const std::size_t n = num > 0 ? std::size_t(num) : 0;
@@ -69,6 +75,11 @@ int QStaticRuleListDB::count()
 int QStaticRuleListDB::fill(unsigned int *ids, int num)
 {
     return fillIds(m_connection, QStringLiteral("select * from static_rule_list"), ids, num);
+}
+
+IdList QStaticRuleListDB::all(int *result)
+{
+    return allIds(m_connection, QStringLiteral("select * from static_rule_list"), result);
 }
 
 // ---- Rule members ---------------------------------------------------------------------
@@ -124,6 +135,12 @@ int QStaticRule::fill(Side side, unsigned int rule, unsigned int *ids, int num)
     return fillIds(m_connection,
                    sideTable(side, "select * from static_rule_%1_src", "select * from static_rule_%1_dst", rule), ids,
                    num);
+}
+
+IdList QStaticRule::all(Side side, unsigned int rule, int *result)
+{
+    return allIds(m_connection,
+                  sideTable(side, "select * from static_rule_%1_src", "select * from static_rule_%1_dst", rule), result);
 }
 
 // ---- Exported functions -------------------------------------------------------
