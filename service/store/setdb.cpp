@@ -1,9 +1,8 @@
 #include "setdb.h"
 
 #include "namedtable.h"
+#include "projectstore.h"
 #include "stores.h"
-
-#include "halvex_store.h"
 
 using namespace halvex::store;
 
@@ -138,9 +137,12 @@ std::vector<MemberRow> QSetDB::all(unsigned int set, int *result)
     return m_connection.all<MemberRow>(memberTable("select * from set_%1", set), setMemberRow, result);
 }
 
-// ---- Exported functions -------------------------------------------------------
+// ---- Sets with their member tables ---------------------------------------------
 
-int MatrixDbSetAdd(unsigned int id, QString name)
+namespace halvex {
+namespace store {
+
+int addSet(unsigned int id, const QString &name)
 {
     Stores &s = stores();
     if (!s.setList)
@@ -149,7 +151,7 @@ int MatrixDbSetAdd(unsigned int id, QString name)
     return withAuxiliary(inserted, s.set->createTable(id));
 }
 
-int MatrixDbSetDelete(unsigned int id)
+int deleteSet(unsigned int id)
 {
     Stores &s = stores();
     if (!s.setList)
@@ -158,78 +160,5 @@ int MatrixDbSetDelete(unsigned int id)
     return withAuxiliary(s.setList->remove(id), dropped);
 }
 
-QString MatrixDbSetGetName(unsigned int id)
-{
-    QSetListDb *store = stores().setList;
-    return store ? store->name(id) : QString();
-}
-
-int MatrixDbSetChangeName(unsigned int id, QString name)
-{
-    QSetListDb *store = stores().setList;
-    return store ? store->changeName(id, name) : StoreOpenFailed;
-}
-
-int MatrixDbSetGetNum()
-{
-    QSetListDb *store = stores().setList;
-    return store ? store->count() : StoreOpenFailed;
-}
-
-int MatrixDbSetGetInfo(SET_LIST_INFO *info, int num)
-{
-    QSetListDb *store = stores().setList;
-    return store ? store->fill(info, num) : StoreOpenFailed;
-}
-
-SET_LIST_INFO *MatrixDbSetGetInfoMalloc(int num)
-{
-    return allocateRecords<SET_LIST_INFO, &SET_LIST_INFO::name>(num);
-}
-
-int MatrixDbSetGetInfoFree(SET_LIST_INFO *info, int num)
-{
-    releaseRecords<SET_LIST_INFO, &SET_LIST_INFO::name>(info, num);
-    return 0;
-}
-
-int MatrixDbSetContentAdd(unsigned int set, unsigned int member, SET_TYPE type)
-{
-    QSetDB *store = stores().set;
-    return store ? store->add(set, member, static_cast<int>(type)) : StoreOpenFailed;
-}
-
-int MatrixDbSetContentDelete(unsigned int set, unsigned int member)
-{
-    QSetDB *store = stores().set;
-    return store ? store->remove(set, member) : StoreOpenFailed;
-}
-
-int MatrixDbSetContentGetType(unsigned int set, unsigned int member)
-{
-    QSetDB *store = stores().set;
-    return store ? store->type(set, member) : 0;
-}
-
-int MatrixDbSetContentGetNum(unsigned int set)
-{
-    QSetDB *store = stores().set;
-    return store ? store->count(set) : StoreOpenFailed;
-}
-
-int MatrixDbSetContentGetInfo(unsigned int set, SET_INFO *info, int num)
-{
-    QSetDB *store = stores().set;
-    return store ? store->fill(set, info, num) : StoreOpenFailed;
-}
-
-SET_INFO *MatrixDbSetContentGetInfoMalloc(int num)
-{
-    return allocateRecords<SET_INFO>(num);
-}
-
-int MatrixDbSetContentGetInfoFree(SET_INFO *info, int)
-{
-    releaseRecords<SET_INFO>(info, 0);
-    return 0;
-}
+} // namespace store
+} // namespace halvex

@@ -1,11 +1,7 @@
 #include "staticruledb.h"
 
+#include "projectstore.h"
 #include "stores.h"
-
-#include "halvex_store.h"
-
-#include <cstdint>
-#include <cstdlib>
 
 using namespace halvex::store;
 
@@ -37,15 +33,6 @@ IdList allIds(StoreConnection &connection, const QString &sql, int *result)
 {
     return connection.all<unsigned int>(
         sql, [](const QSqlQuery &row) { return static_cast<unsigned int>(row.value(0).toLongLong()); }, result);
-}
-
-unsigned int *allocateIds(int num)
-{
-    const std::size_t n = num > 0 ? std::size_t(num) : 0;
-    if (n > SIZE_MAX / sizeof(unsigned int) - 1)
-        return nullptr;
-    // One spare element keeps an empty array from being a null pointer.
-    return static_cast<unsigned int *>(std::malloc((n + 1) * sizeof(unsigned int)));
 }
 
 } // namespace
@@ -143,9 +130,12 @@ IdList QStaticRule::all(Side side, unsigned int rule, int *result)
                   sideTable(side, "select * from static_rule_%1_src", "select * from static_rule_%1_dst", rule), result);
 }
 
-// ---- Exported functions -------------------------------------------------------
+// ---- Rules with their member tables --------------------------------------------
 
-int MatrixDbStaticRuleListAdd(unsigned int rule)
+namespace halvex {
+namespace store {
+
+int addStaticRule(unsigned int rule)
 {
     Stores &s = stores();
     if (!s.staticRuleList)
@@ -155,7 +145,7 @@ int MatrixDbStaticRuleListAdd(unsigned int rule)
     return withAuxiliary(s.staticRuleList->add(rule), tables);
 }
 
-int MatrixDbStaticRuleListDelete(unsigned int rule)
+int deleteStaticRule(unsigned int rule)
 {
     Stores &s = stores();
     if (!s.staticRuleList)
@@ -164,104 +154,5 @@ int MatrixDbStaticRuleListDelete(unsigned int rule)
     return withAuxiliary(s.staticRuleList->remove(rule), tables);
 }
 
-int MatrixDbStaticRuleListGetNum()
-{
-    QStaticRuleListDB *store = stores().staticRuleList;
-    return store ? store->count() : StoreOpenFailed;
-}
-
-int MatrixDbStaticRuleListGetInfo(unsigned int *ids, int num)
-{
-    QStaticRuleListDB *store = stores().staticRuleList;
-    return store ? store->fill(ids, num) : StoreOpenFailed;
-}
-
-unsigned int *MatrixDbStaticRuleListMalloc(int num)
-{
-    return allocateIds(num);
-}
-
-int MatrixDbStaticRuleListFree(unsigned int *ids)
-{
-    std::free(ids);
-    return 0;
-}
-
-namespace {
-
-int memberAdd(QStaticRule::Side side, unsigned int rule, unsigned int node)
-{
-    QStaticRule *store = stores().staticRule;
-    return store ? store->add(side, rule, node) : StoreOpenFailed;
-}
-
-int memberDelete(QStaticRule::Side side, unsigned int rule, unsigned int node)
-{
-    QStaticRule *store = stores().staticRule;
-    return store ? store->remove(side, rule, node) : StoreOpenFailed;
-}
-
-int memberCount(QStaticRule::Side side, unsigned int rule)
-{
-    QStaticRule *store = stores().staticRule;
-    return store ? store->count(side, rule) : StoreOpenFailed;
-}
-
-int memberFill(QStaticRule::Side side, unsigned int rule, unsigned int *ids, int num)
-{
-    QStaticRule *store = stores().staticRule;
-    return store ? store->fill(side, rule, ids, num) : StoreOpenFailed;
-}
-
-} // namespace
-
-int MatrixDbStaticRuleAddSrc(unsigned int rule, unsigned int node)
-{
-    return memberAdd(QStaticRule::Sources, rule, node);
-}
-
-int MatrixDbStaticRuleDeleteSrc(unsigned int rule, unsigned int node)
-{
-    return memberDelete(QStaticRule::Sources, rule, node);
-}
-
-int MatrixDbStaticRuleGetSrcNum(unsigned int rule)
-{
-    return memberCount(QStaticRule::Sources, rule);
-}
-
-int MatrixDbStaticRuleGetSrcInfo(unsigned int rule, unsigned int *ids, int num)
-{
-    return memberFill(QStaticRule::Sources, rule, ids, num);
-}
-
-int MatrixDbStaticRuleAddDst(unsigned int rule, unsigned int node)
-{
-    return memberAdd(QStaticRule::Destinations, rule, node);
-}
-
-int MatrixDbStaticRuleDeleteDst(unsigned int rule, unsigned int node)
-{
-    return memberDelete(QStaticRule::Destinations, rule, node);
-}
-
-int MatrixDbStaticRuleGetDstNum(unsigned int rule)
-{
-    return memberCount(QStaticRule::Destinations, rule);
-}
-
-int MatrixDbStaticRuleGetDstInfo(unsigned int rule, unsigned int *ids, int num)
-{
-    return memberFill(QStaticRule::Destinations, rule, ids, num);
-}
-
-unsigned int *MatrixDbStaticRuleMalloc(int num)
-{
-    return allocateIds(num);
-}
-
-int MatrixDbStaticRuleFree(unsigned int *ids)
-{
-    std::free(ids);
-    return 0;
-}
+} // namespace store
+} // namespace halvex
