@@ -1,3 +1,4 @@
+#include "domain/constants.h"
 #include "privateconnection.h"
 #include "projectfiles.h"
 #include "stores.h"
@@ -105,7 +106,7 @@ public:
         if (name.isEmpty())
             return bad(number, text, QStringLiteral("名字为空"));
         const unsigned int id = (unsigned(zone) << 8) | unsigned(group);
-        const QString shown = QStringLiteral("%1").arg(id, 8, 16, QLatin1Char('0')).toUpper();
+        const QString shown = halvex::domain::nodeText(id);
         if (m_nodes.contains(id))
             return bad(number, text, QStringLiteral("节点 %1 已在项目中").arg(shown));
         if (m_lineOf.contains(id))

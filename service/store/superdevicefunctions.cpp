@@ -1,5 +1,6 @@
 // Exported functions of the super nodes, their keys and the keys' members.
 
+#include "domain/constants.h"
 #include "recordarrays.h"
 #include "stores.h"
 #include "superdevicedb.h"
@@ -7,13 +8,6 @@
 #include "halvex_store.h"
 
 using namespace halvex::store;
-
-namespace {
-
-// Deleting a super node removes the member tables of these key numbers only.
-const unsigned int keysPerSuperNode = 32;
-
-} // namespace
 
 int MatrixDbSuperDevAdd(unsigned int id, QString name, SUPER_DEVICE_TYPE type)
 {
@@ -32,7 +26,8 @@ int MatrixDbSuperDevDelete(unsigned int id)
     if (!s.superDeviceList)
         return StoreOpenFailed;
     int dropped = StoreOk;
-    for (unsigned int key = 0; key < keysPerSuperNode; ++key) {
+    // Deleting a super node removes the member tables of its 32 key numbers only.
+    for (unsigned int key = 0; key < halvex::domain::KeysPerSuperNode; ++key) {
         const int result = s.superDeviceKeyContent->dropTable(id, key);
         if (result != StoreOk)
             dropped = result;

@@ -1,5 +1,6 @@
 #include "transfer/qexportcfg.h"
 
+#include "domain/constants.h"
 #include "store/datadir.h"
 
 #include "halvex_registry.h"
@@ -17,7 +18,7 @@ QExportCfg *exporter = nullptr;
 
 QByteArray hexLine(const char *prefix, unsigned int value)
 {
-    return prefix + QByteArray::number(value, 16).toUpper().rightJustified(8, '0') + '\n';
+    return prefix + halvex::domain::nodeHex(value) + '\n';
 }
 
 // The registry's readers return 0, not the number copied: the count asked first

@@ -1,3 +1,4 @@
+#include "domain/constants.h"
 #include "transfer/set_expansion.h"
 #include "transfer/super_record.h"
 #include "transfer/transfer_send.h"
@@ -15,8 +16,6 @@ using transfer::SuperRecord;
 
 namespace {
 
-constexpr unsigned int kKeysPerSuper = 32;
-
 struct Programming {
     unsigned int super;
     QByteArray payload;
@@ -29,11 +28,6 @@ struct Plan {
     bool keyRefused = false; // a super node left out for a key over 63 members
     bool empty = true; // no super nodes to go through at all
 };
-
-QString hex8(unsigned int value)
-{
-    return QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
-}
 
 // Adds super's record to plan, or says in the debug log why it cannot go.
 void plan(Plan *plan, const QString &serial, unsigned int super, const QList<KeyMembers> &keys)
@@ -52,7 +46,7 @@ void plan(Plan *plan, const QString &serial, unsigned int super, const QList<Key
         qDebug().noquote() << QStringLiteral("super node download for %1: super node %2 (%3) key %4 (shown as key "
                                              "%5) expands to %6 members, a key block holds at most %7; this super "
                                              "node is not sent")
-                                  .arg(serial, hex8(super))
+                                  .arg(serial, halvex::domain::nodeText(super))
                                   .arg(super)
                                   .arg(record.badKey)
                                   .arg(record.badKey + 1)
@@ -64,7 +58,7 @@ void plan(Plan *plan, const QString &serial, unsigned int super, const QList<Key
     case RecordStatus::RecordTooLong:
         qDebug().noquote() << QStringLiteral("super node download for %1: the record of super node %2 (%3) is %4 "
                                              "bytes, a frame holds at most %5; nothing sent")
-                                  .arg(serial, hex8(super))
+                                  .arg(serial, halvex::domain::nodeText(super))
                                   .arg(super)
                                   .arg(record.length)
                                   .arg(transfer::kMaxRecord);
@@ -118,7 +112,7 @@ Plan storePlan(const QString &serial)
             continue;
         // Key blocks go in ascending key number; numbers past the last key are not sent.
         QList<KeyMembers> keys;
-        for (unsigned int key = 0; key < kKeysPerSuper; ++key) {
+        for (unsigned int key = 0; key < halvex::domain::KeysPerSuperNode; ++key) {
             if (keyIds.contains(key))
                 keys << KeyMembers { key, transfer::expandKey(super, key, &sets) };
         }
