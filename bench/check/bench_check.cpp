@@ -13,7 +13,8 @@
 // registry's intake (what each reported: its base settings, its channel list
 // and one record per super node), holding exactly what the project says.
 // Prints each median with its baseline and the ratios against the aims.
-// --quick is a short smoke run on a smaller project.
+// --quick is a short smoke run on a smaller project; --matrices N measures the
+// full project with N matrices only (for profiling one case).
 
 #include "largesite.h"
 
@@ -393,7 +394,7 @@ bool report(unsigned int matrices, const Figures &f)
     return met;
 }
 
-int benchMain(bool quick)
+int benchMain(bool quick, unsigned int only)
 {
     largesite::Shape shape;
     if (quick) {
@@ -407,7 +408,10 @@ int benchMain(bool quick)
                 "sqlite3 reads of the same rows from the same file on disk in one transaction\n",
                 runs);
     bool ok = true;
-    for (unsigned int matrices : quick ? std::vector<unsigned int> { 100 } : std::vector<unsigned int> { 100, 999 }) {
+    std::vector<unsigned int> counts = quick ? std::vector<unsigned int> { 100 } : std::vector<unsigned int> { 100, 999 };
+    if (only > 0)
+        counts = { only };
+    for (unsigned int matrices : counts) {
         shape.matrices = matrices;
         const Figures figures = measure(shape, runs);
         report(matrices, figures);
@@ -424,13 +428,16 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    const QStringList args = app.arguments();
+    const bool quick = args.contains(QStringLiteral("--quick"));
+    const int at = args.indexOf(QStringLiteral("--matrices"));
+    const unsigned int only = at > 0 && at + 1 < args.size() ? args.at(at + 1).toUInt() : 0;
     MatrixManagerInitial();
     int result = 1;
     // The page runs its check from its timer, inside the event loop, where the
     // store groups its reads into one transaction.
     QTimer::singleShot(0, [&] {
-        result = benchMain(quick);
+        result = benchMain(quick, only);
         QCoreApplication::quit();
     });
     app.exec();
