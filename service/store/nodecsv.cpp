@@ -1,16 +1,16 @@
 #include "domain/constants.h"
 #include "privateconnection.h"
+#include "projectstore.h"
 #include "projectfiles.h"
 #include "stores.h"
-
-#include "halvex_files.h"
 
 #include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
-using namespace halvex::store;
+namespace halvex {
+namespace store {
 
 namespace {
 
@@ -172,8 +172,8 @@ bool addNodes(unsigned int id, const CsvResult &result)
 
 } // namespace
 
-int MatrixDbCommDevCsvCheck(unsigned int id, QString csvPath, QList<unsigned int> *ids, QStringList *names,
-                            QStringList *problems)
+int checkNodeCsv(unsigned int id, const QString &csvPath, QList<unsigned int> *ids, QStringList *names,
+                 QStringList *problems)
 {
     CsvResult result;
     const bool read = checkCsv(id, csvPath, &result);
@@ -186,7 +186,7 @@ int MatrixDbCommDevCsvCheck(unsigned int id, QString csvPath, QList<unsigned int
     return read ? result.ids.size() : int(FilesReadFailed);
 }
 
-int MatrixDbCommDevCsvImport(unsigned int id, QString csvPath, QStringList *problems)
+int importNodeCsv(unsigned int id, const QString &csvPath, QStringList *problems)
 {
     CsvResult result;
     if (!checkCsv(id, csvPath, &result))
@@ -200,3 +200,6 @@ int MatrixDbCommDevCsvImport(unsigned int id, QString csvPath, QStringList *prob
         return 0;
     return addNodes(id, result) ? result.ids.size() : int(FilesWriteFailed);
 }
+
+} // namespace store
+} // namespace halvex
