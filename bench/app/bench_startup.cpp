@@ -1,22 +1,19 @@
 // bench_startup [--quick] [--runs N] | --prepare <dir>
 //
 // Runs the program's start-up (bench_startup_shell: library services, fonts,
-// project dialog, main window) and a bare Qt Widgets program with the same
-// resources (bench_startup_bare) as child processes, in turns, on the
-// offscreen platform. For each it takes the time from starting the process
-// to the first paint of its window, and the process's peak resident size;
-// it prints the medians and the ratios of the program to the baseline.
-// The sample project holds enough super nodes, keys, sets and rules to give
-// the navigation tree real work.
+// project dialog, main window) on two projects, and a bare Qt Widgets
+// program with the same resources (bench_startup_bare), as child processes,
+// in turns, on the offscreen platform. For each it takes the time from
+// starting the process to the first paint of its window, and the process's
+// peak resident size. It prints the medians and two sets of ratios: the
+// program on an empty project against the bare program, and the program on
+// the large-site sample project (tools/largesite: every kind of record in a
+// large installation's numbers) against the program on the empty project.
 
-#include "halvex.h"
-#include "store/datadir.h"
-#include "store/stores.h"
+#include "largesite.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -49,39 +46,35 @@ long long monotonicNs()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// scale 1 is the full sample: 20 super nodes of 8 keys, 30 sets, 30 rules.
-// Every store write is a committed transaction of its own, so the quick run
-// builds a quarter of it to stay brief.
-bool makeProject(const QString &dir, unsigned int scale)
+// A data directory holding project 1 of the given shape; the quick run's
+// large site is smaller, to stay brief.
+bool makeProject(const QString &dir, const largesite::Shape &shape)
 {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_list"));
-        db.setDatabaseName(QDir(dir).filePath(QStringLiteral("MatrixMs.db")));
-        const bool made = db.open()
-            && QSqlQuery(db).exec(
-                QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
-        db.close();
-        if (!made)
-            return false;
+    QString error;
+    if (!largesite::writeSite(dir, QStringLiteral("site"), shape, &error)) {
+        std::fprintf(stderr, "cannot write the project: %s\n", qPrintable(error));
+        return false;
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench_list"));
-    halvex::store::setDataDirectoryForTesting(dir);
-    MatrixDbInitial();
-    for (unsigned int id = 1; id <= 9; ++id)
-        MatrixDbSystemAdd(id, QStringLiteral("project %1").arg(id));
-    MatrixDbReload(1);
-    for (unsigned int n = 6; n < 6 + 20 / scale; ++n) {
-        const unsigned int super = n | 0xFFFFFE00u;
-        MatrixDbSuperDevAdd(super, QStringLiteral("station %1").arg(n), SUPER_DEVICE_TYPE_WIRED);
-        for (unsigned int key = 0; key < 8; ++key)
-            MatrixDbSuperDevKeyAdd(super, key, QStringLiteral("key %1").arg(key + 1));
-    }
-    for (unsigned int set = 1; set <= 30 / scale; ++set) {
-        MatrixDbSetAdd(set, QStringLiteral("set %1").arg(set));
-        MatrixDbStaticRuleListAdd(set);
-    }
-    halvex::store::releaseAllStores();
     return true;
+}
+
+largesite::Shape emptyShape()
+{
+    largesite::Shape shape;
+    shape.zones = shape.superNodes = shape.sets = shape.rules = shape.matrices = 0;
+    return shape;
+}
+
+largesite::Shape siteShape(bool quick)
+{
+    largesite::Shape shape;
+    if (quick) {
+        shape.zones = 10;
+        shape.sets = 30;
+        shape.rules = 100;
+        shape.keysPerSuperNode = 8;
+    }
+    return shape;
 }
 
 // Starts program with args, reads its report of the first paint and waits
@@ -133,6 +126,54 @@ template<typename T> T median(std::vector<T> values)
     return values[values.size() / 2];
 }
 
+// The medians of one program's runs.
+struct Figures {
+    double shownMs = 0;
+    double peakMb = 0;
+    double dialogMs = 0;
+    double builtMs = 0; // choice to main window constructed
+    double paintMs = 0; // constructed to first painted
+};
+
+struct Runs {
+    std::vector<Sample> samples;
+    Figures figures() const
+    {
+        std::vector<double> shown, peak, dialog, built, paint;
+        for (const Sample &s : samples) {
+            shown.push_back(s.millis.at("shown"));
+            peak.push_back(double(s.peakKb) / 1024.0);
+            if (s.millis.count("built")) {
+                dialog.push_back(s.millis.at("dialog"));
+                built.push_back(s.millis.at("built") - s.millis.at("chosen"));
+                paint.push_back(s.millis.at("shown") - s.millis.at("built"));
+            }
+        }
+        Figures f;
+        f.shownMs = median(shown);
+        f.peakMb = median(peak);
+        if (!built.empty()) {
+            f.dialogMs = median(dialog);
+            f.builtMs = median(built);
+            f.paintMs = median(paint);
+        }
+        return f;
+    }
+};
+
+void printRatio(const char *what, double value, double baseline, const char *unit, double aim)
+{
+    const double ratio = value / baseline;
+    std::printf("  %-7s %8.1f %s, baseline %8.1f %s, ratio %5.2f (aim <= %.2f: %s)\n", what, value, unit, baseline,
+                unit, ratio, aim, ratio <= aim ? "met" : "MISSED");
+}
+
+void printPhases(const char *project, const Figures &f)
+{
+    std::printf("  %s: project dialog painted at %.1f ms; main window built in %.1f ms, first painted %.1f ms later\n",
+                project, f.dialogMs, f.builtMs, f.paintMs);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -146,50 +187,56 @@ int main(int argc, char *argv[])
     if (runsAt > 0 && runsAt + 1 < args.size())
         runs = std::max(1, args.at(runsAt + 1).toInt());
 
-    // --prepare <dir> only builds the sample project there, for profiling
+    // --prepare <dir> only builds the large site there, for profiling
     // bench_startup_shell by hand.
     const int prepareAt = args.indexOf(QStringLiteral("--prepare"));
     if (prepareAt > 0 && prepareAt + 1 < args.size())
-        return QDir().mkpath(args.at(prepareAt + 1)) && makeProject(args.at(prepareAt + 1), 1) ? 0 : 1;
+        return QDir().mkpath(args.at(prepareAt + 1)) && makeProject(args.at(prepareAt + 1), siteShape(false)) ? 0 : 1;
 
-    QTemporaryDir data;
-    if (!data.isValid() || !makeProject(data.path(), quick ? 4 : 1)) {
-        std::fprintf(stderr, "cannot build the sample project\n");
+    QTemporaryDir empty(QDir::current().filePath(QStringLiteral("bench_startup.XXXXXX")));
+    QTemporaryDir site(QDir::current().filePath(QStringLiteral("bench_startup.XXXXXX")));
+    if (!empty.isValid() || !site.isValid() || !makeProject(empty.path(), emptyShape())
+        || !makeProject(site.path(), siteShape(quick)))
         return 1;
-    }
     const std::string dir = QCoreApplication::applicationDirPath().toStdString();
     const std::string bare = dir + "/bench_startup_bare";
     const std::string shell = dir + "/bench_startup_shell";
-    const std::vector<std::string> shellArgs = { data.path().toStdString() };
+    const std::vector<std::string> emptyArgs = { empty.path().toStdString() };
+    const std::vector<std::string> siteArgs = { site.path().toStdString() };
 
-    // One unmeasured run each, so both start from a warm file cache.
+    // One unmeasured run each, so all start from a warm file cache.
     runOnce(bare, {});
-    runOnce(shell, shellArgs);
-    std::vector<double> bareTimes, shellTimes, dialogTimes, choiceToBuilt, builtToShown;
-    std::vector<long> bareMemory, shellMemory;
+    runOnce(shell, emptyArgs);
+    runOnce(shell, siteArgs);
+    Runs bareRuns, emptyRuns, siteRuns;
     for (int i = 0; i < runs; ++i) {
-        const Sample b = runOnce(bare, {});
-        Sample s = runOnce(shell, shellArgs);
-        if (!b.ok || !s.ok) {
-            std::fprintf(stderr, "a start-up run failed (baseline %s, program %s)\n", b.ok ? "ok" : "failed",
-                         s.ok ? "ok" : "failed");
-            return 1;
+        const struct {
+            Runs &runs;
+            const std::string &program;
+            const std::vector<std::string> &args;
+            const char *name;
+        } turns[] = { { bareRuns, bare, {}, "bare program" },
+                      { emptyRuns, shell, emptyArgs, "empty project" },
+                      { siteRuns, shell, siteArgs, "large site" } };
+        for (const auto &turn : turns) {
+            const Sample sample = runOnce(turn.program, turn.args);
+            if (!sample.ok) {
+                std::fprintf(stderr, "a start-up run failed (%s)\n", turn.name);
+                return 1;
+            }
+            turn.runs.samples.push_back(sample);
         }
-        bareTimes.push_back(b.millis.at("shown"));
-        shellTimes.push_back(s.millis.at("shown"));
-        dialogTimes.push_back(s.millis["dialog"]);
-        choiceToBuilt.push_back(s.millis["built"] - s.millis["chosen"]);
-        builtToShown.push_back(s.millis.at("shown") - s.millis["built"]);
-        bareMemory.push_back(b.peakKb);
-        shellMemory.push_back(s.peakKb);
     }
-    const double bt = median(bareTimes), st = median(shellTimes);
-    const double bm = median(bareMemory) / 1024.0, sm = median(shellMemory) / 1024.0;
-    std::printf("start-up to first paint, median of %d runs each\n", runs);
-    std::printf("  time:   program %.1f ms, baseline %.1f ms, ratio %.2f (aim <= 1.50)\n", st, bt, st / bt);
-    std::printf("  memory: program %.1f MB, baseline %.1f MB, ratio %.2f (aim <= 1.30)\n", sm, bm, sm / bm);
-    std::printf("  program phases: project dialog painted at %.1f ms; main window built in %.1f ms, "
-                "first painted %.1f ms later\n",
-                median(dialogTimes), median(choiceToBuilt), median(builtToShown));
+    const Figures b = bareRuns.figures(), e = emptyRuns.figures(), s = siteRuns.figures();
+    std::printf("start-up to first paint and peak resident size, median of %d runs each\n", runs);
+    std::printf("the large site against the empty project:\n");
+    printRatio("time:", s.shownMs, e.shownMs, "ms", 2.0);
+    printRatio("memory:", s.peakMb, e.peakMb, "MB", 2.0);
+    std::printf("the empty project against a bare Qt window with the same resources:\n");
+    printRatio("time:", e.shownMs, b.shownMs, "ms", 1.5);
+    printRatio("memory:", e.peakMb, b.peakMb, "MB", 1.3);
+    std::printf("program phases:\n");
+    printPhases("empty project", e);
+    printPhases("large site   ", s);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "compare/comparison.h"
 
-#include "halvex_store.h"
+#include "store/matrixlistdb.h"
+#include "store/stores.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,19 +17,14 @@ using transfer::superAndKey;
 void readRegistered(QHash<QString, unsigned int> &registered)
 {
     registered.clear();
-    const int count = MatrixDbMatrixGetNum();
-    if (count <= 0)
+    QMatrixListDB *store = halvex::store::stores().matrixList;
+    if (!store)
         return;
-    MATRIX_DB_INFO *info = MatrixDbMatrixGetInfoMalloc(count);
-    if (!info)
-        return;
-    const int filled = MatrixDbMatrixGetInfo(info, count);
-    for (int i = 0; i < filled && i < count; ++i) {
+    for (const halvex::store::MatrixRow &row : store->all()) {
         // A serial stored twice is looked up by its lowest id: its first row.
-        if (!registered.contains(*info[i].serial))
-            registered.insert(*info[i].serial, info[i].ip);
+        if (!registered.contains(row.serial))
+            registered.insert(row.serial, row.ip);
     }
-    MatrixDbMatrixGetInfoFree(info, count);
 }
 
 // list as it stands when already normal (the usual case: matrices report in

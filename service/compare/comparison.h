@@ -69,6 +69,16 @@ Differences differences(const Picture &picture, const MatrixEntry &matrix);
 
 MATRIX_DIFF_SUMMARY summarise(const Picture &picture, const MatrixEntry &matrix);
 
+// The picture of the open project the comparisons use, read again only when
+// the project may have changed since it was taken. Like the registry it lives
+// on the application's thread.
+void refreshPicture();
+// The held picture, refreshed first when another project has been opened
+// since it was taken.
+const Picture &currentPicture();
+// The registry's entry of serial; null when it has none.
+const MatrixEntry *entryOf(const QString &serial);
+
 } // namespace compare
 
 #endif // HALVEX_COMPARE_COMPARISON_H

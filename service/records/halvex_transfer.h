@@ -106,9 +106,10 @@ HALVEX_API void MatrixManagerDownloadSuperNodeCheck(QString serial, char *record
 HALVEX_API void MatrixManagerDownloadBaseInfo(QString serial);
 
 // ---- Export -------------------------------------------------------------------------
-// Creates the exporter object; a second call keeps the first object.
+// The export needs no set-up: this does nothing, and may be called any number
+// of times, or not at all, before MatrixExportCfgGenericFile.
 HALVEX_API void MatrixExportCfgInitialize();
-// Destroys the exporter object, if there is one.
+// Does nothing; the export holds nothing to release.
 HALVEX_API void MatrixExportCfgDeinitialize();
 // Writes the super node programming the registry holds for the matrix to the file
 // "<serial>_Config_<yyyy-MM-dd hh-mm-ss>" (local time) in the data

@@ -1,5 +1,15 @@
 #include "halvex_records.h"
 
+namespace {
+
+void appendOnce(unsigned int value, QList<unsigned int> *list)
+{
+    if (!list->contains(value))
+        list->append(value);
+}
+
+} // namespace
+
 bool IsEqualLists(QList<unsigned int> *a, QList<unsigned int> *b)
 {
     for (unsigned int value : *a) {
@@ -15,8 +25,7 @@ bool IsEqualLists(QList<unsigned int> *a, QList<unsigned int> *b)
 
 void InsertNodeToList(unsigned int value, QList<unsigned int> *list)
 {
-    if (!list->contains(value))
-        list->append(value);
+    appendOnce(value, list);
 }
 
 void InsertListToList(QList<unsigned int> *from, QList<unsigned int> *to)
@@ -24,5 +33,5 @@ void InsertListToList(QList<unsigned int> *from, QList<unsigned int> *to)
     // Iterating a copy keeps this correct when from and to are the same list.
     const QList<unsigned int> values = *from;
     for (unsigned int value : values)
-        InsertNodeToList(value, to);
+        appendOnce(value, to);
 }

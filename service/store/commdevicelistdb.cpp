@@ -59,51 +59,7 @@ int QCommDeviceListDB::fill(COMM_DEVICE_DB_INFO *info, int num)
     return namedFill(m_connection, table().all, info, num);
 }
 
-// ---- Exported functions -------------------------------------------------------
-
-int MatrixDbCommDevAdd(unsigned int id, QString name)
+std::vector<NamedRow> QCommDeviceListDB::all(int *result)
 {
-    QCommDeviceListDB *store = stores().commDeviceList;
-    return store ? store->add(id, name) : StoreOpenFailed;
-}
-
-int MatrixDbCommDevDelete(unsigned int id)
-{
-    QCommDeviceListDB *store = stores().commDeviceList;
-    return store ? store->remove(id) : StoreOpenFailed;
-}
-
-int MatrixDbCommDevChangeName(unsigned int id, QString name)
-{
-    QCommDeviceListDB *store = stores().commDeviceList;
-    return store ? store->changeName(id, name) : StoreOpenFailed;
-}
-
-QString MatrixDbCommDevGetNameByID(unsigned int id)
-{
-    QCommDeviceListDB *store = stores().commDeviceList;
-    return store ? store->name(id) : QString();
-}
-
-int MatrixDbCommDevGetDeviceNum()
-{
-    QCommDeviceListDB *store = stores().commDeviceList;
-    return store ? store->count() : StoreOpenFailed;
-}
-
-int MatrixDbCommDevGetDeviceInfo(COMM_DEVICE_DB_INFO *info, int num)
-{
-    QCommDeviceListDB *store = stores().commDeviceList;
-    return store ? store->fill(info, num) : StoreOpenFailed;
-}
-
-COMM_DEVICE_DB_INFO *MatrixDbCommDevGetInfoMalloc(int num)
-{
-    return allocateRecords<COMM_DEVICE_DB_INFO, &COMM_DEVICE_DB_INFO::name>(num);
-}
-
-int MatrixDbCommDevGetInfoFree(COMM_DEVICE_DB_INFO *info, int num)
-{
-    releaseRecords<COMM_DEVICE_DB_INFO, &COMM_DEVICE_DB_INFO::name>(info, num);
-    return 0;
+    return namedAll(m_connection, table().all, result);
 }

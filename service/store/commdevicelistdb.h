@@ -3,14 +3,13 @@
 
 #include "halvex_records.h"
 #include "storeconnection.h"
+#include "storerows.h"
 
 #include <QObject>
 
 // The project's common nodes (comm_device_list).
 class QCommDeviceListDB : public QObject
 {
-    Q_OBJECT
-
 public:
     explicit QCommDeviceListDB(const QString &filePath);
 
@@ -20,6 +19,8 @@ public:
     QString name(unsigned int id);
     int count();
     int fill(COMM_DEVICE_DB_INFO *info, int num);
+    // Every common node in ascending id; none when the read failed.
+    std::vector<halvex::store::NamedRow> all(int *result = nullptr);
 
 private:
     halvex::store::StoreConnection m_connection;

@@ -17,6 +17,12 @@ int matrixResult(int result)
     return result < 0 ? int(StoreOpenFailed) : result;
 }
 
+MatrixRow matrixRow(const QSqlQuery &row)
+{
+    return {static_cast<unsigned int>(row.value(0).toLongLong()), row.value(1).toString(), row.value(2).toString(),
+            static_cast<unsigned int>(row.value(3).toLongLong())};
+}
+
 } // namespace
 
 QMatrixListDB::QMatrixListDB(const QString &filePath)
@@ -104,82 +110,19 @@ int QMatrixListDB::fill(MATRIX_DB_INFO *info, int num)
         return 0;
     return matrixResult(m_connection.rows(QStringLiteral("select * from matrix_list"), num,
                                           [info](const QSqlQuery &row, int i) {
-                                              info[i].id = static_cast<unsigned int>(row.value(0).toLongLong());
-                                              assignString(info[i].name, row.value(1).toString());
-                                              assignString(info[i].serial, row.value(2).toString());
-                                              info[i].ip = static_cast<unsigned int>(row.value(3).toLongLong());
+                                              const MatrixRow read = matrixRow(row);
+                                              info[i].id = read.id;
+                                              assignString(info[i].name, read.name);
+                                              assignString(info[i].serial, read.serial);
+                                              info[i].ip = read.ip;
                                           }));
 }
 
-// ---- Exported functions -------------------------------------------------------
-
-int MatrixDbMatrixAdd(unsigned int id, QString name, QString serial, unsigned int ip)
+std::vector<MatrixRow> QMatrixListDB::all(int *result)
 {
-    QMatrixListDB *store = stores().matrixList;
-    return store ? store->add(id, name, serial, ip) : StoreOpenFailed;
-}
-
-int MatrixDbMatrixDelete(unsigned int id)
-{
-    QMatrixListDB *store = stores().matrixList;
-    return store ? store->remove(id) : StoreOpenFailed;
-}
-
-int MatrixDbMatrixReplace(unsigned int id, QString name, QString serial, unsigned int ip)
-{
-    QMatrixListDB *store = stores().matrixList;
-    return store ? store->replace(id, name, serial, ip) : StoreOpenFailed;
-}
-
-int MatrixDbMatrixChangeIp(unsigned int id, unsigned int ip)
-{
-    QMatrixListDB *store = stores().matrixList;
-    return store ? store->changeIp(id, ip) : StoreOpenFailed;
-}
-
-int MatrixDbMatrixGetID(QString serial)
-{
-    QMatrixListDB *store = stores().matrixList;
-    return store ? store->idOfSerial(serial) : StoreOpenFailed;
-}
-
-unsigned int MatrixDbMatrixGetIp(unsigned int id)
-{
-    QMatrixListDB *store = stores().matrixList;
-    return store ? store->ip(id) : 0xFFFFFFFFu;
-}
-
-QString MatrixDbMatrixGetName(unsigned int id)
-{
-    QMatrixListDB *store = stores().matrixList;
-    return store ? store->name(id) : QString();
-}
-
-QString MatrixDbMatrixGetSerial(unsigned int id)
-{
-    QMatrixListDB *store = stores().matrixList;
-    return store ? store->serial(id) : QString();
-}
-
-int MatrixDbMatrixGetNum()
-{
-    QMatrixListDB *store = stores().matrixList;
-    return store ? store->count() : StoreOpenFailed;
-}
-
-int MatrixDbMatrixGetInfo(MATRIX_DB_INFO *info, int num)
-{
-    QMatrixListDB *store = stores().matrixList;
-    return store ? store->fill(info, num) : StoreOpenFailed;
-}
-
-MATRIX_DB_INFO *MatrixDbMatrixGetInfoMalloc(int num)
-{
-    return allocateRecords<MATRIX_DB_INFO, &MATRIX_DB_INFO::name, &MATRIX_DB_INFO::serial>(num);
-}
-
-int MatrixDbMatrixGetInfoFree(MATRIX_DB_INFO *info, int num)
-{
-    releaseRecords<MATRIX_DB_INFO, &MATRIX_DB_INFO::name, &MATRIX_DB_INFO::serial>(info, num);
-    return 0;
+    std::vector<MatrixRow> rows = m_connection.all<MatrixRow>(QStringLiteral("select * from matrix_list"), matrixRow,
+                                                              result);
+    if (result)
+        *result = matrixResult(*result);
+    return rows;
 }

@@ -3,6 +3,7 @@
 
 #include "halvex_records.h"
 #include "storeconnection.h"
+#include "storerows.h"
 
 #include <QObject>
 
@@ -11,8 +12,6 @@
 // statement, and this store reports each as -1.
 class QMatrixListDB : public QObject
 {
-    Q_OBJECT
-
 public:
     explicit QMatrixListDB(const QString &filePath);
 
@@ -27,6 +26,8 @@ public:
     QString serial(unsigned int id);
     int count();
     int fill(MATRIX_DB_INFO *info, int num);
+    // Every registered matrix in ascending id; none when the read failed (-1).
+    std::vector<halvex::store::MatrixRow> all(int *result = nullptr);
 
 private:
     halvex::store::StoreConnection m_connection;

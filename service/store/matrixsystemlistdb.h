@@ -10,8 +10,6 @@
 // project databases it lists.
 class QMatrixSystemListDB : public QObject
 {
-    Q_OBJECT
-
 public:
     QMatrixSystemListDB();
 

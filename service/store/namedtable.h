@@ -6,6 +6,7 @@
 
 #include "recordarrays.h"
 #include "storeconnection.h"
+#include "storerows.h"
 
 namespace halvex {
 namespace store {
@@ -52,6 +53,14 @@ int namedFill(StoreConnection &c, const QString &all, Record *info, int num)
         info[i].id = static_cast<decltype(info[i].id)>(row.value(0).toLongLong());
         assignString(info[i].name, row.value(1).toString());
     });
+}
+
+// Every (id, name) row of the statement all; none when the read failed.
+inline std::vector<NamedRow> namedAll(StoreConnection &c, const QString &all, int *result = nullptr)
+{
+    return c.all<NamedRow>(
+        all, [](const QSqlQuery &row) { return NamedRow{unsigned(row.value(0).toLongLong()), row.value(1).toString()}; },
+        result);
 }
 
 } // namespace store

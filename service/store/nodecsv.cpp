@@ -1,15 +1,16 @@
+#include "domain/constants.h"
 #include "privateconnection.h"
+#include "projectstore.h"
 #include "projectfiles.h"
 #include "stores.h"
-
-#include "halvex_files.h"
 
 #include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
-using namespace halvex::store;
+namespace halvex {
+namespace store {
 
 namespace {
 
@@ -105,7 +106,7 @@ public:
         if (name.isEmpty())
             return bad(number, text, QStringLiteral("名字为空"));
         const unsigned int id = (unsigned(zone) << 8) | unsigned(group);
-        const QString shown = QStringLiteral("%1").arg(id, 8, 16, QLatin1Char('0')).toUpper();
+        const QString shown = halvex::domain::nodeText(id);
         if (m_nodes.contains(id))
             return bad(number, text, QStringLiteral("节点 %1 已在项目中").arg(shown));
         if (m_lineOf.contains(id))
@@ -171,8 +172,8 @@ bool addNodes(unsigned int id, const CsvResult &result)
 
 } // namespace
 
-int MatrixDbCommDevCsvCheck(unsigned int id, QString csvPath, QList<unsigned int> *ids, QStringList *names,
-                            QStringList *problems)
+int checkNodeCsv(unsigned int id, const QString &csvPath, QList<unsigned int> *ids, QStringList *names,
+                 QStringList *problems)
 {
     CsvResult result;
     const bool read = checkCsv(id, csvPath, &result);
@@ -185,7 +186,7 @@ int MatrixDbCommDevCsvCheck(unsigned int id, QString csvPath, QList<unsigned int
     return read ? result.ids.size() : int(FilesReadFailed);
 }
 
-int MatrixDbCommDevCsvImport(unsigned int id, QString csvPath, QStringList *problems)
+int importNodeCsv(unsigned int id, const QString &csvPath, QStringList *problems)
 {
     CsvResult result;
     if (!checkCsv(id, csvPath, &result))
@@ -199,3 +200,6 @@ int MatrixDbCommDevCsvImport(unsigned int id, QString csvPath, QStringList *prob
         return 0;
     return addNodes(id, result) ? result.ids.size() : int(FilesWriteFailed);
 }
+
+} // namespace store
+} // namespace halvex

@@ -3,10 +3,9 @@
 #include "datadir.h"
 #include "matrixsystemlistdb.h"
 #include "privateconnection.h"
+#include "projectstore.h"
 #include "projectmodel.h"
 #include "stores.h"
-
-#include "halvex_files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -152,12 +151,7 @@ int takeSnapshot(unsigned int id)
     return pruned ? int(FilesOk) : int(FilesPartly);
 }
 
-} // namespace store
-} // namespace halvex
-
-using namespace halvex::store;
-
-int MatrixDbProjectExport(unsigned int id, QString filePath, QString *error)
+int exportProject(unsigned int id, const QString &filePath, QString *error)
 {
     ProjectModel project;
     QString why;
@@ -176,7 +170,7 @@ int MatrixDbProjectExport(unsigned int id, QString filePath, QString *error)
     return FilesOk;
 }
 
-int MatrixDbProjectImport(QString filePath, unsigned int newId, QString name, QString *error)
+int importProject(const QString &filePath, unsigned int newId, const QString &name, QString *error)
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -201,12 +195,7 @@ int MatrixDbProjectImport(QString filePath, unsigned int newId, QString name, QS
                           error);
 }
 
-int MatrixDbBackupCreate(unsigned int id)
-{
-    return takeSnapshot(id);
-}
-
-int MatrixDbBackupGetList(unsigned int id, QStringList *names)
+int backupList(unsigned int id, QStringList *names)
 {
     if (!names)
         return -1;
@@ -217,7 +206,7 @@ int MatrixDbBackupGetList(unsigned int id, QStringList *names)
     return names->size();
 }
 
-int MatrixDbBackupRestore(QString backupName, unsigned int newId, QString name)
+int restoreBackup(const QString &backupName, unsigned int newId, const QString &name)
 {
     // Only a snapshot's own name: nothing that could point outside backups/.
     if (!snapshotPattern().match(backupName).hasMatch())
@@ -229,7 +218,7 @@ int MatrixDbBackupRestore(QString backupName, unsigned int newId, QString name)
                           [&](const QString &target) { return vacuumInto(source, target, nullptr); }, nullptr);
 }
 
-int MatrixDbSystemDuplicate(unsigned int id, unsigned int newId, QString name)
+int duplicateProject(unsigned int id, unsigned int newId, const QString &name)
 {
     const QString source = projectFilePath(id);
     if (!QFile::exists(source))
@@ -237,3 +226,6 @@ int MatrixDbSystemDuplicate(unsigned int id, unsigned int newId, QString name)
     return installProject(newId, name,
                           [&](const QString &target) { return vacuumInto(source, target, nullptr); }, nullptr);
 }
+
+} // namespace store
+} // namespace halvex

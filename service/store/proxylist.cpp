@@ -1,14 +1,14 @@
 // Zones (proxy_list). Their store is the connection alone, opened once when
 // the project is loaded; every failure is a failed statement (-2).
 
+#include "projectstore.h"
 #include "recordarrays.h"
 #include "stores.h"
 
-#include "halvex_store.h"
-
 #include <QDebug>
 
-using namespace halvex::store;
+namespace halvex {
+namespace store {
 
 namespace {
 
@@ -22,7 +22,7 @@ int zoneResult(int result)
 
 } // namespace
 
-int MatrixDbProxyAdd(int id, QString name)
+int addZone(int id, const QString &name)
 {
     StoreConnection *store = stores().proxyList;
     if (!store)
@@ -31,7 +31,7 @@ int MatrixDbProxyAdd(int id, QString name)
                                      {{idParameter, id}, {nameParameter, name}}));
 }
 
-int MatrixDbProxyDelete(int id)
+int deleteZone(int id)
 {
     StoreConnection *store = stores().proxyList;
     if (!store)
@@ -43,7 +43,7 @@ int MatrixDbProxyDelete(int id)
     return result;
 }
 
-int MatrixDbProxyChangeName(int id, QString name)
+int renameZone(int id, const QString &name)
 {
     StoreConnection *store = stores().proxyList;
     if (!store)
@@ -52,7 +52,7 @@ int MatrixDbProxyChangeName(int id, QString name)
                                      {{nameParameter, name}, {idParameter, id}}));
 }
 
-QString MatrixDbProxyGetName(int id)
+QString zoneName(int id)
 {
     StoreConnection *store = stores().proxyList;
     QVariant value;
@@ -62,7 +62,7 @@ QString MatrixDbProxyGetName(int id)
     return value.toString();
 }
 
-int MatrixDbProxyGetNum()
+int zoneCount()
 {
     StoreConnection *store = stores().proxyList;
     if (!store)
@@ -70,7 +70,7 @@ int MatrixDbProxyGetNum()
     return zoneResult(store->count(QStringLiteral("select count(*) from proxy_list")));
 }
 
-int MatrixDbProxyGetInfo(PROXY_DB_INFO *info, int num)
+int fillZones(PROXY_DB_INFO *info, int num)
 {
     StoreConnection *store = stores().proxyList;
     if (!store)
@@ -84,13 +84,5 @@ int MatrixDbProxyGetInfo(PROXY_DB_INFO *info, int num)
                                   }));
 }
 
-PROXY_DB_INFO *MatrixDbProxyGetInfoMalloc(int num)
-{
-    return allocateRecords<PROXY_DB_INFO, &PROXY_DB_INFO::name>(num);
-}
-
-int MatrixDbProxyGetInfoFree(PROXY_DB_INFO *info, int num)
-{
-    releaseRecords<PROXY_DB_INFO, &PROXY_DB_INFO::name>(info, num);
-    return 0;
-}
+} // namespace store
+} // namespace halvex

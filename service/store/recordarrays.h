@@ -49,6 +49,16 @@ Record *allocateRecords(int count)
     return records;
 }
 
+// A malloc'd array of num identifiers, released with std::free.
+inline unsigned int *allocateIds(int num)
+{
+    const std::size_t n = num > 0 ? std::size_t(num) : 0;
+    if (n > SIZE_MAX / sizeof(unsigned int) - 1)
+        return nullptr;
+    // One spare element keeps an empty array from being a null pointer.
+    return static_cast<unsigned int *>(std::malloc((n + 1) * sizeof(unsigned int)));
+}
+
 // Assigns into a record's string, tolerating a record that has none.
 inline void assignString(QString *target, const QString &value)
 {

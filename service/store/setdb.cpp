@@ -1,9 +1,8 @@
 #include "setdb.h"
 
 #include "namedtable.h"
+#include "projectstore.h"
 #include "stores.h"
-
-#include "halvex_store.h"
 
 using namespace halvex::store;
 
@@ -27,6 +26,12 @@ const NamedTable &table()
 QString memberTable(const char *statement, unsigned int set)
 {
     return tableStatement(statement, set);
+}
+
+// The member tables keep the type before the id.
+MemberRow setMemberRow(const QSqlQuery &row)
+{
+    return {static_cast<unsigned int>(row.value(1).toLongLong()), static_cast<unsigned int>(row.value(0).toLongLong())};
 }
 
 } // namespace
@@ -66,6 +71,11 @@ int QSetListDb::count()
 int QSetListDb::fill(SET_LIST_INFO *info, int num)
 {
     return namedFill(m_connection, table().all, info, num);
+}
+
+std::vector<NamedRow> QSetListDb::all(int *result)
+{
+    return namedAll(m_connection, table().all, result);
 }
 
 // ---- Set members --------------------------------------------------------------------
@@ -116,14 +126,23 @@ int QSetDB::fill(unsigned int set, SET_INFO *info, int num)
     if (!info || num <= 0)
         return 0;
     return m_connection.rows(memberTable("select * from set_%1", set), num, [info](const QSqlQuery &row, int i) {
-        info[i].type = static_cast<unsigned int>(row.value(0).toLongLong());
-        info[i].id = static_cast<unsigned int>(row.value(1).toLongLong());
+        const MemberRow read = setMemberRow(row);
+        info[i].type = read.type;
+        info[i].id = read.id;
     });
 }
 
-// ---- Exported functions -------------------------------------------------------
+std::vector<MemberRow> QSetDB::all(unsigned int set, int *result)
+{
+    return m_connection.all<MemberRow>(memberTable("select * from set_%1", set), setMemberRow, result);
+}
 
-int MatrixDbSetAdd(unsigned int id, QString name)
+// ---- Sets with their member tables ---------------------------------------------
+
+namespace halvex {
+namespace store {
+
+int addSet(unsigned int id, const QString &name)
 {
     Stores &s = stores();
     if (!s.setList)
@@ -132,7 +151,7 @@ int MatrixDbSetAdd(unsigned int id, QString name)
     return withAuxiliary(inserted, s.set->createTable(id));
 }
 
-int MatrixDbSetDelete(unsigned int id)
+int deleteSet(unsigned int id)
 {
     Stores &s = stores();
     if (!s.setList)
@@ -141,78 +160,5 @@ int MatrixDbSetDelete(unsigned int id)
     return withAuxiliary(s.setList->remove(id), dropped);
 }
 
-QString MatrixDbSetGetName(unsigned int id)
-{
-    QSetListDb *store = stores().setList;
-    return store ? store->name(id) : QString();
-}
-
-int MatrixDbSetChangeName(unsigned int id, QString name)
-{
-    QSetListDb *store = stores().setList;
-    return store ? store->changeName(id, name) : StoreOpenFailed;
-}
-
-int MatrixDbSetGetNum()
-{
-    QSetListDb *store = stores().setList;
-    return store ? store->count() : StoreOpenFailed;
-}
-
-int MatrixDbSetGetInfo(SET_LIST_INFO *info, int num)
-{
-    QSetListDb *store = stores().setList;
-    return store ? store->fill(info, num) : StoreOpenFailed;
-}
-
-SET_LIST_INFO *MatrixDbSetGetInfoMalloc(int num)
-{
-    return allocateRecords<SET_LIST_INFO, &SET_LIST_INFO::name>(num);
-}
-
-int MatrixDbSetGetInfoFree(SET_LIST_INFO *info, int num)
-{
-    releaseRecords<SET_LIST_INFO, &SET_LIST_INFO::name>(info, num);
-    return 0;
-}
-
-int MatrixDbSetContentAdd(unsigned int set, unsigned int member, SET_TYPE type)
-{
-    QSetDB *store = stores().set;
-    return store ? store->add(set, member, static_cast<int>(type)) : StoreOpenFailed;
-}
-
-int MatrixDbSetContentDelete(unsigned int set, unsigned int member)
-{
-    QSetDB *store = stores().set;
-    return store ? store->remove(set, member) : StoreOpenFailed;
-}
-
-int MatrixDbSetContentGetType(unsigned int set, unsigned int member)
-{
-    QSetDB *store = stores().set;
-    return store ? store->type(set, member) : 0;
-}
-
-int MatrixDbSetContentGetNum(unsigned int set)
-{
-    QSetDB *store = stores().set;
-    return store ? store->count(set) : StoreOpenFailed;
-}
-
-int MatrixDbSetContentGetInfo(unsigned int set, SET_INFO *info, int num)
-{
-    QSetDB *store = stores().set;
-    return store ? store->fill(set, info, num) : StoreOpenFailed;
-}
-
-SET_INFO *MatrixDbSetContentGetInfoMalloc(int num)
-{
-    return allocateRecords<SET_INFO>(num);
-}
-
-int MatrixDbSetContentGetInfoFree(SET_INFO *info, int)
-{
-    releaseRecords<SET_INFO>(info, 0);
-    return 0;
-}
+} // namespace store
+} // namespace halvex

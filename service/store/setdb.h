@@ -3,14 +3,13 @@
 
 #include "halvex_records.h"
 #include "storeconnection.h"
+#include "storerows.h"
 
 #include <QObject>
 
 // The project's sets (set_list).
 class QSetListDb : public QObject
 {
-    Q_OBJECT
-
 public:
     explicit QSetListDb(const QString &filePath);
 
@@ -20,6 +19,8 @@ public:
     QString name(unsigned int id);
     int count();
     int fill(SET_LIST_INFO *info, int num);
+    // Every set in ascending id; none when the read failed.
+    std::vector<halvex::store::NamedRow> all(int *result = nullptr);
 
 private:
     halvex::store::StoreConnection m_connection;
@@ -28,8 +29,6 @@ private:
 // The members of the sets: one table set_<set> per set, type before id.
 class QSetDB : public QObject
 {
-    Q_OBJECT
-
 public:
     explicit QSetDB(const QString &filePath);
 
@@ -40,6 +39,8 @@ public:
     int type(unsigned int set, unsigned int member);
     int count(unsigned int set);
     int fill(unsigned int set, SET_INFO *info, int num);
+    // Every member of set in ascending member id; none when the read failed.
+    std::vector<halvex::store::MemberRow> all(unsigned int set, int *result = nullptr);
 
 private:
     halvex::store::StoreConnection m_connection;

@@ -1,11 +1,7 @@
 #include "staticruledb.h"
 
+#include "projectstore.h"
 #include "stores.h"
-
-#include "halvex_store.h"
-
-#include <cstdint>
-#include <cstdlib>
 
 using namespace halvex::store;
 
@@ -33,13 +29,10 @@ int fillIds(StoreConnection &connection, const QString &sql, unsigned int *ids, 
     });
 }
 
-unsigned int *allocateIds(int num)
+IdList allIds(StoreConnection &connection, const QString &sql, int *result)
 {
-    const std::size_t n = num > 0 ? std::size_t(num) : 0;
-    if (n > SIZE_MAX / sizeof(unsigned int) - 1)
-        return nullptr;
-    // One spare element keeps an empty array from being a null pointer.
-    return static_cast<unsigned int *>(std::malloc((n + 1) * sizeof(unsigned int)));
+    return connection.all<unsigned int>(
+        sql, [](const QSqlQuery &row) { return static_cast<unsigned int>(row.value(0).toLongLong()); }, result);
 }
 
 } // namespace
@@ -69,6 +62,11 @@ int QStaticRuleListDB::count()
 int QStaticRuleListDB::fill(unsigned int *ids, int num)
 {
     return fillIds(m_connection, QStringLiteral("select * from static_rule_list"), ids, num);
+}
+
+IdList QStaticRuleListDB::all(int *result)
+{
+    return allIds(m_connection, QStringLiteral("select * from static_rule_list"), result);
 }
 
 // ---- Rule members ---------------------------------------------------------------------
@@ -126,9 +124,18 @@ int QStaticRule::fill(Side side, unsigned int rule, unsigned int *ids, int num)
                    num);
 }
 
-// ---- Exported functions -------------------------------------------------------
+IdList QStaticRule::all(Side side, unsigned int rule, int *result)
+{
+    return allIds(m_connection,
+                  sideTable(side, "select * from static_rule_%1_src", "select * from static_rule_%1_dst", rule), result);
+}
 
-int MatrixDbStaticRuleListAdd(unsigned int rule)
+// ---- Rules with their member tables --------------------------------------------
+
+namespace halvex {
+namespace store {
+
+int addStaticRule(unsigned int rule)
 {
     Stores &s = stores();
     if (!s.staticRuleList)
@@ -138,7 +145,7 @@ int MatrixDbStaticRuleListAdd(unsigned int rule)
     return withAuxiliary(s.staticRuleList->add(rule), tables);
 }
 
-int MatrixDbStaticRuleListDelete(unsigned int rule)
+int deleteStaticRule(unsigned int rule)
 {
     Stores &s = stores();
     if (!s.staticRuleList)
@@ -147,104 +154,5 @@ int MatrixDbStaticRuleListDelete(unsigned int rule)
     return withAuxiliary(s.staticRuleList->remove(rule), tables);
 }
 
-int MatrixDbStaticRuleListGetNum()
-{
-    QStaticRuleListDB *store = stores().staticRuleList;
-    return store ? store->count() : StoreOpenFailed;
-}
-
-int MatrixDbStaticRuleListGetInfo(unsigned int *ids, int num)
-{
-    QStaticRuleListDB *store = stores().staticRuleList;
-    return store ? store->fill(ids, num) : StoreOpenFailed;
-}
-
-unsigned int *MatrixDbStaticRuleListMalloc(int num)
-{
-    return allocateIds(num);
-}
-
-int MatrixDbStaticRuleListFree(unsigned int *ids)
-{
-    std::free(ids);
-    return 0;
-}
-
-namespace {
-
-int memberAdd(QStaticRule::Side side, unsigned int rule, unsigned int node)
-{
-    QStaticRule *store = stores().staticRule;
-    return store ? store->add(side, rule, node) : StoreOpenFailed;
-}
-
-int memberDelete(QStaticRule::Side side, unsigned int rule, unsigned int node)
-{
-    QStaticRule *store = stores().staticRule;
-    return store ? store->remove(side, rule, node) : StoreOpenFailed;
-}
-
-int memberCount(QStaticRule::Side side, unsigned int rule)
-{
-    QStaticRule *store = stores().staticRule;
-    return store ? store->count(side, rule) : StoreOpenFailed;
-}
-
-int memberFill(QStaticRule::Side side, unsigned int rule, unsigned int *ids, int num)
-{
-    QStaticRule *store = stores().staticRule;
-    return store ? store->fill(side, rule, ids, num) : StoreOpenFailed;
-}
-
-} // namespace
-
-int MatrixDbStaticRuleAddSrc(unsigned int rule, unsigned int node)
-{
-    return memberAdd(QStaticRule::Sources, rule, node);
-}
-
-int MatrixDbStaticRuleDeleteSrc(unsigned int rule, unsigned int node)
-{
-    return memberDelete(QStaticRule::Sources, rule, node);
-}
-
-int MatrixDbStaticRuleGetSrcNum(unsigned int rule)
-{
-    return memberCount(QStaticRule::Sources, rule);
-}
-
-int MatrixDbStaticRuleGetSrcInfo(unsigned int rule, unsigned int *ids, int num)
-{
-    return memberFill(QStaticRule::Sources, rule, ids, num);
-}
-
-int MatrixDbStaticRuleAddDst(unsigned int rule, unsigned int node)
-{
-    return memberAdd(QStaticRule::Destinations, rule, node);
-}
-
-int MatrixDbStaticRuleDeleteDst(unsigned int rule, unsigned int node)
-{
-    return memberDelete(QStaticRule::Destinations, rule, node);
-}
-
-int MatrixDbStaticRuleGetDstNum(unsigned int rule)
-{
-    return memberCount(QStaticRule::Destinations, rule);
-}
-
-int MatrixDbStaticRuleGetDstInfo(unsigned int rule, unsigned int *ids, int num)
-{
-    return memberFill(QStaticRule::Destinations, rule, ids, num);
-}
-
-unsigned int *MatrixDbStaticRuleMalloc(int num)
-{
-    return allocateIds(num);
-}
-
-int MatrixDbStaticRuleFree(unsigned int *ids)
-{
-    std::free(ids);
-    return 0;
-}
+} // namespace store
+} // namespace halvex

@@ -2,14 +2,13 @@
 #define HALVEX_STORE_STATICRULEDB_H
 
 #include "storeconnection.h"
+#include "storerows.h"
 
 #include <QObject>
 
 // The project's static rule numbers (static_rule_list).
 class QStaticRuleListDB : public QObject
 {
-    Q_OBJECT
-
 public:
     explicit QStaticRuleListDB(const QString &filePath);
 
@@ -17,6 +16,8 @@ public:
     int remove(unsigned int rule);
     int count();
     int fill(unsigned int *ids, int num);
+    // Every rule number in ascending order; none when the read failed.
+    halvex::store::IdList all(int *result = nullptr);
 
 private:
     halvex::store::StoreConnection m_connection;
@@ -25,8 +26,6 @@ private:
 // The members of the static rules: static_rule_<rule>_src and _dst per rule.
 class QStaticRule : public QObject
 {
-    Q_OBJECT
-
 public:
     enum Side { Sources, Destinations };
 
@@ -39,6 +38,8 @@ public:
     int remove(Side side, unsigned int rule, unsigned int node);
     int count(Side side, unsigned int rule);
     int fill(Side side, unsigned int rule, unsigned int *ids, int num);
+    // Every node of one side of rule in ascending order; none when the read failed.
+    halvex::store::IdList all(Side side, unsigned int rule, int *result = nullptr);
 
 private:
     halvex::store::StoreConnection m_connection;

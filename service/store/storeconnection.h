@@ -23,9 +23,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <climits>
 #include <initializer_list>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace halvex {
 namespace store {
@@ -81,6 +83,12 @@ public:
     // returns them: the number of rows seen, -1 or -2.
     template <typename PerRow>
     int rows(const QString &sql, int max, PerRow &&perRow, Bindings bindings = {});
+    // Every row of sql, each made by decode(query), in the order SQLite
+    // returns them: one read, no count asked first. A read that fails gives
+    // no rows at all, and *result (when given) the code: -1 or -2; otherwise
+    // *result is the number of rows.
+    template <typename Row, typename Decode>
+    std::vector<Row> all(const QString &sql, Decode &&decode, int *result = nullptr, Bindings bindings = {});
 
     // Runs body() inside one write transaction of this connection: the writes
     // it makes take effect together when it returns StoreOk and the commit
@@ -173,6 +181,19 @@ int StoreConnection::rows(const QString &sql, int max, PerRow &&perRow, Bindings
     const bool failed = !more && query->lastError().isValid();
     release(query, sql, failed);
     return failed ? int(StoreStatementFailed) : seen;
+}
+
+template <typename Row, typename Decode>
+std::vector<Row> StoreConnection::all(const QString &sql, Decode &&decode, int *result, Bindings bindings)
+{
+    std::vector<Row> out;
+    const int seen =
+        rows(sql, INT_MAX, [&out, &decode](const QSqlQuery &row, int) { out.push_back(decode(row)); }, bindings);
+    if (seen < 0)
+        out.clear();
+    if (result)
+        *result = seen;
+    return out;
 }
 
 } // namespace store

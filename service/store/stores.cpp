@@ -4,13 +4,11 @@
 #include "datadir.h"
 #include "matrixlistdb.h"
 #include "matrixsystemlistdb.h"
+#include "projectstore.h"
 #include "setdb.h"
 #include "staticruledb.h"
 #include "superdevicedb.h"
 
-#include "halvex_store.h"
-
-#include <QDir>
 
 namespace halvex {
 namespace store {
@@ -132,17 +130,7 @@ void releaseAllStores()
     destroy(stores().systemList);
 }
 
-} // namespace store
-} // namespace halvex
-
-using namespace halvex::store;
-
-QString MatrixDbDataDirectory()
-{
-    return QDir::toNativeSeparators(dataDirectory());
-}
-
-int MatrixDbInitial()
+void openProjectList()
 {
     // An installed program starts with no list in the user's directory, and a
     // portable copy may have lost its own; a directory set by a test or a tool
@@ -153,14 +141,13 @@ int MatrixDbInitial()
     delete s.systemList;
     s.systemList = nullptr;
     s.systemList = new QMatrixSystemListDB;
-    return 0;
 }
 
-int MatrixDbReload(unsigned int id)
+void openProject(unsigned int id)
 {
     // The old objects go first: their connection names are the new ones'.
     releaseProjectStores();
-    ++halvex::store::loadedProjects;
+    ++loadedProjects;
     const QString file = projectFilePath(id);
     Stores &s = stores();
     s.matrixList = new QMatrixListDB(file);
@@ -175,5 +162,7 @@ int MatrixDbReload(unsigned int id)
     s.proxyList =
         new StoreConnection(QStringLiteral("proxy_list_db"), file, StoreConnection::Opening::AtCreation);
     ++s.reloads;
-    return 0;
 }
+
+} // namespace store
+} // namespace halvex

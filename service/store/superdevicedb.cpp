@@ -21,6 +21,16 @@ QString memberTable(const char *statement, unsigned int super, unsigned int key)
     return tableStatement(statement, super, key);
 }
 
+SuperNodeRow superNodeRow(const QSqlQuery &row)
+{
+    return {static_cast<unsigned int>(row.value(0).toLongLong()), row.value(1).toString(), row.value(2).toUInt()};
+}
+
+MemberRow keyMemberRow(const QSqlQuery &row)
+{
+    return {static_cast<unsigned int>(row.value(0).toLongLong()), static_cast<unsigned int>(row.value(1).toLongLong())};
+}
+
 } // namespace
 
 // ---- Super nodes ----------------------------------------------------------------
@@ -77,10 +87,16 @@ int QSuperDeviceListDB::fill(SUPER_DEVICE_DB_INFO *info, int num)
         return 0;
     return m_connection.rows(QStringLiteral("select * from super_device_list"), num,
                              [info](const QSqlQuery &row, int i) {
-                                 info[i].id = static_cast<unsigned int>(row.value(0).toLongLong());
-                                 assignString(info[i].name, row.value(1).toString());
-                                 info[i].type = row.value(2).toUInt();
+                                 const SuperNodeRow read = superNodeRow(row);
+                                 info[i].id = read.id;
+                                 assignString(info[i].name, read.name);
+                                 info[i].type = read.type;
                              });
+}
+
+std::vector<SuperNodeRow> QSuperDeviceListDB::all(int *result)
+{
+    return m_connection.all<SuperNodeRow>(QStringLiteral("select * from super_device_list"), superNodeRow, result);
 }
 
 // ---- Keys -------------------------------------------------------------------------
@@ -139,6 +155,11 @@ int QSuperDeviceKeyDB::fill(unsigned int super, SUPER_DEVICE_KEY_INFO *info, int
     return namedFill(m_connection, keyTable("select * from super_dev_%1_key", super), info, num);
 }
 
+std::vector<NamedRow> QSuperDeviceKeyDB::all(unsigned int super, int *result)
+{
+    return namedAll(m_connection, keyTable("select * from super_dev_%1_key", super), result);
+}
+
 // ---- Key members ------------------------------------------------------------------
 
 QSuperDeviceKeyContentDB::QSuperDeviceKeyContentDB(const QString &filePath)
@@ -191,7 +212,14 @@ int QSuperDeviceKeyContentDB::fill(unsigned int super, unsigned int key, SUPER_D
         return 0;
     return m_connection.rows(memberTable("select * from super_dev_%1_key_%2", super, key), num,
                              [info](const QSqlQuery &row, int i) {
-                                 info[i].id = static_cast<unsigned int>(row.value(0).toLongLong());
-                                 info[i].type = static_cast<unsigned int>(row.value(1).toLongLong());
+                                 const MemberRow read = keyMemberRow(row);
+                                 info[i].id = read.id;
+                                 info[i].type = read.type;
                              });
+}
+
+std::vector<MemberRow> QSuperDeviceKeyContentDB::all(unsigned int super, unsigned int key, int *result)
+{
+    return m_connection.all<MemberRow>(memberTable("select * from super_dev_%1_key_%2", super, key), keyMemberRow,
+                                       result);
 }

@@ -3,14 +3,13 @@
 
 #include "halvex_records.h"
 #include "storeconnection.h"
+#include "storerows.h"
 
 #include <QObject>
 
 // The project's super nodes (super_device_list).
 class QSuperDeviceListDB : public QObject
 {
-    Q_OBJECT
-
 public:
     explicit QSuperDeviceListDB(const QString &filePath);
 
@@ -21,6 +20,8 @@ public:
     unsigned int type(unsigned int id);
     int count();
     int fill(SUPER_DEVICE_DB_INFO *info, int num);
+    // Every super node in ascending id; none when the read failed.
+    std::vector<halvex::store::SuperNodeRow> all(int *result = nullptr);
 
 private:
     halvex::store::StoreConnection m_connection;
@@ -29,8 +30,6 @@ private:
 // The keys of the super nodes: one table super_dev_<super>_key per super node.
 class QSuperDeviceKeyDB : public QObject
 {
-    Q_OBJECT
-
 public:
     explicit QSuperDeviceKeyDB(const QString &filePath);
 
@@ -42,6 +41,8 @@ public:
     QString name(unsigned int super, unsigned int key);
     int count(unsigned int super);
     int fill(unsigned int super, SUPER_DEVICE_KEY_INFO *info, int num);
+    // Every key of super in ascending key number; none when the read failed.
+    std::vector<halvex::store::NamedRow> all(unsigned int super, int *result = nullptr);
 
 private:
     halvex::store::StoreConnection m_connection;
@@ -50,8 +51,6 @@ private:
 // The members of the keys: one table super_dev_<super>_key_<key> per key.
 class QSuperDeviceKeyContentDB : public QObject
 {
-    Q_OBJECT
-
 public:
     explicit QSuperDeviceKeyContentDB(const QString &filePath);
 
@@ -62,6 +61,8 @@ public:
     int type(unsigned int super, unsigned int key, unsigned int member);
     int count(unsigned int super, unsigned int key);
     int fill(unsigned int super, unsigned int key, SUPER_DEVICE_KEY_CONTENT_INFO *info, int num);
+    // Every member of the key in ascending member id; none when the read failed.
+    std::vector<halvex::store::MemberRow> all(unsigned int super, unsigned int key, int *result = nullptr);
 
 private:
     halvex::store::StoreConnection m_connection;

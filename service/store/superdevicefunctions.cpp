@@ -1,38 +1,33 @@
-// Exported functions of the super nodes, their keys and the keys' members.
+// The super node and key operations that keep a row and its per-object
+// tables together.
 
-#include "recordarrays.h"
+#include "domain/constants.h"
+#include "projectstore.h"
 #include "stores.h"
 #include "superdevicedb.h"
 
-#include "halvex_store.h"
+namespace halvex {
+namespace store {
 
-using namespace halvex::store;
-
-namespace {
-
-// Deleting a super node removes the member tables of these key numbers only.
-const unsigned int keysPerSuperNode = 32;
-
-} // namespace
-
-int MatrixDbSuperDevAdd(unsigned int id, QString name, SUPER_DEVICE_TYPE type)
+int addSuperNode(unsigned int id, const QString &name, int type)
 {
     Stores &s = stores();
     if (!s.superDeviceList)
         return StoreOpenFailed;
-    const int inserted = s.superDeviceList->add(id, name, static_cast<int>(type));
+    const int inserted = s.superDeviceList->add(id, name, type);
     if (inserted != StoreOk)
         return inserted;
     return withAuxiliary(inserted, s.superDeviceKey->createTable(id));
 }
 
-int MatrixDbSuperDevDelete(unsigned int id)
+int deleteSuperNode(unsigned int id)
 {
     Stores &s = stores();
     if (!s.superDeviceList)
         return StoreOpenFailed;
     int dropped = StoreOk;
-    for (unsigned int key = 0; key < keysPerSuperNode; ++key) {
+    // Deleting a super node removes the member tables of its 32 key numbers only.
+    for (unsigned int key = 0; key < halvex::domain::KeysPerSuperNode; ++key) {
         const int result = s.superDeviceKeyContent->dropTable(id, key);
         if (result != StoreOk)
             dropped = result;
@@ -43,50 +38,7 @@ int MatrixDbSuperDevDelete(unsigned int id)
     return withAuxiliary(s.superDeviceList->remove(id), dropped);
 }
 
-QString MatrixDbSuperDevGetNameByID(unsigned int id)
-{
-    QSuperDeviceListDB *store = stores().superDeviceList;
-    return store ? store->name(id) : QString();
-}
-
-unsigned int MatrixDbSuperDevGetTypeByID(unsigned int id)
-{
-    QSuperDeviceListDB *store = stores().superDeviceList;
-    return store ? store->type(id) : 0;
-}
-
-int MatrixDbSuperDevChangeName(unsigned int id, QString name)
-{
-    QSuperDeviceListDB *store = stores().superDeviceList;
-    return store ? store->changeName(id, name) : StoreOpenFailed;
-}
-
-int MatrixDbSuperDevGetDeviceNum()
-{
-    QSuperDeviceListDB *store = stores().superDeviceList;
-    return store ? store->count() : StoreOpenFailed;
-}
-
-int MatrixDbSuperDevGetDeviceInfo(SUPER_DEVICE_DB_INFO *info, int num)
-{
-    QSuperDeviceListDB *store = stores().superDeviceList;
-    return store ? store->fill(info, num) : StoreOpenFailed;
-}
-
-SUPER_DEVICE_DB_INFO *MatrixDbSuperDevGetDeviceInfoMalloc(int num)
-{
-    return allocateRecords<SUPER_DEVICE_DB_INFO, &SUPER_DEVICE_DB_INFO::name>(num);
-}
-
-int MatrixDbSuperDevGetDeviceInfoFree(SUPER_DEVICE_DB_INFO *info, int num)
-{
-    releaseRecords<SUPER_DEVICE_DB_INFO, &SUPER_DEVICE_DB_INFO::name>(info, num);
-    return 0;
-}
-
-// ---- Keys -------------------------------------------------------------------------
-
-int MatrixDbSuperDevKeyAdd(unsigned int super, unsigned int key, QString name)
+int addKey(unsigned int super, unsigned int key, const QString &name)
 {
     Stores &s = stores();
     if (!s.superDeviceKey)
@@ -97,7 +49,7 @@ int MatrixDbSuperDevKeyAdd(unsigned int super, unsigned int key, QString name)
     return withAuxiliary(inserted, s.superDeviceKeyContent->createTable(super, key));
 }
 
-int MatrixDbSuperDevKeyDelete(unsigned int super, unsigned int key)
+int deleteKey(unsigned int super, unsigned int key)
 {
     Stores &s = stores();
     if (!s.superDeviceKey)
@@ -106,82 +58,5 @@ int MatrixDbSuperDevKeyDelete(unsigned int super, unsigned int key)
     return withAuxiliary(deleted, s.superDeviceKeyContent->dropTable(super, key));
 }
 
-QString MatrixDbSuperDevKeyGetName(unsigned int super, unsigned int key)
-{
-    QSuperDeviceKeyDB *store = stores().superDeviceKey;
-    return store ? store->name(super, key) : QString();
-}
-
-int MatrixDbSuperDevKeyChangeName(unsigned int super, unsigned int key, QString name)
-{
-    QSuperDeviceKeyDB *store = stores().superDeviceKey;
-    return store ? store->changeName(super, key, name) : StoreOpenFailed;
-}
-
-int MatrixDbSuperDevKeyGetKeyNum(unsigned int super)
-{
-    QSuperDeviceKeyDB *store = stores().superDeviceKey;
-    return store ? store->count(super) : StoreOpenFailed;
-}
-
-int MatrixDbSuperDevKeyGetKeyInfo(unsigned int super, SUPER_DEVICE_KEY_INFO *info, int num)
-{
-    QSuperDeviceKeyDB *store = stores().superDeviceKey;
-    return store ? store->fill(super, info, num) : StoreOpenFailed;
-}
-
-SUPER_DEVICE_KEY_INFO *MatrixDbSuperDevKeyGetKeyInfoMalloc(int num)
-{
-    return allocateRecords<SUPER_DEVICE_KEY_INFO, &SUPER_DEVICE_KEY_INFO::name>(num);
-}
-
-int MatrixDbSuperDevKeyGetKeyInfoFree(SUPER_DEVICE_KEY_INFO *info, int num)
-{
-    releaseRecords<SUPER_DEVICE_KEY_INFO, &SUPER_DEVICE_KEY_INFO::name>(info, num);
-    return 0;
-}
-
-// ---- Key members ------------------------------------------------------------------
-
-int MatrixDbSuperDevKeyContentAdd(unsigned int super, unsigned int key, unsigned int member,
-                                  SUPER_DEVICE_KEY_CONTENT_TYPE type)
-{
-    QSuperDeviceKeyContentDB *store = stores().superDeviceKeyContent;
-    return store ? store->add(super, key, member, static_cast<int>(type)) : StoreOpenFailed;
-}
-
-int MatrixDbSuperDevKeyContentDelete(unsigned int super, unsigned int key, unsigned int member)
-{
-    QSuperDeviceKeyContentDB *store = stores().superDeviceKeyContent;
-    return store ? store->remove(super, key, member) : StoreOpenFailed;
-}
-
-int MatrixDbSuperDevKeyContentGetType(unsigned int super, unsigned int key, unsigned int member)
-{
-    QSuperDeviceKeyContentDB *store = stores().superDeviceKeyContent;
-    return store ? store->type(super, key, member) : 0;
-}
-
-int MatrixDbSuperDevKeyContentGetNum(unsigned int super, unsigned int key)
-{
-    QSuperDeviceKeyContentDB *store = stores().superDeviceKeyContent;
-    return store ? store->count(super, key) : StoreOpenFailed;
-}
-
-int MatrixDbSuperDevKeyContentGetInfo(unsigned int super, unsigned int key, SUPER_DEVICE_KEY_CONTENT_INFO *info,
-                                      int num)
-{
-    QSuperDeviceKeyContentDB *store = stores().superDeviceKeyContent;
-    return store ? store->fill(super, key, info, num) : StoreOpenFailed;
-}
-
-SUPER_DEVICE_KEY_CONTENT_INFO *MatrixDbSuperDevKeyContentGetInfoMalloc(int num)
-{
-    return allocateRecords<SUPER_DEVICE_KEY_CONTENT_INFO>(num);
-}
-
-int MatrixDbSuperDevKeyContentGetInfoFree(SUPER_DEVICE_KEY_CONTENT_INFO *info, int)
-{
-    releaseRecords<SUPER_DEVICE_KEY_CONTENT_INFO>(info, 0);
-    return 0;
-}
+} // namespace store
+} // namespace halvex

@@ -1,13 +1,15 @@
+#include "transfer/downloads.h"
 #include "transfer/transfer_send.h"
 #include "transfer/transfer_texts.h"
 
 #include "halvex_platform.h"
 #include "halvex_registry.h"
-#include "halvex_transfer.h"
 
 #include <QDebug>
 
-void MatrixManagerDownloadBaseInfo(QString serial)
+namespace transfer {
+
+void downloadBaseInfo(const QString &serial)
 {
     MATRIX_BASE_CFG cfg;
     if (MatrixManagerGetBaseCfg(serial, &cfg) != 0)
@@ -33,3 +35,5 @@ void MatrixManagerDownloadBaseInfo(QString serial)
     }
     MatrixManagerclearBaseInfoGetFlag(serial);
 }
+
+} // namespace transfer

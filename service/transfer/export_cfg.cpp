@@ -1,9 +1,10 @@
+#include "transfer/downloads.h"
 #include "transfer/qexportcfg.h"
 
+#include "domain/constants.h"
 #include "store/datadir.h"
 
 #include "halvex_registry.h"
-#include "halvex_transfer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,12 +13,9 @@
 
 namespace {
 
-// The one exporter object between initialisation and deinitialisation.
-QExportCfg *exporter = nullptr;
-
 QByteArray hexLine(const char *prefix, unsigned int value)
 {
-    return prefix + QByteArray::number(value, 16).toUpper().rightJustified(8, '0') + '\n';
+    return prefix + halvex::domain::nodeHex(value) + '\n';
 }
 
 // The registry's readers return 0, not the number copied: the count asked first
@@ -63,22 +61,12 @@ QString QExportCfg::writeFile(const QString &dir, const QString &serial, const Q
     return path;
 }
 
-void MatrixExportCfgInitialize()
+namespace transfer {
+
+void exportConfiguration(const QString &serial)
 {
-    if (!exporter)
-        exporter = new QExportCfg;
+    // The same data directory the store keeps its databases in.
+    QExportCfg().writeFile(halvex::store::dataDirectory(), serial, QDateTime::currentDateTime());
 }
 
-void MatrixExportCfgDeinitialize()
-{
-    delete exporter;
-    exporter = nullptr;
-}
-
-void MatrixExportCfgGenericFile(QString serial)
-{
-    // The export needs nothing the exporter object holds, so it works without one too.
-    const QExportCfg local;
-    const QExportCfg &cfg = exporter ? *exporter : local;
-    cfg.writeFile(halvex::store::dataDirectory(), serial, QDateTime::currentDateTime());
-}
+} // namespace transfer

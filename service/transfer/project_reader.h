@@ -7,6 +7,8 @@
 // matrix reports and the downloads read the project through here, so that both
 // always mean the same thing by "the project's configuration".
 
+#include <QList>
+
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +22,9 @@ using NodeSet = std::vector<unsigned int>;
 void normalise(NodeSet &nodes);
 // Whether nodes is already in that form.
 bool isNormal(const NodeSet &nodes);
+
+// The same nodes in a QList, for the builders of what is sent.
+QList<unsigned int> toList(const NodeSet &nodes);
 
 struct ProjectRule {
     unsigned int id = 0;
@@ -49,6 +54,20 @@ inline uint64_t superAndKey(unsigned int super, unsigned int key)
 // Reads the open project. A store read that fails counts as an empty list,
 // as it does for the downloads. Each set is expanded once per read.
 ProjectPicture readProjectPicture();
+// The rules alone, in store order.
+std::vector<ProjectRule> readProjectRules();
+// The super nodes and their keys alone, into picture.supers and picture.keys.
+void readProjectKeys(ProjectPicture &picture);
+
+// The keys of one super node of a picture, by key number.
+struct KeyRange {
+    std::vector<ProjectKey>::const_iterator first;
+    std::vector<ProjectKey>::const_iterator last;
+    std::vector<ProjectKey>::const_iterator begin() const { return first; }
+    std::vector<ProjectKey>::const_iterator end() const { return last; }
+    bool empty() const { return first == last; }
+};
+KeyRange keysOf(const ProjectPicture &picture, unsigned int super);
 
 } // namespace transfer
 

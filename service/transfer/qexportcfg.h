@@ -9,8 +9,6 @@
 
 class QExportCfg : public QObject
 {
-    Q_OBJECT
-
 public:
     explicit QExportCfg(QObject *parent = nullptr);
 

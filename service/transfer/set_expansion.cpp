@@ -1,84 +1,85 @@
 #include "transfer/set_expansion.h"
 
-#include "halvex_store.h"
-#include "halvex_transfer.h"
+#include "domain/constants.h"
+#include "store/setdb.h"
+#include "store/stores.h"
+#include "store/superdevicedb.h"
+
+using halvex::store::MemberRow;
+using halvex::store::stores;
 
 namespace {
+
+void appendOnce(QList<unsigned int> *nodes, unsigned int node)
+{
+    if (!nodes->contains(node))
+        nodes->append(node);
+}
+
+void appendAllOnce(QList<unsigned int> *nodes, const QList<unsigned int> &more)
+{
+    for (const unsigned int node : more)
+        appendOnce(nodes, node);
+}
 
 // Depth-first: a member set is expanded where it stands in its parent, so its
 // nodes appear before the parent's later members. Each set is entered once,
 // which ends the walk through sets that list each other or themselves.
-void expandSet(unsigned int set, QList<unsigned int> *nodes, QList<unsigned int> *expanded)
+void expandSetInto(unsigned int set, QList<unsigned int> *nodes, QList<unsigned int> *expanded)
 {
     expanded->append(set);
-    const int count = MatrixDbSetContentGetNum(set);
-    if (count <= 0)
+    QSetDB *store = stores().set;
+    if (!store)
         return;
-    SET_INFO *members = MatrixDbSetContentGetInfoMalloc(count);
-    if (!members)
-        return;
-    const int filled = MatrixDbSetContentGetInfo(set, members, count);
-    for (int i = 0; i < filled; ++i) {
-        if (members[i].type == SET_TYPE_SET) {
-            if (!expanded->contains(members[i].id))
-                expandSet(members[i].id, nodes, expanded);
+    for (const MemberRow &member : store->all(set)) {
+        if (member.type == halvex::domain::MemberSet) {
+            if (!expanded->contains(member.id))
+                expandSetInto(member.id, nodes, expanded);
         } else {
-            InsertNodeToList(members[i].id, nodes);
+            appendOnce(nodes, member.id);
         }
     }
-    MatrixDbSetContentGetInfoFree(members, count);
 }
 
 } // namespace
 
-void CommunicationSetExpanseToNode(int set, QList<unsigned int> *out)
+namespace transfer {
+
+QList<unsigned int> expandSet(unsigned int set)
 {
-    if (!out)
-        return;
-    out->clear();
     QList<unsigned int> nodes;
     QList<unsigned int> expanded;
-    expandSet(static_cast<unsigned int>(set), &nodes, &expanded);
-    InsertListToList(&nodes, out);
+    expandSetInto(set, &nodes, &expanded);
+    return nodes;
 }
-
-namespace transfer {
 
 QList<unsigned int> expandKey(unsigned int super, unsigned int key, SetExpansions *sets)
 {
     QList<unsigned int> nodes;
-    const int count = MatrixDbSuperDevKeyContentGetNum(super, key);
-    if (count <= 0)
+    QSuperDeviceKeyContentDB *store = stores().superDeviceKeyContent;
+    if (!store)
         return nodes;
-    SUPER_DEVICE_KEY_CONTENT_INFO *members = MatrixDbSuperDevKeyContentGetInfoMalloc(count);
-    if (!members)
-        return nodes;
-    const int filled = MatrixDbSuperDevKeyContentGetInfo(super, key, members, count);
-    for (int i = 0; i < filled; ++i) {
-        switch (members[i].type) {
-        case KEY_CONTENT_TYPE_COMM_DEVICE:
-        case KEY_CONTENT_TYPE_SUPER_DEVICE:
-            InsertNodeToList(members[i].id, &nodes);
+    for (const MemberRow &member : store->all(super, key)) {
+        switch (member.type) {
+        case halvex::domain::MemberCommonNode:
+        case halvex::domain::MemberSuperNode:
+            appendOnce(&nodes, member.id);
             break;
-        case KEY_CONTENT_TYPE_SET: {
-            const unsigned int set = members[i].id;
-            if (sets && sets->contains(set)) {
-                QList<unsigned int> setNodes = sets->value(set);
-                InsertListToList(&setNodes, &nodes);
-                break;
+        case halvex::domain::MemberSet: {
+            if (sets) {
+                auto it = sets->find(member.id);
+                if (it == sets->end())
+                    it = sets->insert(member.id, expandSet(member.id));
+                appendAllOnce(&nodes, it.value());
+            } else {
+                appendAllOnce(&nodes, expandSet(member.id));
             }
-            QList<unsigned int> setNodes;
-            CommunicationSetExpanseToNode(static_cast<int>(set), &setNodes);
-            if (sets)
-                sets->insert(set, setNodes);
-            InsertListToList(&setNodes, &nodes);
             break;
         }
         default:
             break;
         }
     }
-    MatrixDbSuperDevKeyContentGetInfoFree(members, count);
     return nodes;
 }
 

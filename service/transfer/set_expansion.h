@@ -14,6 +14,12 @@ namespace transfer {
 // is built. A new one for every download.
 using SetExpansions = QHash<unsigned int, QList<unsigned int>>;
 
+// The nodes set stands for, from the project store: its common nodes and super
+// nodes, and the nodes of its member sets expanded where they stand, each node
+// once, in order of first appearance; a set met again is not entered again. A
+// failed store read counts as no members.
+QList<unsigned int> expandSet(unsigned int set);
+
 // The members of key of super node super, from the project store: common nodes
 // and super nodes as they stand, sets expanded, each node once, in order of
 // first appearance. Members of any other type are skipped; a failed store read

@@ -1,9 +1,9 @@
+#include "transfer/downloads.h"
+#include "transfer/project_reader.h"
 #include "transfer/transfer_send.h"
 #include "transfer/transfer_texts.h"
 
 #include "halvex_registry.h"
-#include "halvex_store.h"
-#include "halvex_transfer.h"
 #include "registry/qmatrixmanager.h"
 
 #include <QDebug>
@@ -26,21 +26,17 @@ template<typename Fill> QList<unsigned int> readIds(int count, Fill fill)
     return ids;
 }
 
+// The project's rules that have both sources and destinations, in store order.
 QList<RuleMembers> storeRules()
 {
     QList<RuleMembers> rules;
-    const QList<unsigned int> ids = readIds(MatrixDbStaticRuleListGetNum(), MatrixDbStaticRuleListGetInfo);
-    for (unsigned int id : ids) {
-        const int sources = MatrixDbStaticRuleGetSrcNum(id);
-        const int destinations = sources > 0 ? MatrixDbStaticRuleGetDstNum(id) : 0;
-        if (destinations <= 0)
+    for (const transfer::ProjectRule &rule : transfer::readProjectRules()) {
+        if (rule.src.empty() || rule.dst.empty())
             continue;
-        RuleMembers rule;
-        rule.sources
-            = readIds(sources, [id](unsigned int *out, int n) { return MatrixDbStaticRuleGetSrcInfo(id, out, n); });
-        rule.destinations = readIds(
-            destinations, [id](unsigned int *out, int n) { return MatrixDbStaticRuleGetDstInfo(id, out, n); });
-        rules << rule;
+        RuleMembers members;
+        members.sources = transfer::toList(rule.src);
+        members.destinations = transfer::toList(rule.dst);
+        rules << members;
     }
     return rules;
 }
@@ -108,7 +104,9 @@ int sendChannelList(const QString &serial, const QList<RuleMembers> &rules, cons
 
 } // namespace
 
-int MatrixDbDownloadStaticRule(QString serial)
+namespace transfer {
+
+int downloadStaticRules(const QString &serial)
 {
     if (const int refused = transfer::trustRefusal(serial, "static rule"))
         return refused;
@@ -120,7 +118,7 @@ int MatrixDbDownloadStaticRule(QString serial)
     return 0;
 }
 
-void MatrixManagerDownloadMatrixRule(QString serial)
+void downloadRegistryRules(const QString &serial)
 {
     if (transfer::trustRefusal(serial, "registry rule"))
         return;
@@ -129,3 +127,5 @@ void MatrixManagerDownloadMatrixRule(QString serial)
     MatrixManagerclearRule(serial);
     MatrixManagerclearRuleGetFlag(serial);
 }
+
+} // namespace transfer

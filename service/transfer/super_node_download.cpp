@@ -1,10 +1,10 @@
-#include "transfer/set_expansion.h"
+#include "domain/constants.h"
+#include "transfer/downloads.h"
+#include "transfer/project_reader.h"
 #include "transfer/super_record.h"
 #include "transfer/transfer_send.h"
 
 #include "halvex_registry.h"
-#include "halvex_store.h"
-#include "halvex_transfer.h"
 
 #include <QDebug>
 #include <QVector>
@@ -14,8 +14,6 @@ using transfer::RecordStatus;
 using transfer::SuperRecord;
 
 namespace {
-
-constexpr unsigned int kKeysPerSuper = 32;
 
 struct Programming {
     unsigned int super;
@@ -29,11 +27,6 @@ struct Plan {
     bool keyRefused = false; // a super node left out for a key over 63 members
     bool empty = true; // no super nodes to go through at all
 };
-
-QString hex8(unsigned int value)
-{
-    return QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
-}
 
 // Adds super's record to plan, or says in the debug log why it cannot go.
 void plan(Plan *plan, const QString &serial, unsigned int super, const QList<KeyMembers> &keys)
@@ -52,7 +45,7 @@ void plan(Plan *plan, const QString &serial, unsigned int super, const QList<Key
         qDebug().noquote() << QStringLiteral("super node download for %1: super node %2 (%3) key %4 (shown as key "
                                              "%5) expands to %6 members, a key block holds at most %7; this super "
                                              "node is not sent")
-                                  .arg(serial, hex8(super))
+                                  .arg(serial, halvex::domain::nodeText(super))
                                   .arg(super)
                                   .arg(record.badKey)
                                   .arg(record.badKey + 1)
@@ -64,7 +57,7 @@ void plan(Plan *plan, const QString &serial, unsigned int super, const QList<Key
     case RecordStatus::RecordTooLong:
         qDebug().noquote() << QStringLiteral("super node download for %1: the record of super node %2 (%3) is %4 "
                                              "bytes, a frame holds at most %5; nothing sent")
-                                  .arg(serial, hex8(super))
+                                  .arg(serial, halvex::domain::nodeText(super))
                                   .arg(super)
                                   .arg(record.length)
                                   .arg(transfer::kMaxRecord);
@@ -73,54 +66,21 @@ void plan(Plan *plan, const QString &serial, unsigned int super, const QList<Key
     }
 }
 
-QList<unsigned int> storeSupers()
-{
-    QList<unsigned int> ids;
-    const int count = MatrixDbSuperDevGetDeviceNum();
-    if (count <= 0)
-        return ids;
-    SUPER_DEVICE_DB_INFO *supers = MatrixDbSuperDevGetDeviceInfoMalloc(count);
-    if (!supers)
-        return ids;
-    const int filled = MatrixDbSuperDevGetDeviceInfo(supers, count);
-    for (int i = 0; i < filled; ++i)
-        ids << supers[i].id;
-    MatrixDbSuperDevGetDeviceInfoFree(supers, count);
-    return ids;
-}
-
-// The key numbers super has in the store; a failed read counts as none.
-QList<unsigned int> storeKeys(unsigned int super)
-{
-    QList<unsigned int> ids;
-    const int count = MatrixDbSuperDevKeyGetKeyNum(super);
-    if (count <= 0)
-        return ids;
-    SUPER_DEVICE_KEY_INFO *keys = MatrixDbSuperDevKeyGetKeyInfoMalloc(count);
-    if (!keys)
-        return ids;
-    const int filled = MatrixDbSuperDevKeyGetKeyInfo(super, keys, count);
-    for (int i = 0; i < filled; ++i)
-        ids << keys[i].id;
-    MatrixDbSuperDevKeyGetKeyInfoFree(keys, count);
-    return ids;
-}
-
 Plan storePlan(const QString &serial)
 {
     Plan result;
-    const QList<unsigned int> supers = storeSupers();
-    result.empty = supers.isEmpty();
-    transfer::SetExpansions sets;
-    for (unsigned int super : supers) {
-        const QList<unsigned int> keyIds = storeKeys(super);
-        if (keyIds.isEmpty())
+    transfer::ProjectPicture project;
+    transfer::readProjectKeys(project);
+    result.empty = project.supers.empty();
+    for (const unsigned int super : project.supers) {
+        const transfer::KeyRange stored = transfer::keysOf(project, super);
+        if (stored.empty())
             continue;
         // Key blocks go in ascending key number; numbers past the last key are not sent.
         QList<KeyMembers> keys;
-        for (unsigned int key = 0; key < kKeysPerSuper; ++key) {
-            if (keyIds.contains(key))
-                keys << KeyMembers { key, transfer::expandKey(super, key, &sets) };
+        for (const transfer::ProjectKey &key : stored) {
+            if (key.key < halvex::domain::KeysPerSuperNode)
+                keys << KeyMembers { key.key, transfer::toList(key.nodes) };
         }
         plan(&result, serial, super, keys);
     }
@@ -168,7 +128,9 @@ Plan registryPlan(const QString &serial)
 
 } // namespace
 
-int MatrixDbDownloadSuperNode(QString serial)
+namespace transfer {
+
+int downloadSuperNodes(const QString &serial)
 {
     if (const int refused = transfer::trustRefusal(serial, "super node"))
         return refused;
@@ -176,7 +138,7 @@ int MatrixDbDownloadSuperNode(QString serial)
     if (frames.tooLong)
         return -2;
     MatrixManagerclearSuper(serial);
-    MatrixManagerDownloadClearAllSuperNode(serial);
+    clearAllSuperNodes(serial);
     const unsigned int address = MatrixManagerGetSrcIP(serial);
     // Without super nodes in the project the matrix is left cleared, and the flag
     // set, as it has always been.
@@ -184,14 +146,13 @@ int MatrixDbDownloadSuperNode(QString serial)
         return 0;
     for (const Programming &frame : frames.frames) {
         transfer::sendSuperNodePayload(address, frame.payload);
-        QByteArray record = frame.payload;
-        MatrixManagerDownloadSuperNodeCheck(serial, record.data(), record.size());
+        logSuperRecordCheck(frame.payload.constData(), frame.payload.size());
     }
     MatrixManagerclearSuperGetFlag(serial);
     return frames.keyRefused ? -3 : 0;
 }
 
-void MatrixManagerDownloadMatrixSuperNode(QString serial)
+void downloadRegistrySuperNodes(const QString &serial)
 {
     if (transfer::trustRefusal(serial, "registry super node"))
         return;
@@ -204,24 +165,25 @@ void MatrixManagerDownloadMatrixSuperNode(QString serial)
     MatrixManagerclearSuper(serial);
 }
 
-void MatrixManagerDownloadMatrixSuperNodeClear(QString serial, unsigned int super)
+void clearSuperNode(const QString &serial, unsigned int super)
 {
     if (transfer::trustRefusal(serial, "super node clearing"))
         return;
     transfer::sendSuperNodePayload(MatrixManagerGetSrcIP(serial), transfer::clearOnePayload(super));
 }
 
-void MatrixManagerDownloadClearAllSuperNode(QString serial)
+void clearAllSuperNodes(const QString &serial)
 {
     if (transfer::trustRefusal(serial, "super node clearing"))
         return;
     transfer::sendSuperNodePayload(MatrixManagerGetSrcIP(serial), transfer::clearAllPayload());
 }
 
-void MatrixManagerDownloadSuperNodeCheck(QString serial, char *record, int length)
+void logSuperRecordCheck(const char *record, int length)
 {
-    Q_UNUSED(serial)
     const QStringList lines = transfer::superRecordCheckLines(record, length);
     for (const QString &line : lines)
         qDebug().noquote() << line;
 }
+
+} // namespace transfer

@@ -1,5 +1,6 @@
 #include "transfer/transfer_texts.h"
 
+#include "domain/constants.h"
 #include "halvex_platform.h"
 
 namespace transfer {
@@ -8,7 +9,7 @@ namespace {
 
 void appendNode(QByteArray *text, unsigned int node)
 {
-    text->append(QByteArray::number(node, 16).toUpper().rightJustified(8, '0'));
+    text->append(halvex::domain::nodeHex(node));
     text->append(',');
 }
 

@@ -235,7 +235,10 @@ unsigned int matrixAddress(unsigned int id)
 
 bool writeProject(const QString &dbPath, const Shape &shape, QString *error)
 {
-    if (shape.zones == 0 || shape.nodesPerZone == 0 || shape.nodesPerZone > 256
+    // Without common nodes there is nothing for members to name, so only a
+    // project empty of sets, super nodes and rules too can have none.
+    const bool noNodes = nodeCount(shape) == 0;
+    if ((noNodes && (shape.sets > 0 || shape.superNodes > 0 || shape.rules > 0)) || shape.nodesPerZone > 256
         || shape.superNodes > 32 - firstSuperNode + 1 || shape.keysPerSuperNode > 32) {
         *error = QStringLiteral("the shape is outside what the store's identifiers allow");
         return false;

@@ -35,6 +35,8 @@ unsigned int matrixAddress(unsigned int id);
 
 // Writes the project tables and rows of shape into the SQLite file at
 // dbPath, which must not exist yet. False, with *error set, on any failure.
+// A shape of no zones (or no nodes per zone) must hold no sets, super nodes
+// or rules either: that is the empty project, tables and all.
 bool writeProject(const QString &dbPath, const Shape &shape, QString *error);
 
 // Writes a project list "MatrixMs.db" holding project 1, named name, and

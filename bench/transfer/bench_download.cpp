@@ -1,0 +1,248 @@
+// bench_download [--quick]
+//
+// One super node download (MatrixDbDownloadSuperNode) and one static rule
+// download (MatrixDbDownloadStaticRule) of a large-site project to one online
+// matrix, against sending the very datagrams the download sent (the same
+// bytes, the same number, from a QUdpSocket bound to 127.0.0.1 as the
+// transport's is, to the same loopback address) in the same run. The
+// difference is what the download itself costs: reading the project,
+// expanding sets, building and checking the records.
+//
+// Two projects: the large site as the sample tool writes it, whose keys
+// expand (through nested sets) to more members than one super node record
+// can carry and whose thousand rules make a channel list far longer than one
+// frame, so both downloads refuse and send nothing; and the same site cut to
+// what the wire carries (27 super nodes x 32 keys expanding to 10 members,
+// some through nested sets, as many rules as fit one channel list), which
+// both downloads send whole.
+//
+// The matrix is made online by the transport itself: a text report sent from
+// the matrix's own address (127.0.1.1) to the transport on 127.0.0.1. Run it
+// inside a network namespace (tests/netns-run): the transport binds port 23458.
+
+#include "largesite.h"
+
+#include "halvex.h"
+#include "halvex_platform.h"
+#include "link/wxap.h"
+#include "store/datadir.h"
+#include "store/stores.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const quint16 kPort = 23458;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double timedMs(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void putLe16(QByteArray &bytes, int at, quint16 value)
+{
+    bytes[at] = char(value & 0xFF);
+    bytes[at + 1] = char(value >> 8);
+}
+
+// A text report frame as a matrix sends it: the 12-byte header (magic, version
+// 3, command 0xA2, total length, sequence, reserved) and the text with its NUL.
+QByteArray reportFrame(const QString &serial, const QHostAddress &address)
+{
+    QByteArray text = "DevType:2\nSerial:" + serial.toLatin1() + "\nIPAddress:" + address.toString().toLatin1()
+        + "\nNetmask:255.255.255.0\nGateway:0.0.0.0\nManagerIp:127.0.0.1\nBackupMsIp:0.0.0.0\nVersion:1\n"
+          "JBDepth:40\nMtxChannelList:0,\n";
+    text.append('\0');
+    QByteArray frame("\x3B\x61\x7C\x5E\x03\xA2", 6);
+    frame.append(6, '\0');
+    putLe16(frame, 6, quint16(frame.size() + text.size()));
+    return frame + text;
+}
+
+// The matrix's side: its own address, where every unicast datagram the host
+// sends it arrives.
+class Matrix
+{
+public:
+    Matrix(const QString &serial, const QHostAddress &address) : m_serial(serial), m_address(address)
+    {
+        m_socket.bind(address, kPort, QUdpSocket::ShareAddress);
+    }
+    bool isBound() const { return m_socket.state() == QAbstractSocket::BoundState; }
+
+    // Reports and waits until the registry holds the matrix online.
+    bool report()
+    {
+        m_socket.writeDatagram(reportFrame(m_serial, m_address), QHostAddress(QHostAddress::LocalHost), kPort);
+        QElapsedTimer waited;
+        waited.start();
+        while (!MatrixManagergetBaseInfoGetFlag(m_serial) && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        take();
+        return MatrixManagergetBaseInfoGetFlag(m_serial);
+    }
+
+    // Everything that has arrived by now, in order.
+    std::vector<QByteArray> take()
+    {
+        QCoreApplication::processEvents();
+        std::vector<QByteArray> datagrams;
+        while (m_socket.hasPendingDatagrams())
+            datagrams.push_back(m_socket.receiveDatagram().data());
+        return datagrams;
+    }
+
+private:
+    QString m_serial;
+    QHostAddress m_address;
+    QUdpSocket m_socket;
+};
+
+struct Figures {
+    int result = 0;
+    size_t datagrams = 0;
+    size_t bytes = 0;
+    double downloadMs = 0;
+    double sendMs = 0;
+};
+
+// The download against sending what it sent, each copy of every datagram
+// (copies is 2 for the texts, which go to the group and then to the matrix:
+// the baseline sends both to the matrix's address, never off the loopback).
+Figures measure(Matrix &matrix, const QHostAddress &address, int runs, int copies,
+                const std::function<int()> &download)
+{
+    Figures figures;
+    QUdpSocket sender;
+    sender.bind(QHostAddress(QHostAddress::LocalHost), kPort, QUdpSocket::ShareAddress);
+    std::vector<double> downloads, sends;
+    for (int run = 0; run < runs; ++run) {
+        downloads.push_back(timedMs([&] { figures.result = download(); }));
+        const std::vector<QByteArray> sent = matrix.take();
+        figures.datagrams = sent.size() * size_t(copies);
+        figures.bytes = 0;
+        for (const QByteArray &datagram : sent)
+            figures.bytes += size_t(datagram.size() * copies);
+        sends.push_back(timedMs([&] {
+            for (const QByteArray &datagram : sent) {
+                for (int copy = 0; copy < copies; ++copy)
+                    sender.writeDatagram(datagram, address, kPort);
+            }
+        }));
+        if (matrix.take().size() != sent.size() * size_t(copies))
+            std::fprintf(stderr, "bench_download: the matrix did not receive every baseline datagram\n");
+    }
+    figures.downloadMs = median(downloads);
+    figures.sendMs = median(sends);
+    return figures;
+}
+
+void report(const char *what, const Figures &f)
+{
+    if (f.datagrams == 0) {
+        std::printf("  %-22s %8.2f ms, returned %d, sent nothing (no baseline)\n", what, f.downloadMs, f.result);
+        return;
+    }
+    const double ratio = f.downloadMs / f.sendMs;
+    std::printf("  %-22s %8.2f ms, returned %d; sending its %zu datagrams (%zu bytes) %6.3f ms; %6.2f x  (aim <= 5x: "
+                "%s)\n",
+                what, f.downloadMs, f.result, f.datagrams, f.bytes, f.sendMs, ratio, ratio <= 5 ? "met" : "MISSED");
+}
+
+bool runSite(const char *title, const largesite::Shape &shape, int runs)
+{
+    QTemporaryDir dir(QDir::current().filePath(QStringLiteral("bench_download.XXXXXX")));
+    QString error;
+    if (!dir.isValid() || !largesite::writeSite(dir.path(), QStringLiteral("site"), shape, &error)) {
+        std::fprintf(stderr, "bench_download: cannot write the project: %s\n", qPrintable(error));
+        return false;
+    }
+    halvex::store::setDataDirectoryForTesting(dir.path());
+    MatrixDbInitial();
+    MatrixDbReload(1);
+    const QString serial = largesite::matrixSerial(1);
+    const QHostAddress address(largesite::matrixAddress(1));
+    bool ok = false;
+    {
+        Matrix matrix(serial, address);
+        ok = matrix.isBound() && matrix.report();
+        if (!ok) {
+            std::fprintf(stderr, "bench_download: the matrix at %s is not online\n", qPrintable(address.toString()));
+        } else {
+            std::printf("%s:\n", title);
+            report("super node download", measure(matrix, address, runs, 1, [&serial] {
+                       return MatrixDbDownloadSuperNode(serial);
+                   }));
+            report("static rule download", measure(matrix, address, runs, 2, [&serial] {
+                       return MatrixDbDownloadStaticRule(serial);
+                   }));
+        }
+    }
+    MatrixManagerclearMatrix();
+    halvex::store::releaseAllStores();
+    halvex::store::setDataDirectoryForTesting(QString());
+    return ok;
+}
+
+int benchMain(bool quick)
+{
+    const int runs = quick ? 3 : 21;
+    std::printf("one download to one online matrix, median of %d runs; baseline: sending the same datagrams from a "
+                "QUdpSocket on 127.0.0.1 to the same loopback address\n",
+                runs);
+    largesite::Shape site;
+    largesite::Shape fits;
+    // Keys of one super node, one set holding another, a plain set and four
+    // common nodes: 10 members once expanded, so a record of 32 keys fits one
+    // frame; fourteen rules of ten members fill one channel list.
+    fits.membersPerKey = 7;
+    fits.membersPerSet = 2;
+    fits.rules = 14;
+    if (quick) {
+        site.zones = fits.zones = 10;
+        site.sets = 30;
+        site.rules = 100;
+        site.keysPerSuperNode = fits.keysPerSuperNode = 8;
+    }
+    bool ok = runSite("the large site as the sample tool writes it", site, runs);
+    ok = runSite("the large site cut to what the wire carries", fits, runs) && ok;
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    MatrixManagerInitial();
+    WxapInitialOn({ QHostAddress(QStringLiteral("127.0.0.1")) });
+    int result = 1;
+    QTimer::singleShot(0, [&] {
+        result = benchMain(quick);
+        QCoreApplication::quit();
+    });
+    app.exec();
+    return result;
+}
