@@ -138,6 +138,21 @@ void placeRowWidgetsWhenSeen(QTableWidget *table, int row, PlaceRowWidgets place
 // row would pay for that again in placeRowWidget.
 QWidget *cellParent(QTableWidget *table);
 
+// One-row edits. A list shows its records in the store's order, ascending
+// identifier (the user role of the identifier cell in column 0); an add or
+// a delete changes the one row it touches instead of rebuilding thousands.
+
+// The row whose identifier cell carries id, or -1.
+int rowOf(const QTableWidget *table, qint64 id);
+// Where a record with identifier id goes among rows in ascending identifier.
+int sortedRowFor(const QTableWidget *table, qint64 id);
+// Inserts an empty row at row (the end when row is out of range) and returns it.
+int insertRowAt(QTableWidget *table, int row);
+// Takes one row out: its operation widget is disconnected from page, and
+// deleted once control is back in the event loop, since the click that asked
+// for this is often still being handled by it.
+void removeRow(QTableWidget *table, QObject *page, int row);
+
 // Empties the table: for each row, the widget of its last column is
 // disconnected from the page and deleted; then the rows are removed at once.
 // Row widgets not made yet are forgotten.

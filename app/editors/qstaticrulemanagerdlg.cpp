@@ -3,6 +3,7 @@
 
 #include "listeditorkit.h"
 #include "listops.h"
+#include "storedrecords.h"
 
 #include "halvex_store.h"
 
@@ -11,7 +12,6 @@
 #include <QStyle>
 #include <QTableWidgetItem>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -19,27 +19,15 @@ namespace {
 using MemberCount = int (*)(unsigned int);
 using MemberFill = int (*)(unsigned int, unsigned int *, int);
 
-// One "%08X " per member, in the store's (ascending) order. The fill says
-// how many it filled, so one read into an array larger than the side gives
-// the whole side; only a side that fills the array is counted and read again.
-// A refresh reads a thousand rules, and this halves its statements.
+// One "%08X " per member, in the store's (ascending) order.
 QString memberText(uint rule, MemberCount count, MemberFill fill)
 {
-    constexpr int FirstRead = 64;
-    unsigned int first[FirstRead];
-    std::vector<unsigned int> more;
-    const unsigned int *ids = first;
-    int filled = fill(rule, first, FirstRead);
-    if (filled >= FirstRead) {
-        const int n = count(rule);
-        more.resize(size_t(std::max(n, 0)) + 1);
-        filled = n > 0 ? fill(rule, more.data(), n) : 0;
-        ids = more.data();
-    }
+    const std::vector<unsigned int> ids = StoredRecords::readIdList(
+        [rule, count] { return count(rule); }, [rule, fill](unsigned int *out, int n) { return fill(rule, out, n); });
     QString text;
-    text.reserve(9 * std::max(filled, 0));
-    for (int i = 0; i < filled; ++i) {
-        ListEditorKit::appendNodeIdText(text, ids[i]);
+    text.reserve(9 * int(ids.size()));
+    for (const unsigned int id : ids) {
+        ListEditorKit::appendNodeIdText(text, id);
         text += QLatin1Char(' ');
     }
     return text;
