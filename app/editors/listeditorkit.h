@@ -35,6 +35,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 class QObject;
 class QTableWidget;
@@ -146,6 +147,11 @@ QWidget *cellParent(QTableWidget *table);
 int rowOf(const QTableWidget *table, qint64 id);
 // Where a record with identifier id goes among rows in ascending identifier.
 int sortedRowFor(const QTableWidget *table, qint64 id);
+// Whether the rows' identifiers, with id added (or taken out), are stored,
+// in order. An edit reads the store's list back and changes its one row only
+// when this holds; otherwise something else changed the list too, and the
+// page rebuilds the table.
+bool rowsMatchAfterEdit(const QTableWidget *table, const std::vector<qint64> &stored, qint64 id, bool added);
 // Inserts an empty row at row (the end when row is out of range) and returns it.
 int insertRowAt(QTableWidget *table, int row);
 // Takes one row out: its operation widget is disconnected from page, and

@@ -90,13 +90,28 @@ void QCommonNodeManagerDlg::on_deleteNodeSig(uint ID)
         refreshList();
 }
 
-// An edit changes the row it touches; the store is read back for it, so the
-// row shows what the store holds. Anything unexpected rebuilds the table.
+// An edit changes the row it touches. The node list is read back first, so
+// the table still shows what the store holds: when the list differs from the
+// rows by more than this one node (nodes of a deleted zone, say), the table
+// is rebuilt instead.
+bool QCommonNodeManagerDlg::onlyThisChanged(uint id, bool added, QString *name) const
+{
+    std::vector<qint64> stored;
+    ListEditorKit::forEachStored(MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc,
+                                 MatrixDbCommDevGetDeviceInfo, MatrixDbCommDevGetInfoFree,
+                                 [&](const COMM_DEVICE_DB_INFO &node) {
+                                     stored.push_back(node.id);
+                                     if (node.id == id && name)
+                                         *name = *node.name;
+                                 });
+    return ListEditorKit::rowsMatchAfterEdit(m_ui->m_tableCommonNodeList, stored, id, added);
+}
+
 void QCommonNodeManagerDlg::insertRowOf(uint id)
 {
     QTableWidget *table = m_ui->m_tableCommonNodeList;
-    const QString name = MatrixDbCommDevGetNameByID(id);
-    if (name.isEmpty() || ListEditorKit::rowOf(table, id) >= 0) {
+    QString name;
+    if (!onlyThisChanged(id, true, &name)) {
         refreshList();
         return;
     }
@@ -107,7 +122,7 @@ void QCommonNodeManagerDlg::removeRowOf(uint id)
 {
     QTableWidget *table = m_ui->m_tableCommonNodeList;
     const int row = ListEditorKit::rowOf(table, id);
-    if (row < 0 || !MatrixDbCommDevGetNameByID(id).isEmpty()) {
+    if (row < 0 || !onlyThisChanged(id, false, nullptr)) {
         refreshList();
         return;
     }

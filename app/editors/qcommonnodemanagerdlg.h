@@ -34,6 +34,7 @@ private slots:
 
 private:
     void placeRow(int row, uint id, const QString &name);
+    bool onlyThisChanged(uint id, bool added, QString *name) const;
     void insertRowOf(uint id);
     void removeRowOf(uint id);
 

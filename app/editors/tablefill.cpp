@@ -303,6 +303,20 @@ int sortedRowFor(const QTableWidget *table, qint64 id)
     return low;
 }
 
+bool rowsMatchAfterEdit(const QTableWidget *table, const std::vector<qint64> &stored, qint64 id, bool added)
+{
+    std::vector<qint64> shown;
+    shown.reserve(size_t(table->rowCount()) + 1);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const qint64 rowId = identifierAt(table, row);
+        if (added || rowId != id)
+            shown.push_back(rowId);
+    }
+    if (added)
+        shown.insert(std::upper_bound(shown.begin(), shown.end(), id), id);
+    return shown == stored;
+}
+
 int insertRowAt(QTableWidget *table, int row)
 {
     if (row < 0 || row > table->rowCount())
