@@ -42,7 +42,6 @@ const int kRuleSide = 5; // sources and destinations each: 10 members a rule
 const int kFirstSuper = 6;
 const int kSupers = 27;
 const int kKeys = 32;
-const int kSetsPerKind = 8;
 
 unsigned int superId(int n)
 {

@@ -1,7 +1,6 @@
 #include "editortestsupport.h"
 
 #include "buttonstyles.h"
-#include "listeditorkit.h"
 #include "qcommonnodemanagerdlg.h"
 #include "qsupernodekeycontentmanagerdlg.h"
 #include "qsupernodekeymanagerdlg.h"
@@ -47,10 +46,115 @@ QStringList titles(std::initializer_list<const char *> list)
     return result;
 }
 
+// The selectors' style sheets as users see them, written out: the parts every
+// selector shares, and the ones only some add. The arrows name images compiled
+// into the program.
+const char *const comboBase = R"(QComboBox {
+    border: 1px solid gray;
+    border-radius: 3px;
+    padding: 1px 18px 1px 3px;
+    min-width: 6em;
+}
+
+QComboBox:editable {
+    background: white;
+}
+
+QComboBox:!editable, QComboBox::drop-down:editable {
+    background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,
+                                stop: 0 #E1E1E1, stop: 0.4 #DDDDDD,
+                                stop: 0.5 #D8D8D8, stop: 1.0 #D3D3D3);
+}
+
+QComboBox:!editable:on, QComboBox::drop-down:editable:on {
+    background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,
+                                stop: 0 #D3D3D3, stop: 0.4 #D8D8D8,
+                                stop: 0.5 #DDDDDD, stop: 1.0 #E1E1E1);
+}
+
+QComboBox:on {
+    padding-top: 3px;
+    padding-left: 4px;
+}
+
+QComboBox::drop-down {
+    subcontrol-origin: padding;
+    subcontrol-position: top right;
+    width: 15px;
+    border-left-width: 1px;
+    border-left-color: darkgray;
+    border-left-style: solid;
+    border-top-right-radius: 3px;
+    border-bottom-right-radius: 3px;
+}
+)";
+
+const char *const comboPopupList = R"(
+QComboBox QAbstractItemView {
+    border: 2px solid darkgray;
+    selection-background-color: lightgray;
+}
+)";
+
+const char *const comboArrow = R"(
+QComboBox::down-arrow {
+    image: url(:/image/source/comboDownArrow.png);
+}
+
+QComboBox::down-arrow:on {
+    image: url(:/image/source/comboDownArrowOpen.png);
+    top: 1px;
+    left: 1px;
+}
+)";
+
+const char *const comboScrollBar = R"(
+QComboBox QScrollBar:vertical {
+    background: rgb(255, 236, 225);
+    padding-top: 18px;
+    padding-bottom: 18px;
+}
+
+QComboBox QScrollBar::handle:vertical {
+    background: rgb(167, 167, 157);
+}
+
+QComboBox QScrollBar::add-line:vertical {
+    background: rgb(167, 167, 157);
+}
+
+QComboBox QScrollBar::sub-line:vertical {
+    background: rgb(167, 167, 157);
+}
+)";
+
+enum class ComboStyle { Base, Arrow, ArrowScrollBar };
+
+QString comboStyleSheet(ComboStyle variant)
+{
+    const char *const *parts = nullptr;
+    static const char *const base[] = { comboBase, comboPopupList, comboArrow, nullptr };
+    static const char *const arrow[] = { comboBase, comboArrow, nullptr };
+    static const char *const arrowScrollBar[] = { comboBase, comboArrow, comboScrollBar, nullptr };
+    switch (variant) {
+    case ComboStyle::Base:
+        parts = base;
+        break;
+    case ComboStyle::Arrow:
+        parts = arrow;
+        break;
+    case ComboStyle::ArrowScrollBar:
+        parts = arrowScrollBar;
+        break;
+    }
+    QString sheet;
+    for (; *parts; ++parts)
+        sheet += QString::fromLatin1(*parts);
+    return sheet;
+}
+
 const QList<FormCase> &formCases()
 {
-    using ListEditorKit::ComboStyle;
-    using ListEditorKit::comboStyleSheet;
     static const QStringList sources = titles({"编号", "名称", "操作"});
     static const QList<FormCase> cases{
         {"QZoneManagerDlg", [] { return new QZoneManagerDlg; }, {593, 393}, pairs({"m_btnAdd", "增加"}),

@@ -7,6 +7,7 @@
 #include "link/wxap.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QProgressBar>
@@ -14,6 +15,9 @@
 #include <QTextCodec>
 #include <QUdpSocket>
 #include <QtEndian>
+
+#include <atomic>
+#include <thread>
 
 using namespace EditorTest;
 
@@ -42,6 +46,69 @@ QNetworkInterface loopback()
     return QNetworkInterface();
 }
 
+// Notes when each send of a DataSend frame reaches the group, on a thread of
+// its own that blocks on its socket, so the times do not depend on how often
+// the GUI thread's waits look at theirs.
+class ArrivalClock
+{
+public:
+    explicit ArrivalClock(const QNetworkInterface &lo)
+        : m_thread([this, lo] { watch(lo); })
+    {
+        while (!m_ready)
+            std::this_thread::yield();
+    }
+    ~ArrivalClock() { stop(); }
+    bool listening() const { return m_listening; }
+    // Milliseconds between one send's arrival and the next's, once stopped.
+    QList<qint64> gaps()
+    {
+        stop();
+        QList<qint64> gaps;
+        for (int i = 1; i < m_arrivals.size(); ++i)
+            gaps << (m_arrivals.at(i) - m_arrivals.at(i - 1)) / 1000000;
+        return gaps;
+    }
+
+private:
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    void watch(const QNetworkInterface &lo)
+    {
+        QUdpSocket socket;
+        m_listening = socket.bind(QHostAddress::AnyIPv4, Port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)
+            && socket.joinMulticastGroup(group, lo);
+        m_ready = true;
+        QElapsedTimer clock; // monotonic
+        clock.start();
+        int lastSequence = -1;
+        while (!m_stop) {
+            if (!socket.waitForReadyRead(20))
+                continue;
+            while (socket.hasPendingDatagrams()) {
+                const QByteArray datagram = socket.receiveDatagram().data();
+                if (datagram.size() < 12 + 22 || quint8(datagram.at(5)) != 0xA5)
+                    continue;
+                // Both copies of one send share its sequence number; the first counts.
+                const int sequence = qFromLittleEndian<quint16>(datagram.constData() + 8);
+                if (sequence != lastSequence)
+                    m_arrivals << clock.nsecsElapsed();
+                lastSequence = sequence;
+            }
+        }
+    }
+
+    std::atomic<bool> m_ready { false };
+    std::atomic<bool> m_listening { false };
+    std::atomic<bool> m_stop { false };
+    QList<qint64> m_arrivals; // read only after the thread has ended
+    std::thread m_thread;
+};
+
 } // namespace
 
 // The key-name download, watched on the wire from a socket of the test's own
@@ -59,6 +126,7 @@ private slots:
     void messagesAndProgress();
     void overlongNameIsCut();
     void oneDownloadAtATime();
+    void messagesArePaced();
     void pageClosedDuringDownload();
 
 private:
@@ -272,6 +340,26 @@ void TestKeyNameDownload::oneDownloadAtATime()
         QVERIFY(message.data.startsWith("ID:FFFFFE06\n"));
     QCOMPARE(m_progress->count(), 4);
     QCOMPARE(m_page->findChild<QProgressBar *>(QStringLiteral("m_barDownload"))->value(), 100);
+}
+
+void TestKeyNameDownload::messagesArePaced()
+{
+    // The receiving nodes need 300 ms to take in one message before the next.
+    const QNetworkInterface lo = loopback();
+    std::unique_ptr<ArrivalClock> clock(new ArrivalClock(lo));
+    QVERIFY(clock->listening());
+    openPage({ { 0u, QStringLiteral("A") }, { 1u, QStringLiteral("B") }, { 2u, QStringLiteral("C") } });
+    download(3);
+    framesSoFar();
+    const QList<qint64> gaps = clock->gaps();
+    // Start, three keys and the end: four gaps. A little below 300 ms is
+    // allowed for the receiving thread waking up late for the first of two
+    // datagrams; the upper bound only keeps a stalled download from passing.
+    QCOMPARE(gaps.size(), 4);
+    for (const qint64 gap : gaps) {
+        QVERIFY2(gap >= 280, qPrintable(QStringLiteral("%1 ms between two messages").arg(gap)));
+        QVERIFY2(gap < 3000, qPrintable(QStringLiteral("%1 ms between two messages").arg(gap)));
+    }
 }
 
 void TestKeyNameDownload::pageClosedDuringDownload()

@@ -89,7 +89,7 @@ QueueState readQueues()
 }
 
 StormSender::StormSender(qint64 count, quint32 seed, const QVector<MatrixConfig> &complete)
-    : m_count(count), m_seed(seed), m_complete(complete), m_state(seed ? seed : 1)
+    : m_count(count), m_complete(complete), m_state(seed ? seed : 1)
 {
 }
 

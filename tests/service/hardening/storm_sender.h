@@ -54,7 +54,6 @@ private:
     bool waitForRoom();
 
     qint64 m_count;
-    quint32 m_seed;
     QVector<MatrixConfig> m_complete;
     QVector<int> m_sockets;     // garbage senders first, then one per complete matrix
     int m_garbage = 0;
