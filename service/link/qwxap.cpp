@@ -1,6 +1,6 @@
 #include "qwxap.h"
 
-#include "registry/qmatrixmanager.h"
+#include "link/link.h"
 
 #include <QElapsedTimer>
 #include <QHostInfo>
@@ -224,14 +224,14 @@ int QWxap::sendFrame(unsigned int address, quint8 command, quint16 reserved, con
     const QHostAddress target(address);
     for (QUdpSocket *socket : m_sockets) {
         switch (command) {
-        case CMD_SUPER_NODE_QUERY:
-        case CMD_TEXT_CONFIG:
-        case CMD_RESERVED_A3:
-        case CMD_DATA_SEND:
+        case halvex::link::SuperNodeQuery:
+        case halvex::link::TextConfig:
+        case halvex::link::ReservedA3:
+        case halvex::link::DataSend:
             socket->writeDatagram(m_tx, size, m_groupA, Port);
             socket->writeDatagram(m_tx, size, target, Port);
             break;
-        case CMD_SUPER_NODE_SET:
+        case halvex::link::SuperNodeSet:
             socket->writeDatagram(m_tx, size, target, Port);
             break;
         default:
@@ -295,13 +295,13 @@ bool QWxap::drainSockets(int budgetMs)
 
 void QWxap::silenceTick()
 {
-    // A busy event loop may have left reports waiting: they are taken in
-    // before anyone is judged silent. When they cannot all be read in time
-    // (a flood), judging waits for a later tick.
-    QMatrixManager *registry = matrixManager();
-    if (!registry || !drainSockets(SilenceTickMs / 10))
+    // A busy event loop may have left frames waiting: they are handed over
+    // before the sink is told it has caught up. When they cannot all be read
+    // in time (a flood), the news waits for a later tick.
+    halvex::link::FrameSink *sink = halvex::link::frameSink();
+    if (!sink || !drainSockets(SilenceTickMs / 10))
         return;
-    registry->expireSilent(trustClockMs());
+    sink->caughtUp();
 }
 
 bool QWxap::isOwnEcho(quint32 sender, quint16 port) const
@@ -355,10 +355,14 @@ void QWxap::dispatch(qint64 size, quint32 sender, quint16 port, quint32 local)
     if (isOwnEcho(sender, port))
         return;
     ++m_accepted;
-    const quint8 command = quint8(m_rx[5]);
-    const char *payload = m_rx + HeaderSize;
-    if (command == CMD_SUPER_NODE_QUERY)
-        handleSuperNodeReport(sender, payload, length - HeaderSize);
-    else if (command == CMD_TEXT_REPORT)
-        handleTextReport(sender, local, payload, length - HeaderSize);
+    halvex::link::FrameSink *sink = halvex::link::frameSink();
+    if (!sink)
+        return;
+    halvex::link::Frame frame;
+    frame.command = quint8(m_rx[5]);
+    frame.payload = m_rx + HeaderSize;
+    frame.length = length - HeaderSize;
+    frame.sender = sender;
+    frame.local = local;
+    sink->takeFrame(frame);
 }

@@ -3,7 +3,8 @@
 
 // The datagram transport: one UDP socket per local IPv4 address on port 23458,
 // a 12-byte frame header on every datagram, routing by command byte, and the
-// receive path that hands matrix reports to the report handlers.
+// receive path that hands every accepted frame to the library's frame sink
+// (link.h).
 
 #include <QHostAddress>
 #include <QList>
@@ -28,15 +29,6 @@ public:
     static constexpr quint32 GroupB = 0xE00000C8u; // 224.0.0.200
     static constexpr int MaxPassesPerWake = 16;
 
-    enum Command : quint8 {
-        CMD_SUPER_NODE_SET = 0x51,
-        CMD_SUPER_NODE_QUERY = 0x52,
-        CMD_TEXT_CONFIG = 0xA0,
-        CMD_TEXT_REPORT = 0xA2,
-        CMD_RESERVED_A3 = 0xA3,
-        CMD_DATA_SEND = 0xA5,
-    };
-
     explicit QWxap(QObject *parent = nullptr);
     ~QWxap() override;
 
@@ -57,8 +49,8 @@ public:
 
     int socketCount() const { return int(m_sockets.size()); }
     int sequence() const { return m_sequence; }
-    // Frames handed to a handler (or ignored by command) and datagrams dropped
-    // as malformed, for tests and the intake benchmark.
+    // Frames handed to the sink and datagrams dropped as malformed, for tests
+    // and the intake benchmark.
     quint64 framesAccepted() const { return m_accepted; }
     quint64 framesDropped() const { return m_dropped; }
 
@@ -67,15 +59,7 @@ public:
     // tests and fuzzing.
     void receiveDatagram(const char *data, qint64 size, quint32 sender, quint16 port);
 
-    // The report handlers, entered for each 0xA2 and 0x52 frame with the
-    // datagram's source address and the local address it arrived on (host
-    // order; local 0 when unknown).
-    void handleTextReport(unsigned int sender, unsigned int local, const char *payload, int length);
-    void handleSuperNodeReport(unsigned int sender, const char *payload, int length);
-    // A text report without its datagram (tests, fuzzing): believed as stated.
-    void handleTextReport(const char *payload, int length) { handleTextReport(0, 0, payload, length); }
-
-    // How often the registry's silence clock looks for matrices to forget.
+    // How often the sink is told that the sockets have been caught up with.
     static constexpr int SilenceTickMs = 500;
     // Reads whatever waits in the sockets, for at most budgetMs; true when
     // every socket was emptied.

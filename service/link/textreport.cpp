@@ -1,7 +1,7 @@
 #include "textreport.h"
 
 #include "halvex_platform.h"
-#include "tokenizer.h"
+#include "wire/tokenizer.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,8 @@
 #ifndef HALVEX_WXAP_H
 #define HALVEX_WXAP_H
 
-// The library's own senders on the transport. Addresses are IPv4 numbers in
+// The transport's senders by name, for tests and tools; inside the library
+// everything sends through halvex::link::sender() (link.h). Addresses are IPv4 numbers in
 // host order (224.0.0.100 is 0xE0000064). Each returns 0 once the frame went
 // to every socket (also when there is no transport or no socket), -1 when a
 // send is already under way, -2 when the payload exceeds 1460 bytes. They must

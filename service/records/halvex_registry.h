@@ -6,7 +6,8 @@
 // into a caller's array copy at most max values and return 0; the caller asks
 // the matching count first. "Not found" means no entry has the serial.
 // Must be used from the thread that called MatrixManagerInitial, readers too:
-// every lookup remembers where it found its entry, to start there next time.
+// the transport's reports are taken in on that thread's event loop, and every
+// call remembers where it found its entry, to start there next time.
 
 #include "halvex_records.h"
 

@@ -1,16 +1,21 @@
-// What a matrix reports becomes registry content here: its channel list, its
-// super node records, and the queries that ask for them.
+#include "registry/intake.h"
 
-#include "halvex_registry.h"
-#include "link/tokenizer.h"
-#include "registry/qmatrixmanager.h"
-#include "link/wxap.h"
+#include "halvex_platform.h"
+#include "link/textreport.h"
+#include "registry/registry.h"
+#include "wire/superrecord.h"
+#include "wire/tokenizer.h"
 
 #include <cstring>
+
+namespace halvex {
+namespace registry {
 
 namespace {
 
 const unsigned int RuleSeparator = 0xEEEEEEEEu;
+const unsigned int FirstSuperNode = 0xFFFFFE01u;
+const unsigned int SuperNodeCount = 32;
 
 // Reads an 8-digit hexadecimal token. Tokens with any other character are no
 // identifier at all and are skipped like every other unknown token, rather than
@@ -35,83 +40,181 @@ bool parseNodeId(const char *token, unsigned int *value)
     return true;
 }
 
-unsigned int readLe32(const unsigned char *p)
+// Adds what a record holds to one matrix; members of a key go in once each.
+class RecordReader
 {
-    return unsigned(p[0]) | (unsigned(p[1]) << 8) | (unsigned(p[2]) << 16) | (unsigned(p[3]) << 24);
-}
+public:
+    explicit RecordReader(MatrixEntry &matrix) : m_matrix(matrix) {}
+
+    void super(unsigned int id)
+    {
+        m_super = int(id);
+        addSuper(m_matrix, m_super);
+    }
+    void key(int key)
+    {
+        m_key = key;
+        addKey(superEntry(), key);
+    }
+    void count(int) {}
+    void member(unsigned int node) { insertNode(keyEntry().nodes, node); }
+
+private:
+    // Found afresh each time: appending to a list may move its elements.
+    SuperEntry &superEntry() { return addSuper(m_matrix, m_super); }
+    KeyEntry &keyEntry() { return addKey(superEntry(), m_key); }
+
+    MatrixEntry &m_matrix;
+    int m_super = 0;
+    int m_key = 0;
+};
+
+Intake *g_intake = nullptr;
 
 } // namespace
 
-int MatrixManagerReportRulesString(QString serial, char *text)
+void readChannelList(MatrixEntry *matrix, char *text)
 {
     int rule = 1;
     bool destinations = false;
-    MatrixManageraddRule(serial, rule);
+    if (matrix)
+        addRule(*matrix, rule);
     if (text) {
         Tokenizer tokens(text);
         while (const char *token = tokens.next(", ")) {
             const size_t length = std::strlen(token);
             unsigned int value;
             if (length == 8 && parseNodeId(token, &value)) {
+                RuleEntry *open = matrix ? findRule(*matrix, rule) : nullptr;
                 if (value == RuleSeparator)
                     destinations = true;
-                else if (destinations)
-                    MatrixManageraddDstNode(serial, rule, value);
-                else
-                    MatrixManageraddSrcNode(serial, rule, value);
+                else if (open)
+                    insertNode(destinations ? open->dst : open->src, value);
             } else if (length == 1 && token[0] == '0') {
                 if (!destinations)
                     break;
                 ++rule;
-                MatrixManageraddRule(serial, rule);
+                if (matrix)
+                    addRule(*matrix, rule);
                 destinations = false;
             }
         }
     }
     // The rule still open when the list stops is incomplete: drop it.
-    MatrixManagerremoveRule(serial, rule);
-    return 0;
+    if (matrix)
+        removeRule(*matrix, rule);
 }
 
-void MatrixManagerGetMatrixSuperNode(QString serial)
+void readSuperRecord(MatrixEntry &matrix, const char *record, int length)
 {
-    const unsigned int address = MatrixManagerGetSrcIP(serial);
-    for (unsigned int id = 0xFFFFFE01u; id <= 0xFFFFFE20u; ++id) {
+    wire::walkSuperRecord(record, length, RecordReader(matrix));
+}
+
+Intake::Intake(QMatrixManager &registry, link::FrameSender &sender) : m_registry(registry), m_sender(sender) {}
+
+void Intake::takeFrame(const link::Frame &frame)
+{
+    if (frame.command == link::SuperNodeQuery)
+        superNodeReport(frame.sender, frame.payload, frame.length);
+    else if (frame.command == link::TextReport)
+        textReport(frame.sender, frame.local, frame.payload, frame.length);
+}
+
+void Intake::caughtUp()
+{
+    m_registry.expireSilent(trustClockMs());
+}
+
+void Intake::textReport(unsigned int sender, unsigned int local, const char *payload, int length)
+{
+    TextReportScan report;
+    if (!report.scan(payload, length))
+        return;
+    char serialText[TextReportScan::SerialMax + 1];
+    report.serial(serialText);
+    const QString serial = QString::fromLatin1(serialText);
+    // The datagram's source is the witness: a report is believed only for the
+    // address it came from, and a serial already heard from another address is
+    // not taken in from this one.
+    Witness witness;
+    witness.sender = sender;
+    witness.stated = ntohl(report.statedAddress());
+    witness.local = local;
+    witness.nowMs = trustClockMs();
+    if (m_registry.hear(serial, witness) != Heard::Taken)
+        return;
+    MatrixEntry *matrix = m_registry.find(serial);
+    // Each part is taken in only while its flag is clear; the repeated report
+    // of a matrix with all three set (the usual case) changes nothing.
+    if (!matrix || (matrix->baseInfoGetFlag && matrix->ruleGetFlag && matrix->superGetFlag))
+        return;
+
+    if (!matrix->baseInfoGetFlag) {
+        MATRIX_BASE_CFG base;
+        report.baseCfg(&base);
+        reportBaseCfg(*matrix, base);
+        matrix->baseInfoGetFlag = true;
+    }
+    if (!matrix->ruleGetFlag) {
+        char channelList[TextReportScan::ChannelListMax + 1];
+        report.channelList(channelList);
+        readChannelList(matrix, channelList);
+        matrix->ruleGetFlag = true;
+    }
+    // Nothing goes out on behalf of a matrix whose address is in doubt; the
+    // queries wait until its reports and their source agree.
+    if (matrix->baseInfoGetFlag && !matrix->superGetFlag && m_registry.sendRefusal(serial) == 0) {
+        querySupers(*matrix);
+        matrix->superGetFlag = true;
+    }
+}
+
+void Intake::superNodeReport(unsigned int sender, const char *payload, int length)
+{
+    // When several matrices share the sender's address, the last in registry
+    // order takes the record.
+    if (length < 6 || !payload)
+        return;
+    MatrixEntry *matrix = m_registry.lastFromSender(sender);
+    if (!matrix)
+        return;
+    const unsigned int super = wire::readLe32(reinterpret_cast<const unsigned char *>(payload) + 2);
+    const unsigned int n = super - FirstSuperNode;
+    if (n >= SuperNodeCount || !(matrix->hearing.askedSupers & (1u << n)))
+        return;
+    readSuperRecord(*matrix, payload, length);
+}
+
+void Intake::querySupers(MatrixEntry &matrix)
+{
+    registry::querySupers(m_sender, &matrix);
+}
+
+void querySupers(link::FrameSender &sender, MatrixEntry *matrix)
+{
+    const unsigned int address = matrix ? matrix->srcIp : 0;
+    for (unsigned int id = FirstSuperNode; id < FirstSuperNode + SuperNodeCount; ++id) {
         const char query[6] = {1, 4, char(id & 0xFF), char((id >> 8) & 0xFF), char((id >> 16) & 0xFF),
                                char((id >> 24) & 0xFF)};
-        WxapQuerySuperNode(address, query, sizeof query);
+        sender.querySuperNode(address, query, sizeof query);
     }
     // Records are taken in only for what was asked.
-    QMatrixManager *registry = matrixManager();
-    if (MatrixEntry *entry = registry ? registry->find(serial) : nullptr)
-        entry->hearing.askedSupers = 0xFFFFFFFFu;
+    if (matrix)
+        matrix->hearing.askedSupers = 0xFFFFFFFFu;
 }
 
-void MatrixManagerreportMatrixSuperNode(QString serial, char *record, int length)
+Intake *intake()
 {
-    if (!record || length < 6)
-        return;
-    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(record);
-    if (bytes[0] != 1)
-        return;
-    const int super = int(readLe32(bytes + 2));
-    MatrixManageraddSuper(serial, super);
-    // Every read below is checked against length: the record comes off the wire.
-    int start = 6;
-    while (start < length - 1) {
-        if (start + 2 >= length)
-            return;
-        const int key = bytes[start + 2];
-        MatrixManageraddKey(serial, super, key);
-        if (start + 4 >= length)
-            return;
-        const int n = bytes[start + 4];
-        for (int i = 0; i < n / 4; ++i) {
-            const int at = start + 5 + 4 * i;
-            if (at + 4 > length)
-                return;
-            MatrixManageraddNode(serial, super, key, int(readLe32(bytes + at)));
-        }
-        start += 5 + n;
-    }
+    return g_intake;
 }
+
+void createIntake(QMatrixManager &registry)
+{
+    if (g_intake)
+        return;
+    g_intake = new Intake(registry, link::sender());
+    link::setFrameSink(g_intake);
+}
+
+} // namespace registry
+} // namespace halvex

@@ -2,44 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The one registry of the library, created by MatrixManagerInitial and kept
-// until the process ends.
-QMatrixManager *g_registry = nullptr;
-
-template <typename Vector>
-auto findById(Vector &list, int id, size_t &hint) -> decltype(&list.front())
-{
-    const size_t size = list.size();
-    for (size_t i = hint; i < size && i < hint + 2; ++i) {
-        if (list[i].id == id) {
-            hint = i;
-            return &list[i];
-        }
-    }
-    for (size_t i = 0; i < size; ++i) {
-        if (list[i].id == id) {
-            hint = i;
-            return &list[i];
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
-QMatrixManager *matrixManager()
-{
-    return g_registry;
-}
-
-void createMatrixManager()
-{
-    if (!g_registry)
-        g_registry = new QMatrixManager;
-}
-
 QMatrixManager::QMatrixManager(QObject *parent) : QObject(parent) {}
 
 QMatrixManager::~QMatrixManager() = default;
@@ -63,7 +25,7 @@ int QMatrixManager::removeMatrix(const QString &serial)
     m_index.remove(serial);
     if (entry->hearing.heard)
         countSender(entry->hearing.senderIp, -1);
-    forgetLast();
+    ++m_removals;
     m_matrices.erase(std::find_if(m_matrices.begin(), m_matrices.end(),
                                   [entry](const auto &item) { return item.get() == entry; }));
     return 0;
@@ -73,7 +35,7 @@ int QMatrixManager::clearMatrix()
 {
     m_index.clear();
     m_perSender.clear();
-    forgetLast();
+    ++m_removals;
     m_matrices.clear();
     return 0;
 }
@@ -85,36 +47,6 @@ QStringList QMatrixManager::matrixSerials() const
     for (const auto &entry : m_matrices)
         serials.append(entry->serial);
     return serials;
-}
-
-MatrixEntry *QMatrixManager::lastWithSrcIp(unsigned int address) const
-{
-    for (auto it = m_matrices.rbegin(); it != m_matrices.rend(); ++it) {
-        if ((*it)->srcIp == address)
-            return it->get();
-    }
-    return nullptr;
-}
-
-SuperEntry *QMatrixManager::findSuper(MatrixEntry &matrix, int super)
-{
-    return findById(matrix.supers, super, matrix.superHint);
-}
-
-KeyEntry *QMatrixManager::findKey(SuperEntry &super, int key)
-{
-    return findById(super.keys, key, super.keyHint);
-}
-
-RuleEntry *QMatrixManager::findRule(MatrixEntry &matrix, int rule)
-{
-    return findById(matrix.rules, rule, matrix.ruleHint);
-}
-
-void QMatrixManager::forgetLast()
-{
-    m_last = nullptr;
-    m_lastAsked = QString();
 }
 
 void QMatrixManager::registerCallback(ReportMatrixCallback callback)

@@ -1,8 +1,8 @@
 #ifndef HALVEX_QMATRIXMANAGER_H
 #define HALVEX_QMATRIXMANAGER_H
 
-// The registry of matrices heard during the run. One instance lives behind the
-// MatrixManager... functions; tests may create their own.
+// The registry of matrices heard during the run. The library's one instance
+// is reached through registry.h; tests may create their own.
 
 #include "halvex_records.h"
 
@@ -30,8 +30,6 @@ struct KeyEntry {
 struct SuperEntry {
     int id = 0;
     std::vector<KeyEntry> keys;
-    // Where the last key lookup succeeded (see QMatrixManager::findKey).
-    size_t keyHint = 0;
 };
 
 struct RuleEntry {
@@ -67,9 +65,6 @@ struct MatrixEntry {
     unsigned int srcIp = 0;
     std::vector<RuleEntry> rules;
     std::vector<SuperEntry> supers;
-    // Where the last rule and super node lookups succeeded.
-    size_t ruleHint = 0;
-    size_t superHint = 0;
     Hearing hearing;
 };
 
@@ -95,7 +90,6 @@ using ReportMatrixCallback = void (*)(QString);
 
 class QMatrixManager : public QObject
 {
-    Q_OBJECT
 public:
     explicit QMatrixManager(QObject *parent = nullptr);
     ~QMatrixManager() override;
@@ -108,38 +102,12 @@ public:
     QStringList matrixSerials() const;
 
     // The entry with that serial, or null. The index spares the report path a
-    // walk over hundreds of entries for every datagram; the last entry found
-    // spares it the hash as well, since callers ask about one matrix many
-    // times in a row (the matrix page makes thousands of reads per matrix).
-    MatrixEntry *find(const QString &serial) const
-    {
-        if (m_last) {
-            // A copy of the string asked for last shares its characters, so
-            // the same address and length mean the same text.
-            if (serial.constData() == m_lastAsked.constData() && serial.size() == m_lastAsked.size())
-                return m_last;
-            if (m_last->serial == serial) {
-                m_lastAsked = serial;
-                return m_last;
-            }
-        }
-        MatrixEntry *entry = m_index.value(serial, nullptr);
-        if (entry) {
-            m_last = entry;
-            m_lastAsked = serial;
-        }
-        return entry;
-    }
-    // The last entry in registry order whose srcIp is address, or null.
-    MatrixEntry *lastWithSrcIp(unsigned int address) const;
-
-    // The element with that identifier, or null. Readers walk a list in its
-    // order, asking about the same element or the next one, so the search
-    // starts where the previous one succeeded; identifiers are unique within
-    // each list, so a hit there is the element a walk from the front finds.
-    static SuperEntry *findSuper(MatrixEntry &matrix, int super);
-    static KeyEntry *findKey(SuperEntry &super, int key);
-    static RuleEntry *findRule(MatrixEntry &matrix, int rule);
+    // walk over hundreds of entries for every datagram.
+    MatrixEntry *find(const QString &serial) { return m_index.value(serial, nullptr); }
+    const MatrixEntry *find(const QString &serial) const { return m_index.value(serial, nullptr); }
+    // Counts the changes that removed entries: while it stands still, every
+    // entry found earlier is still where it was.
+    quint64 removals() const { return m_removals; }
 
     // Appends callback unless present; calls them for a matrix (see registry header).
     void registerCallback(ReportMatrixCallback callback);
@@ -171,7 +139,6 @@ public:
     int ignoredCount() const { return m_ignored; }
 
 private:
-    void forgetLast();
     void countSender(unsigned int sender, int delta);
     void noteIgnored(const QString &serial, unsigned int sender, qint64 nowMs);
     void takeSender(MatrixEntry &entry, unsigned int sender);
@@ -179,10 +146,7 @@ private:
 
     std::vector<std::unique_ptr<MatrixEntry>> m_matrices;
     QHash<QString, MatrixEntry *> m_index;
-    // The entry find() returned last, null once it may have been freed, and
-    // the string it was asked with (held, so its characters stay put).
-    mutable MatrixEntry *m_last = nullptr;
-    mutable QString m_lastAsked;
+    quint64 m_removals = 0;
     QList<ReportMatrixCallback> m_callbacks;
 
     QHash<unsigned int, int> m_perSender;
@@ -191,10 +155,9 @@ private:
     int m_ignored = 0;
 };
 
-// The registry behind the exported functions; null before MatrixManagerInitial.
+// The library's registry (halvex::registry::instance()), for tests and tools;
+// null before MatrixManagerInitial.
 QMatrixManager *matrixManager();
-// Creates it unless it exists (MatrixManagerInitial).
-void createMatrixManager();
 
 // Copies at most max values of list into out (nothing when out is null or max <= 0).
 template <typename List>

@@ -7,7 +7,6 @@
 
 #include "halvex_registry.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -136,8 +135,6 @@ void QMatrixManager::forgetParts(MatrixEntry &entry)
     entry.superGetFlag = false;
     entry.rules.clear();
     entry.supers.clear();
-    entry.ruleHint = 0;
-    entry.superHint = 0;
     entry.hearing.askedSupers = 0;
 }
 
@@ -235,37 +232,10 @@ int QMatrixManager::expireSilent(qint64 nowMs)
         m_index.remove(entry->serial);
         countSender(entry->hearing.senderIp, -1);
     }
-    forgetLast();
     const auto gone = [&silent](const std::unique_ptr<MatrixEntry> &item) {
         return std::find(silent.begin(), silent.end(), item.get()) != silent.end();
     };
+    ++m_removals;
     m_matrices.erase(std::remove_if(m_matrices.begin(), m_matrices.end(), gone), m_matrices.end());
     return int(silent.size());
-}
-
-int MatrixManagerGetHealth(QString serial, MATRIX_HEALTH_INFO *out)
-{
-    const QMatrixManager *registry = matrixManager();
-    const MatrixEntry *entry = registry ? registry->find(serial) : nullptr;
-    if (!entry || !out)
-        return -1;
-    const Hearing &h = entry->hearing;
-    MATRIX_HEALTH_INFO info = {};
-    if (h.heard) {
-        info.flags = QMatrixManager::trustFlags(*entry);
-        info.senderIp = h.senderIp;
-        info.statedIp = h.statedIp;
-        info.otherSenderIp = h.otherSenderIp;
-        info.localIp = h.localIp;
-        info.lastHeardMs = QDateTime::currentMSecsSinceEpoch() - (trustClockMs() - h.lastHeardMs);
-        info.reportIntervalMs = h.reportIntervalMs;
-    }
-    *out = info;
-    return 0;
-}
-
-int MatrixManagerGetIgnoredCount()
-{
-    const QMatrixManager *registry = matrixManager();
-    return registry ? registry->ignoredCount() : 0;
 }

@@ -1,5 +1,7 @@
 #include "transfer/super_record.h"
 
+#include "wire/superrecord.h"
+
 #include <QtEndian>
 
 namespace transfer {
@@ -11,11 +13,6 @@ void appendUint32(QByteArray *bytes, unsigned int value)
     char le[4];
     qToLittleEndian<quint32>(value, le);
     bytes->append(le, 4);
-}
-
-quint32 readUint32(const char *at)
-{
-    return qFromLittleEndian<quint32>(at);
 }
 
 int recordLength(const QList<KeyMembers> &keys)
@@ -79,25 +76,14 @@ QStringList superRecordCheckLines(const char *record, int length)
     if (!record || length < 1 || record[0] != 1)
         return lines;
     lines << QStringLiteral("\n check send ...");
-    if (length < 6)
-        return lines;
-    lines << QStringLiteral("Super ID %1").arg(readUint32(record + 2));
-    for (int start = 6; start < length - 1;) {
-        if (start + 2 >= length)
-            break;
-        lines << QStringLiteral("Key ID %1").arg(static_cast<unsigned char>(record[start + 2]));
-        if (start + 4 >= length)
-            break;
-        const int n = static_cast<unsigned char>(record[start + 4]);
-        lines << QStringLiteral("Node num %1").arg(n / 4) << QStringLiteral("Node id");
-        for (int i = 0; i < n / 4; ++i) {
-            const int at = start + 5 + 4 * i;
-            if (at + 4 > length)
-                return lines;
-            lines << QStringLiteral("    %1").arg(readUint32(record + at));
-        }
-        start += 5 + n;
-    }
+    struct Log {
+        QStringList &lines;
+        void super(unsigned int id) { lines << QStringLiteral("Super ID %1").arg(id); }
+        void key(int key) { lines << QStringLiteral("Key ID %1").arg(key); }
+        void count(int members) { lines << QStringLiteral("Node num %1").arg(members) << QStringLiteral("Node id"); }
+        void member(unsigned int node) { lines << QStringLiteral("    %1").arg(node); }
+    };
+    halvex::wire::walkSuperRecord(record, length, Log{lines});
     return lines;
 }
 

@@ -1,7 +1,7 @@
 #include "transfer/transfer_send.h"
 
-#include "link/wxap.h"
-#include "registry/qmatrixmanager.h"
+#include "link/link.h"
+#include "registry/registry.h"
 
 #include <QDebug>
 
@@ -10,17 +10,17 @@ namespace transfer {
 int sendConfigText(unsigned int address, const QByteArray &text)
 {
     // QByteArray keeps a NUL behind its data, which goes out as the text's end.
-    return WxapSendText(address, text.constData());
+    return halvex::link::sender().sendText(address, text.constData());
 }
 
 int sendSuperNodePayload(unsigned int address, const QByteArray &payload)
 {
-    return WxapSendSuperNode(address, payload.constData(), payload.size());
+    return halvex::link::sender().sendSuperNode(address, payload.constData(), payload.size());
 }
 
 int trustRefusal(const QString &serial, const char *download)
 {
-    const QMatrixManager *registry = matrixManager();
+    const QMatrixManager *registry = halvex::registry::instance();
     const int refused = registry ? registry->sendRefusal(serial) : 0;
     if (refused == -4)
         qDebug().noquote() << QStringLiteral("%1 download for %2: the serial is heard from two addresses; nothing sent")
@@ -34,8 +34,7 @@ int trustRefusal(const QString &serial, const char *download)
 
 void expectAddress(const QString &serial, unsigned int address)
 {
-    const QMatrixManager *registry = matrixManager();
-    MatrixEntry *entry = registry ? registry->find(serial) : nullptr;
+    MatrixEntry *entry = halvex::registry::entry(serial);
     if (entry && entry->hearing.heard && address != entry->hearing.senderIp) {
         entry->hearing.movedToIp = address;
         entry->hearing.movedAtMs = trustClockMs();

@@ -7,20 +7,11 @@
 #include "halvex_registry.h"
 #include "link/qwxap.h"
 #include "link/textreport.h"
+#include "registry/intake.h"
 
 #include <QtEndian>
 
 #include <cstring>
-
-namespace {
-
-QWxap *handler()
-{
-    static QWxap *wxap = new QWxap;
-    return wxap;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -35,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     MatrixManagerclearMatrix();
 
     auto payload = fuzz::exactCopy(data, size);
-    handler()->handleTextReport(payload.get(), int(size));
+    halvex::registry::intake()->textReport(0, 0, payload.get(), int(size));
 
     TextReport report;
     auto again = fuzz::exactCopy(data, size);
@@ -62,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A second delivery of the same report changes nothing.
     const int rules = MatrixManagergetRuleNum(serial);
     auto third = fuzz::exactCopy(data, size);
-    handler()->handleTextReport(third.get(), int(size));
+    halvex::registry::intake()->textReport(0, 0, third.get(), int(size));
     FUZZ_CHECK(MatrixManagergetMatrixNum() == 1);
     FUZZ_CHECK(MatrixManagergetRuleNum(serial) == rules);
     return 0;

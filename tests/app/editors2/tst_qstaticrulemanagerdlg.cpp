@@ -23,6 +23,8 @@ private slots:
     void signalFollowsTheRebuild();
     void ruleText_data();
     void ruleText();
+    void ruleTextOfLongSides_data();
+    void ruleTextOfLongSides();
     void refreshShowsMemberChangesMadeElsewhere();
     void noCellOpensAnEditor();
 
@@ -197,6 +199,37 @@ void TestQStaticRuleManagerDlg::ruleText()
         QCOMPARE(tip.isEmpty(), missing.isEmpty());
     }
     QCOMPARE(table()->item(0, 1)->icon().isNull(), missing.isEmpty());
+}
+
+// Sides around the size the page reads in one go, and well past it.
+void TestQStaticRuleManagerDlg::ruleTextOfLongSides_data()
+{
+    QTest::addColumn<int>("sources");
+    QTest::addColumn<int>("destinations");
+    QTest::newRow("63 and 1") << 63 << 1;
+    QTest::newRow("64 and 64") << 64 << 64;
+    QTest::newRow("65 and 0") << 65 << 0;
+    QTest::newRow("1 and 200") << 1 << 200;
+}
+
+void TestQStaticRuleManagerDlg::ruleTextOfLongSides()
+{
+    QFETCH(int, sources);
+    QFETCH(int, destinations);
+    QCOMPARE(MatrixDbStaticRuleListAdd(2), 0);
+    QString text;
+    for (int i = 0; i < sources; ++i) {
+        QCOMPARE(MatrixDbStaticRuleAddSrc(2, uint(0x100 + i)), 0);
+        text += QString::asprintf("%08X ", 0x100 + i);
+    }
+    text += QStringLiteral("=> ");
+    for (int i = 0; i < destinations; ++i) {
+        QCOMPARE(MatrixDbStaticRuleAddDst(2, uint(0x7000 + i)), 0);
+        text += QString::asprintf("%08X ", 0x7000 + i);
+    }
+    QCOMPARE(QStaticRuleManagerDlg::ruleText(2), text);
+    m_page->refreshList();
+    QCOMPARE(columnTexts(table(), 1), QStringList { text });
 }
 
 void TestQStaticRuleManagerDlg::refreshShowsMemberChangesMadeElsewhere()

@@ -154,6 +154,11 @@ void TestComparison::differences_data()
                                           << QStringList();
     QTest::newRow("set expansion member missing") << "" << "5: c30 t6; 6: c40 t5" << "6/0: c10 t5" << ""
                                                   << "6/0: 10 30" << QStringList { "P s6/k0 40" };
+    QTest::newRow("reported in the order the download sent") << "" << "5: c30 t6; 6: c40" << "6/0: c50 t5" << ""
+                                                             << "6/0: 50 30 40" << QStringList();
+    QTest::newRow("download order, one member replaced") << "" << "5: c30 t6; 6: c40" << "6/0: c50 t5" << ""
+                                                         << "6/0: 50 30 41"
+                                                         << QStringList { "P s6/k0 40", "M s6/k0 41" };
     QTest::newRow("unknown member kind counts for nothing") << "" << "" << "6/0: c10 x99" << "" << "6/0: 10"
                                                             << QStringList();
     QTest::newRow("super node missing") << "" << "" << "6/0: c10; 7/1: c20" << "" << "6/0: 10"

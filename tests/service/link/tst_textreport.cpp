@@ -1,11 +1,12 @@
-// The text report parser and both report handlers, on a transport without
-// sockets (nothing is sent).
+// The text report parser, both report handlers of the registry's intake and
+// the transport's receive checks, without sockets (nothing is sent).
 
 #include "halvex_platform.h"
 #include "halvex_registry.h"
 #include "link/qwxap.h"
 #include "link/textreport.h"
-#include "link/tokenizer.h"
+#include "registry/intake.h"
+#include "wire/tokenizer.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -190,10 +191,9 @@ private slots:
 
     void handlerTakesEachPartOnce()
     {
-        QWxap wxap;
         const QByteArray report("DevType:2\nSerial:AB12\nIPAddress:127.0.1.50\nJBDepth:40\n"
                                 "MtxChannelList:0000A001,EEEEEEEE,0000B001,0,0,\n");
-        wxap.handleTextReport(report.constData(), report.size());
+        halvex::registry::intake()->textReport(0, 0, report.constData(), report.size());
         const QString serial = QStringLiteral("AB12");
         QCOMPARE(MatrixManagergetMatrixs(), QStringList{serial});
         QCOMPARE(MatrixManagerGetSrcIP(serial), 0x7F000132u);
@@ -209,7 +209,7 @@ private slots:
         // A later report with other values changes nothing while the flags stand.
         const QByteArray changed("DevType:2\nSerial:AB12\nIPAddress:127.0.1.51\nJBDepth:60\n"
                                  "MtxChannelList:0000A002,EEEEEEEE,0000B002,0,0000A003,EEEEEEEE,0000B003,0,0,\n");
-        wxap.handleTextReport(changed.constData(), changed.size());
+        halvex::registry::intake()->textReport(0, 0, changed.constData(), changed.size());
         MatrixManagerGetBaseCfg(serial, &cfg);
         QCOMPARE(cfg.jbDepth, 40);
         QCOMPARE(MatrixManagerGetSrcIP(serial), 0x7F000132u);
@@ -218,12 +218,12 @@ private slots:
         // A cleared flag lets exactly its part in again.
         MatrixManagerclearRuleGetFlag(serial);
         MatrixManagerclearRule(serial);
-        wxap.handleTextReport(changed.constData(), changed.size());
+        halvex::registry::intake()->textReport(0, 0, changed.constData(), changed.size());
         QCOMPARE(MatrixManagergetRuleNum(serial), 2);
         MatrixManagerGetBaseCfg(serial, &cfg);
         QCOMPARE(cfg.jbDepth, 40);
         MatrixManagerclearBaseInfoGetFlag(serial);
-        wxap.handleTextReport(changed.constData(), changed.size());
+        halvex::registry::intake()->textReport(0, 0, changed.constData(), changed.size());
         MatrixManagerGetBaseCfg(serial, &cfg);
         QCOMPARE(cfg.jbDepth, 60);
         QCOMPARE(MatrixManagerGetSrcIP(serial), 0x7F000133u);
@@ -231,9 +231,8 @@ private slots:
 
     void handlerIgnoresOtherDevices()
     {
-        QWxap wxap;
         for (const QByteArray &report : {fiveLines("3"), QByteArray("Serial:AB12\nJBDepth:40\n")})
-            wxap.handleTextReport(report.constData(), report.size());
+            halvex::registry::intake()->textReport(0, 0, report.constData(), report.size());
         QCOMPARE(MatrixManagergetMatrixNum(), 0);
     }
 
@@ -245,7 +244,7 @@ private slots:
     {
         QWxap wxap;
         const QByteArray seed("DevType:2\nSerial:SEED\nIPAddress:127.0.1.50\n");
-        wxap.handleTextReport(seed.constData(), seed.size());
+        halvex::registry::intake()->textReport(0, 0, seed.constData(), seed.size());
         QRandomGenerator random(42);
         quint64 wellFormed = 0;
         for (int i = 0; i < 20000; ++i) {
@@ -272,18 +271,17 @@ private slots:
 
     void superNodeReportsMatchStatedAddress()
     {
-        QWxap wxap;
         const QByteArray first("DevType:2\nSerial:FIRST\nIPAddress:127.0.1.50\n");
         const QByteArray second("DevType:2\nSerial:SECOND\nIPAddress:127.0.1.50\n");
         const QByteArray third("DevType:2\nSerial:THIRD\nIPAddress:127.0.1.52\n");
         for (const QByteArray &report : {first, second, third})
-            wxap.handleTextReport(report.constData(), report.size());
+            halvex::registry::intake()->textReport(0, 0, report.constData(), report.size());
         const QByteArray record = QByteArray::fromHex("0104 06FEFFFF 0201 03 0304 01A00000");
-        wxap.handleSuperNodeReport(0x7F000132u, record.constData(), record.size());
+        halvex::registry::intake()->superNodeReport(0x7F000132u, record.constData(), record.size());
         QCOMPARE(MatrixManagergetSuperNum(QStringLiteral("FIRST")), 0);
         QCOMPARE(MatrixManagergetSuperNum(QStringLiteral("SECOND")), 1);
         QCOMPARE(MatrixManagergetNodeNum(QStringLiteral("SECOND"), int(0xFFFFFE06u), 3), 1);
-        wxap.handleSuperNodeReport(0x7F000133u, record.constData(), record.size());
+        halvex::registry::intake()->superNodeReport(0x7F000133u, record.constData(), record.size());
         QCOMPARE(MatrixManagergetSuperNum(QStringLiteral("THIRD")), 0);
     }
 };

@@ -1,41 +1,103 @@
-// The exported registry functions: thin wrappers that find the entry, rule,
+// The registry's exported functions: thin wrappers that find the entry, rule,
 // super node or key and answer with the result codes of the registry header.
+// Nothing inside the library calls them; it uses registry.h and intake.h.
 
 #include "halvex_registry.h"
-#include "qmatrixmanager.h"
+#include "link/link.h"
+#include "registry/intake.h"
+#include "registry/registry.h"
 
-#include <algorithm>
+#include <QDateTime>
+
+using namespace halvex;
 
 namespace {
 
-template <typename Vector>
-bool eraseById(Vector &list, int id)
+// Callers outside ask about one matrix thousands of times in a row, walking
+// each list in order: the matrix page reads every list of every online matrix
+// every two seconds, one identifier list per call. Where the last call found
+// its entry and elements is remembered, so that such a walk costs neither a
+// hash nor a search per call. Identifiers are unique within each list, so a
+// hit near the remembered place is the element a search from the front finds.
+class Lookup
 {
-    auto it = std::find_if(list.begin(), list.end(), [id](const auto &item) { return item.id == id; });
-    if (it == list.end())
-        return false;
-    list.erase(it);
-    return true;
-}
+public:
+    MatrixEntry *matrix(const QString &serial)
+    {
+        const QMatrixManager *r = registry::instance();
+        if (!r)
+            return nullptr;
+        if (m_matrix && m_removals == r->removals()) {
+            // A copy of the string asked for last shares its characters, so
+            // the same address and length mean the same text.
+            if (serial.constData() == m_serial.constData() && serial.size() == m_serial.size())
+                return m_matrix;
+            if (m_matrix->serial == serial) {
+                m_serial = serial;
+                return m_matrix;
+            }
+        }
+        MatrixEntry *found = registry::entry(serial);
+        if (found) {
+            m_matrix = found;
+            m_serial = serial;
+            m_removals = r->removals();
+            m_rule = m_super = m_key = 0;
+        }
+        return found;
+    }
 
+    SuperEntry *super(MatrixEntry &matrix, int id) { return near(matrix.supers, id, m_super); }
+    KeyEntry *key(SuperEntry &super, int id) { return near(super.keys, id, m_key); }
+    RuleEntry *rule(MatrixEntry &matrix, int id) { return near(matrix.rules, id, m_rule); }
 
-MatrixEntry *entryOf(const QString &serial)
+private:
+    template <typename Vector>
+    static auto near(Vector &list, int id, size_t &hint) -> decltype(&list.front())
+    {
+        const size_t size = list.size();
+        for (size_t i = hint; i < size && i < hint + 2; ++i) {
+            if (list[i].id == id) {
+                hint = i;
+                return &list[i];
+            }
+        }
+        for (size_t i = 0; i < size; ++i) {
+            if (list[i].id == id) {
+                hint = i;
+                return &list[i];
+            }
+        }
+        return nullptr;
+    }
+
+    MatrixEntry *m_matrix = nullptr;
+    // Held, so that its characters stay put while they are compared by address.
+    QString m_serial;
+    quint64 m_removals = 0;
+    size_t m_rule = 0;
+    size_t m_super = 0;
+    size_t m_key = 0;
+};
+
+Lookup lookup;
+
+MatrixEntry *entry(const QString &serial)
 {
-    const QMatrixManager *registry = matrixManager();
-    return registry ? registry->find(serial) : nullptr;
+    return lookup.matrix(serial);
 }
 
 SuperEntry *superOf(const QString &serial, int super, bool *found)
 {
-    MatrixEntry *entry = entryOf(serial);
-    *found = entry != nullptr;
-    return entry ? QMatrixManager::findSuper(*entry, super) : nullptr;
+    MatrixEntry *matrix = entry(serial);
+    *found = matrix != nullptr;
+    return matrix ? lookup.super(*matrix, super) : nullptr;
 }
 
 KeyEntry *keyOf(const QString &serial, int super, int key, bool *found)
 {
     SuperEntry *s = superOf(serial, super, found);
-    return s ? QMatrixManager::findKey(*s, key) : nullptr;
+    return s ? lookup.key(*s, key) : nullptr;
 }
 
 // Which side of a rule an operation works on.
@@ -43,9 +105,9 @@ using Side = NodeList RuleEntry::*;
 
 RuleEntry *ruleOf(const QString &serial, int rule, bool *found)
 {
-    MatrixEntry *entry = entryOf(serial);
-    *found = entry != nullptr;
-    return entry ? QMatrixManager::findRule(*entry, rule) : nullptr;
+    MatrixEntry *matrix = entry(serial);
+    *found = matrix != nullptr;
+    return matrix ? lookup.rule(*matrix, rule) : nullptr;
 }
 
 int addSide(const QString &serial, int rule, unsigned int node, Side side)
@@ -104,92 +166,91 @@ int sideNodes(const QString &serial, int rule, unsigned int *out, int max, Side 
 
 int MatrixManagerInitial()
 {
-    createMatrixManager();
+    registry::create();
     return 0;
 }
 
 int MatrixManageraddMatrix(QString serial)
 {
-    return matrixManager() ? matrixManager()->addMatrix(serial) : -1;
+    QMatrixManager *r = registry::instance();
+    return r ? r->addMatrix(serial) : -1;
 }
 
 int MatrixManagerremoveMatrix(QString serial)
 {
-    return matrixManager() ? matrixManager()->removeMatrix(serial) : -1;
+    QMatrixManager *r = registry::instance();
+    return r ? r->removeMatrix(serial) : -1;
 }
 
 int MatrixManagerclearMatrix()
 {
-    return matrixManager() ? matrixManager()->clearMatrix() : 0;
+    QMatrixManager *r = registry::instance();
+    return r ? r->clearMatrix() : 0;
 }
 
 int MatrixManagergetMatrixNum()
 {
-    return matrixManager() ? matrixManager()->matrixNum() : 0;
+    QMatrixManager *r = registry::instance();
+    return r ? r->matrixNum() : 0;
 }
 
 QStringList MatrixManagergetMatrixs()
 {
-    return matrixManager() ? matrixManager()->matrixSerials() : QStringList();
+    QMatrixManager *r = registry::instance();
+    return r ? r->matrixSerials() : QStringList();
 }
 
 int MatrixManagerGetBaseCfg(QString serial, MATRIX_BASE_CFG *out)
 {
-    MatrixEntry *entry = entryOf(serial);
-    if (!entry)
+    MatrixEntry *matrix = entry(serial);
+    if (!matrix)
         return -1;
     if (out)
-        *out = entry->baseCfg;
+        *out = matrix->baseCfg;
     return 0;
 }
 
 int MatrixManagerSetBaseCfg(QString serial, MATRIX_BASE_CFG *cfg)
 {
-    MatrixEntry *entry = entryOf(serial);
-    if (!entry)
+    MatrixEntry *matrix = entry(serial);
+    if (!matrix)
         return -1;
     if (cfg)
-        entry->baseCfg = *cfg;
+        matrix->baseCfg = *cfg;
     return 0;
 }
 
 int MatrixManagerReportBaseCfg(QString serial, MATRIX_BASE_CFG *cfg)
 {
-    MatrixEntry *entry = entryOf(serial);
-    if (!entry)
+    MatrixEntry *matrix = entry(serial);
+    if (!matrix)
         return -1;
-    if (cfg) {
-        entry->baseCfg = *cfg;
-        // ipAddress holds the octets in transmission order; srcIp wants the
-        // first octet in the most significant byte.
-        const unsigned char *octets = reinterpret_cast<const unsigned char *>(&cfg->ipAddress);
-        entry->srcIp = (unsigned(octets[0]) << 24) | (unsigned(octets[1]) << 16) | (unsigned(octets[2]) << 8)
-            | unsigned(octets[3]);
-    }
+    if (cfg)
+        registry::reportBaseCfg(*matrix, *cfg);
     return 0;
 }
 
 unsigned int MatrixManagerGetSrcIP(QString serial)
 {
-    MatrixEntry *entry = entryOf(serial);
-    return entry ? entry->srcIp : 0;
+    MatrixEntry *matrix = entry(serial);
+    return matrix ? matrix->srcIp : 0;
 }
 
 #define HALVEX_FLAG_FUNCTIONS(Name, field)                                                                             \
     bool MatrixManagerget##Name(QString serial)                                                                        \
     {                                                                                                                  \
-        MatrixEntry *entry = entryOf(serial);                                                                          \
-        return entry && entry->field;                                                                                  \
+        MatrixEntry *matrix = entry(serial);                                                                           \
+        return matrix && matrix->field;                                                                                \
     }                                                                                                                  \
     void MatrixManagerset##Name(QString serial)                                                                        \
     {                                                                                                                  \
-        if (MatrixEntry *entry = entryOf(serial))                                                                      \
-            entry->field = true;                                                                                       \
+        if (MatrixEntry *matrix = entry(serial))                                                                       \
+            matrix->field = true;                                                                                      \
     }                                                                                                                  \
     void MatrixManagerclear##Name(QString serial)                                                                      \
     {                                                                                                                  \
-        if (MatrixEntry *entry = entryOf(serial))                                                                      \
-            entry->field = false;                                                                                      \
+        if (MatrixEntry *matrix = entry(serial))                                                                       \
+            matrix->field = false;                                                                                     \
     }
 
 HALVEX_FLAG_FUNCTIONS(BaseInfoGetFlag, baseInfoGetFlag)
@@ -201,46 +262,43 @@ HALVEX_FLAG_FUNCTIONS(SuperGetFlag, superGetFlag)
 
 int MatrixManageraddSuper(QString serial, int super)
 {
-    MatrixEntry *entry = entryOf(serial);
-    if (!entry)
+    MatrixEntry *matrix = entry(serial);
+    if (!matrix)
         return -1;
-    if (!QMatrixManager::findSuper(*entry, super)) {
-        entry->supers.emplace_back();
-        entry->supers.back().id = super;
-    }
+    registry::addSuper(*matrix, super);
     return 0;
 }
 
 int MatrixManagerremoveSuper(QString serial, int super)
 {
-    MatrixEntry *entry = entryOf(serial);
-    if (!entry)
+    MatrixEntry *matrix = entry(serial);
+    if (!matrix)
         return -1;
-    eraseById(entry->supers, super);
+    registry::removeSuper(*matrix, super);
     return 0;
 }
 
 int MatrixManagerclearSuper(QString serial)
 {
-    MatrixEntry *entry = entryOf(serial);
-    if (!entry)
+    MatrixEntry *matrix = entry(serial);
+    if (!matrix)
         return -1;
-    entry->supers.clear();
+    matrix->supers.clear();
     return 0;
 }
 
 int MatrixManagergetSuperNum(QString serial)
 {
-    MatrixEntry *entry = entryOf(serial);
-    return entry ? int(entry->supers.size()) : -1;
+    MatrixEntry *matrix = entry(serial);
+    return matrix ? int(matrix->supers.size()) : -1;
 }
 
 int MatrixManagergetSupers(QString serial, unsigned int *out, int max)
 {
-    MatrixEntry *entry = entryOf(serial);
-    if (!entry)
+    MatrixEntry *matrix = entry(serial);
+    if (!matrix)
         return -1;
-    copyIds(entry->supers, out, max);
+    copyIds(matrix->supers, out, max);
     return 0;
 }
 
@@ -250,10 +308,8 @@ int MatrixManageraddKey(QString serial, int super, int key)
     SuperEntry *s = superOf(serial, super, &found);
     if (!found)
         return -1;
-    if (s && !QMatrixManager::findKey(*s, key)) {
-        s->keys.emplace_back();
-        s->keys.back().id = key;
-    }
+    if (s)
+        registry::addKey(*s, key);
     return 0;
 }
 
@@ -264,7 +320,7 @@ int MatrixManagerremoveKey(QString serial, int super, int key)
     if (!found)
         return -1;
     if (s)
-        eraseById(s->keys, key);
+        registry::removeKey(*s, key);
     return 0;
 }
 
@@ -356,43 +412,37 @@ int MatrixManagergetNodes(QString serial, int super, int key, unsigned int *out,
 
 int MatrixManageraddRule(QString serial, int rule)
 {
-    MatrixEntry *entry = entryOf(serial);
-    if (!entry || QMatrixManager::findRule(*entry, rule))
-        return -1;
-    entry->rules.emplace_back();
-    entry->rules.back().id = rule;
-    return 0;
+    MatrixEntry *matrix = entry(serial);
+    return matrix && registry::addRule(*matrix, rule) ? 0 : -1;
 }
 
 int MatrixManagerremoveRule(QString serial, int rule)
 {
-    MatrixEntry *entry = entryOf(serial);
-    if (!entry)
-        return -1;
-    return eraseById(entry->rules, rule) ? 0 : -1;
+    MatrixEntry *matrix = entry(serial);
+    return matrix && registry::removeRule(*matrix, rule) ? 0 : -1;
 }
 
 int MatrixManagerclearRule(QString serial)
 {
-    MatrixEntry *entry = entryOf(serial);
-    if (!entry)
+    MatrixEntry *matrix = entry(serial);
+    if (!matrix)
         return -1;
-    entry->rules.clear();
+    matrix->rules.clear();
     return 0;
 }
 
 int MatrixManagergetRuleNum(QString serial)
 {
-    MatrixEntry *entry = entryOf(serial);
-    return entry ? int(entry->rules.size()) : -1;
+    MatrixEntry *matrix = entry(serial);
+    return matrix ? int(matrix->rules.size()) : -1;
 }
 
 int MatrixManagergetRules(QString serial, unsigned int *out, int max)
 {
-    MatrixEntry *entry = entryOf(serial);
-    if (!entry)
+    MatrixEntry *matrix = entry(serial);
+    if (!matrix)
         return -1;
-    copyIds(entry->rules, out, max);
+    copyIds(matrix->rules, out, max);
     return 0;
 }
 
@@ -446,14 +496,61 @@ int MatrixManagerGetDstNodes(QString serial, int rule, unsigned int *out, int ma
     return sideNodes(serial, rule, out, max, &RuleEntry::dst);
 }
 
+// ---- Report intake and notification --------------------------------------------------
+
+int MatrixManagerReportRulesString(QString serial, char *text)
+{
+    registry::readChannelList(entry(serial), text);
+    return 0;
+}
+
+void MatrixManagerGetMatrixSuperNode(QString serial)
+{
+    registry::querySupers(link::sender(), entry(serial));
+}
+
+void MatrixManagerreportMatrixSuperNode(QString serial, char *record, int length)
+{
+    if (MatrixEntry *matrix = entry(serial))
+        registry::readSuperRecord(*matrix, record, length);
+}
+
 void MatrixManagerregisterReportMatrixCallback(void (*callback)(QString))
 {
-    if (matrixManager())
-        matrixManager()->registerCallback(callback);
+    if (QMatrixManager *r = registry::instance())
+        r->registerCallback(callback);
 }
 
 void MatrixManagerreportMatrix(QString serial)
 {
-    if (matrixManager())
-        matrixManager()->reportMatrix(serial);
+    if (QMatrixManager *r = registry::instance())
+        r->reportMatrix(serial);
+}
+
+// ---- Trust ---------------------------------------------------------------------------
+
+int MatrixManagerGetHealth(QString serial, MATRIX_HEALTH_INFO *out)
+{
+    const MatrixEntry *matrix = entry(serial);
+    if (!matrix || !out)
+        return -1;
+    const Hearing &h = matrix->hearing;
+    MATRIX_HEALTH_INFO info = {};
+    if (h.heard) {
+        info.flags = QMatrixManager::trustFlags(*matrix);
+        info.senderIp = h.senderIp;
+        info.statedIp = h.statedIp;
+        info.otherSenderIp = h.otherSenderIp;
+        info.localIp = h.localIp;
+        info.lastHeardMs = QDateTime::currentMSecsSinceEpoch() - (trustClockMs() - h.lastHeardMs);
+        info.reportIntervalMs = h.reportIntervalMs;
+    }
+    *out = info;
+    return 0;
+}
+
+int MatrixManagerGetIgnoredCount()
+{
+    const QMatrixManager *r = registry::instance();
+    return r ? r->ignoredCount() : 0;
 }

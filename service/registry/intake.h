@@ -1,0 +1,63 @@
+#ifndef HALVEX_REGISTRY_INTAKE_H
+#define HALVEX_REGISTRY_INTAKE_H
+
+// What a matrix reports becomes registry content here: its text report with
+// the base settings and channel list, its super node records, and the queries
+// that ask for them. The intake takes the transport's frames as its sink and
+// sends its queries through a sender; it never sees a socket.
+
+#include "link/link.h"
+#include "registry/qmatrixmanager.h"
+
+namespace halvex {
+namespace registry {
+
+class Intake : public link::FrameSink
+{
+public:
+    Intake(QMatrixManager &registry, link::FrameSender &sender);
+
+    // 0xA2 frames go to textReport, 0x52 frames to superNodeReport; every
+    // other command is ignored.
+    void takeFrame(const link::Frame &frame) override;
+    // Forgets the matrices that fell silent.
+    void caughtUp() override;
+
+    // One text report from sender (its datagram's source) that arrived on
+    // local (host order; 0 when unknown). A sender 0 is believed as stated.
+    void textReport(unsigned int sender, unsigned int local, const char *payload, int length);
+    // One super node record from sender: taken only from the address a matrix
+    // is registered from, and only for a super node it was asked about.
+    void superNodeReport(unsigned int sender, const char *payload, int length);
+    // Sends the 32 super node queries to the matrix's srcIp and notes that
+    // they were asked (MatrixManagerGetMatrixSuperNode).
+    void querySupers(MatrixEntry &matrix);
+
+private:
+    QMatrixManager &m_registry;
+    link::FrameSender &m_sender;
+};
+
+// The intake of the library's registry; null before MatrixManagerInitial.
+Intake *intake();
+
+// Creates the library's intake on registry and makes it the transport's frame
+// sink, unless it exists.
+void createIntake(QMatrixManager &registry);
+
+// Reads a NUL-terminated channel list into the matrix's rules, numbered from 1
+// (MatrixManagerReportRulesString). text is cut into tokens in place, also
+// when matrix is null, which stores nothing; a null text reads as an empty
+// list.
+void readChannelList(MatrixEntry *matrix, char *text);
+// Adds one super node record of length bytes to the matrix's super nodes,
+// keys and members (MatrixManagerreportMatrixSuperNode).
+void readSuperRecord(MatrixEntry &matrix, const char *record, int length);
+// Sends the 32 super node queries (0xFFFFFE01 to 0xFFFFFE20) through sender to
+// the matrix's srcIp, or to address 0 for a null matrix, and marks them asked.
+void querySupers(link::FrameSender &sender, MatrixEntry *matrix);
+
+} // namespace registry
+} // namespace halvex
+
+#endif // HALVEX_REGISTRY_INTAKE_H
