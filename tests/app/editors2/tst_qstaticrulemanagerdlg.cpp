@@ -9,7 +9,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-class tst_QStaticRuleManagerDlg : public QObject
+class TestQStaticRuleManagerDlg : public QObject
 {
     Q_OBJECT
 
@@ -39,7 +39,7 @@ private:
     QScopedPointer<QStaticRuleManagerDlg> m_page;
 };
 
-void tst_QStaticRuleManagerDlg::init()
+void TestQStaticRuleManagerDlg::init()
 {
     m_project.reset(new EditorTest::Project);
     QVERIFY(m_project->isValid());
@@ -47,20 +47,20 @@ void tst_QStaticRuleManagerDlg::init()
     QVERIFY(table());
 }
 
-void tst_QStaticRuleManagerDlg::cleanup()
+void TestQStaticRuleManagerDlg::cleanup()
 {
     m_page.reset();
     m_project.reset();
 }
 
-void tst_QStaticRuleManagerDlg::clickAdd()
+void TestQStaticRuleManagerDlg::clickAdd()
 {
     auto *add = m_page->findChild<QPushButton *>(QStringLiteral("m_btnAdd"));
     QVERIFY(add);
     QTest::mouseClick(add, Qt::LeftButton);
 }
 
-QList<uint> tst_QStaticRuleManagerDlg::storedRules()
+QList<uint> TestQStaticRuleManagerDlg::storedRules()
 {
     QList<uint> rules;
     const int n = MatrixDbStaticRuleListGetNum();
@@ -74,7 +74,7 @@ QList<uint> tst_QStaticRuleManagerDlg::storedRules()
     return rules;
 }
 
-void tst_QStaticRuleManagerDlg::firstAddCreatesRuleOne()
+void TestQStaticRuleManagerDlg::firstAddCreatesRuleOne()
 {
     QCOMPARE(table()->rowCount(), 0);
     QSignalSpy changed(m_page.data(), &QStaticRuleManagerDlg::changeSig);
@@ -88,7 +88,7 @@ void tst_QStaticRuleManagerDlg::firstAddCreatesRuleOne()
     QCOMPARE(table()->item(0, 1)->data(Qt::UserRole).toInt(), 1);
 }
 
-void tst_QStaticRuleManagerDlg::addTakesTheLowestFreeNumber_data()
+void TestQStaticRuleManagerDlg::addTakesTheLowestFreeNumber_data()
 {
     QTest::addColumn<QList<uint>>("existing");
     QTest::addColumn<uint>("added");
@@ -99,7 +99,7 @@ void tst_QStaticRuleManagerDlg::addTakesTheLowestFreeNumber_data()
     QTest::newRow("stored out of order") << QList<uint> { 3, 1, 2, 5 } << 4u;
 }
 
-void tst_QStaticRuleManagerDlg::addTakesTheLowestFreeNumber()
+void TestQStaticRuleManagerDlg::addTakesTheLowestFreeNumber()
 {
     QFETCH(QList<uint>, existing);
     QFETCH(uint, added);
@@ -118,7 +118,7 @@ void tst_QStaticRuleManagerDlg::addTakesTheLowestFreeNumber()
         QCOMPARE(table()->item(row, 0)->text(), QString::number(row + 1));
 }
 
-void tst_QStaticRuleManagerDlg::deleteRenumbersTheRows()
+void TestQStaticRuleManagerDlg::deleteRenumbersTheRows()
 {
     for (int i = 0; i < 3; ++i)
         clickAdd();
@@ -146,7 +146,7 @@ void tst_QStaticRuleManagerDlg::deleteRenumbersTheRows()
 
 // An add or a delete changes its own row and the positions below it; the
 // other rows, with their texts and widgets, stay.
-void tst_QStaticRuleManagerDlg::editsKeepTheOtherRows()
+void TestQStaticRuleManagerDlg::editsKeepTheOtherRows()
 {
     for (int i = 0; i < 3; ++i)
         clickAdd();
@@ -173,7 +173,7 @@ void tst_QStaticRuleManagerDlg::editsKeepTheOtherRows()
     QCOMPARE(storedRules(), (QList<uint> { 2, 3 }));
 }
 
-void tst_QStaticRuleManagerDlg::signalFollowsTheRebuild()
+void TestQStaticRuleManagerDlg::signalFollowsTheRebuild()
 {
     QList<int> rowsSeen;
     connect(m_page.data(), &QStaticRuleManagerDlg::changeSig, this, [&] { rowsSeen << table()->rowCount(); });
@@ -185,7 +185,7 @@ void tst_QStaticRuleManagerDlg::signalFollowsTheRebuild()
     QCOMPARE(rowsSeen, (QList<int> { 1, 2, 1 }));
 }
 
-void tst_QStaticRuleManagerDlg::ruleText_data()
+void TestQStaticRuleManagerDlg::ruleText_data()
 {
     QTest::addColumn<QList<uint>>("sources");
     QTest::addColumn<QList<uint>>("destinations");
@@ -206,7 +206,7 @@ void tst_QStaticRuleManagerDlg::ruleText_data()
                                           << QStringLiteral("FFFFFFFF => FFFFFFFF ") << QString();
 }
 
-void tst_QStaticRuleManagerDlg::ruleText()
+void TestQStaticRuleManagerDlg::ruleText()
 {
     QFETCH(QList<uint>, sources);
     QFETCH(QList<uint>, destinations);
@@ -233,7 +233,7 @@ void tst_QStaticRuleManagerDlg::ruleText()
 }
 
 // Sides around the size the page reads in one go, and well past it.
-void tst_QStaticRuleManagerDlg::ruleTextOfLongSides_data()
+void TestQStaticRuleManagerDlg::ruleTextOfLongSides_data()
 {
     QTest::addColumn<int>("sources");
     QTest::addColumn<int>("destinations");
@@ -243,7 +243,7 @@ void tst_QStaticRuleManagerDlg::ruleTextOfLongSides_data()
     QTest::newRow("1 and 200") << 1 << 200;
 }
 
-void tst_QStaticRuleManagerDlg::ruleTextOfLongSides()
+void TestQStaticRuleManagerDlg::ruleTextOfLongSides()
 {
     QFETCH(int, sources);
     QFETCH(int, destinations);
@@ -263,7 +263,7 @@ void tst_QStaticRuleManagerDlg::ruleTextOfLongSides()
     QCOMPARE(columnTexts(table(), 1), QStringList { text });
 }
 
-void tst_QStaticRuleManagerDlg::refreshShowsMemberChangesMadeElsewhere()
+void TestQStaticRuleManagerDlg::refreshShowsMemberChangesMadeElsewhere()
 {
     clickAdd();
     QCOMPARE(MatrixDbStaticRuleAddDst(1, 0x0401), 0);
@@ -274,7 +274,7 @@ void tst_QStaticRuleManagerDlg::refreshShowsMemberChangesMadeElsewhere()
     QCOMPARE(columnTexts(table(), 1), QStringList { QStringLiteral("=> 00000401 ") });
 }
 
-void tst_QStaticRuleManagerDlg::noCellOpensAnEditor()
+void TestQStaticRuleManagerDlg::noCellOpensAnEditor()
 {
     clickAdd();
     EditorTest::showPage(m_page.data());
@@ -285,5 +285,5 @@ void tst_QStaticRuleManagerDlg::noCellOpensAnEditor()
     QCOMPARE(storedRules(), QList<uint> { 1 });
 }
 
-QTEST_MAIN(tst_QStaticRuleManagerDlg)
+QTEST_MAIN(TestQStaticRuleManagerDlg)
 #include "tst_qstaticrulemanagerdlg.moc"
