@@ -2,7 +2,7 @@
 
 #include "domain/constants.h"
 #include "halvex_platform.h"
-#include "link/textreport.h"
+#include "wire/textreport.h"
 #include "registry/registry.h"
 #include "wire/superrecord.h"
 #include "wire/tokenizer.h"

@@ -6,7 +6,7 @@
 
 #include "halvex_registry.h"
 #include "link/qwxap.h"
-#include "link/textreport.h"
+#include "wire/textreport.h"
 #include "registry/intake.h"
 
 #include <QtEndian>

@@ -4,7 +4,7 @@
 #include "halvex_platform.h"
 #include "halvex_registry.h"
 #include "link/qwxap.h"
-#include "link/textreport.h"
+#include "wire/textreport.h"
 #include "registry/intake.h"
 #include "wire/tokenizer.h"
 

@@ -1,4 +1,4 @@
-#include "textreport.h"
+#include "wire/textreport.h"
 
 #include "halvex_platform.h"
 #include "wire/tokenizer.h"
