@@ -2,9 +2,9 @@
 
 #include "domain/constants.h"
 #include "halvex_platform.h"
-#include "wire/textreport.h"
 #include "registry/registry.h"
 #include "wire/superrecord.h"
+#include "wire/textreport.h"
 #include "wire/tokenizer.h"
 
 #include <cstring>
