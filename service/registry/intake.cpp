@@ -45,7 +45,10 @@ bool parseNodeId(const char *token, unsigned int *value)
 class RecordReader
 {
 public:
-    explicit RecordReader(MatrixEntry &matrix) : m_matrix(matrix) {}
+    explicit RecordReader(MatrixEntry &matrix)
+        : m_matrix(matrix)
+    {
+    }
 
     void super(unsigned int id)
     {
@@ -57,7 +60,7 @@ public:
         m_key = key;
         addKey(superEntry(), key);
     }
-    void count(int) {}
+    void count(int) { }
     void member(unsigned int node) { insertNode(keyEntry().nodes, node); }
 
 private:
@@ -111,7 +114,11 @@ void readSuperRecord(MatrixEntry &matrix, const char *record, int length)
     wire::walkSuperRecord(record, length, RecordReader(matrix));
 }
 
-Intake::Intake(QMatrixManager &registry, link::FrameSender &sender) : m_registry(registry), m_sender(sender) {}
+Intake::Intake(QMatrixManager &registry, link::FrameSender &sender)
+    : m_registry(registry)
+    , m_sender(sender)
+{
+}
 
 void Intake::takeFrame(const link::Frame &frame)
 {

@@ -363,7 +363,7 @@ private slots:
         const QByteArray marker = frame(0xA2, report("PEER"));
         QCOMPARE(m_peer->writeDatagram(marker, QHostAddress(Library), 23458), qint64(marker.size()));
         QTRY_VERIFY(MatrixManagergetMatrixs().contains(QStringLiteral("PEER")));
-        QCOMPARE(MatrixManagergetMatrixs(), (QStringList{"LOCAL", "PEER"}));
+        QCOMPARE(MatrixManagergetMatrixs(), (QStringList { "LOCAL", "PEER" }));
     }
 
     // One datagram from each socket per pass: three waiting on the first socket
