@@ -167,10 +167,10 @@ void placeName(QTableWidget *table, int row, int column, const QString &name, co
     // find the same name, at the cost of one store read per row.
     const bool fromStore = inRowBatch(table);
     if (fromStore)
-        table->setProperty(placingStoredName, true);
+        table->model()->setProperty(placingStoredName, true);
     table->setItem(row, column, newItem(name, userRole));
     if (fromStore)
-        table->setProperty(placingStoredName, QVariant());
+        table->model()->setProperty(placingStoredName, QVariant());
 }
 
 void placeFixed(QTableWidget *table, int row, int column, const QString &text, const QVariant &userRole)
@@ -194,7 +194,7 @@ bool renameCell(QTableWidget *table, int row, int column, int nameColumn,
                 const std::function<QString(uint)> &storedName,
                 const std::function<void(uint, const QString &)> &store)
 {
-    if (column != nameColumn || table->property(placingStoredName).isValid())
+    if (column != nameColumn || table->model()->property(placingStoredName).isValid())
         return false;
     const QTableWidgetItem *item = table->item(row, column);
     if (!item)
@@ -273,9 +273,20 @@ QString memberName(uint kind, uint id)
     }
 }
 
+void appendNodeIdText(QString &text, uint id)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QChar hex[8];
+    for (int i = 7; i >= 0; --i, id >>= 4)
+        hex[i] = QLatin1Char(digits[id & 0xFu]);
+    text.append(hex, 8);
+}
+
 QString nodeIdText(uint id)
 {
-    return QStringLiteral("%1").arg(id, 8, 16, QLatin1Char('0')).toUpper();
+    QString text;
+    appendNodeIdText(text, id);
+    return text;
 }
 
 QString memberIdText(uint kind, uint id)

@@ -125,6 +125,12 @@ void placeRowWidget(QTableWidget *table, int row, QWidget *widget);
 using MakeRowWidget = std::function<QWidget *()>;
 void placeRowWidgetWhenSeen(QTableWidget *table, int row, MakeRowWidget make);
 
+// The same for a row with widgets in several cells: place(row) makes and
+// places all of them, row being the row's index at that time (rows inserted
+// or removed above it since move it).
+using PlaceRowWidgets = std::function<void(int row)>;
+void placeRowWidgetsWhenSeen(QTableWidget *table, int row, PlaceRowWidgets place);
+
 // The parent to build a row operation widget with: the widget the table
 // gives its cell widgets (its viewport). A widget born there takes the
 // page's style from the start, so its button's style sheet is not parsed and
@@ -179,8 +185,10 @@ QString memberName(uint kind, uint id);
 // The identifier as a member or source table shows it: "%08X" for common
 // nodes, the decimal number (low 8 bits) for super nodes, decimal for sets.
 QString memberIdText(uint kind, uint id);
-// "%08X" of a common node identifier.
+// "%08X" of a common node identifier; appendNodeIdText appends it to text.
+// Pages write thousands of them per fill, so they are written out by hand.
 QString nodeIdText(uint id);
+void appendNodeIdText(QString &text, uint id);
 
 // Appends a member row (identifier, name, kind text, operation widget). The
 // identifier cell shows storeId in the kind's format and carries carriedId;

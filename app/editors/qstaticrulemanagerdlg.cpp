@@ -11,19 +11,37 @@
 #include <QStyle>
 #include <QTableWidgetItem>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using MemberCount = int (*)(unsigned int);
 using MemberFill = int (*)(unsigned int, unsigned int *, int);
 
-// One "%08X " per member, in the store's (ascending) order.
+// One "%08X " per member, in the store's (ascending) order. The fill says
+// how many it filled, so one read into an array larger than the side gives
+// the whole side; only a side that fills the array is counted and read again.
+// A refresh reads a thousand rules, and this halves its statements.
 QString memberText(uint rule, MemberCount count, MemberFill fill)
 {
+    constexpr int FirstRead = 64;
+    unsigned int first[FirstRead];
+    std::vector<unsigned int> more;
+    const unsigned int *ids = first;
+    int filled = fill(rule, first, FirstRead);
+    if (filled >= FirstRead) {
+        const int n = count(rule);
+        more.resize(size_t(std::max(n, 0)) + 1);
+        filled = n > 0 ? fill(rule, more.data(), n) : 0;
+        ids = more.data();
+    }
     QString text;
-    ListEditorKit::forEachStored(
-        count(rule), MatrixDbStaticRuleMalloc, [rule, fill](unsigned int *ids, int n) { return fill(rule, ids, n); },
-        [](unsigned int *ids, int) { return MatrixDbStaticRuleFree(ids); },
-        [&text](uint node) { text += QString::asprintf("%08X ", node); });
+    text.reserve(9 * std::max(filled, 0));
+    for (int i = 0; i < filled; ++i) {
+        ListEditorKit::appendNodeIdText(text, ids[i]);
+        text += QLatin1Char(' ');
+    }
     return text;
 }
 
@@ -45,8 +63,10 @@ uint lowestFreeRule()
 
 QString QStaticRuleManagerDlg::ruleText(uint rule)
 {
-    return memberText(rule, MatrixDbStaticRuleGetSrcNum, MatrixDbStaticRuleGetSrcInfo) + QStringLiteral("=> ")
-        + memberText(rule, MatrixDbStaticRuleGetDstNum, MatrixDbStaticRuleGetDstInfo);
+    QString text = memberText(rule, MatrixDbStaticRuleGetSrcNum, MatrixDbStaticRuleGetSrcInfo);
+    text += QLatin1String("=> ");
+    text += memberText(rule, MatrixDbStaticRuleGetDstNum, MatrixDbStaticRuleGetDstInfo);
+    return text;
 }
 
 QStaticRuleManagerDlg::QStaticRuleManagerDlg(QWidget *parent)

@@ -7,12 +7,14 @@
 
 #include "listeditorkit.h"
 
+#include <QAbstractItemModel>
 #include <QEvent>
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace ListEditorKit {
@@ -24,6 +26,16 @@ const char *const batchNextProperty = "listEditorKitBatchNext";
 const char *const batchEndProperty = "listEditorKitBatchEnd";
 const char *const pendingRowsName = "listEditorKitPendingRows";
 const char *const pendingFillName = "listEditorKitPendingFill";
+const char *const batchInHostProperty = "listEditorKitBatchInHost";
+
+// Where a table's fill keeps its notes: its model. A property lookup first
+// searches the object's class for a declared property of that name, which
+// for a table is a long walk and, once per row, a large part of a fill; a
+// model declares almost none.
+QObject *notes(const QTableWidget *table)
+{
+    return table->model();
+}
 
 // Rows beyond the last one on screen that get their widget too, so that a
 // short scroll finds them ready.
@@ -31,7 +43,9 @@ const int rowsAhead = 8;
 
 // The row widgets of one table that are not made yet, by row. It makes them
 // when their rows come into view: on scrolling, and when the viewport is
-// shown or resized.
+// shown or resized. Rows inserted or removed above a pending row move its
+// entry with it, so an edit that touches one row keeps the others' widgets
+// in step.
 class PendingRowWidgets : public QObject
 {
 public:
@@ -40,6 +54,11 @@ public:
         setObjectName(QLatin1String(pendingRowsName));
         table->viewport()->installEventFilter(this);
         connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { makeSeen(); });
+        QAbstractItemModel *model = table->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex &, int first, int last) { rowsInserted(first, last); });
+        connect(model, &QAbstractItemModel::rowsRemoved, this,
+                [this](const QModelIndex &, int first, int last) { rowsRemoved(first, last); });
     }
 
     static PendingRowWidgets *of(QTableWidget *table, bool create)
@@ -50,17 +69,18 @@ public:
         return pending;
     }
 
-    void add(int row, MakeRowWidget make)
+    void add(int row, PlaceRowWidgets place)
     {
-        if (row >= int(m_make.size()))
-            m_make.resize(size_t(row) + 1);
-        m_make[size_t(row)] = std::move(make);
-        ++m_count;
+        if (row >= int(m_place.size()))
+            m_place.resize(size_t(row) + 1);
+        if (!m_place[size_t(row)])
+            ++m_count;
+        m_place[size_t(row)] = std::move(place);
     }
 
     void clear()
     {
-        m_make.clear();
+        m_place.clear();
         m_count = 0;
     }
 
@@ -69,24 +89,28 @@ public:
     {
         if (m_count == 0 || !m_table->isVisible())
             return;
-        const int rows = std::min(m_table->rowCount(), int(m_make.size()));
+        const int rows = std::min(m_table->rowCount(), int(m_place.size()));
         if (rows == 0)
             return;
+        // A viewport not laid out yet shows nothing; its resize comes later.
+        const int height = m_table->viewport()->height();
+        if (height <= 0)
+            return;
         int first = m_table->rowAt(0);
-        int last = m_table->rowAt(m_table->viewport()->height() - 1);
+        int last = m_table->rowAt(height - 1);
         if (first < 0)
             first = 0;
         if (last < 0)
             last = rows - 1;
         last = std::min(rows - 1, last + rowsAhead);
         for (int row = first; row <= last; ++row) {
-            MakeRowWidget &make = m_make[size_t(row)];
-            if (!make)
+            PlaceRowWidgets &place = m_place[size_t(row)];
+            if (!place)
                 continue;
-            const MakeRowWidget pending = std::move(make);
-            make = nullptr;
+            const PlaceRowWidgets pending = std::move(place);
+            place = nullptr;
             --m_count;
-            placeRowWidget(m_table, row, pending());
+            pending(row);
         }
     }
 
@@ -99,8 +123,24 @@ protected:
     }
 
 private:
+    void rowsInserted(int first, int last)
+    {
+        if (first < int(m_place.size()))
+            m_place.insert(m_place.begin() + first, size_t(last - first + 1), PlaceRowWidgets());
+    }
+
+    void rowsRemoved(int first, int last)
+    {
+        if (first >= int(m_place.size()))
+            return;
+        const auto begin = m_place.begin() + first;
+        const auto end = m_place.begin() + std::min(last + 1, int(m_place.size()));
+        m_count -= int(std::count_if(begin, end, [](const PlaceRowWidgets &place) { return bool(place); }));
+        m_place.erase(begin, end);
+    }
+
     QTableWidget *m_table;
-    std::vector<MakeRowWidget> m_make;
+    std::vector<PlaceRowWidgets> m_place;
     int m_count = 0;
 };
 
@@ -166,15 +206,19 @@ RowBatch::RowBatch(QTableWidget *table, int expectedRows)
     const int first = table->rowCount();
     if (expectedRows > 0)
         table->setRowCount(first + expectedRows);
-    table->setProperty(batchNextProperty, first);
-    table->setProperty(batchEndProperty, first + std::max(expectedRows, 0));
+    QObject *batch = notes(table);
+    batch->setProperty(batchNextProperty, first);
+    batch->setProperty(batchEndProperty, first + std::max(expectedRows, 0));
+    batch->setProperty(batchInHostProperty, isInPageHost(table));
 }
 
 RowBatch::~RowBatch()
 {
-    const int next = m_table->property(batchNextProperty).toInt();
-    m_table->setProperty(batchNextProperty, QVariant());
-    m_table->setProperty(batchEndProperty, QVariant());
+    QObject *batch = notes(m_table);
+    const int next = batch->property(batchNextProperty).toInt();
+    batch->setProperty(batchNextProperty, QVariant());
+    batch->setProperty(batchEndProperty, QVariant());
+    batch->setProperty(batchInHostProperty, QVariant());
     if (next < m_table->rowCount())
         m_table->setRowCount(next);
     m_table->setUpdatesEnabled(m_updatesWereEnabled);
@@ -184,20 +228,19 @@ RowBatch::~RowBatch()
 
 bool inRowBatch(const QTableWidget *table)
 {
-    return table->property(batchNextProperty).isValid();
+    return notes(table)->property(batchNextProperty).isValid();
 }
 
 int insertRow(QTableWidget *table)
 {
-    const QVariant next = table->property(batchNextProperty);
+    QObject *batch = notes(table);
+    const QVariant next = batch->property(batchNextProperty);
     if (next.isValid()) {
         const int row = next.toInt();
-        if (row < table->property(batchEndProperty).toInt()) {
-            table->setProperty(batchNextProperty, row + 1);
+        batch->setProperty(batchNextProperty, row + 1);
+        if (row < batch->property(batchEndProperty).toInt())
             return row;
-        }
-        table->setProperty(batchNextProperty, row + 1);
-        table->setProperty(batchEndProperty, row + 1);
+        batch->setProperty(batchEndProperty, row + 1);
     }
     const int row = table->rowCount();
     table->insertRow(row);
@@ -206,14 +249,22 @@ int insertRow(QTableWidget *table)
 
 void placeRowWidgetWhenSeen(QTableWidget *table, int row, MakeRowWidget make)
 {
-    if (!isInPageHost(table)) {
-        placeRowWidget(table, row, make());
+    placeRowWidgetsWhenSeen(table, row, [table, make](int at) { placeRowWidget(table, at, make()); });
+}
+
+void placeRowWidgetsWhenSeen(QTableWidget *table, int row, PlaceRowWidgets place)
+{
+    // Inside a batch the batch has looked up the page host once for all its rows.
+    const QVariant batchInHost = notes(table)->property(batchInHostProperty);
+    const bool inBatch = batchInHost.isValid();
+    if (!(inBatch ? batchInHost.toBool() : isInPageHost(table))) {
+        place(row);
         return;
     }
     PendingRowWidgets *pending = PendingRowWidgets::of(table, true);
-    pending->add(row, std::move(make));
+    pending->add(row, std::move(place));
     // Outside a batch the row may already be on screen.
-    if (!table->property(batchNextProperty).isValid())
+    if (!inBatch)
         pending->makeSeen();
 }
 

@@ -49,6 +49,10 @@ const int kSpacerRow = kMaxShownTiles;
 const unsigned int kLastMatrixId = 999;
 const int kFirstIconColumn = 2;
 const int kIconCount = 5;
+// Where a row keeps the states and tips of its four status icons (on its
+// serial cell), for icons made after the check that set them.
+const int StatesRole = Qt::UserRole + 1;
+const int TipsRole = Qt::UserRole + 2;
 
 QFont headingFont()
 {
@@ -108,8 +112,12 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     // made while the page was hidden would have shown.
     const bool deferred = ListEditorKit::isInPageHost(this);
     ListEditorKit::fillWhenShown(this, m_ui->m_tableMtxList, [this, deferred] {
-        for (const ProjectMatrix &matrix : ProjectMatrices::read())
-            addRow(matrix.serial);
+        const QList<ProjectMatrix> matrices = ProjectMatrices::read();
+        {
+            const ListEditorKit::RowBatch batch(m_ui->m_tableMtxList, matrices.size());
+            for (const ProjectMatrix &matrix : matrices)
+                addRow(matrix.serial);
+        }
         if (deferred)
             runCheck();
     });
@@ -163,12 +171,19 @@ void QMtxManagerDlg::setUpTileArea()
 void QMtxManagerDlg::addRow(const QString &serial)
 {
     QTableWidget *table = m_ui->m_tableMtxList;
-    const int row = table->rowCount();
-    table->insertRow(row);
+    const int row = ListEditorKit::insertRow(table);
     const QString name = MatrixDbMatrixGetName(static_cast<unsigned int>(MatrixDbMatrixGetID(serial)));
     table->setItem(row, 0, makeSerialItem(serial, serial));
     table->setItem(row, 1, makeSerialItem(name, serial));
+    // Each icon's button carries a sheet of its own, parsed when it is first
+    // polished; in the main window only the rows that come on screen get
+    // their icons, and the states the checks gave the others wait in the row.
+    ListEditorKit::placeRowWidgetsWhenSeen(table, row, [this, serial](int at) { makeIcons(at, serial); });
+}
 
+void QMtxManagerDlg::makeIcons(int row, const QString &serial)
+{
+    QTableWidget *table = m_ui->m_tableMtxList;
     const QString alarm = QStringLiteral(":/image/source/MtxListAlarm.png");
     const QString online = QStringLiteral(":/image/source/MtxListOnline.png");
     const QString pressed = QStringLiteral(":/image/source/MtxListOffline.png");
@@ -189,6 +204,7 @@ void QMtxManagerDlg::addRow(const QString &serial)
         if (type == MTX_DB_ICON_DELETE)
             addDetailsEntry(icon, serial);
     }
+    showRowStates(row);
 }
 
 // The operation cell holds the delete icon; the details entry sits beside its
@@ -241,15 +257,40 @@ void QMtxManagerDlg::removeRow(const QString &serial)
 
 void QMtxManagerDlg::setRowStates(const QList<int> &rows, const int states[4], const QString tips[4])
 {
+    QTableWidget *table = m_ui->m_tableMtxList;
+    QVariantList stateList;
+    QStringList tipList;
+    for (int i = 0; i < 4; ++i) {
+        stateList << states[i];
+        tipList << tips[i];
+    }
     for (const int row : rows) {
-        for (int i = 0; i < 4; ++i) {
-            QMtxDbListStatusIcon *cell = icon(row, kFirstIconColumn + i);
-            if (!cell)
-                continue;
-            cell->setStatus(states[i]);
-            if (cell->toolTip() != tips[i])
-                cell->setToolTip(tips[i]);
-        }
+        QTableWidgetItem *item = table->item(row, 0);
+        if (!item)
+            continue;
+        item->setData(StatesRole, stateList);
+        item->setData(TipsRole, tipList);
+        showRowStates(row);
+    }
+}
+
+// Gives the row's icons, where they exist, the states and tips kept in the row.
+void QMtxManagerDlg::showRowStates(int row)
+{
+    const QTableWidgetItem *item = m_ui->m_tableMtxList->item(row, 0);
+    if (!item)
+        return;
+    const QVariantList states = item->data(StatesRole).toList();
+    const QStringList tips = item->data(TipsRole).toStringList();
+    if (states.size() != 4 || tips.size() != 4)
+        return;
+    for (int i = 0; i < 4; ++i) {
+        QMtxDbListStatusIcon *cell = icon(row, kFirstIconColumn + i);
+        if (!cell)
+            continue;
+        cell->setStatus(states.at(i).toInt());
+        if (cell->toolTip() != tips.at(i))
+            cell->setToolTip(tips.at(i));
     }
 }
 

@@ -68,6 +68,8 @@ private:
     void setRowWaiting(const QString &serial, bool waiting);
     void setUpTileArea();
     void addRow(const QString &serial);
+    void makeIcons(int row, const QString &serial);
+    void showRowStates(int row);
     void removeRow(const QString &serial);
     bool hasRow(const QString &serial) const;
     void setRowStates(const QList<int> &rows, const int states[4], const QString tips[4]);

@@ -14,7 +14,8 @@
 // and one record per super node), holding exactly what the project says.
 // Prints each median with its baseline and the ratios against the aims.
 // --quick is a short smoke run on a smaller project; --matrices N measures the
-// full project with N matrices only (for profiling one case).
+// full project with N matrices only and --runs N sets the number of runs (for
+// profiling one case).
 
 #include "largesite.h"
 
@@ -131,10 +132,11 @@ private:
                 RawPicture::Key entry { key, {} };
                 run("select id, type from " + table + "_" + std::to_string(key), [&](sqlite3_stmt *s) {
                     if (column(s, 1) == KEY_CONTENT_TYPE_SET) {
-                        const Nodes &nodes = expand(column(s, 0));
-                        entry.nodes.insert(entry.nodes.end(), nodes.begin(), nodes.end());
-                    } else {
-                        entry.nodes.push_back(column(s, 0));
+                        for (unsigned int node : expand(column(s, 0)))
+                            appendOnce(entry.nodes, node);
+                    } else if (column(s, 1) == KEY_CONTENT_TYPE_COMM_DEVICE
+                               || column(s, 1) == KEY_CONTENT_TYPE_SUPER_DEVICE) {
+                        appendOnce(entry.nodes, column(s, 0));
                     }
                 });
                 out.push_back(std::move(entry));
@@ -142,23 +144,37 @@ private:
         }
     }
 
-    // A set's nodes, nested sets included, each set read once per pass; a set
-    // met again inside itself adds nothing more.
+    // A set's nodes as the download expands them: depth first, a nested set
+    // where it stands, each set entered once and each node kept once; every
+    // set expanded once per pass.
     const Nodes &expand(unsigned int set)
     {
         auto found = m_expanded.find(set);
         if (found != m_expanded.end())
             return found->second;
-        m_expanded[set];
-        Nodes nodes, inner;
-        run("select type, id from set_" + std::to_string(set), [&](sqlite3_stmt *s) {
-            (column(s, 0) == SET_TYPE_SET ? inner : nodes).push_back(column(s, 1));
-        });
-        for (unsigned int member : inner) {
-            const Nodes more = expand(member);
-            nodes.insert(nodes.end(), more.begin(), more.end());
-        }
+        Nodes nodes, entered;
+        walk(set, nodes, entered);
         return m_expanded[set] = std::move(nodes);
+    }
+
+    void walk(unsigned int set, Nodes &nodes, Nodes &entered)
+    {
+        entered.push_back(set);
+        std::vector<std::pair<unsigned int, unsigned int>> members;
+        run("select type, id from set_" + std::to_string(set),
+            [&members](sqlite3_stmt *s) { members.emplace_back(column(s, 0), column(s, 1)); });
+        for (const auto &member : members) {
+            if (member.first != SET_TYPE_SET)
+                appendOnce(nodes, member.second);
+            else if (std::find(entered.begin(), entered.end(), member.second) == entered.end())
+                walk(member.second, nodes, entered);
+        }
+    }
+
+    static void appendOnce(Nodes &nodes, unsigned int node)
+    {
+        if (std::find(nodes.begin(), nodes.end(), node) == nodes.end())
+            nodes.push_back(node);
     }
 
     void run(const std::string &sql, const std::function<void(sqlite3_stmt *)> &row)
@@ -394,7 +410,7 @@ bool report(unsigned int matrices, const Figures &f)
     return met;
 }
 
-int benchMain(bool quick, unsigned int only)
+int benchMain(bool quick, unsigned int only, int runsWanted)
 {
     largesite::Shape shape;
     if (quick) {
@@ -403,7 +419,7 @@ int benchMain(bool quick, unsigned int only)
         shape.rules = 100;
         shape.keysPerSuperNode = 8;
     }
-    const int runs = quick ? 3 : 21;
+    const int runs = runsWanted > 0 ? runsWanted : quick ? 3 : 21;
     std::printf("the matrix page's check, every matrix online and agreeing, median of %d runs; baseline: raw "
                 "sqlite3 reads of the same rows from the same file on disk in one transaction\n",
                 runs);
@@ -432,12 +448,14 @@ int main(int argc, char *argv[])
     const bool quick = args.contains(QStringLiteral("--quick"));
     const int at = args.indexOf(QStringLiteral("--matrices"));
     const unsigned int only = at > 0 && at + 1 < args.size() ? args.at(at + 1).toUInt() : 0;
+    const int runsAt = args.indexOf(QStringLiteral("--runs"));
+    const int runs = runsAt > 0 && runsAt + 1 < args.size() ? args.at(runsAt + 1).toInt() : 0;
     MatrixManagerInitial();
     int result = 1;
     // The page runs its check from its timer, inside the event loop, where the
     // store groups its reads into one transaction.
     QTimer::singleShot(0, [&] {
-        result = benchMain(quick, only);
+        result = benchMain(quick, only, runs);
         QCoreApplication::quit();
     });
     app.exec();

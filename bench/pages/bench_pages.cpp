@@ -6,7 +6,9 @@
 // the same rows, columns and texts (built, shown and painted from scratch),
 // and the time of one add, rename and delete on the common node page with 300
 // and with 3,000 nodes. Each figure is the median of several runs; --quick
-// uses a smaller project and fewer runs, as a smoke test.
+// uses a smaller project and fewer runs, as a smoke test. --only NAME runs
+// one page's figures ("static rules", ...) or the edits ("edits"), for a
+// profiler.
 
 #include "largesite.h"
 
@@ -159,6 +161,8 @@ void check(bool ok, const char *what)
     }
 }
 
+QString only;
+
 void measurePages(const largesite::Shape &shape, int runs)
 {
     Site site(shape);
@@ -194,6 +198,8 @@ void measurePages(const largesite::Shape &shape, int runs)
                 "same rows\n",
                 runs);
     for (const PageOpen &page : pages) {
+        if (!only.isEmpty() && only != QLatin1String(page.name))
+            continue;
         std::vector<double> first, again, bare;
         for (int run = 0; run < runs; ++run) {
             MainWindow window;
@@ -305,7 +311,13 @@ int main(int argc, char *argv[])
         large.keysPerSuperNode = 8;
         large.matrices = 10;
     }
-    measurePages(large, quick ? 1 : 7);
+    const int onlyAt = app.arguments().indexOf(QStringLiteral("--only"));
+    if (onlyAt > 0 && onlyAt + 1 < app.arguments().size())
+        only = app.arguments().at(onlyAt + 1);
+    if (only != QLatin1String("edits"))
+        measurePages(large, quick ? 1 : 7);
+    if (!only.isEmpty() && only != QLatin1String("edits"))
+        return failed ? 1 : 0;
 
     std::printf("one edit on the common node page (click or cell edit to repainted window), median of %d\n",
                 quick ? 3 : 15);

@@ -308,7 +308,7 @@ void load(Picture &picture)
     picture.programmed.clear();
     for (const transfer::ProjectKey &key : picture.project.keys) {
         if (!key.sorted.empty())
-            picture.programmed.push_back({ superAndKey(key.super, key.key), &key.sorted });
+            picture.programmed.push_back({ superAndKey(key.super, key.key), &key.sorted, &key.nodes });
     }
     readRegistered(picture.registered);
 }
@@ -366,7 +366,11 @@ bool supersAgree(const Picture &picture, const MatrixEntry &matrix)
                 }
                 index = size_t(it - keys.begin());
             }
-            if (normalView(key.nodes, scratch) != *keys[index].nodes)
+            // A matrix reports a key's members in the order it was programmed
+            // with, which for a key our download sent is the expansion order:
+            // the same list agrees at once, without a sorted copy of each key
+            // of every matrix on every check.
+            if (key.nodes != *keys[index].sent && normalView(key.nodes, scratch) != *keys[index].nodes)
                 return false;
             next = index + 1;
             if (!matched[index]) {

@@ -7,11 +7,14 @@
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
+#include "listeditorkit.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -86,6 +89,7 @@ private slots:
     void superNodes_data();
     void superNodes();
     void statesFollowTheOnlineFlag();
+    void iconsMadeOnScreenShowTheLastCheck();
     void everyRunReadsTheProjectAfresh();
     void checkFollowsAnotherProcess_data();
     void checkFollowsAnotherProcess();
@@ -312,6 +316,41 @@ void TestMtxCheck::statesFollowTheOnlineFlag()
     MatrixManagersetBaseInfoGetFlag(kSerial);
     page.runCheck();
     QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 1, 2 }));
+}
+
+// In the main window's content area a row gets its icons only when it comes
+// on screen; until then the row keeps what the checks found, and icons made
+// later show that, also after rows above were deleted.
+void TestMtxCheck::iconsMadeOnScreenShowTheLastCheck()
+{
+    const int matrices = 60;
+    for (int i = 1; i <= matrices; ++i)
+        registerMatrix(unsigned(i), QStringLiteral("SN%1").arg(i, 4, 10, QLatin1Char('0')), "10.0.0.2");
+    const QString last = QStringLiteral("SN%1").arg(matrices, 4, 10, QLatin1Char('0'));
+    reportOnline(last, "10.0.0.2");
+    QWidget host;
+    ListEditorKit::markAsPageHost(&host);
+    auto *page = new QMtxManagerDlg(&host);
+    (new QVBoxLayout(&host))->addWidget(page);
+    host.resize(900, 500);
+    host.show();
+    QTableWidget *table = tableOf(*page);
+    QTRY_COMPARE(table->rowCount(), matrices);
+    QVERIFY(iconAt(*page, 0, 2));
+    QVERIFY(!iconAt(*page, matrices - 1, 2));
+
+    // The first row is deleted through its own delete icon.
+    ConfirmTest::Answer yes(ConfirmTest::Choice::GoOn);
+    QTest::mouseClick(iconAt(*page, 0, 6)->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
+    QTRY_COMPARE(table->rowCount(), matrices - 1);
+    page->runCheck();
+    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+    const int lastRow = matrices - 2;
+    QTRY_VERIFY(iconAt(*page, lastRow, 2));
+    QCOMPARE(iconAt(*page, lastRow, 2)->getSerial(), last);
+    QCOMPARE(statesOf(*page, lastRow), QList<int>({ 2, 2, 2, 2 }));
+    QCOMPARE(statesOf(*page, lastRow - 1), QList<int>({ 1, 1, 1, 1 }));
+    QCOMPARE(iconAt(*page, lastRow - 1, 6)->getSerial(), QStringLiteral("SN%1").arg(matrices - 1, 4, 10, QLatin1Char('0')));
 }
 
 void TestMtxCheck::everyRunReadsTheProjectAfresh()
