@@ -1,6 +1,6 @@
 #include "compare/comparison.h"
 
-#include "registry/qmatrixmanager.h"
+#include "registry/registry.h"
 #include "store/stores.h"
 
 #include <memory>
@@ -26,8 +26,7 @@ const Picture &currentPicture()
 
 const MatrixEntry *entryOf(const QString &serial)
 {
-    QMatrixManager *registry = matrixManager();
-    return registry ? registry->find(serial) : nullptr;
+    return halvex::registry::entry(serial);
 }
 
 void refreshPicture()

@@ -3,7 +3,6 @@
 #include "transfer/transfer_texts.h"
 
 #include "halvex_platform.h"
-#include "halvex_registry.h"
 
 #include <QDebug>
 
@@ -11,9 +10,10 @@ namespace transfer {
 
 void downloadBaseInfo(const QString &serial)
 {
-    MATRIX_BASE_CFG cfg;
-    if (MatrixManagerGetBaseCfg(serial, &cfg) != 0)
+    const MatrixEntry *matrix = halvex::registry::entry(serial);
+    if (!matrix)
         return;
+    const MATRIX_BASE_CFG cfg = matrix->baseCfg;
     // The registry may now hold settings chosen in the dialog that the matrix
     // never received; whatever happens below, the flag is cleared so that the
     // matrix's next report puts back what it really holds.
@@ -30,10 +30,11 @@ void downloadBaseInfo(const QString &serial)
                                   .arg(text.size())
                                   .arg(transfer::kMaxBaseInfoText);
     } else {
-        if (transfer::sendConfigText(MatrixManagerGetSrcIP(serial), text) == 0)
+        if (transfer::sendConfigText(reportAddress(serial), text) == 0)
             transfer::expectAddress(serial, ntohl(cfg.ipAddress));
     }
-    MatrixManagerclearBaseInfoGetFlag(serial);
+    if (MatrixEntry *entry = halvex::registry::entry(serial))
+        entry->baseInfoGetFlag = false;
 }
 
 } // namespace transfer

@@ -5,9 +5,19 @@
 // does exactly what the exported function of the same purpose documents in
 // halvex_transfer.h; those are thin wrappers around these.
 
+#include "registry/registry.h"
+
 #include <QString>
 
 namespace transfer {
+
+// The address serial's reports come from, where downloads are sent; 0 for a
+// serial the registry does not know.
+inline unsigned int reportAddress(const QString &serial)
+{
+    const MatrixEntry *matrix = halvex::registry::entry(serial);
+    return matrix ? matrix->srcIp : 0;
+}
 
 // The project's static rules to serial: 0, or the refusal or send failure.
 int downloadStaticRules(const QString &serial);

@@ -3,28 +3,13 @@
 #include "transfer/transfer_send.h"
 #include "transfer/transfer_texts.h"
 
-#include "halvex_registry.h"
-#include "registry/qmatrixmanager.h"
+#include "registry/registry.h"
 
 #include <QDebug>
-#include <QVector>
 
 using transfer::RuleMembers;
 
 namespace {
-
-// Reads up to count identifiers through fill; a failed count or fill gives none.
-template<typename Fill> QList<unsigned int> readIds(int count, Fill fill)
-{
-    QList<unsigned int> ids;
-    if (count <= 0)
-        return ids;
-    QVector<unsigned int> buffer(count);
-    const int filled = fill(buffer.data(), count);
-    for (int i = 0; i < qMin(filled, count); ++i)
-        ids << buffer.at(i);
-    return ids;
-}
 
 // The project's rules that have both sources and destinations, in store order.
 QList<RuleMembers> storeRules()
@@ -41,35 +26,29 @@ QList<RuleMembers> storeRules()
     return rules;
 }
 
-// The registry's readers return 0 rather than the number copied, so the count
-// asked first is the number of identifiers.
-template<typename Read> QList<unsigned int> registryIds(int count, Read read)
-{
-    return readIds(count, [&read](unsigned int *out, int n) { return read(out, n) == 0 ? n : 0; });
-}
-
+// The rules the registry holds for serial that have both sources and
+// destinations, in registry order.
 QList<RuleMembers> registryRules(const QString &serial)
 {
     QList<RuleMembers> rules;
-    const QList<unsigned int> ids = registryIds(MatrixManagergetRuleNum(serial), [&serial](unsigned int *out, int n) {
-        return MatrixManagergetRules(serial, out, n);
-    });
-    for (unsigned int id : ids) {
-        const int rule = static_cast<int>(id);
-        const int sources = MatrixManagerGetSrcNodeNum(serial, rule);
-        const int destinations = MatrixManagerGetDstNodeNum(serial, rule);
-        if (sources <= 0 || destinations <= 0)
+    const MatrixEntry *matrix = halvex::registry::entry(serial);
+    if (!matrix)
+        return rules;
+    for (const RuleEntry &rule : matrix->rules) {
+        if (rule.src.empty() || rule.dst.empty())
             continue;
-        RuleMembers members;
-        members.sources = registryIds(sources, [&serial, rule](unsigned int *out, int n) {
-            return MatrixManagerGetSrcNodes(serial, rule, out, n);
-        });
-        members.destinations = registryIds(destinations, [&serial, rule](unsigned int *out, int n) {
-            return MatrixManagerGetDstNodes(serial, rule, out, n);
-        });
-        rules << members;
+        rules << RuleMembers { transfer::toList(rule.src), transfer::toList(rule.dst) };
     }
     return rules;
+}
+
+// The matrix's next report takes its channel list in again.
+void forgetRules(const QString &serial)
+{
+    if (MatrixEntry *matrix = halvex::registry::entry(serial)) {
+        matrix->rules.clear();
+        matrix->ruleGetFlag = false;
+    }
 }
 
 // Sends the channel list in one frame. A text that cannot go whole is not sent
@@ -92,7 +71,7 @@ int sendChannelList(const QString &serial, const QList<RuleMembers> &rules, cons
                                   .arg(transfer::kMaxConfigText);
         return -2;
     }
-    const int sent = transfer::sendConfigText(MatrixManagerGetSrcIP(serial), text);
+    const int sent = transfer::sendConfigText(transfer::reportAddress(serial), text);
     if (sent < 0) {
         qDebug().noquote() << QStringLiteral("%1 rule download for %2: the transport refused the channel list (%3)")
                                   .arg(QLatin1String(origin), serial)
@@ -113,8 +92,7 @@ int downloadStaticRules(const QString &serial)
     const int sent = sendChannelList(serial, storeRules(), "static");
     if (sent < 0)
         return sent;
-    MatrixManagerclearRule(serial);
-    MatrixManagerclearRuleGetFlag(serial);
+    forgetRules(serial);
     return 0;
 }
 
@@ -124,8 +102,7 @@ void downloadRegistryRules(const QString &serial)
         return;
     if (sendChannelList(serial, registryRules(serial), "registry") < 0)
         return;
-    MatrixManagerclearRule(serial);
-    MatrixManagerclearRuleGetFlag(serial);
+    forgetRules(serial);
 }
 
 } // namespace transfer

@@ -4,10 +4,9 @@
 #include "transfer/super_record.h"
 #include "transfer/transfer_send.h"
 
-#include "halvex_registry.h"
+#include "registry/registry.h"
 
 #include <QDebug>
-#include <QVector>
 
 using transfer::KeyMembers;
 using transfer::RecordStatus;
@@ -87,43 +86,38 @@ Plan storePlan(const QString &serial)
     return result;
 }
 
-template<typename Read> QVector<unsigned int> registryIds(int count, Read read)
-{
-    QVector<unsigned int> ids(qMax(count, 0));
-    if (!ids.isEmpty() && read(ids.data(), ids.size()) != 0)
-        ids.clear();
-    return ids;
-}
-
+// What the registry holds for serial, sent back as it stands: a super node
+// without keys is cleared, one whose keys all lack members is left alone.
 Plan registryPlan(const QString &serial)
 {
     Plan result;
-    const QVector<unsigned int> supers
-        = registryIds(MatrixManagergetSuperNum(serial),
-                      [&serial](unsigned int *out, int n) { return MatrixManagergetSupers(serial, out, n); });
-    for (unsigned int super : supers) {
-        const int s = static_cast<int>(super);
-        const QVector<unsigned int> keyIds
-            = registryIds(MatrixManagergetKeyNum(serial, s),
-                          [&](unsigned int *out, int n) { return MatrixManagergetKeys(serial, s, out, n); });
-        if (keyIds.isEmpty()) {
-            result.frames << Programming { super, transfer::clearOnePayload(super) };
+    const MatrixEntry *matrix = halvex::registry::entry(serial);
+    if (!matrix)
+        return result;
+    for (const SuperEntry &super : matrix->supers) {
+        // The registry keeps its identifiers as int; their bit patterns are what is sent.
+        const unsigned int id = static_cast<unsigned int>(super.id);
+        if (super.keys.empty()) {
+            result.frames << Programming { id, transfer::clearOnePayload(id) };
             continue;
         }
         QList<KeyMembers> keys;
         bool anyMembers = false;
-        for (unsigned int key : keyIds) {
-            const int k = static_cast<int>(key);
-            const QVector<unsigned int> nodes
-                = registryIds(MatrixManagergetNodeNum(serial, s, k),
-                              [&](unsigned int *out, int n) { return MatrixManagergetNodes(serial, s, k, out, n); });
-            anyMembers = anyMembers || !nodes.isEmpty();
-            keys << KeyMembers { key, nodes.toList() };
+        for (const KeyEntry &key : super.keys) {
+            anyMembers = anyMembers || !key.nodes.empty();
+            keys << KeyMembers { static_cast<unsigned int>(key.id), transfer::toList(key.nodes) };
         }
         if (anyMembers)
-            plan(&result, serial, super, keys);
+            plan(&result, serial, id, keys);
     }
     return result;
+}
+
+// Forgets the super nodes the registry holds for serial.
+void forgetSupers(const QString &serial)
+{
+    if (MatrixEntry *matrix = halvex::registry::entry(serial))
+        matrix->supers.clear();
 }
 
 } // namespace
@@ -137,9 +131,9 @@ int downloadSuperNodes(const QString &serial)
     const Plan frames = storePlan(serial);
     if (frames.tooLong)
         return -2;
-    MatrixManagerclearSuper(serial);
+    forgetSupers(serial);
     clearAllSuperNodes(serial);
-    const unsigned int address = MatrixManagerGetSrcIP(serial);
+    const unsigned int address = reportAddress(serial);
     // Without super nodes in the project the matrix is left cleared, and the flag
     // set, as it has always been.
     if (frames.empty)
@@ -148,7 +142,8 @@ int downloadSuperNodes(const QString &serial)
         transfer::sendSuperNodePayload(address, frame.payload);
         logSuperRecordCheck(frame.payload.constData(), frame.payload.size());
     }
-    MatrixManagerclearSuperGetFlag(serial);
+    if (MatrixEntry *matrix = halvex::registry::entry(serial))
+        matrix->superGetFlag = false;
     return frames.keyRefused ? -3 : 0;
 }
 
@@ -159,24 +154,24 @@ void downloadRegistrySuperNodes(const QString &serial)
     const Plan frames = registryPlan(serial);
     if (frames.tooLong)
         return;
-    const unsigned int address = MatrixManagerGetSrcIP(serial);
+    const unsigned int address = reportAddress(serial);
     for (const Programming &frame : frames.frames)
         transfer::sendSuperNodePayload(address, frame.payload);
-    MatrixManagerclearSuper(serial);
+    forgetSupers(serial);
 }
 
 void clearSuperNode(const QString &serial, unsigned int super)
 {
     if (transfer::trustRefusal(serial, "super node clearing"))
         return;
-    transfer::sendSuperNodePayload(MatrixManagerGetSrcIP(serial), transfer::clearOnePayload(super));
+    transfer::sendSuperNodePayload(reportAddress(serial), transfer::clearOnePayload(super));
 }
 
 void clearAllSuperNodes(const QString &serial)
 {
     if (transfer::trustRefusal(serial, "super node clearing"))
         return;
-    transfer::sendSuperNodePayload(MatrixManagerGetSrcIP(serial), transfer::clearAllPayload());
+    transfer::sendSuperNodePayload(reportAddress(serial), transfer::clearAllPayload());
 }
 
 void logSuperRecordCheck(const char *record, int length)

@@ -6,6 +6,7 @@
 #include "halvex_platform.h"
 #include "mtxnotation.h"
 #include "project_fixture.h"
+#include "transfer/project_reader.h"
 
 #include <QTest>
 
@@ -102,6 +103,8 @@ private slots:
     void summaryCounts_data();
     void summaryCounts();
     void unknownSerialAndProtocol();
+    void normalForm_data();
+    void normalForm();
     void pictureFollowsTheStoreWhenReloaded();
 
 private:
@@ -159,6 +162,16 @@ void TestComparison::differences_data()
                                           << QStringList();
     QTest::newRow("set expansion member missing") << "" << "5: c30 t6; 6: c40 t5" << "6/0: c10 t5" << ""
                                                   << "6/0: 10 30" << QStringList { "P s6/k0 40" };
+    // The matrix holds each node of a key once, however many ways the project
+    // names it. Members are stored by identifier: set 100 comes after node 10.
+    QTest::newRow("node named directly and through a set") << "" << "100: c10 c20" << "6/0: c10 t100" << ""
+                                                          << "6/0: 10 20" << QStringList();
+    QTest::newRow("node named through a set and directly") << "" << "5: c10 c20" << "6/0: t5 c10" << ""
+                                                           << "6/0: 20 10" << QStringList();
+    QTest::newRow("node named directly and through a nested set")
+        << "" << "100: c30 t6; 6: c10" << "6/0: c10 t100" << "" << "6/0: 30 10" << QStringList();
+    QTest::newRow("node named twice, one member missing") << "" << "100: c10 c20" << "6/0: c10 t100" << ""
+                                                          << "6/0: 10" << QStringList { "P s6/k0 20" };
     QTest::newRow("reported in the order the download sent") << "" << "5: c30 t6; 6: c40" << "6/0: c50 t5" << ""
                                                              << "6/0: 50 30 40" << QStringList();
     QTest::newRow("download order, one member replaced") << "" << "5: c30 t6; 6: c40" << "6/0: c50 t5" << ""
@@ -288,6 +301,35 @@ void TestComparison::unknownSerialAndProtocol()
     MATRIX_DIFF_INFO two[2];
     QCOMPARE(MatrixManagerDiffGetInfo(kSerial, two, 2), 2);
     QCOMPARE(describe(two[1]), QStringLiteral("P r2@2"));
+}
+
+// The form member lists are compared in: ascending, each node once. A list
+// already in order takes a shortcut, which must not keep a repeated node.
+void TestComparison::normalForm_data()
+{
+    QTest::addColumn<QList<unsigned int>>("nodes");
+    QTest::addColumn<QList<unsigned int>>("normal");
+
+    QTest::newRow("empty") << QList<unsigned int>() << QList<unsigned int>();
+    QTest::newRow("in order") << QList<unsigned int> { 1, 2, 3 } << QList<unsigned int> { 1, 2, 3 };
+    QTest::newRow("out of order") << QList<unsigned int> { 3, 1, 2 } << QList<unsigned int> { 1, 2, 3 };
+    QTest::newRow("repeat in order") << QList<unsigned int> { 1, 1, 2 } << QList<unsigned int> { 1, 2 };
+    QTest::newRow("repeat at the end") << QList<unsigned int> { 1, 2, 2 } << QList<unsigned int> { 1, 2 };
+    QTest::newRow("repeat out of order") << QList<unsigned int> { 2, 1, 2 } << QList<unsigned int> { 1, 2 };
+    QTest::newRow("highest identifiers") << QList<unsigned int> { 0xFFFFFFFFu, 0xFFFFFE06u, 0xFFFFFFFFu }
+                                         << QList<unsigned int> { 0xFFFFFE06u, 0xFFFFFFFFu };
+}
+
+void TestComparison::normalForm()
+{
+    QFETCH(QList<unsigned int>, nodes);
+    QFETCH(QList<unsigned int>, normal);
+    transfer::NodeSet set;
+    for (const unsigned int node : nodes)
+        set.push_back(node);
+    transfer::normalise(set);
+    QCOMPARE(transfer::toList(set), normal);
+    QVERIFY(transfer::isNormal(set));
 }
 
 void TestComparison::pictureFollowsTheStoreWhenReloaded()

@@ -248,7 +248,7 @@ std::vector<Family> families()
 
 } // namespace
 
-class tst_ListProtocol : public QObject
+class TestListProtocol : public QObject
 {
     Q_OBJECT
 
@@ -273,7 +273,7 @@ private:
     std::vector<Family> m_families = families();
 };
 
-void tst_ListProtocol::init()
+void TestListProtocol::init()
 {
     // Project 1's tables are made directly, so that the project list itself
     // stays empty for the projects family.
@@ -295,20 +295,20 @@ void tst_ListProtocol::init()
     QCOMPARE(MatrixDbStaticRuleListAdd(ruleId), 0);
 }
 
-void tst_ListProtocol::families_data()
+void TestListProtocol::families_data()
 {
     QTest::addColumn<int>("index");
     for (std::size_t i = 0; i < m_families.size(); ++i)
         QTest::newRow(m_families[i].name) << int(i);
 }
 
-void tst_ListProtocol::clearHostRow(const Family &f)
+void TestListProtocol::clearHostRow(const Family &f)
 {
     if (!f.clearHostRow.isEmpty())
         QVERIFY(storetest::runSql(m_fixture.projectFile(1), {f.clearHostRow}));
 }
 
-void tst_ListProtocol::emptyTable()
+void TestListProtocol::emptyTable()
 {
     QFETCH(int, index);
     const Family f = family(index);
@@ -321,7 +321,7 @@ void tst_ListProtocol::emptyTable()
     QVERIFY(restEmpty);
 }
 
-void tst_ListProtocol::fill_data()
+void TestListProtocol::fill_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("n");
@@ -341,7 +341,7 @@ void tst_ListProtocol::fill_data()
     }
 }
 
-void tst_ListProtocol::fill()
+void TestListProtocol::fill()
 {
     QFETCH(int, index);
     QFETCH(int, n);
@@ -365,7 +365,7 @@ void tst_ListProtocol::fill()
     QVERIFY(restEmpty);
 }
 
-void tst_ListProtocol::releaseAcceptsNull()
+void TestListProtocol::releaseAcceptsNull()
 {
     QCOMPARE(MatrixDbSystemGetInfoFree(nullptr, 3), 0);
     QCOMPARE(MatrixDbMatrixGetInfoFree(nullptr, 3), 0);
@@ -388,14 +388,14 @@ void tst_ListProtocol::releaseAcceptsNull()
     QCOMPARE(MatrixDbStaticRuleListGetInfo(nullptr, 5), 0);
 }
 
-void tst_ListProtocol::allocateCreatesEmptyStrings_data()
+void TestListProtocol::allocateCreatesEmptyStrings_data()
 {
     QTest::addColumn<int>("n");
     QTest::newRow("one") << 1;
     QTest::newRow("many") << 1000;
 }
 
-void tst_ListProtocol::allocateCreatesEmptyStrings()
+void TestListProtocol::allocateCreatesEmptyStrings()
 {
     QFETCH(int, n);
     MATRIX_DB_INFO *matrices = MatrixDbMatrixGetInfoMalloc(n);
@@ -417,5 +417,5 @@ void tst_ListProtocol::allocateCreatesEmptyStrings()
     QCOMPARE(MatrixDbSystemGetInfoFree(projects, n), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_ListProtocol)
+QTEST_GUILESS_MAIN(TestListProtocol)
 #include "tst_listprotocol.moc"

@@ -142,6 +142,10 @@ void TestSetExpansion::expandKey_data()
     QTest::newRow("node in a set and in the key is kept once") << "5: c10 c20"
                                                                << "s5 c10"
                                                                << "10 20";
+    // Members are read in identifier order: node 10 before set 30.
+    QTest::newRow("node in the key and then in a set is kept once") << "30: c20 c10"
+                                                                   << "c10 s30"
+                                                                   << "10 20";
     QTest::newRow("super node member adds its own identifier") << ""
                                                                << "nFFFFFE07 c10"
                                                                << "10 FFFFFE07";
