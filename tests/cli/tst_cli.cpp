@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-class tst_Cli : public QObject
+class TestCli : public QObject
 {
     Q_OBJECT
 
@@ -25,14 +25,14 @@ const QString listTable =
 
 } // namespace
 
-void tst_Cli::init()
+void TestCli::init()
 {
     m_cli.reset(new CliRunner);
     QVERIFY(m_cli->install());
     QVERIFY(m_cli->sql(QStringLiteral("MatrixMs.db"), {listTable}));
 }
 
-void tst_Cli::usage_data()
+void TestCli::usage_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
@@ -57,7 +57,7 @@ void tst_Cli::usage_data()
         << QStringList{QStringLiteral("projects"), QStringLiteral("x")} << 2 << QString() << false;
 }
 
-void tst_Cli::usage()
+void TestCli::usage()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
@@ -79,7 +79,7 @@ void tst_Cli::usage()
         QVERIFY2(result.err.contains(QLatin1String("usage: corvane-cli")), qPrintable(result.err));
 }
 
-void tst_Cli::projectsListsEveryProject()
+void TestCli::projectsListsEveryProject()
 {
     QVERIFY(m_cli->sql(QStringLiteral("MatrixMs.db"),
                        {QStringLiteral("insert into matrix_system_list values (12, 'b')"),
@@ -93,7 +93,7 @@ void tst_Cli::projectsListsEveryProject()
                                            "12\tb\n"));
 }
 
-void tst_Cli::projectsReportsAnUnreadableList()
+void TestCli::projectsReportsAnUnreadableList()
 {
     QVERIFY(m_cli->sql(QStringLiteral("MatrixMs.db"), {QStringLiteral("DROP TABLE matrix_system_list")}));
     const CliResult result = m_cli->run({QStringLiteral("projects")});
@@ -102,7 +102,7 @@ void tst_Cli::projectsReportsAnUnreadableList()
     QVERIFY2(result.err.startsWith(QLatin1String("corvane-cli: ")), qPrintable(result.err));
 }
 
-void tst_Cli::projectsStartsAnEmptyFolder()
+void TestCli::projectsStartsAnEmptyFolder()
 {
     QVERIFY(QFile::remove(m_cli->path(QStringLiteral("MatrixMs.db"))));
     const CliResult result = m_cli->run({QStringLiteral("projects")});
@@ -112,5 +112,5 @@ void tst_Cli::projectsStartsAnEmptyFolder()
     QVERIFY(m_cli->sql(QStringLiteral("MatrixMs.db"), {QStringLiteral("select id, name from matrix_system_list")}));
 }
 
-QTEST_GUILESS_MAIN(tst_Cli)
+QTEST_GUILESS_MAIN(TestCli)
 #include "tst_cli.moc"

@@ -41,7 +41,7 @@ const char document[] = R"({
 
 } // namespace
 
-class tst_CliFiles : public QObject
+class TestCliFiles : public QObject
 {
     Q_OBJECT
 
@@ -64,14 +64,14 @@ private:
     QScopedPointer<CliRunner> m_cli;
 };
 
-void tst_CliFiles::init()
+void TestCliFiles::init()
 {
     m_cli.reset(new CliRunner);
     QVERIFY(m_cli->install());
     QVERIFY(m_cli->sql(QStringLiteral("MatrixMs.db"), {listTable}));
 }
 
-void tst_CliFiles::usage_data()
+void TestCliFiles::usage_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
@@ -98,7 +98,7 @@ void tst_CliFiles::usage_data()
                                               << 1 << QStringLiteral("/nonexistent.json");
 }
 
-void tst_CliFiles::usage()
+void TestCliFiles::usage()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
@@ -111,7 +111,7 @@ void tst_CliFiles::usage()
         QVERIFY2(result.err.contains(stderrHas), qPrintable(result.err));
 }
 
-void tst_CliFiles::importThenExport()
+void TestCliFiles::importThenExport()
 {
     const QString in = write("in.json", document);
     CliResult result = m_cli->run({QStringLiteral("import"), in});
@@ -131,7 +131,7 @@ void tst_CliFiles::importThenExport()
     QCOMPARE(exported, original);
 }
 
-void tst_CliFiles::badDocumentRefused()
+void TestCliFiles::badDocumentRefused()
 {
     QByteArray bad(document);
     bad.replace("4294966790", "4294966826"); // super node 42
@@ -143,7 +143,7 @@ void tst_CliFiles::badDocumentRefused()
     QVERIFY(!QFile::exists(m_cli->path(QStringLiteral("matrix_system_1.db"))));
 }
 
-void tst_CliFiles::reportHoldsTheSheets()
+void TestCliFiles::reportHoldsTheSheets()
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
@@ -171,5 +171,5 @@ void tst_CliFiles::reportHoldsTheSheets()
              1);
 }
 
-QTEST_GUILESS_MAIN(tst_CliFiles)
+QTEST_GUILESS_MAIN(TestCliFiles)
 #include "tst_clifiles.moc"

@@ -21,7 +21,7 @@ Q_DECLARE_METATYPE(Texts)
 
 // The forms of the set and rule pages: names the main window and the
 // connect-by-name slots rely on, and the texts and sizes the installer sees.
-class tst_PageForms : public QObject
+class TestPageForms : public QObject
 {
     Q_OBJECT
 
@@ -38,18 +38,18 @@ private:
     QScopedPointer<EditorTest::Project> m_project;
 };
 
-void tst_PageForms::init()
+void TestPageForms::init()
 {
     m_project.reset(new EditorTest::Project);
     QVERIFY(m_project->isValid());
 }
 
-void tst_PageForms::cleanup()
+void TestPageForms::cleanup()
 {
     m_project.reset();
 }
 
-void tst_PageForms::form_data()
+void TestPageForms::form_data()
 {
     QTest::addColumn<PageFactory>("make");
     QTest::addColumn<QString>("objectName");
@@ -92,7 +92,7 @@ void tst_PageForms::form_data()
                                              { QStringLiteral("label_6"), QStringLiteral("普通节点") } };
 }
 
-void tst_PageForms::form()
+void TestPageForms::form()
 {
     QFETCH(PageFactory, make);
     QFETCH(QString, objectName);
@@ -117,7 +117,7 @@ void tst_PageForms::form()
     }
 }
 
-void tst_PageForms::tableColumns_data()
+void TestPageForms::tableColumns_data()
 {
     QTest::addColumn<PageFactory>("make");
     QTest::addColumn<QString>("table");
@@ -144,7 +144,7 @@ void tst_PageForms::tableColumns_data()
         QTest::newRow(name) << ruleMembers << QString::fromLatin1(name) << source;
 }
 
-void tst_PageForms::tableColumns()
+void TestPageForms::tableColumns()
 {
     QFETCH(PageFactory, make);
     QFETCH(QString, table);
@@ -161,5 +161,5 @@ void tst_PageForms::tableColumns()
     QCOMPARE(t->selectionBehavior(), QAbstractItemView::SelectRows);
 }
 
-QTEST_MAIN(tst_PageForms)
+QTEST_MAIN(TestPageForms)
 #include "tst_pageforms.moc"

@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-class tst_QSetContentManagerDlg : public QObject
+class TestQSetContentManagerDlg : public QObject
 {
     Q_OBJECT
 
@@ -37,7 +37,7 @@ private:
     QScopedPointer<QSetContentManagerDlg> m_page;
 };
 
-void tst_QSetContentManagerDlg::addProjectNodes()
+void TestQSetContentManagerDlg::addProjectNodes()
 {
     QCOMPARE(MatrixDbCommDevAdd(0x0302, QStringLiteral("Desk")), 0);
     QCOMPARE(MatrixDbCommDevAdd(0x0105, QStringLiteral("Door")), 0);
@@ -47,7 +47,7 @@ void tst_QSetContentManagerDlg::addProjectNodes()
     QCOMPARE(MatrixDbSetAdd(5, QStringLiteral("Hall")), 0);
 }
 
-void tst_QSetContentManagerDlg::init()
+void TestQSetContentManagerDlg::init()
 {
     m_project.reset(new EditorTest::Project);
     QVERIFY(m_project->isValid());
@@ -57,13 +57,13 @@ void tst_QSetContentManagerDlg::init()
         QVERIFY2(table(name), name);
 }
 
-void tst_QSetContentManagerDlg::cleanup()
+void TestQSetContentManagerDlg::cleanup()
 {
     m_page.reset();
     m_project.reset();
 }
 
-void tst_QSetContentManagerDlg::sourcesFilledBeforeAnySetIsSelected()
+void TestQSetContentManagerDlg::sourcesFilledBeforeAnySetIsSelected()
 {
     QCOMPARE(table("m_tableSetContent")->rowCount(), 0);
     QCOMPARE(columnTexts(table("m_tableCommonNode"), 0),
@@ -76,7 +76,7 @@ void tst_QSetContentManagerDlg::sourcesFilledBeforeAnySetIsSelected()
     QCOMPARE(columnTexts(table("m_tableSet"), 1), (QStringList { QStringLiteral("Hall"), QStringLiteral("Floor") }));
 }
 
-void tst_QSetContentManagerDlg::membersShownByKind_data()
+void TestQSetContentManagerDlg::membersShownByKind_data()
 {
     QTest::addColumn<uint>("member");
     QTest::addColumn<int>("kind");
@@ -94,7 +94,7 @@ void tst_QSetContentManagerDlg::membersShownByKind_data()
                                     << QStringLiteral("集合");
 }
 
-void tst_QSetContentManagerDlg::membersShownByKind()
+void TestQSetContentManagerDlg::membersShownByKind()
 {
     QFETCH(uint, member);
     QFETCH(int, kind);
@@ -115,7 +115,7 @@ void tst_QSetContentManagerDlg::membersShownByKind()
     QVERIFY(rowButton(members, 0, "m_btnDelete"));
 }
 
-void tst_QSetContentManagerDlg::memberOfUnknownKindIsSkipped()
+void TestQSetContentManagerDlg::memberOfUnknownKindIsSkipped()
 {
     QCOMPARE(MatrixDbSetContentAdd(5, 0x0302, SET_TYPE(7)), 0);
     QCOMPARE(MatrixDbSetContentAdd(5, 0x0105, SET_TYPE_COMM_DEVICE), 0);
@@ -124,7 +124,7 @@ void tst_QSetContentManagerDlg::memberOfUnknownKindIsSkipped()
     QCOMPARE(columnTexts(table("m_tableSetContent"), 0), QStringList { QStringLiteral("00000105") });
 }
 
-void tst_QSetContentManagerDlg::addFromSourceTable_data()
+void TestQSetContentManagerDlg::addFromSourceTable_data()
 {
     QTest::addColumn<QString>("source");
     QTest::addColumn<int>("row");
@@ -137,7 +137,7 @@ void tst_QSetContentManagerDlg::addFromSourceTable_data()
     QTest::newRow("the set itself") << QStringLiteral("m_tableSet") << 0 << 5u << int(SET_TYPE_SET);
 }
 
-void tst_QSetContentManagerDlg::addFromSourceTable()
+void TestQSetContentManagerDlg::addFromSourceTable()
 {
     QFETCH(QString, source);
     QFETCH(int, row);
@@ -160,7 +160,7 @@ void tst_QSetContentManagerDlg::addFromSourceTable()
     QCOMPARE(sources->cellWidget(row, 2), sourceOps);
 }
 
-void tst_QSetContentManagerDlg::duplicateRefusedByTheStore()
+void TestQSetContentManagerDlg::duplicateRefusedByTheStore()
 {
     QCOMPARE(MatrixDbSetContentAdd(5, 26, SET_TYPE_SET), 0);
     // The same identifier as a common node: the store keeps one member per identifier.
@@ -176,7 +176,7 @@ void tst_QSetContentManagerDlg::duplicateRefusedByTheStore()
     QCOMPARE(MatrixDbSetContentGetType(5, 26), int(SET_TYPE_SET));
 }
 
-void tst_QSetContentManagerDlg::superNodeDeletedByItsFullIdentifier()
+void TestQSetContentManagerDlg::superNodeDeletedByItsFullIdentifier()
 {
     QCOMPARE(MatrixDbSetContentAdd(5, 0xFFFFFE0A, SET_TYPE_SUPER_DEVICE), 0);
     // A member whose identifier equals the super node's shown number must stay.
@@ -194,7 +194,7 @@ void tst_QSetContentManagerDlg::superNodeDeletedByItsFullIdentifier()
     QCOMPARE(columnIds(members, 0), QList<uint> { 10 });
 }
 
-void tst_QSetContentManagerDlg::setShownDecimalHereAndHexOnTheSetPage()
+void TestQSetContentManagerDlg::setShownDecimalHereAndHexOnTheSetPage()
 {
     QCOMPARE(MatrixDbSetContentAdd(5, 26, SET_TYPE_SET), 0);
     m_page->selectSet(5);
@@ -206,7 +206,7 @@ void tst_QSetContentManagerDlg::setShownDecimalHereAndHexOnTheSetPage()
              (QStringList { QStringLiteral("5"), QStringLiteral("1a") }));
 }
 
-void tst_QSetContentManagerDlg::memberOfADeletedSetStaysWithAnEmptyName()
+void TestQSetContentManagerDlg::memberOfADeletedSetStaysWithAnEmptyName()
 {
     QCOMPARE(MatrixDbSetContentAdd(5, 26, SET_TYPE_SET), 0);
     QCOMPARE(MatrixDbSetDelete(26), 0);
@@ -220,7 +220,7 @@ void tst_QSetContentManagerDlg::memberOfADeletedSetStaysWithAnEmptyName()
     QCOMPARE(MatrixDbSetContentGetNum(5), 0);
 }
 
-void tst_QSetContentManagerDlg::selectionPicksUpChangesMadeElsewhere()
+void TestQSetContentManagerDlg::selectionPicksUpChangesMadeElsewhere()
 {
     m_page->selectSet(5);
     QCOMPARE(MatrixDbCommDevAdd(0x0001, QStringLiteral("New")), 0);
@@ -239,7 +239,7 @@ void tst_QSetContentManagerDlg::selectionPicksUpChangesMadeElsewhere()
     QCOMPARE(MatrixDbSetContentGetNum(5), 0);
 }
 
-void tst_QSetContentManagerDlg::noTableIsEditable()
+void TestQSetContentManagerDlg::noTableIsEditable()
 {
     QCOMPARE(MatrixDbSetContentAdd(5, 0x0105, SET_TYPE_COMM_DEVICE), 0);
     m_page->selectSet(5);
@@ -252,5 +252,5 @@ void tst_QSetContentManagerDlg::noTableIsEditable()
     }
 }
 
-QTEST_MAIN(tst_QSetContentManagerDlg)
+QTEST_MAIN(TestQSetContentManagerDlg)
 #include "tst_qsetcontentmanagerdlg.moc"

@@ -9,7 +9,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-class tst_QSetManagerDlg : public QObject
+class TestQSetManagerDlg : public QObject
 {
     Q_OBJECT
 
@@ -37,7 +37,7 @@ private:
     QScopedPointer<QSetManagerDlg> m_page;
 };
 
-void tst_QSetManagerDlg::init()
+void TestQSetManagerDlg::init()
 {
     m_project.reset(new EditorTest::Project);
     QVERIFY(m_project->isValid());
@@ -45,13 +45,13 @@ void tst_QSetManagerDlg::init()
     QVERIFY(table());
 }
 
-void tst_QSetManagerDlg::cleanup()
+void TestQSetManagerDlg::cleanup()
 {
     m_page.reset();
     m_project.reset();
 }
 
-void tst_QSetManagerDlg::addThroughInputs(const QString &number, const QString &name)
+void TestQSetManagerDlg::addThroughInputs(const QString &number, const QString &name)
 {
     auto *lineID = m_page->findChild<QLineEdit *>(QStringLiteral("m_lineID"));
     auto *lineName = m_page->findChild<QLineEdit *>(QStringLiteral("m_lineName"));
@@ -65,7 +65,7 @@ void tst_QSetManagerDlg::addThroughInputs(const QString &number, const QString &
     QCOMPARE(lineName->text(), name);
 }
 
-void tst_QSetManagerDlg::addChecksTheNumber_data()
+void TestQSetManagerDlg::addChecksTheNumber_data()
 {
     QTest::addColumn<QString>("number");
     QTest::addColumn<uint>("storedAs");
@@ -80,7 +80,7 @@ void tst_QSetManagerDlg::addChecksTheNumber_data()
     QTest::newRow("not a number") << QStringLiteral("abc") << 0u << false;
 }
 
-void tst_QSetManagerDlg::addChecksTheNumber()
+void TestQSetManagerDlg::addChecksTheNumber()
 {
     QFETCH(QString, number);
     QFETCH(uint, storedAs);
@@ -99,7 +99,7 @@ void tst_QSetManagerDlg::addChecksTheNumber()
     }
 }
 
-void tst_QSetManagerDlg::addNeedsANameAndAFreeNumber()
+void TestQSetManagerDlg::addNeedsANameAndAFreeNumber()
 {
     QCOMPARE(MatrixDbSetAdd(5, QStringLiteral("Old")), 0);
     QCOMPARE(MatrixDbSetContentAdd(5, 7, SET_TYPE_SET), 0);
@@ -116,7 +116,7 @@ void tst_QSetManagerDlg::addNeedsANameAndAFreeNumber()
     QCOMPARE(columnTexts(table(), 1), QStringList { QStringLiteral("Old") });
 }
 
-void tst_QSetManagerDlg::identifierShownInLowerCaseHex_data()
+void TestQSetManagerDlg::identifierShownInLowerCaseHex_data()
 {
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("shown");
@@ -127,7 +127,7 @@ void tst_QSetManagerDlg::identifierShownInLowerCaseHex_data()
     QTest::newRow("2999") << QStringLiteral("2999") << QStringLiteral("bb7");
 }
 
-void tst_QSetManagerDlg::identifierShownInLowerCaseHex()
+void TestQSetManagerDlg::identifierShownInLowerCaseHex()
 {
     QFETCH(QString, number);
     QFETCH(QString, shown);
@@ -142,7 +142,7 @@ void tst_QSetManagerDlg::identifierShownInLowerCaseHex()
     QCOMPARE(table()->item(0, 1)->data(Qt::UserRole).toInt(), number.toInt());
 }
 
-void tst_QSetManagerDlg::addAnnouncesBeforeTheRebuild()
+void TestQSetManagerDlg::addAnnouncesBeforeTheRebuild()
 {
     QList<int> rowsSeen;
     connect(m_page.data(), &QSetManagerDlg::addSetSig, this, [&] { rowsSeen << table()->rowCount(); });
@@ -156,7 +156,7 @@ void tst_QSetManagerDlg::addAnnouncesBeforeTheRebuild()
     QCOMPARE(columnTexts(table(), 1), (QStringList { QStringLiteral("B"), QStringLiteral("A") }));
 }
 
-void tst_QSetManagerDlg::fillingTheTableWritesAndEmitsNothing()
+void TestQSetManagerDlg::fillingTheTableWritesAndEmitsNothing()
 {
     for (uint id : { 1u, 2u, 40u })
         QCOMPARE(MatrixDbSetAdd(id, QStringLiteral("set %1").arg(id)), 0);
@@ -175,7 +175,7 @@ void tst_QSetManagerDlg::fillingTheTableWritesAndEmitsNothing()
     QCOMPARE(deleted.count(), 0);
 }
 
-void tst_QSetManagerDlg::renameWritesOnceAndEmitsOneRebuildRequest_data()
+void TestQSetManagerDlg::renameWritesOnceAndEmitsOneRebuildRequest_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("requests");
@@ -185,7 +185,7 @@ void tst_QSetManagerDlg::renameWritesOnceAndEmitsOneRebuildRequest_data()
     QTest::newRow("empty name is stored") << QString() << 1;
 }
 
-void tst_QSetManagerDlg::renameWritesOnceAndEmitsOneRebuildRequest()
+void TestQSetManagerDlg::renameWritesOnceAndEmitsOneRebuildRequest()
 {
     QFETCH(QString, text);
     QFETCH(int, requests);
@@ -210,7 +210,7 @@ void tst_QSetManagerDlg::renameWritesOnceAndEmitsOneRebuildRequest()
     QCOMPARE(columnTexts(table(), 1), (QStringList { text, QStringLiteral("Other") }));
 }
 
-void tst_QSetManagerDlg::onlyTheNameCellIsEditable()
+void TestQSetManagerDlg::onlyTheNameCellIsEditable()
 {
     QCOMPARE(MatrixDbSetAdd(12, QStringLiteral("Hall")), 0);
     m_page->refreshList();
@@ -223,7 +223,7 @@ void tst_QSetManagerDlg::onlyTheNameCellIsEditable()
     QCOMPARE(MatrixDbSetGetName(12), QStringLiteral("Hall"));
 }
 
-void tst_QSetManagerDlg::deleteRemovesTheSetAndAnnouncesAfterTheRebuild()
+void TestQSetManagerDlg::deleteRemovesTheSetAndAnnouncesAfterTheRebuild()
 {
     for (uint id : { 1u, 2u, 3u })
         QCOMPARE(MatrixDbSetAdd(id, QStringLiteral("set %1").arg(id)), 0);
@@ -247,5 +247,5 @@ void tst_QSetManagerDlg::deleteRemovesTheSetAndAnnouncesAfterTheRebuild()
     QCOMPARE(MatrixDbSetContentGetNum(2), 0);
 }
 
-QTEST_MAIN(tst_QSetManagerDlg)
+QTEST_MAIN(TestQSetManagerDlg)
 #include "tst_qsetmanagerdlg.moc"

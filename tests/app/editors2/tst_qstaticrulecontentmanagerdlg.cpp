@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-class tst_QStaticRuleContentManagerDlg : public QObject
+class TestQStaticRuleContentManagerDlg : public QObject
 {
     Q_OBJECT
 
@@ -40,7 +40,7 @@ namespace {
 const char *const tables[] = { "m_tableSrc", "m_tableComSrc", "m_tableDst", "m_tableComDst" };
 }
 
-void tst_QStaticRuleContentManagerDlg::init()
+void TestQStaticRuleContentManagerDlg::init()
 {
     m_project.reset(new EditorTest::Project);
     QVERIFY(m_project->isValid());
@@ -54,20 +54,20 @@ void tst_QStaticRuleContentManagerDlg::init()
         QVERIFY2(table(name), name);
 }
 
-void tst_QStaticRuleContentManagerDlg::cleanup()
+void TestQStaticRuleContentManagerDlg::cleanup()
 {
     m_page.reset();
     m_project.reset();
 }
 
-void tst_QStaticRuleContentManagerDlg::click(const char *tableName, int row, const char *button)
+void TestQStaticRuleContentManagerDlg::click(const char *tableName, int row, const char *button)
 {
     QPushButton *b = rowButton(table(tableName), row, button);
     QVERIFY2(b, tableName);
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-void tst_QStaticRuleContentManagerDlg::emptyUntilARuleIsSelected()
+void TestQStaticRuleContentManagerDlg::emptyUntilARuleIsSelected()
 {
     for (const char *name : tables) {
         QCOMPARE(table(name)->rowCount(), 0);
@@ -75,7 +75,7 @@ void tst_QStaticRuleContentManagerDlg::emptyUntilARuleIsSelected()
     }
 }
 
-void tst_QStaticRuleContentManagerDlg::selectionShowsEveryNodeAsCandidate()
+void TestQStaticRuleContentManagerDlg::selectionShowsEveryNodeAsCandidate()
 {
     m_page->selectStaticRule(1);
 
@@ -93,7 +93,7 @@ void tst_QStaticRuleContentManagerDlg::selectionShowsEveryNodeAsCandidate()
     }
 }
 
-void tst_QStaticRuleContentManagerDlg::addFromCandidates_data()
+void TestQStaticRuleContentManagerDlg::addFromCandidates_data()
 {
     QTest::addColumn<QString>("candidates");
     QTest::addColumn<QString>("members");
@@ -103,7 +103,7 @@ void tst_QStaticRuleContentManagerDlg::addFromCandidates_data()
     QTest::newRow("destination") << QStringLiteral("m_tableComDst") << QStringLiteral("m_tableDst") << false;
 }
 
-void tst_QStaticRuleContentManagerDlg::addFromCandidates()
+void TestQStaticRuleContentManagerDlg::addFromCandidates()
 {
     QFETCH(QString, candidates);
     QFETCH(QString, members);
@@ -132,7 +132,7 @@ void tst_QStaticRuleContentManagerDlg::addFromCandidates()
     QCOMPARE(table(candidateName.constData())->cellWidget(0, 2), candidateOps);
 }
 
-void tst_QStaticRuleContentManagerDlg::membersListedInAscendingOrder_data()
+void TestQStaticRuleContentManagerDlg::membersListedInAscendingOrder_data()
 {
     QTest::addColumn<QString>("candidates");
     QTest::addColumn<QString>("members");
@@ -141,7 +141,7 @@ void tst_QStaticRuleContentManagerDlg::membersListedInAscendingOrder_data()
     QTest::newRow("destinations") << QStringLiteral("m_tableComDst") << QStringLiteral("m_tableDst");
 }
 
-void tst_QStaticRuleContentManagerDlg::membersListedInAscendingOrder()
+void TestQStaticRuleContentManagerDlg::membersListedInAscendingOrder()
 {
     QFETCH(QString, candidates);
     QFETCH(QString, members);
@@ -155,7 +155,7 @@ void tst_QStaticRuleContentManagerDlg::membersListedInAscendingOrder()
              (QStringList { QStringLiteral("00000301"), QStringLiteral("00000302") }));
 }
 
-void tst_QStaticRuleContentManagerDlg::sameNodeAsSourceAndDestination()
+void TestQStaticRuleContentManagerDlg::sameNodeAsSourceAndDestination()
 {
     m_page->selectStaticRule(1);
     click("m_tableComSrc", 1, "m_btnAdd");
@@ -173,14 +173,14 @@ void tst_QStaticRuleContentManagerDlg::sameNodeAsSourceAndDestination()
     QCOMPARE(QStaticRuleManagerDlg::ruleText(1), QStringLiteral("00000301 => "));
 }
 
-void tst_QStaticRuleContentManagerDlg::memberOfADeletedNodeStaysDeletable_data()
+void TestQStaticRuleContentManagerDlg::memberOfADeletedNodeStaysDeletable_data()
 {
     QTest::addColumn<bool>("source");
     QTest::newRow("source") << true;
     QTest::newRow("destination") << false;
 }
 
-void tst_QStaticRuleContentManagerDlg::memberOfADeletedNodeStaysDeletable()
+void TestQStaticRuleContentManagerDlg::memberOfADeletedNodeStaysDeletable()
 {
     QFETCH(bool, source);
     const char *members = source ? "m_tableSrc" : "m_tableDst";
@@ -198,7 +198,7 @@ void tst_QStaticRuleContentManagerDlg::memberOfADeletedNodeStaysDeletable()
     QCOMPARE(source ? MatrixDbStaticRuleGetSrcNum(1) : MatrixDbStaticRuleGetDstNum(1), 1);
 }
 
-void tst_QStaticRuleContentManagerDlg::candidatesFollowOnlyANewSelection()
+void TestQStaticRuleContentManagerDlg::candidatesFollowOnlyANewSelection()
 {
     m_page->selectStaticRule(1);
     QCOMPARE(MatrixDbCommDevAdd(0x0001, QStringLiteral("New")), 0);
@@ -216,7 +216,7 @@ void tst_QStaticRuleContentManagerDlg::candidatesFollowOnlyANewSelection()
     QCOMPARE(columnIds(table("m_tableSrc"), 0), QList<uint> { 0x0105 });
 }
 
-void tst_QStaticRuleContentManagerDlg::noCellOpensAnEditor()
+void TestQStaticRuleContentManagerDlg::noCellOpensAnEditor()
 {
     QCOMPARE(MatrixDbStaticRuleAddSrc(1, 0x0105), 0);
     QCOMPARE(MatrixDbStaticRuleAddDst(1, 0x0105), 0);
@@ -230,5 +230,5 @@ void tst_QStaticRuleContentManagerDlg::noCellOpensAnEditor()
     }
 }
 
-QTEST_MAIN(tst_QStaticRuleContentManagerDlg)
+QTEST_MAIN(TestQStaticRuleContentManagerDlg)
 #include "tst_qstaticrulecontentmanagerdlg.moc"

@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-class tst_QStaticRuleManagerDlg : public QObject
+class TestQStaticRuleManagerDlg : public QObject
 {
     Q_OBJECT
 
@@ -37,7 +37,7 @@ private:
     QScopedPointer<QStaticRuleManagerDlg> m_page;
 };
 
-void tst_QStaticRuleManagerDlg::init()
+void TestQStaticRuleManagerDlg::init()
 {
     m_project.reset(new EditorTest::Project);
     QVERIFY(m_project->isValid());
@@ -45,20 +45,20 @@ void tst_QStaticRuleManagerDlg::init()
     QVERIFY(table());
 }
 
-void tst_QStaticRuleManagerDlg::cleanup()
+void TestQStaticRuleManagerDlg::cleanup()
 {
     m_page.reset();
     m_project.reset();
 }
 
-void tst_QStaticRuleManagerDlg::clickAdd()
+void TestQStaticRuleManagerDlg::clickAdd()
 {
     auto *add = m_page->findChild<QPushButton *>(QStringLiteral("m_btnAdd"));
     QVERIFY(add);
     QTest::mouseClick(add, Qt::LeftButton);
 }
 
-QList<uint> tst_QStaticRuleManagerDlg::storedRules()
+QList<uint> TestQStaticRuleManagerDlg::storedRules()
 {
     QList<uint> rules;
     const int n = MatrixDbStaticRuleListGetNum();
@@ -72,7 +72,7 @@ QList<uint> tst_QStaticRuleManagerDlg::storedRules()
     return rules;
 }
 
-void tst_QStaticRuleManagerDlg::firstAddCreatesRuleOne()
+void TestQStaticRuleManagerDlg::firstAddCreatesRuleOne()
 {
     QCOMPARE(table()->rowCount(), 0);
     QSignalSpy changed(m_page.data(), &QStaticRuleManagerDlg::changeSig);
@@ -86,7 +86,7 @@ void tst_QStaticRuleManagerDlg::firstAddCreatesRuleOne()
     QCOMPARE(table()->item(0, 1)->data(Qt::UserRole).toInt(), 1);
 }
 
-void tst_QStaticRuleManagerDlg::addTakesTheLowestFreeNumber_data()
+void TestQStaticRuleManagerDlg::addTakesTheLowestFreeNumber_data()
 {
     QTest::addColumn<QList<uint>>("existing");
     QTest::addColumn<uint>("added");
@@ -97,7 +97,7 @@ void tst_QStaticRuleManagerDlg::addTakesTheLowestFreeNumber_data()
     QTest::newRow("stored out of order") << QList<uint> { 3, 1, 2, 5 } << 4u;
 }
 
-void tst_QStaticRuleManagerDlg::addTakesTheLowestFreeNumber()
+void TestQStaticRuleManagerDlg::addTakesTheLowestFreeNumber()
 {
     QFETCH(QList<uint>, existing);
     QFETCH(uint, added);
@@ -116,7 +116,7 @@ void tst_QStaticRuleManagerDlg::addTakesTheLowestFreeNumber()
         QCOMPARE(table()->item(row, 0)->text(), QString::number(row + 1));
 }
 
-void tst_QStaticRuleManagerDlg::deleteRenumbersTheRows()
+void TestQStaticRuleManagerDlg::deleteRenumbersTheRows()
 {
     for (int i = 0; i < 3; ++i)
         clickAdd();
@@ -142,7 +142,7 @@ void tst_QStaticRuleManagerDlg::deleteRenumbersTheRows()
              (QStringList { QStringLiteral("=> "), QStringLiteral("=> "), QStringLiteral("00000301 => ") }));
 }
 
-void tst_QStaticRuleManagerDlg::signalFollowsTheRebuild()
+void TestQStaticRuleManagerDlg::signalFollowsTheRebuild()
 {
     QList<int> rowsSeen;
     connect(m_page.data(), &QStaticRuleManagerDlg::changeSig, this, [&] { rowsSeen << table()->rowCount(); });
@@ -154,7 +154,7 @@ void tst_QStaticRuleManagerDlg::signalFollowsTheRebuild()
     QCOMPARE(rowsSeen, (QList<int> { 1, 2, 1 }));
 }
 
-void tst_QStaticRuleManagerDlg::ruleText_data()
+void TestQStaticRuleManagerDlg::ruleText_data()
 {
     QTest::addColumn<QList<uint>>("sources");
     QTest::addColumn<QList<uint>>("destinations");
@@ -175,7 +175,7 @@ void tst_QStaticRuleManagerDlg::ruleText_data()
                                           << QStringLiteral("FFFFFFFF => FFFFFFFF ") << QString();
 }
 
-void tst_QStaticRuleManagerDlg::ruleText()
+void TestQStaticRuleManagerDlg::ruleText()
 {
     QFETCH(QList<uint>, sources);
     QFETCH(QList<uint>, destinations);
@@ -202,7 +202,7 @@ void tst_QStaticRuleManagerDlg::ruleText()
 }
 
 // Sides around the size the page reads in one go, and well past it.
-void tst_QStaticRuleManagerDlg::ruleTextOfLongSides_data()
+void TestQStaticRuleManagerDlg::ruleTextOfLongSides_data()
 {
     QTest::addColumn<int>("sources");
     QTest::addColumn<int>("destinations");
@@ -212,7 +212,7 @@ void tst_QStaticRuleManagerDlg::ruleTextOfLongSides_data()
     QTest::newRow("1 and 200") << 1 << 200;
 }
 
-void tst_QStaticRuleManagerDlg::ruleTextOfLongSides()
+void TestQStaticRuleManagerDlg::ruleTextOfLongSides()
 {
     QFETCH(int, sources);
     QFETCH(int, destinations);
@@ -232,7 +232,7 @@ void tst_QStaticRuleManagerDlg::ruleTextOfLongSides()
     QCOMPARE(columnTexts(table(), 1), QStringList { text });
 }
 
-void tst_QStaticRuleManagerDlg::refreshShowsMemberChangesMadeElsewhere()
+void TestQStaticRuleManagerDlg::refreshShowsMemberChangesMadeElsewhere()
 {
     clickAdd();
     QCOMPARE(MatrixDbStaticRuleAddDst(1, 0x0401), 0);
@@ -243,7 +243,7 @@ void tst_QStaticRuleManagerDlg::refreshShowsMemberChangesMadeElsewhere()
     QCOMPARE(columnTexts(table(), 1), QStringList { QStringLiteral("=> 00000401 ") });
 }
 
-void tst_QStaticRuleManagerDlg::noCellOpensAnEditor()
+void TestQStaticRuleManagerDlg::noCellOpensAnEditor()
 {
     clickAdd();
     EditorTest::showPage(m_page.data());
@@ -254,5 +254,5 @@ void tst_QStaticRuleManagerDlg::noCellOpensAnEditor()
     QCOMPARE(storedRules(), QList<uint> { 1 });
 }
 
-QTEST_MAIN(tst_QStaticRuleManagerDlg)
+QTEST_MAIN(TestQStaticRuleManagerDlg)
 #include "tst_qstaticrulemanagerdlg.moc"

@@ -15,7 +15,7 @@
 
 // The set and static rule pages inside the main window: every change made on
 // them reaches the navigation tree, and the tree opens their content pages.
-class tst_SetAndRuleTree : public QObject
+class TestSetAndRuleTree : public QObject
 {
     Q_OBJECT
 
@@ -47,7 +47,7 @@ constexpr int SetItem = 4;
 constexpr int RuleItem = 5;
 }
 
-void tst_SetAndRuleTree::init()
+void TestSetAndRuleTree::init()
 {
     m_project.reset(new EditorTest::Project);
     QVERIFY(m_project->isValid());
@@ -60,13 +60,13 @@ void tst_SetAndRuleTree::init()
     QVERIFY(m_tree);
 }
 
-void tst_SetAndRuleTree::cleanup()
+void TestSetAndRuleTree::cleanup()
 {
     m_window.reset();
     m_project.reset();
 }
 
-void tst_SetAndRuleTree::chooseMenu(const QString &text)
+void TestSetAndRuleTree::chooseMenu(const QString &text)
 {
     for (QMainMenuBtnForm *entry : m_window->findChildren<QMainMenuBtnForm *>()) {
         if (entry->text() == text) {
@@ -79,7 +79,7 @@ void tst_SetAndRuleTree::chooseMenu(const QString &text)
     QFAIL("no such menu entry");
 }
 
-void tst_SetAndRuleTree::clickTreeChild(int topIndex, int child)
+void TestSetAndRuleTree::clickTreeChild(int topIndex, int child)
 {
     QTreeWidgetItem *item = m_tree->topLevelItem(topIndex)->child(child);
     QVERIFY(item);
@@ -89,7 +89,7 @@ void tst_SetAndRuleTree::clickTreeChild(int topIndex, int child)
     QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
 }
 
-QStringList tst_SetAndRuleTree::treeChildren(int topIndex) const
+QStringList TestSetAndRuleTree::treeChildren(int topIndex) const
 {
     QStringList texts;
     QTreeWidgetItem *top = m_tree->topLevelItem(topIndex);
@@ -98,7 +98,7 @@ QStringList tst_SetAndRuleTree::treeChildren(int topIndex) const
     return texts;
 }
 
-void tst_SetAndRuleTree::setBranchFollowsAddRenameAndDelete()
+void TestSetAndRuleTree::setBranchFollowsAddRenameAndDelete()
 {
     chooseMenu(QStringLiteral("集合管理"));
     auto *page = m_window->findChild<QSetManagerDlg *>();
@@ -120,7 +120,7 @@ void tst_SetAndRuleTree::setBranchFollowsAddRenameAndDelete()
     QCOMPARE(m_tree->topLevelItem(SetItem)->child(0)->data(0, Qt::UserRole).toUInt(), 26u);
 }
 
-void tst_SetAndRuleTree::setInTheTreeOpensItsMembers()
+void TestSetAndRuleTree::setInTheTreeOpensItsMembers()
 {
     QCOMPARE(MatrixDbSetAdd(26, QStringLiteral("Floor")), 0);
     QCOMPARE(MatrixDbSetContentAdd(26, 0x0105, SET_TYPE_COMM_DEVICE), 0);
@@ -139,7 +139,7 @@ void tst_SetAndRuleTree::setInTheTreeOpensItsMembers()
     QCOMPARE(MatrixDbSetContentGetType(26, 26), int(SET_TYPE_SET));
 }
 
-void tst_SetAndRuleTree::ruleBranchNumbersByPosition()
+void TestSetAndRuleTree::ruleBranchNumbersByPosition()
 {
     chooseMenu(QStringLiteral("静态规则管理"));
     auto *page = m_window->findChild<QStaticRuleManagerDlg *>();
@@ -157,7 +157,7 @@ void tst_SetAndRuleTree::ruleBranchNumbersByPosition()
              (QStringList { QStringLiteral("1"), QStringLiteral("2") }));
 }
 
-void tst_SetAndRuleTree::ruleInTheTreeOpensItsMembers()
+void TestSetAndRuleTree::ruleInTheTreeOpensItsMembers()
 {
     QCOMPARE(MatrixDbStaticRuleListAdd(4), 0);
     QCOMPARE(MatrixDbStaticRuleListAdd(9), 0);
@@ -178,5 +178,5 @@ void tst_SetAndRuleTree::ruleInTheTreeOpensItsMembers()
              (QStringList { QStringLiteral("=> "), QStringLiteral("=> 00000105 ") }));
 }
 
-QTEST_MAIN(tst_SetAndRuleTree)
+QTEST_MAIN(TestSetAndRuleTree)
 #include "tst_setandruletree.moc"

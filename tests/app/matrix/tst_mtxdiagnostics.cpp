@@ -9,7 +9,7 @@
 
 // The diagnostics panel: what the registry knows of each heard matrix's
 // senders, as the installer reads it.
-class tst_MtxDiagnostics : public QObject
+class TestMtxDiagnostics : public QObject
 {
     Q_OBJECT
 
@@ -26,7 +26,7 @@ private:
     QScopedPointer<mtxtest::TemporaryProject> m_project;
 };
 
-void tst_MtxDiagnostics::init()
+void TestMtxDiagnostics::init()
 {
     m_project.reset(new mtxtest::TemporaryProject);
     QVERIFY(m_project->isValid());
@@ -34,14 +34,14 @@ void tst_MtxDiagnostics::init()
     MatrixManagerclearMatrix();
 }
 
-void tst_MtxDiagnostics::cleanup()
+void TestMtxDiagnostics::cleanup()
 {
     MatrixManagerclearMatrix();
     m_project.reset();
 }
 
 // What a text report's datagram tells the registry.
-void tst_MtxDiagnostics::hear(const QString &serial, const char *sender, const char *stated)
+void TestMtxDiagnostics::hear(const QString &serial, const char *sender, const char *stated)
 {
     Witness witness;
     witness.sender = mtxtest::hostOrder(sender);
@@ -51,7 +51,7 @@ void tst_MtxDiagnostics::hear(const QString &serial, const char *sender, const c
     matrixManager()->hear(serial, witness);
 }
 
-void tst_MtxDiagnostics::rowsNameSendersAndWarnings_data()
+void TestMtxDiagnostics::rowsNameSendersAndWarnings_data()
 {
     QTest::addColumn<QString>("second");  // a second datagram "sender=stated", or empty
     QTest::addColumn<QString>("first");   // "sender=stated"
@@ -67,7 +67,7 @@ void tst_MtxDiagnostics::rowsNameSendersAndWarnings_data()
                                             << QStringLiteral("不在本机任何地址的子网上");
 }
 
-void tst_MtxDiagnostics::rowsNameSendersAndWarnings()
+void TestMtxDiagnostics::rowsNameSendersAndWarnings()
 {
     QFETCH(QString, first);
     QFETCH(QString, second);
@@ -95,7 +95,7 @@ void tst_MtxDiagnostics::rowsNameSendersAndWarnings()
         QVERIFY2(texts.last().contains(warning), qPrintable(texts.last()));
 }
 
-void tst_MtxDiagnostics::foldedUntilAskedThenFollowsTheCheck()
+void TestMtxDiagnostics::foldedUntilAskedThenFollowsTheCheck()
 {
     QMtxManagerDlg page;
     page.show();
@@ -117,5 +117,5 @@ void tst_MtxDiagnostics::foldedUntilAskedThenFollowsTheCheck()
     QCOMPARE(panel->table()->item(1, 0)->text(), QStringLiteral("SN-B"));
 }
 
-QTEST_MAIN(tst_MtxDiagnostics)
+QTEST_MAIN(TestMtxDiagnostics)
 #include "tst_mtxdiagnostics.moc"

@@ -9,7 +9,7 @@
 
 // The main window's about entry: version, the font's licence note and the
 // data directory in use.
-class tst_AboutEntry : public QObject
+class TestAboutEntry : public QObject
 {
     Q_OBJECT
 
@@ -22,7 +22,7 @@ private:
     shelltest::Fixture m_fixture;
 };
 
-void tst_AboutEntry::aboutShowsVersionLicenceAndDataDirectory()
+void TestAboutEntry::aboutShowsVersionLicenceAndDataDirectory()
 {
     MainWindow window;
     window.show();
@@ -42,5 +42,5 @@ void tst_AboutEntry::aboutShowsVersionLicenceAndDataDirectory()
     QVERIFY2(shown.endsWith(QFileInfo(m_fixture.listFile()).absolutePath()), qPrintable(shown));
 }
 
-QTEST_MAIN(tst_AboutEntry)
+QTEST_MAIN(TestAboutEntry)
 #include "tst_aboutentry.moc"

@@ -8,7 +8,7 @@
 
 // The grid against small projects written in the rule notation: every mark
 // is a pair some rule routes, and every such pair is marked.
-class tst_CrosspointGrid : public QObject
+class TestCrosspointGrid : public QObject
 {
     Q_OBJECT
 
@@ -34,7 +34,7 @@ private:
     QScopedPointer<QCrosspointGridDlg> m_page;
 };
 
-void tst_CrosspointGrid::init()
+void TestCrosspointGrid::init()
 {
     m_project.reset(new mtxtest::TemporaryProject);
     QVERIFY(m_project->isValid());
@@ -42,20 +42,20 @@ void tst_CrosspointGrid::init()
     MatrixDbProxyAdd(2, QStringLiteral("二区"));
 }
 
-void tst_CrosspointGrid::cleanup()
+void TestCrosspointGrid::cleanup()
 {
     m_page.reset();
     m_project.reset();
 }
 
-void tst_CrosspointGrid::storeNodes(const QString &hexIds)
+void TestCrosspointGrid::storeNodes(const QString &hexIds)
 {
     for (const unsigned int id : mtxtest::hexList(hexIds))
         MatrixDbCommDevAdd(id, QStringLiteral("节点%1").arg(id, 0, 16));
 }
 
 // "source>destination" for every marked crosspoint, row by row.
-QString tst_CrosspointGrid::markedPairs() const
+QString TestCrosspointGrid::markedPairs() const
 {
     CrosspointGrid *grid = m_page->grid();
     QStringList pairs;
@@ -76,7 +76,7 @@ QString tst_CrosspointGrid::markedPairs() const
     return pairs.join(QLatin1Char(' '));
 }
 
-void tst_CrosspointGrid::marksMatchTheRules_data()
+void TestCrosspointGrid::marksMatchTheRules_data()
 {
     QTest::addColumn<QString>("rules");
     QTest::addColumn<QString>("expected");
@@ -92,7 +92,7 @@ void tst_CrosspointGrid::marksMatchTheRules_data()
     QTest::newRow("deleted node") << "1:101,999>102,998" << "101>102=1";
 }
 
-void tst_CrosspointGrid::marksMatchTheRules()
+void TestCrosspointGrid::marksMatchTheRules()
 {
     QFETCH(QString, rules);
     QFETCH(QString, expected);
@@ -105,7 +105,7 @@ void tst_CrosspointGrid::marksMatchTheRules()
     QCOMPARE(markedPairs(), expected);
 }
 
-void tst_CrosspointGrid::filtersKeepTheChosenZonesAndNames_data()
+void TestCrosspointGrid::filtersKeepTheChosenZonesAndNames_data()
 {
     QTest::addColumn<int>("sourceZone");
     QTest::addColumn<int>("destinationZone");
@@ -120,7 +120,7 @@ void tst_CrosspointGrid::filtersKeepTheChosenZonesAndNames_data()
     QTest::newRow("nothing matches") << 1 << 1 << "nobody" << 0 << 0;
 }
 
-void tst_CrosspointGrid::filtersKeepTheChosenZonesAndNames()
+void TestCrosspointGrid::filtersKeepTheChosenZonesAndNames()
 {
     QFETCH(int, sourceZone);
     QFETCH(int, destinationZone);
@@ -133,7 +133,7 @@ void tst_CrosspointGrid::filtersKeepTheChosenZonesAndNames()
     QTEST(m_page->grid()->columnCount(), "columns");
 }
 
-void tst_CrosspointGrid::clickOnAMarkOpensItsRule()
+void TestCrosspointGrid::clickOnAMarkOpensItsRule()
 {
     storeNodes(QStringLiteral("101,102,201"));
     mtxtest::storeRules(QStringLiteral("4:101>102; 9:201>101"));
@@ -152,7 +152,7 @@ void tst_CrosspointGrid::clickOnAMarkOpensItsRule()
     QCOMPARE(opened.at(0).at(0).toUInt(), 9u);
 }
 
-void tst_CrosspointGrid::clickOnAnEmptyCrosspointAsksAndAdds()
+void TestCrosspointGrid::clickOnAnEmptyCrosspointAsksAndAdds()
 {
     storeNodes(QStringLiteral("101,102"));
     m_page.reset(new QCrosspointGridDlg);
@@ -184,7 +184,7 @@ void tst_CrosspointGrid::clickOnAnEmptyCrosspointAsksAndAdds()
     QCOMPARE(grid->rulesAt(0x101, 0x102), QVector<unsigned int> { 1u });
 }
 
-void tst_CrosspointGrid::addingWritesOneSourceAndOneDestination_data()
+void TestCrosspointGrid::addingWritesOneSourceAndOneDestination_data()
 {
     QTest::addColumn<QString>("rules");
     QTest::addColumn<uint>("rule");
@@ -196,7 +196,7 @@ void tst_CrosspointGrid::addingWritesOneSourceAndOneDestination_data()
     QTest::newRow("into a rule that has the source") << "5:101>202" << 5u << 5u << "5:101>102,202";
 }
 
-void tst_CrosspointGrid::addingWritesOneSourceAndOneDestination()
+void TestCrosspointGrid::addingWritesOneSourceAndOneDestination()
 {
     QFETCH(QString, rules);
     QFETCH(uint, rule);
@@ -222,7 +222,7 @@ void tst_CrosspointGrid::addingWritesOneSourceAndOneDestination()
     QCOMPARE(read(number.toUInt(), MatrixDbStaticRuleGetDstNum, MatrixDbStaticRuleGetDstInfo), sides.at(1));
 }
 
-void tst_CrosspointGrid::zoomKeepsTheCellSizeInBounds()
+void TestCrosspointGrid::zoomKeepsTheCellSizeInBounds()
 {
     CrosspointGrid grid;
     for (int i = 0; i < 30; ++i)
@@ -233,5 +233,5 @@ void tst_CrosspointGrid::zoomKeepsTheCellSizeInBounds()
     QCOMPARE(grid.cellSize(), 4);
 }
 
-QTEST_MAIN(tst_CrosspointGrid)
+QTEST_MAIN(TestCrosspointGrid)
 #include "tst_crosspointgrid.moc"

@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-class tst_KeyPanel : public QObject
+class TestKeyPanel : public QObject
 {
     Q_OBJECT
 
@@ -23,18 +23,18 @@ private:
     QScopedPointer<mtxtest::TemporaryProject> m_project;
 };
 
-void tst_KeyPanel::init()
+void TestKeyPanel::init()
 {
     m_project.reset(new mtxtest::TemporaryProject);
     QVERIFY(m_project->isValid());
 }
 
-void tst_KeyPanel::cleanup()
+void TestKeyPanel::cleanup()
 {
     m_project.reset();
 }
 
-void tst_KeyPanel::showsTheKeysOfItsType_data()
+void TestKeyPanel::showsTheKeysOfItsType_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("keys");
@@ -43,7 +43,7 @@ void tst_KeyPanel::showsTheKeysOfItsType_data()
     QTest::newRow("wired") << int(SUPER_DEVICE_TYPE_WIRED) << 32 << 8;
 }
 
-void tst_KeyPanel::showsTheKeysOfItsType()
+void TestKeyPanel::showsTheKeysOfItsType()
 {
     QFETCH(int, type);
     const unsigned int super = mtxtest::superId(QStringLiteral("7"));
@@ -59,7 +59,7 @@ void tst_KeyPanel::showsTheKeysOfItsType()
     QCOMPARE(panel.keyCount(), 0);
 }
 
-void tst_KeyPanel::keysCarryNamesCountsAndExpandedMembers()
+void TestKeyPanel::keysCarryNamesCountsAndExpandedMembers()
 {
     MatrixDbCommDevAdd(0x105, QStringLiteral("大厅"));
     MatrixDbCommDevAdd(0x106, QStringLiteral("前台"));
@@ -89,7 +89,7 @@ void tst_KeyPanel::keysCarryNamesCountsAndExpandedMembers()
     QVERIFY(tip.contains(QStringLiteral("到达 3 个节点")));
 }
 
-void tst_KeyPanel::clickOnAKeyAsksForItsMembers()
+void TestKeyPanel::clickOnAKeyAsksForItsMembers()
 {
     mtxtest::storeKeys(QStringLiteral("6/2: c105"));
     const unsigned int super = mtxtest::superId(QStringLiteral("6"));
@@ -109,7 +109,7 @@ void tst_KeyPanel::clickOnAKeyAsksForItsMembers()
     QCOMPARE(clicked.at(0).at(1).toInt(), 2);
 }
 
-void tst_KeyPanel::scalesWithItsWidth()
+void TestKeyPanel::scalesWithItsWidth()
 {
     mtxtest::storeKeys(QStringLiteral("6/0:"));
     KeyPanelWidget panel;
@@ -121,5 +121,5 @@ void tst_KeyPanel::scalesWithItsWidth()
     QVERIFY(last.width() > 100);
 }
 
-QTEST_MAIN(tst_KeyPanel)
+QTEST_MAIN(TestKeyPanel)
 #include "tst_keypanel.moc"

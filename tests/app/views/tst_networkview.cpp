@@ -11,7 +11,7 @@
 
 using NetworkState::State;
 
-class tst_NetworkView : public QObject
+class TestNetworkView : public QObject
 {
     Q_OBJECT
 
@@ -29,7 +29,7 @@ private:
     QScopedPointer<mtxtest::TemporaryProject> m_project;
 };
 
-void tst_NetworkView::init()
+void TestNetworkView::init()
 {
     m_project.reset(new mtxtest::TemporaryProject);
     QVERIFY(m_project->isValid());
@@ -37,13 +37,13 @@ void tst_NetworkView::init()
     MatrixManagerclearMatrix();
 }
 
-void tst_NetworkView::cleanup()
+void TestNetworkView::cleanup()
 {
     MatrixManagerclearMatrix();
     m_project.reset();
 }
 
-void tst_NetworkView::statesFollowTheRegistry_data()
+void TestNetworkView::statesFollowTheRegistry_data()
 {
     QTest::addColumn<bool>("registered");
     QTest::addColumn<QString>("heardFrom"); // empty: not heard
@@ -62,7 +62,7 @@ void tst_NetworkView::statesFollowTheRegistry_data()
                                             << int(State::AddressMismatch);
 }
 
-void tst_NetworkView::statesFollowTheRegistry()
+void TestNetworkView::statesFollowTheRegistry()
 {
     QFETCH(bool, registered);
     QFETCH(QString, heardFrom);
@@ -113,7 +113,7 @@ void tst_NetworkView::statesFollowTheRegistry()
     QCOMPARE(dot.rgb(), MtxNetworkView::colourOf(State(state)).rgb());
 }
 
-void tst_NetworkView::tilesAreGroupedBySubnet()
+void TestNetworkView::tilesAreGroupedBySubnet()
 {
     mtxtest::registerMatrix(1, QStringLiteral("A"), "10.0.1.5");
     mtxtest::registerMatrix(2, QStringLiteral("B"), "10.0.2.5");
@@ -128,7 +128,7 @@ void tst_NetworkView::tilesAreGroupedBySubnet()
     QVERIFY(view.tileRect(QStringLiteral("B")).top() > view.tileRect(QStringLiteral("A")).bottom());
 }
 
-void tst_NetworkView::historyKeepsTenMinutes()
+void TestNetworkView::historyKeepsTenMinutes()
 {
     NetworkState::Matrix on;
     on.serial = QStringLiteral("A");
@@ -148,7 +148,7 @@ void tst_NetworkView::historyKeepsTenMinutes()
     QVERIFY(history.of(QStringLiteral("A")).isEmpty()); // not seen for a whole window: forgotten
 }
 
-void tst_NetworkView::panelReplacesTheListWhileShown()
+void TestNetworkView::panelReplacesTheListWhileShown()
 {
     QWidget page;
     auto *layout = new QVBoxLayout(&page);
@@ -173,5 +173,5 @@ void tst_NetworkView::panelReplacesTheListWhileShown()
     QVERIFY(list->isVisible());
 }
 
-QTEST_MAIN(tst_NetworkView)
+QTEST_MAIN(TestNetworkView)
 #include "tst_networkview.moc"

@@ -37,7 +37,7 @@ qint64 stormSize()
 
 } // namespace
 
-class TstDatagramStorm : public QObject
+class TestDatagramStorm : public QObject
 {
     Q_OBJECT
 
@@ -67,7 +67,7 @@ private:
     int m_groupOther = 0;       // anything else the library sent to a group
 };
 
-void TstDatagramStorm::initTestCase()
+void TestDatagramStorm::initTestCase()
 {
     MatrixManagerInitial();
     WxapInitialOn({QHostAddress(QHostAddress::LocalHost)});
@@ -89,7 +89,7 @@ void TstDatagramStorm::initTestCase()
     m_reportTimer.start(5);
 }
 
-bool TstDatagramStorm::listenToGroup(QUdpSocket *socket, const QString &group)
+bool TestDatagramStorm::listenToGroup(QUdpSocket *socket, const QString &group)
 {
     QNetworkInterface loopback;
     for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces())
@@ -102,7 +102,7 @@ bool TstDatagramStorm::listenToGroup(QUdpSocket *socket, const QString &group)
     return socket->joinMulticastGroup(QHostAddress(group), loopback);
 }
 
-void TstDatagramStorm::readGroup(QUdpSocket *socket)
+void TestDatagramStorm::readGroup(QUdpSocket *socket)
 {
     while (socket->hasPendingDatagrams()) {
         QByteArray d(int(socket->pendingDatagramSize()), '\0');
@@ -117,7 +117,7 @@ void TstDatagramStorm::readGroup(QUdpSocket *socket)
     }
 }
 
-void TstDatagramStorm::stormLeavesOnlyValidState()
+void TestDatagramStorm::stormLeavesOnlyValidState()
 {
     startReporting(kEarlyMatrices);
     QTRY_VERIFY_WITH_TIMEOUT(whole(0, kEarlyMatrices), 30000);
@@ -197,6 +197,6 @@ void TstDatagramStorm::stormLeavesOnlyValidState()
     QCOMPARE(storm.strayReplies(), 0);
 }
 
-QTEST_GUILESS_MAIN(TstDatagramStorm)
+QTEST_GUILESS_MAIN(TestDatagramStorm)
 
 #include "tst_datagram_storm.moc"

@@ -223,7 +223,7 @@ QString audit(const QString &path, const Facts &facts)
 
 } // namespace
 
-class TstStoreCrash : public QObject
+class TestStoreCrash : public QObject
 {
     Q_OBJECT
 
@@ -245,7 +245,7 @@ private:
     QRandomGenerator m_rng;
 };
 
-void TstStoreCrash::init()
+void TestStoreCrash::init()
 {
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
@@ -253,7 +253,7 @@ void TstStoreCrash::init()
     m_rng.seed(QRandomGenerator::global()->generate());
 }
 
-void TstStoreCrash::createProjectList()
+void TestStoreCrash::createProjectList()
 {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("setup"));
@@ -266,7 +266,7 @@ void TstStoreCrash::createProjectList()
     QSqlDatabase::removeDatabase(QStringLiteral("setup"));
 }
 
-QList<QByteArray> TstStoreCrash::runAndKill(unsigned int project, bool create, int round, int writes)
+QList<QByteArray> TestStoreCrash::runAndKill(unsigned int project, bool create, int round, int writes)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
@@ -294,7 +294,7 @@ QList<QByteArray> TstStoreCrash::runAndKill(unsigned int project, bool create, i
     return out.split('\n');
 }
 
-void TstStoreCrash::killDuringWrites()
+void TestStoreCrash::killDuringWrites()
 {
     QMap<unsigned int, Facts> facts;
     Facts projectList;
@@ -336,7 +336,7 @@ int main(int argc, char **argv)
                               QByteArray(argv[5]).toUInt(), QByteArray(argv[6]).toUInt());
     }
     QCoreApplication app(argc, argv);
-    TstStoreCrash test;
+    TestStoreCrash test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }

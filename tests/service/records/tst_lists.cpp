@@ -4,7 +4,7 @@
 
 using Ids = QList<unsigned int>;
 
-class tst_Lists : public QObject
+class TestLists : public QObject
 {
     Q_OBJECT
 
@@ -18,7 +18,7 @@ private slots:
     void insertListIntoItself();
 };
 
-void tst_Lists::isEqualLists_data()
+void TestLists::isEqualLists_data()
 {
     QTest::addColumn<Ids>("a");
     QTest::addColumn<Ids>("b");
@@ -33,7 +33,7 @@ void tst_Lists::isEqualLists_data()
     QTest::newRow("high identifiers") << Ids{0xFFFFFE06u, 0xFFFFFFFFu} << Ids{0xFFFFFFFFu, 0xFFFFFE06u} << true;
 }
 
-void tst_Lists::isEqualLists()
+void TestLists::isEqualLists()
 {
     QFETCH(Ids, a);
     QFETCH(Ids, b);
@@ -46,7 +46,7 @@ void tst_Lists::isEqualLists()
     QCOMPARE(b, bBefore);
 }
 
-void tst_Lists::insertNodeToList_data()
+void TestLists::insertNodeToList_data()
 {
     QTest::addColumn<Ids>("list");
     QTest::addColumn<unsigned int>("value");
@@ -57,7 +57,7 @@ void tst_Lists::insertNodeToList_data()
     QTest::newRow("present at the front") << Ids{3, 7} << 3u << Ids{3, 7};
 }
 
-void tst_Lists::insertNodeToList()
+void TestLists::insertNodeToList()
 {
     QFETCH(Ids, list);
     QFETCH(unsigned int, value);
@@ -66,7 +66,7 @@ void tst_Lists::insertNodeToList()
     QCOMPARE(list, expected);
 }
 
-void tst_Lists::insertListToList_data()
+void TestLists::insertListToList_data()
 {
     QTest::addColumn<Ids>("from");
     QTest::addColumn<Ids>("to");
@@ -77,7 +77,7 @@ void tst_Lists::insertListToList_data()
     QTest::newRow("into empty") << Ids{2, 2, 1} << Ids{} << Ids{2, 1};
 }
 
-void tst_Lists::insertListToList()
+void TestLists::insertListToList()
 {
     QFETCH(Ids, from);
     QFETCH(Ids, to);
@@ -88,12 +88,12 @@ void tst_Lists::insertListToList()
     QCOMPARE(from, fromBefore);
 }
 
-void tst_Lists::insertListIntoItself()
+void TestLists::insertListIntoItself()
 {
     Ids list{1, 2, 3};
     InsertListToList(&list, &list);
     QCOMPARE(list, (Ids{1, 2, 3}));
 }
 
-QTEST_GUILESS_MAIN(tst_Lists)
+QTEST_GUILESS_MAIN(TestLists)
 #include "tst_lists.moc"

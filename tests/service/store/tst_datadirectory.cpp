@@ -6,7 +6,7 @@
 // Where a started store keeps its files, decided from the executable's folder
 // and the user's home. A read-only executable folder is a read-only bind mount
 // in a mount namespace of the probe's own, so the case holds for root too.
-class tst_DataDirectory : public QObject
+class TestDataDirectory : public QObject
 {
     Q_OBJECT
 
@@ -52,13 +52,13 @@ QStringList entries(const QString &dir)
 
 } // namespace
 
-void tst_DataDirectory::initTestCase()
+void TestDataDirectory::initTestCase()
 {
     m_canMountReadOnly = QProcess::execute(QStringLiteral("unshare"),
                                            {QStringLiteral("-rm"), QStringLiteral("true")}) == 0;
 }
 
-void tst_DataDirectory::choice_data()
+void TestDataDirectory::choice_data()
 {
     QTest::addColumn<bool>("executableWritable");
     QTest::addColumn<bool>("userFolderExists");
@@ -73,7 +73,7 @@ void tst_DataDirectory::choice_data()
     QTest::newRow("list in the user folder untouched") << false << true << user << user;
 }
 
-void tst_DataDirectory::choice()
+void TestDataDirectory::choice()
 {
     QFETCH(bool, executableWritable);
     QFETCH(bool, userFolderExists);
@@ -129,5 +129,5 @@ void tst_DataDirectory::choice()
         QVERIFY(!QFileInfo::exists(home + QStringLiteral("/.local")));
 }
 
-QTEST_GUILESS_MAIN(tst_DataDirectory)
+QTEST_GUILESS_MAIN(TestDataDirectory)
 #include "tst_datadirectory.moc"

@@ -310,7 +310,7 @@ std::vector<Family> families()
 
 Q_DECLARE_METATYPE(Read)
 
-class tst_ListProtocol : public QObject
+class TestListProtocol : public QObject
 {
     Q_OBJECT
 
@@ -339,7 +339,7 @@ private:
     std::vector<Family> m_families = families();
 };
 
-void tst_ListProtocol::init()
+void TestListProtocol::init()
 {
     // Project 1's tables are made directly, so that the project list itself
     // stays empty for the projects family.
@@ -361,20 +361,20 @@ void tst_ListProtocol::init()
     QCOMPARE(MatrixDbStaticRuleListAdd(ruleId), 0);
 }
 
-void tst_ListProtocol::families_data()
+void TestListProtocol::families_data()
 {
     QTest::addColumn<int>("index");
     for (std::size_t i = 0; i < m_families.size(); ++i)
         QTest::newRow(m_families[i].name) << int(i);
 }
 
-void tst_ListProtocol::clearHostRow(const Family &f)
+void TestListProtocol::clearHostRow(const Family &f)
 {
     if (!f.clearHostRow.isEmpty())
         QVERIFY(storetest::runSql(m_fixture.projectFile(1), {f.clearHostRow}));
 }
 
-void tst_ListProtocol::emptyTable()
+void TestListProtocol::emptyTable()
 {
     QFETCH(int, index);
     const Family f = family(index);
@@ -387,7 +387,7 @@ void tst_ListProtocol::emptyTable()
     QVERIFY(restEmpty);
 }
 
-void tst_ListProtocol::fill_data()
+void TestListProtocol::fill_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("n");
@@ -407,7 +407,7 @@ void tst_ListProtocol::fill_data()
     }
 }
 
-void tst_ListProtocol::fill()
+void TestListProtocol::fill()
 {
     QFETCH(int, index);
     QFETCH(int, n);
@@ -433,7 +433,7 @@ void tst_ListProtocol::fill()
 
 // The library's own readers take a table in one read, in the order the
 // exported fill gives, with no count asked first.
-void tst_ListProtocol::wholeTable_data()
+void TestListProtocol::wholeTable_data()
 {
     QTest::addColumn<int>("index");
     for (std::size_t i = 0; i < m_families.size(); ++i) {
@@ -442,7 +442,7 @@ void tst_ListProtocol::wholeTable_data()
     }
 }
 
-void tst_ListProtocol::wholeTable()
+void TestListProtocol::wholeTable()
 {
     QFETCH(int, index);
     const Family f = family(index);
@@ -461,7 +461,7 @@ void tst_ListProtocol::wholeTable()
 
 // A read that fails gives no rows at all and the store's code, as a failed
 // count or fill does.
-void tst_ListProtocol::wholeTableOfAMissingTable_data()
+void TestListProtocol::wholeTableOfAMissingTable_data()
 {
     QTest::addColumn<Read>("read");
     QTest::newRow("keys of a super node without its table")
@@ -474,7 +474,7 @@ void tst_ListProtocol::wholeTableOfAMissingTable_data()
         [](int *result) { return int(stores().staticRule->all(QStaticRule::Sources, ruleId + 1, result).size()); });
 }
 
-void tst_ListProtocol::wholeTableOfAMissingTable()
+void TestListProtocol::wholeTableOfAMissingTable()
 {
     QFETCH(Read, read);
     int result = 0;
@@ -482,7 +482,7 @@ void tst_ListProtocol::wholeTableOfAMissingTable()
     QCOMPARE(result, -2);
 }
 
-void tst_ListProtocol::releaseAcceptsNull()
+void TestListProtocol::releaseAcceptsNull()
 {
     QCOMPARE(MatrixDbSystemGetInfoFree(nullptr, 3), 0);
     QCOMPARE(MatrixDbMatrixGetInfoFree(nullptr, 3), 0);
@@ -505,14 +505,14 @@ void tst_ListProtocol::releaseAcceptsNull()
     QCOMPARE(MatrixDbStaticRuleListGetInfo(nullptr, 5), 0);
 }
 
-void tst_ListProtocol::allocateCreatesEmptyStrings_data()
+void TestListProtocol::allocateCreatesEmptyStrings_data()
 {
     QTest::addColumn<int>("n");
     QTest::newRow("one") << 1;
     QTest::newRow("many") << 1000;
 }
 
-void tst_ListProtocol::allocateCreatesEmptyStrings()
+void TestListProtocol::allocateCreatesEmptyStrings()
 {
     QFETCH(int, n);
     MATRIX_DB_INFO *matrices = MatrixDbMatrixGetInfoMalloc(n);
@@ -534,5 +534,5 @@ void tst_ListProtocol::allocateCreatesEmptyStrings()
     QCOMPARE(MatrixDbSystemGetInfoFree(projects, n), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_ListProtocol)
+QTEST_GUILESS_MAIN(TestListProtocol)
 #include "tst_listprotocol.moc"

@@ -4,7 +4,7 @@
 
 using storetest::Fixture;
 
-class tst_MatrixStore : public QObject
+class TestMatrixStore : public QObject
 {
     Q_OBJECT
 
@@ -27,7 +27,7 @@ private:
     Fixture m_fixture;
 };
 
-void tst_MatrixStore::addAndReadBack_data()
+void TestMatrixStore::addAndReadBack_data()
 {
     QTest::addColumn<unsigned int>("id");
     QTest::addColumn<QString>("name");
@@ -42,7 +42,7 @@ void tst_MatrixStore::addAndReadBack_data()
     QTest::newRow("top identifier") << 0xFFFFFFFFu << QStringLiteral("last") << QStringLiteral("SN") << 1u;
 }
 
-void tst_MatrixStore::addAndReadBack()
+void TestMatrixStore::addAndReadBack()
 {
     QFETCH(unsigned int, id);
     QFETCH(QString, name);
@@ -63,7 +63,7 @@ void tst_MatrixStore::addAndReadBack()
     MatrixDbMatrixGetInfoFree(info, 1);
 }
 
-void tst_MatrixStore::duplicateIdKeepsTheFirstRow()
+void TestMatrixStore::duplicateIdKeepsTheFirstRow()
 {
     QCOMPARE(MatrixDbMatrixAdd(1, QStringLiteral("M1"), QStringLiteral("SN0001"), 3232235786u), 0);
     QCOMPARE(MatrixDbMatrixAdd(1, QStringLiteral("other"), QStringLiteral("SN9"), 1), -1);
@@ -76,7 +76,7 @@ void tst_MatrixStore::duplicateIdKeepsTheFirstRow()
     QCOMPARE(MatrixDbMatrixGetNum(), 2);
 }
 
-void tst_MatrixStore::idOfSerial_data()
+void TestMatrixStore::idOfSerial_data()
 {
     QTest::addColumn<QString>("serial");
     QTest::addColumn<int>("id");
@@ -88,7 +88,7 @@ void tst_MatrixStore::idOfSerial_data()
     QTest::newRow("empty") << QString() << 0;
 }
 
-void tst_MatrixStore::idOfSerial()
+void TestMatrixStore::idOfSerial()
 {
     QFETCH(QString, serial);
     QFETCH(int, id);
@@ -98,14 +98,14 @@ void tst_MatrixStore::idOfSerial()
     QCOMPARE(MatrixDbMatrixGetID(serial), id);
 }
 
-void tst_MatrixStore::deleteAbsentIdSucceeds()
+void TestMatrixStore::deleteAbsentIdSucceeds()
 {
     QCOMPARE(MatrixDbMatrixDelete(7), 0);
     QCOMPARE(MatrixDbMatrixGetIp(7), 0u);
     QCOMPARE(MatrixDbMatrixGetName(7), QString());
 }
 
-void tst_MatrixStore::reRegisterKeepsOneRowPerSerial()
+void TestMatrixStore::reRegisterKeepsOneRowPerSerial()
 {
     QCOMPARE(MatrixDbMatrixAdd(3, QStringLiteral("old"), QStringLiteral("SN7"), 1), 0);
     const int id = MatrixDbMatrixGetID(QStringLiteral("SN7"));
@@ -117,7 +117,7 @@ void tst_MatrixStore::reRegisterKeepsOneRowPerSerial()
     QCOMPARE(MatrixDbMatrixGetIp(3), 2u);
 }
 
-void tst_MatrixStore::replaceIsAllOrNothing_data()
+void TestMatrixStore::replaceIsAllOrNothing_data()
 {
     QTest::addColumn<QStringList>("sabotage"); // run on the file before the replace
     QTest::addColumn<bool>("readOnly");        // reopen the file as one SQLite may only read
@@ -134,7 +134,7 @@ void tst_MatrixStore::replaceIsAllOrNothing_data()
     QTest::newRow("read-only file") << QStringList() << true << -1;
 }
 
-void tst_MatrixStore::replaceIsAllOrNothing()
+void TestMatrixStore::replaceIsAllOrNothing()
 {
     QFETCH(QStringList, sabotage);
     QFETCH(bool, readOnly);
@@ -160,7 +160,7 @@ void tst_MatrixStore::replaceIsAllOrNothing()
     QCOMPARE(MatrixDbMatrixChangeIp(4, 10), readOnly ? -1 : 0);
 }
 
-void tst_MatrixStore::changeIpTouchesOnlyTheAddress()
+void TestMatrixStore::changeIpTouchesOnlyTheAddress()
 {
     QCOMPARE(MatrixDbMatrixAdd(3, QStringLiteral("M3"), QStringLiteral("SN7"), 1), 0);
     QCOMPARE(MatrixDbMatrixChangeIp(3, 3232235786u), 0);
@@ -171,5 +171,5 @@ void tst_MatrixStore::changeIpTouchesOnlyTheAddress()
     QCOMPARE(MatrixDbMatrixGetNum(), 1);
 }
 
-QTEST_GUILESS_MAIN(tst_MatrixStore)
+QTEST_GUILESS_MAIN(TestMatrixStore)
 #include "tst_matrixstore.moc"

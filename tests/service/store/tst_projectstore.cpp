@@ -21,7 +21,7 @@ const QStringList fixedTables = {
 
 } // namespace
 
-class tst_ProjectStore : public QObject
+class TestProjectStore : public QObject
 {
     Q_OBJECT
 
@@ -52,7 +52,7 @@ private:
     Fixture m_fixture;
 };
 
-void tst_ProjectStore::dataDirectoryIsTheProgramsDirectory()
+void TestProjectStore::dataDirectoryIsTheProgramsDirectory()
 {
     halvex::store::setDataDirectoryForTesting(QString());
     QCOMPARE(halvex::store::dataDirectory(), QCoreApplication::applicationDirPath());
@@ -60,7 +60,7 @@ void tst_ProjectStore::dataDirectoryIsTheProgramsDirectory()
              QCoreApplication::applicationDirPath() + QDir::separator() + QStringLiteral("MatrixMs.db"));
 }
 
-void tst_ProjectStore::addProjectCreatesRowAndDatabase()
+void TestProjectStore::addProjectCreatesRowAndDatabase()
 {
     QVERIFY(m_fixture.startEmpty());
     QCOMPARE(MatrixDbSystemGetNum(), 0);
@@ -81,7 +81,7 @@ void tst_ProjectStore::addProjectCreatesRowAndDatabase()
     QVERIFY(!QSqlDatabase::contains(QLatin1String(QSqlDatabase::defaultConnection)));
 }
 
-void tst_ProjectStore::addListedIdFails()
+void TestProjectStore::addListedIdFails()
 {
     QVERIFY(m_fixture.startEmpty());
     QCOMPARE(MatrixDbSystemAdd(4, QStringLiteral("first")), 0);
@@ -90,7 +90,7 @@ void tst_ProjectStore::addListedIdFails()
     QCOMPARE(MatrixDbSystemGetNum(), 1);
 }
 
-void tst_ProjectStore::namesAreStoredAsGiven_data()
+void TestProjectStore::namesAreStoredAsGiven_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("single quote") << QStringLiteral("O'Brien's hall");
@@ -101,7 +101,7 @@ void tst_ProjectStore::namesAreStoredAsGiven_data()
     QTest::newRow("empty") << QStringLiteral("");
 }
 
-void tst_ProjectStore::namesAreStoredAsGiven()
+void TestProjectStore::namesAreStoredAsGiven()
 {
     QFETCH(QString, name);
     QVERIFY(m_fixture.startEmpty());
@@ -112,7 +112,7 @@ void tst_ProjectStore::namesAreStoredAsGiven()
     QCOMPARE(MatrixDbSystemGetNum(), 1);
 }
 
-void tst_ProjectStore::deleteRemovesRowAndFile()
+void TestProjectStore::deleteRemovesRowAndFile()
 {
     QVERIFY(m_fixture.startEmpty());
     QCOMPARE(MatrixDbSystemAdd(1, QStringLiteral("a")), 0);
@@ -124,14 +124,14 @@ void tst_ProjectStore::deleteRemovesRowAndFile()
     QVERIFY(QFile::exists(m_fixture.projectFile(2)));
 }
 
-void tst_ProjectStore::deleteUnlistedId_data()
+void TestProjectStore::deleteUnlistedId_data()
 {
     QTest::addColumn<bool>("fileExists");
     QTest::newRow("with a file of that id") << true;
     QTest::newRow("without a file") << false;
 }
 
-void tst_ProjectStore::deleteUnlistedId()
+void TestProjectStore::deleteUnlistedId()
 {
     QFETCH(bool, fileExists);
     QVERIFY(m_fixture.startEmpty());
@@ -141,7 +141,7 @@ void tst_ProjectStore::deleteUnlistedId()
     QVERIFY(!QFile::exists(m_fixture.projectFile(9)));
 }
 
-void tst_ProjectStore::addKeepsAnExistingProjectFile()
+void TestProjectStore::addKeepsAnExistingProjectFile()
 {
     QVERIFY(m_fixture.startEmpty());
     QVERIFY(storetest::runSql(
@@ -157,7 +157,7 @@ void tst_ProjectStore::addKeepsAnExistingProjectFile()
     QCOMPARE(MatrixDbCommDevGetNameByID(769), QStringLiteral("kept"));
 }
 
-void tst_ProjectStore::projectFileThatCannotBeWritten()
+void TestProjectStore::projectFileThatCannotBeWritten()
 {
     // A directory where the project file belongs: the database cannot be
     // made, so the row does not stay either, and what was there is left.
@@ -170,7 +170,7 @@ void tst_ProjectStore::projectFileThatCannotBeWritten()
     QCOMPARE(MatrixDbSystemDelete(3), -3);
 }
 
-void tst_ProjectStore::failedCreationLeavesNeitherRowNorFile()
+void TestProjectStore::failedCreationLeavesNeitherRowNorFile()
 {
     // SQLite cannot write its journal beside the new file: the file is
     // opened (and so made) but no table can be created in it.
@@ -186,7 +186,7 @@ void tst_ProjectStore::failedCreationLeavesNeitherRowNorFile()
     QCOMPARE(storetest::tablesIn(m_fixture.projectFile(4)).size(), fixedTables.size());
 }
 
-void tst_ProjectStore::checkBeforeLoading_data()
+void TestProjectStore::checkBeforeLoading_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<int>("result");
@@ -200,7 +200,7 @@ void tst_ProjectStore::checkBeforeLoading_data()
     QTest::newRow("a fixed table missing") << "drop" << -2;
 }
 
-void tst_ProjectStore::checkBeforeLoading()
+void TestProjectStore::checkBeforeLoading()
 {
     QFETCH(QString, damage);
     QFETCH(int, result);
@@ -240,7 +240,7 @@ void tst_ProjectStore::checkBeforeLoading()
     QVERIFY(!QFile::exists(file + QStringLiteral("-journal")));
 }
 
-void tst_ProjectStore::listWithoutItsTable()
+void TestProjectStore::listWithoutItsTable()
 {
     QVERIFY(m_fixture.startEmpty());
     QVERIFY(storetest::runSql(m_fixture.path(QStringLiteral("MatrixMs.db")),
@@ -257,7 +257,7 @@ void tst_ProjectStore::listWithoutItsTable()
     QCOMPARE(MatrixDbSystemDelete(1), -2);
 }
 
-void tst_ProjectStore::unopenableDirectory()
+void TestProjectStore::unopenableDirectory()
 {
     QVERIFY(m_fixture.startUnopenable());
     QCOMPARE(MatrixDbSystemGetNum(), -1);
@@ -270,7 +270,7 @@ void tst_ProjectStore::unopenableDirectory()
     QCOMPARE(MatrixDbSystemDelete(1), -1);
 }
 
-void tst_ProjectStore::connectionsAfterReload_data()
+void TestProjectStore::connectionsAfterReload_data()
 {
     QTest::addColumn<QString>("connection");
     QTest::addColumn<bool>("open");
@@ -287,7 +287,7 @@ void tst_ProjectStore::connectionsAfterReload_data()
     QTest::newRow("project list") << QStringLiteral("matrix_system_list_db") << false;
 }
 
-void tst_ProjectStore::connectionsAfterReload()
+void TestProjectStore::connectionsAfterReload()
 {
     QFETCH(QString, connection);
     QFETCH(bool, open);
@@ -302,7 +302,7 @@ void tst_ProjectStore::connectionsAfterReload()
     QCOMPARE(db.databaseName(), m_fixture.path(file));
 }
 
-void tst_ProjectStore::secondReloadReleasesThePreviousProject()
+void TestProjectStore::secondReloadReleasesThePreviousProject()
 {
     QVERIFY(m_fixture.startEmpty());
     QCOMPARE(MatrixDbSystemAdd(1, QStringLiteral("a")), 0);
@@ -329,7 +329,7 @@ void tst_ProjectStore::secondReloadReleasesThePreviousProject()
     QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("SN1")), 1);
 }
 
-void tst_ProjectStore::secondInitialReplacesTheListStore()
+void TestProjectStore::secondInitialReplacesTheListStore()
 {
     QVERIFY(m_fixture.startEmpty());
     QCOMPARE(MatrixDbSystemAdd(1, QStringLiteral("a")), 0);
@@ -342,5 +342,5 @@ void tst_ProjectStore::secondInitialReplacesTheListStore()
     QCOMPARE(MatrixDbSystemGetName(1), QStringLiteral("a"));
 }
 
-QTEST_GUILESS_MAIN(tst_ProjectStore)
+QTEST_GUILESS_MAIN(TestProjectStore)
 #include "tst_projectstore.moc"

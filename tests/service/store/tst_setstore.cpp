@@ -24,7 +24,7 @@ Members members(unsigned int set)
 
 } // namespace
 
-class tst_SetStore : public QObject
+class TestSetStore : public QObject
 {
     Q_OBJECT
 
@@ -47,7 +47,7 @@ private:
     Fixture m_fixture;
 };
 
-void tst_SetStore::addCreatesRowAndMemberTable()
+void TestSetStore::addCreatesRowAndMemberTable()
 {
     QCOMPARE(MatrixDbSetAdd(5, QStringLiteral("five")), 0);
     QVERIFY(storetest::hasTable(m_fixture.projectFile(), QStringLiteral("set_5")));
@@ -62,7 +62,7 @@ void tst_SetStore::addCreatesRowAndMemberTable()
              QStringLiteral("CREATE TABLE set_5 (type INT,id INTEGER PRIMARY KEY AUTOINCREMENT)"));
 }
 
-void tst_SetStore::membersComeBackByIdentifier()
+void TestSetStore::membersComeBackByIdentifier()
 {
     QCOMPARE(MatrixDbSetAdd(5, QStringLiteral("five")), 0);
     QCOMPARE(MatrixDbSetContentAdd(5, 0x00000105u, SET_TYPE_COMM_DEVICE), 0);
@@ -78,14 +78,14 @@ void tst_SetStore::membersComeBackByIdentifier()
     QCOMPARE(MatrixDbSetContentGetNum(5), 2);
 }
 
-void tst_SetStore::duplicateMemberFails_data()
+void TestSetStore::duplicateMemberFails_data()
 {
     QTest::addColumn<int>("secondType");
     QTest::newRow("same type") << 3;
     QTest::newRow("as a common node") << 1;
 }
 
-void tst_SetStore::duplicateMemberFails()
+void TestSetStore::duplicateMemberFails()
 {
     QFETCH(int, secondType);
     QCOMPARE(MatrixDbSetAdd(5, QStringLiteral("five")), 0);
@@ -95,7 +95,7 @@ void tst_SetStore::duplicateMemberFails()
     QCOMPARE(MatrixDbSetContentGetNum(5), 1);
 }
 
-void tst_SetStore::deleteAsFirstOperationAfterLoading()
+void TestSetStore::deleteAsFirstOperationAfterLoading()
 {
     QCOMPARE(MatrixDbSetAdd(5, QStringLiteral("five")), 0);
     QCOMPARE(MatrixDbSetContentAdd(5, 7, SET_TYPE_SET), 0);
@@ -108,7 +108,7 @@ void tst_SetStore::deleteAsFirstOperationAfterLoading()
     QCOMPARE(MatrixDbSetContentGetNum(5), 0);
 }
 
-void tst_SetStore::existingSetKeepsNameAndMembers()
+void TestSetStore::existingSetKeepsNameAndMembers()
 {
     QCOMPARE(MatrixDbSetAdd(5, QStringLiteral("five")), 0);
     QCOMPARE(MatrixDbSetContentAdd(5, 7, SET_TYPE_SET), 0);
@@ -117,14 +117,14 @@ void tst_SetStore::existingSetKeepsNameAndMembers()
     QCOMPARE(MatrixDbSetContentGetNum(5), 1);
 }
 
-void tst_SetStore::setMayListItself()
+void TestSetStore::setMayListItself()
 {
     QCOMPARE(MatrixDbSetAdd(5, QStringLiteral("five")), 0);
     QCOMPARE(MatrixDbSetContentAdd(5, 5, SET_TYPE_SET), 0);
     QCOMPARE(members(5), (Members{{5u, 3u}}));
 }
 
-void tst_SetStore::membersOfAMissingTable()
+void TestSetStore::membersOfAMissingTable()
 {
     QCOMPARE(MatrixDbSetContentAdd(6, 7, SET_TYPE_SET), -2);
     QCOMPARE(MatrixDbSetContentGetNum(6), -2);
@@ -133,7 +133,7 @@ void tst_SetStore::membersOfAMissingTable()
     QCOMPARE(MatrixDbSetDelete(6), 0);
 }
 
-void tst_SetStore::names_data()
+void TestSetStore::names_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("quotes") << QStringLiteral("the 'A' \"team\"");
@@ -141,7 +141,7 @@ void tst_SetStore::names_data()
     QTest::newRow("chinese") << QStringLiteral("全体");
 }
 
-void tst_SetStore::names()
+void TestSetStore::names()
 {
     QFETCH(QString, name);
     QCOMPARE(MatrixDbSetAdd(2999, name), 0);
@@ -151,5 +151,5 @@ void tst_SetStore::names()
     QCOMPARE(MatrixDbSetGetNum(), 1);
 }
 
-QTEST_GUILESS_MAIN(tst_SetStore)
+QTEST_GUILESS_MAIN(TestSetStore)
 #include "tst_setstore.moc"

@@ -52,7 +52,7 @@ Ids rules()
 
 } // namespace
 
-class tst_StaticRuleStore : public QObject
+class TestStaticRuleStore : public QObject
 {
     Q_OBJECT
 
@@ -75,7 +75,7 @@ private:
     Fixture m_fixture;
 };
 
-void tst_StaticRuleStore::addCreatesRowAndMemberTables()
+void TestStaticRuleStore::addCreatesRowAndMemberTables()
 {
     QCOMPARE(MatrixDbStaticRuleListAdd(1), 0);
     QCOMPARE(rules(), (Ids{1}));
@@ -86,14 +86,14 @@ void tst_StaticRuleStore::addCreatesRowAndMemberTables()
     QVERIFY(tables.contains(QStringLiteral("static_rule_1_dst")));
 }
 
-void tst_StaticRuleStore::rulesInAscendingOrder()
+void TestStaticRuleStore::rulesInAscendingOrder()
 {
     for (unsigned int rule : {3u, 1u, 2u})
         QCOMPARE(MatrixDbStaticRuleListAdd(rule), 0);
     QCOMPARE(rules(), (Ids{1, 2, 3}));
 }
 
-void tst_StaticRuleStore::membersInAscendingOrder()
+void TestStaticRuleStore::membersInAscendingOrder()
 {
     QCOMPARE(MatrixDbStaticRuleListAdd(1), 0);
     for (unsigned int node : {0x30u, 0x10u, 0x20u}) {
@@ -111,14 +111,14 @@ void tst_StaticRuleStore::membersInAscendingOrder()
     QCOMPARE(MatrixDbStaticRuleDeleteDst(1, 0x99), 0);
 }
 
-void tst_StaticRuleStore::duplicateMembersFail_data()
+void TestStaticRuleStore::duplicateMembersFail_data()
 {
     QTest::addColumn<bool>("source");
     QTest::newRow("source") << true;
     QTest::newRow("destination") << false;
 }
 
-void tst_StaticRuleStore::duplicateMembersFail()
+void TestStaticRuleStore::duplicateMembersFail()
 {
     QFETCH(bool, source);
     const auto add = source ? MatrixDbStaticRuleAddSrc : MatrixDbStaticRuleAddDst;
@@ -131,7 +131,7 @@ void tst_StaticRuleStore::duplicateMembersFail()
     QCOMPARE(count(1), 2);
 }
 
-void tst_StaticRuleStore::nodeMayBeSourceAndDestination()
+void TestStaticRuleStore::nodeMayBeSourceAndDestination()
 {
     QCOMPARE(MatrixDbStaticRuleListAdd(1), 0);
     QCOMPARE(MatrixDbStaticRuleAddSrc(1, 0x10), 0);
@@ -140,7 +140,7 @@ void tst_StaticRuleStore::nodeMayBeSourceAndDestination()
     QCOMPARE(destinations(1), (Ids{0x10}));
 }
 
-void tst_StaticRuleStore::deleteAndAddAgainStartsEmpty()
+void TestStaticRuleStore::deleteAndAddAgainStartsEmpty()
 {
     QCOMPARE(MatrixDbStaticRuleListAdd(1), 0);
     QCOMPARE(MatrixDbStaticRuleAddSrc(1, 0x10), 0);
@@ -155,7 +155,7 @@ void tst_StaticRuleStore::deleteAndAddAgainStartsEmpty()
     QCOMPARE(MatrixDbStaticRuleGetDstNum(1), 0);
 }
 
-void tst_StaticRuleStore::addingAnExistingRuleKeepsItsMembers()
+void TestStaticRuleStore::addingAnExistingRuleKeepsItsMembers()
 {
     QCOMPARE(MatrixDbStaticRuleListAdd(1), 0);
     QCOMPARE(MatrixDbStaticRuleAddSrc(1, 0x10), 0);
@@ -164,7 +164,7 @@ void tst_StaticRuleStore::addingAnExistingRuleKeepsItsMembers()
     QCOMPARE(MatrixDbStaticRuleListGetNum(), 1);
 }
 
-void tst_StaticRuleStore::ruleThatWasNeverAdded()
+void TestStaticRuleStore::ruleThatWasNeverAdded()
 {
     QCOMPARE(MatrixDbStaticRuleGetSrcNum(4), -2);
     QCOMPARE(MatrixDbStaticRuleGetDstNum(4), -2);
@@ -177,7 +177,7 @@ void tst_StaticRuleStore::ruleThatWasNeverAdded()
     QCOMPARE(MatrixDbStaticRuleListDelete(4), 0);
 }
 
-void tst_StaticRuleStore::missingMemberTablesAreReported()
+void TestStaticRuleStore::missingMemberTablesAreReported()
 {
     // An index holding the destination table's name makes its CREATE fail
     // while the sources' succeeds.
@@ -190,5 +190,5 @@ void tst_StaticRuleStore::missingMemberTablesAreReported()
     QCOMPARE(MatrixDbStaticRuleGetDstNum(2), -2);
 }
 
-QTEST_GUILESS_MAIN(tst_StaticRuleStore)
+QTEST_GUILESS_MAIN(TestStaticRuleStore)
 #include "tst_staticrulestore.moc"

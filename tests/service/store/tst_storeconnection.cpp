@@ -21,7 +21,7 @@ const unsigned int superNode = 0xFFFFFE06u;
 
 } // namespace
 
-class tst_StoreConnection : public QObject
+class TestStoreConnection : public QObject
 {
     Q_OBJECT
 
@@ -41,7 +41,7 @@ private:
     Fixture m_fixture;
 };
 
-void tst_StoreConnection::init()
+void TestStoreConnection::init()
 {
     // Two rows in every table, so that a lookup or a fill of one record
     // leaves a row unread.
@@ -66,7 +66,7 @@ void tst_StoreConnection::init()
     }
 }
 
-void tst_StoreConnection::readsReleaseTheFile_data()
+void TestStoreConnection::readsReleaseTheFile_data()
 {
     QTest::addColumn<Call>("read");
     QTest::addColumn<bool>("projectList");
@@ -141,7 +141,7 @@ void tst_StoreConnection::readsReleaseTheFile_data()
     QTest::newRow("source count") << Call([] { return MatrixDbStaticRuleGetSrcNum(1); }) << false;
 }
 
-void tst_StoreConnection::readsReleaseTheFile()
+void TestStoreConnection::readsReleaseTheFile()
 {
     QFETCH(Call, read);
     QFETCH(bool, projectList);
@@ -153,7 +153,7 @@ void tst_StoreConnection::readsReleaseTheFile()
     QVERIFY(exclusiveLockFree(file));
 }
 
-void tst_StoreConnection::failedInsertLeavesTheStatementWorking_data()
+void TestStoreConnection::failedInsertLeavesTheStatementWorking_data()
 {
     QTest::addColumn<Call>("addExisting");
     QTest::addColumn<Call>("addNew");
@@ -187,7 +187,7 @@ void tst_StoreConnection::failedInsertLeavesTheStatementWorking_data()
                                  << Call([] { return MatrixDbStaticRuleAddDst(1, 3); }) << -2LL;
 }
 
-void tst_StoreConnection::failedInsertLeavesTheStatementWorking()
+void TestStoreConnection::failedInsertLeavesTheStatementWorking()
 {
     QFETCH(Call, addExisting);
     QFETCH(Call, addNew);
@@ -198,7 +198,7 @@ void tst_StoreConnection::failedInsertLeavesTheStatementWorking()
     QVERIFY(exclusiveLockFree(m_fixture.projectFile()));
 }
 
-void tst_StoreConnection::cachedReadsFollowDroppedAndRecreatedTables()
+void TestStoreConnection::cachedReadsFollowDroppedAndRecreatedTables()
 {
     // The statements on set_1 and on the key's member table are cached by now;
     // their tables go away and come back under them.
@@ -221,7 +221,7 @@ void tst_StoreConnection::cachedReadsFollowDroppedAndRecreatedTables()
     QCOMPARE(MatrixDbSetContentAdd(1, 10, SET_TYPE_SET), 0);
 }
 
-void tst_StoreConnection::durableSettings_data()
+void TestStoreConnection::durableSettings_data()
 {
     QTest::addColumn<QString>("connection");
     for (const char *name : {"matrix_list_db", "comm_device_list_db", "super_device_key_content_db", "static_rule_db",
@@ -229,7 +229,7 @@ void tst_StoreConnection::durableSettings_data()
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
-void tst_StoreConnection::durableSettings()
+void TestStoreConnection::durableSettings()
 {
     QFETCH(QString, connection);
     QSqlDatabase db = QSqlDatabase::database(connection);
@@ -242,5 +242,5 @@ void tst_StoreConnection::durableSettings()
     query.finish();
 }
 
-QTEST_GUILESS_MAIN(tst_StoreConnection)
+QTEST_GUILESS_MAIN(TestStoreConnection)
 #include "tst_storeconnection.moc"

@@ -10,7 +10,7 @@
 
 using storetest::Fixture;
 
-class tst_StoreCrash : public QObject
+class TestStoreCrash : public QObject
 {
     Q_OBJECT
 
@@ -24,7 +24,7 @@ private:
     Fixture m_fixture;
 };
 
-void tst_StoreCrash::killedWriterLosesNoReportedWrite()
+void TestStoreCrash::killedWriterLosesNoReportedWrite()
 {
     // The test's own connections stay out of the writer's way.
     halvex::store::releaseAllStores();
@@ -68,5 +68,5 @@ void tst_StoreCrash::killedWriterLosesNoReportedWrite()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_StoreCrash)
+QTEST_GUILESS_MAIN(TestStoreCrash)
 #include "tst_storecrash.moc"

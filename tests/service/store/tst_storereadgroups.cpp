@@ -102,7 +102,7 @@ QVariantList readEverything()
 
 } // namespace
 
-class tst_StoreReadGroups : public QObject
+class TestStoreReadGroups : public QObject
 {
     Q_OBJECT
 
@@ -125,19 +125,19 @@ private:
     Fixture m_fixture;
 };
 
-void tst_StoreReadGroups::init()
+void TestStoreReadGroups::init()
 {
     QVERIFY(m_fixture.startProject());
     seed();
 }
 
-void tst_StoreReadGroups::cleanup()
+void TestStoreReadGroups::cleanup()
 {
     m_fixture.stop();
     QCOMPARE(halvex::store::openReadTransactions(), 0);
 }
 
-void tst_StoreReadGroups::seed()
+void TestStoreReadGroups::seed()
 {
     QCOMPARE(MatrixDbSystemAdd(2, QStringLiteral("second")), 0);
     for (unsigned int i = 1; i <= 2; ++i) {
@@ -158,7 +158,7 @@ void tst_StoreReadGroups::seed()
     }
 }
 
-void tst_StoreReadGroups::readsEndWhenControlReturnsToTheLoop()
+void TestStoreReadGroups::readsEndWhenControlReturnsToTheLoop()
 {
     const QString file = m_fixture.projectFile();
     bool held = false;
@@ -179,7 +179,7 @@ void tst_StoreReadGroups::readsEndWhenControlReturnsToTheLoop()
     QCOMPARE(halvex::store::openReadTransactions(), 0);
 }
 
-void tst_StoreReadGroups::writeAfterReadsSucceedsAtOnce_data()
+void TestStoreReadGroups::writeAfterReadsSucceedsAtOnce_data()
 {
     QTest::addColumn<Call>("reads");
     QTest::addColumn<Call>("write");
@@ -230,7 +230,7 @@ void tst_StoreReadGroups::writeAfterReadsSucceedsAtOnce_data()
         << Call([] { return MatrixDbSystemGetNum(); }) << QVariant(3);
 }
 
-void tst_StoreReadGroups::writeAfterReadsSucceedsAtOnce()
+void TestStoreReadGroups::writeAfterReadsSucceedsAtOnce()
 {
     QFETCH(Call, reads);
     QFETCH(Call, write);
@@ -254,7 +254,7 @@ void tst_StoreReadGroups::writeAfterReadsSucceedsAtOnce()
     });
 }
 
-void tst_StoreReadGroups::readAfterFailedStatement_data()
+void TestStoreReadGroups::readAfterFailedStatement_data()
 {
     QTest::addColumn<Call>("read");
     QTest::addColumn<Call>("failing");
@@ -280,7 +280,7 @@ void tst_StoreReadGroups::readAfterFailedStatement_data()
                                                  << -2;
 }
 
-void tst_StoreReadGroups::readAfterFailedStatement()
+void TestStoreReadGroups::readAfterFailedStatement()
 {
     QFETCH(Call, read);
     QFETCH(Call, failing);
@@ -300,7 +300,7 @@ void tst_StoreReadGroups::readAfterFailedStatement()
     });
 }
 
-void tst_StoreReadGroups::reloadingEndsOpenReads()
+void TestStoreReadGroups::reloadingEndsOpenReads()
 {
     QStringList warnings;
     static QStringList *sink = nullptr;
@@ -327,7 +327,7 @@ void tst_StoreReadGroups::reloadingEndsOpenReads()
     QCOMPARE(again, first);
 }
 
-void tst_StoreReadGroups::resultsAsWithoutEventLoop()
+void TestStoreReadGroups::resultsAsWithoutEventLoop()
 {
     // A session of reads and writes, each read's result recorded.
     const auto session = [] {
@@ -355,7 +355,7 @@ void tst_StoreReadGroups::resultsAsWithoutEventLoop()
     QCOMPARE(grouped, autocommit);
 }
 
-void tst_StoreReadGroups::readerKeepingControlLetsAnotherProcessWrite()
+void TestStoreReadGroups::readerKeepingControlLetsAnotherProcessWrite()
 {
     // The writer adds one node with this id, and a set, as autocommit
     // statements that wait for the file as long as the store's own writes
@@ -389,5 +389,5 @@ void tst_StoreReadGroups::readerKeepingControlLetsAnotherProcessWrite()
     QVERIFY2(waited < 4000, qPrintable(QString::number(waited)));
 }
 
-QTEST_GUILESS_MAIN(tst_StoreReadGroups)
+QTEST_GUILESS_MAIN(TestStoreReadGroups)
 #include "tst_storereadgroups.moc"

@@ -24,7 +24,7 @@ qint64 isEmpty(const QString &text)
 
 } // namespace
 
-class tst_StoreResults : public QObject
+class TestStoreResults : public QObject
 {
     Q_OBJECT
 
@@ -44,7 +44,7 @@ private:
     Fixture m_fixture;
 };
 
-void tst_StoreResults::results_data()
+void TestStoreResults::results_data()
 {
     QTest::addColumn<Call>("call");
     QTest::addColumn<qint64>("unopenable");
@@ -172,7 +172,7 @@ void tst_StoreResults::results_data()
     }) << -1LL << -2LL;
 }
 
-void tst_StoreResults::unopenableDirectory()
+void TestStoreResults::unopenableDirectory()
 {
     QFETCH(Call, call);
     QFETCH(qint64, unopenable);
@@ -182,7 +182,7 @@ void tst_StoreResults::unopenableDirectory()
     QCOMPARE(call(), unopenable);
 }
 
-void tst_StoreResults::missingTables()
+void TestStoreResults::missingTables()
 {
     QFETCH(Call, call);
     QFETCH(qint64, missingTable);
@@ -193,7 +193,7 @@ void tst_StoreResults::missingTables()
     QCOMPARE(call(), missingTable);
 }
 
-void tst_StoreResults::zoneDeleteFailureIsLogged()
+void TestStoreResults::zoneDeleteFailureIsLogged()
 {
     QVERIFY(m_fixture.startEmpty());
     QCOMPARE(MatrixDbReload(7), 0);
@@ -201,7 +201,7 @@ void tst_StoreResults::zoneDeleteFailureIsLogged()
     QCOMPARE(MatrixDbProxyDelete(3), -2);
 }
 
-void tst_StoreResults::tableCreationFailures_data()
+void TestStoreResults::tableCreationFailures_data()
 {
     QTest::addColumn<Call>("prepare");
     QTest::addColumn<QString>("blockedName");
@@ -228,7 +228,7 @@ void tst_StoreResults::tableCreationFailures_data()
                                             << Call([] { return MatrixDbStaticRuleListGetNum(); });
 }
 
-void tst_StoreResults::tableCreationFailures()
+void TestStoreResults::tableCreationFailures()
 {
     // An index holding the name of the per-object table makes its CREATE fail
     // while the row statement succeeds: the call still writes the row and
@@ -247,5 +247,5 @@ void tst_StoreResults::tableCreationFailures()
     QCOMPARE(rowExists(), 1LL);
 }
 
-QTEST_GUILESS_MAIN(tst_StoreResults)
+QTEST_GUILESS_MAIN(TestStoreResults)
 #include "tst_storeresults.moc"

@@ -24,7 +24,7 @@ QList<QPair<unsigned int, unsigned int>> members(unsigned int super, unsigned in
 
 } // namespace
 
-class tst_SuperDeviceStore : public QObject
+class TestSuperDeviceStore : public QObject
 {
     Q_OBJECT
 
@@ -52,7 +52,7 @@ private:
     Fixture m_fixture;
 };
 
-void tst_SuperDeviceStore::addCreatesRowAndKeyTable_data()
+void TestSuperDeviceStore::addCreatesRowAndKeyTable_data()
 {
     QTest::addColumn<unsigned int>("id");
     QTest::addColumn<int>("type");
@@ -63,7 +63,7 @@ void tst_SuperDeviceStore::addCreatesRowAndKeyTable_data()
     QTest::newRow("small id") << 6u << 1 << QStringLiteral("super_dev_6_key");
 }
 
-void tst_SuperDeviceStore::addCreatesRowAndKeyTable()
+void TestSuperDeviceStore::addCreatesRowAndKeyTable()
 {
     QFETCH(unsigned int, id);
     QFETCH(int, type);
@@ -80,7 +80,7 @@ void tst_SuperDeviceStore::addCreatesRowAndKeyTable()
     MatrixDbSuperDevGetDeviceInfoFree(info, 1);
 }
 
-void tst_SuperDeviceStore::duplicateSuperNodeKeepsItsKeys()
+void TestSuperDeviceStore::duplicateSuperNodeKeepsItsKeys()
 {
     QCOMPARE(MatrixDbSuperDevAdd(superNode, QStringLiteral("a"), SUPER_DEVICE_TYPE_WIRED), 0);
     QCOMPARE(MatrixDbSuperDevKeyAdd(superNode, 4, QStringLiteral("k")), 0);
@@ -90,7 +90,7 @@ void tst_SuperDeviceStore::duplicateSuperNodeKeepsItsKeys()
     QCOMPARE(MatrixDbSuperDevKeyGetName(superNode, 4), QStringLiteral("k"));
 }
 
-void tst_SuperDeviceStore::keyAndMembers()
+void TestSuperDeviceStore::keyAndMembers()
 {
     QCOMPARE(MatrixDbSuperDevAdd(superNode, QStringLiteral("s"), SUPER_DEVICE_TYPE_WIRELESS), 0);
     QCOMPARE(MatrixDbSuperDevKeyAdd(superNode, 0, QStringLiteral("first key")), 0);
@@ -112,7 +112,7 @@ void tst_SuperDeviceStore::keyAndMembers()
     QCOMPARE(MatrixDbSuperDevKeyContentGetNum(superNode, 0), 1);
 }
 
-void tst_SuperDeviceStore::duplicateMemberFails_data()
+void TestSuperDeviceStore::duplicateMemberFails_data()
 {
     QTest::addColumn<int>("secondType");
     QTest::newRow("same type") << 1;
@@ -120,7 +120,7 @@ void tst_SuperDeviceStore::duplicateMemberFails_data()
     QTest::newRow("unknown type") << 9;
 }
 
-void tst_SuperDeviceStore::duplicateMemberFails()
+void TestSuperDeviceStore::duplicateMemberFails()
 {
     QFETCH(int, secondType);
     QCOMPARE(MatrixDbSuperDevAdd(superNode, QStringLiteral("s"), SUPER_DEVICE_TYPE_WIRED), 0);
@@ -131,7 +131,7 @@ void tst_SuperDeviceStore::duplicateMemberFails()
     QCOMPARE(MatrixDbSuperDevKeyContentGetNum(superNode, 0), 1);
 }
 
-void tst_SuperDeviceStore::existingKeyKeepsNameAndMembers()
+void TestSuperDeviceStore::existingKeyKeepsNameAndMembers()
 {
     QCOMPARE(MatrixDbSuperDevAdd(superNode, QStringLiteral("s"), SUPER_DEVICE_TYPE_WIRED), 0);
     QCOMPARE(MatrixDbSuperDevKeyAdd(superNode, 2, QStringLiteral("old")), 0);
@@ -143,7 +143,7 @@ void tst_SuperDeviceStore::existingKeyKeepsNameAndMembers()
     QCOMPARE(MatrixDbSuperDevKeyGetKeyNum(superNode), 1);
 }
 
-void tst_SuperDeviceStore::keyWithoutNameIsNotStored()
+void TestSuperDeviceStore::keyWithoutNameIsNotStored()
 {
     QCOMPARE(MatrixDbSuperDevAdd(superNode, QStringLiteral("s"), SUPER_DEVICE_TYPE_WIRED), 0);
     QCOMPARE(MatrixDbSuperDevKeyAdd(superNode, 1, QString()), -2);
@@ -155,7 +155,7 @@ void tst_SuperDeviceStore::keyWithoutNameIsNotStored()
 
 // A key row whose member table is gone (a drop that failed half way, a file
 // edited by hand) gets its table back when the key is added again.
-void tst_SuperDeviceStore::reAddRecreatesALostMemberTable()
+void TestSuperDeviceStore::reAddRecreatesALostMemberTable()
 {
     const QString table = QStringLiteral("super_dev_4294966790_key_2");
     QCOMPARE(MatrixDbSuperDevAdd(superNode, QStringLiteral("s"), SUPER_DEVICE_TYPE_WIRED), 0);
@@ -170,7 +170,7 @@ void tst_SuperDeviceStore::reAddRecreatesALostMemberTable()
     QCOMPARE(MatrixDbSuperDevKeyContentAdd(superNode, 2, 0x105, KEY_CONTENT_TYPE_COMM_DEVICE), 0);
 }
 
-void tst_SuperDeviceStore::deleteKeyDropsItsMembers()
+void TestSuperDeviceStore::deleteKeyDropsItsMembers()
 {
     QCOMPARE(MatrixDbSuperDevAdd(superNode, QStringLiteral("s"), SUPER_DEVICE_TYPE_WIRED), 0);
     QCOMPARE(MatrixDbSuperDevKeyAdd(superNode, 0, QStringLiteral("k")), 0);
@@ -186,7 +186,7 @@ void tst_SuperDeviceStore::deleteKeyDropsItsMembers()
     QCOMPARE(MatrixDbSuperDevKeyDelete(superNode, 9), 0);
 }
 
-void tst_SuperDeviceStore::deleteSuperNodeDropsItsTables()
+void TestSuperDeviceStore::deleteSuperNodeDropsItsTables()
 {
     QCOMPARE(MatrixDbSuperDevAdd(superNode, QStringLiteral("s"), SUPER_DEVICE_TYPE_WIRED), 0);
     QCOMPARE(MatrixDbSuperDevAdd(0xFFFFFE07u, QStringLiteral("other"), SUPER_DEVICE_TYPE_WIRED), 0);
@@ -209,7 +209,7 @@ void tst_SuperDeviceStore::deleteSuperNodeDropsItsTables()
     QCOMPARE(MatrixDbSuperDevKeyGetName(0xFFFFFE07u, 0), QStringLiteral("kept"));
 }
 
-void tst_SuperDeviceStore::keysAboveThirtyOneSurvive()
+void TestSuperDeviceStore::keysAboveThirtyOneSurvive()
 {
     QCOMPARE(MatrixDbSuperDevAdd(superNode, QStringLiteral("s"), SUPER_DEVICE_TYPE_WIRED), 0);
     QCOMPARE(MatrixDbSuperDevKeyAdd(superNode, 40, QStringLiteral("high")), 0);
@@ -220,7 +220,7 @@ void tst_SuperDeviceStore::keysAboveThirtyOneSurvive()
     QCOMPARE(MatrixDbSuperDevKeyContentGetNum(superNode, 40), 1);
 }
 
-void tst_SuperDeviceStore::renames_data()
+void TestSuperDeviceStore::renames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("quotes") << QStringLiteral("Mike's \"desk\"");
@@ -228,7 +228,7 @@ void tst_SuperDeviceStore::renames_data()
     QTest::newRow("chinese") << QStringLiteral("值班台");
 }
 
-void tst_SuperDeviceStore::renames()
+void TestSuperDeviceStore::renames()
 {
     QFETCH(QString, name);
     QCOMPARE(MatrixDbSuperDevAdd(superNode, name, SUPER_DEVICE_TYPE_WIRED), 0);
@@ -242,7 +242,7 @@ void tst_SuperDeviceStore::renames()
     QCOMPARE(MatrixDbSuperDevGetDeviceNum(), 1);
 }
 
-void tst_SuperDeviceStore::absentRows()
+void TestSuperDeviceStore::absentRows()
 {
     QCOMPARE(MatrixDbSuperDevGetTypeByID(0xFFFFFE09u), 0u);
     QCOMPARE(MatrixDbSuperDevGetNameByID(0xFFFFFE09u), QString());
@@ -253,5 +253,5 @@ void tst_SuperDeviceStore::absentRows()
     QCOMPARE(MatrixDbSuperDevKeyGetName(0xFFFFFE09u, 0), QString());
 }
 
-QTEST_GUILESS_MAIN(tst_SuperDeviceStore)
+QTEST_GUILESS_MAIN(TestSuperDeviceStore)
 #include "tst_superdevicestore.moc"

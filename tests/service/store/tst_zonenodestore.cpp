@@ -4,7 +4,7 @@
 
 using storetest::Fixture;
 
-class tst_ZoneNodeStore : public QObject
+class TestZoneNodeStore : public QObject
 {
     Q_OBJECT
 
@@ -24,7 +24,7 @@ private:
     Fixture m_fixture;
 };
 
-void tst_ZoneNodeStore::zonesListInAscendingSignedOrder()
+void TestZoneNodeStore::zonesListInAscendingSignedOrder()
 {
     QCOMPARE(MatrixDbProxyAdd(3, QStringLiteral("Hall")), 0);
     QCOMPARE(MatrixDbProxyAdd(1, QStringLiteral("Lobby")), 0);
@@ -42,7 +42,7 @@ void tst_ZoneNodeStore::zonesListInAscendingSignedOrder()
     QCOMPARE(MatrixDbProxyGetName(-5), QStringLiteral("Below"));
 }
 
-void tst_ZoneNodeStore::duplicateIdsFail()
+void TestZoneNodeStore::duplicateIdsFail()
 {
     QCOMPARE(MatrixDbProxyAdd(3, QStringLiteral("Hall")), 0);
     QCOMPARE(MatrixDbProxyAdd(3, QStringLiteral("Other")), -2);
@@ -55,7 +55,7 @@ void tst_ZoneNodeStore::duplicateIdsFail()
     QCOMPARE(MatrixDbCommDevGetDeviceNum(), 1);
 }
 
-void tst_ZoneNodeStore::renameAndDeleteAbsentIds()
+void TestZoneNodeStore::renameAndDeleteAbsentIds()
 {
     QCOMPARE(MatrixDbProxyChangeName(8, QStringLiteral("x")), 0);
     QCOMPARE(MatrixDbProxyDelete(8), 0);
@@ -66,7 +66,7 @@ void tst_ZoneNodeStore::renameAndDeleteAbsentIds()
     QCOMPARE(MatrixDbCommDevGetNameByID(0x801), QString());
 }
 
-void tst_ZoneNodeStore::names_data()
+void TestZoneNodeStore::names_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("quotes") << QStringLiteral("'a' \"b\"");
@@ -76,7 +76,7 @@ void tst_ZoneNodeStore::names_data()
     QTest::newRow("chinese") << QStringLiteral("大厅");
 }
 
-void tst_ZoneNodeStore::names()
+void TestZoneNodeStore::names()
 {
     QFETCH(QString, name);
     QCOMPARE(MatrixDbProxyAdd(2, name), 0);
@@ -89,7 +89,7 @@ void tst_ZoneNodeStore::names()
     QCOMPARE(MatrixDbCommDevGetDeviceNum(), 1);
 }
 
-void tst_ZoneNodeStore::deletingAZoneLeavesItsNodes()
+void TestZoneNodeStore::deletingAZoneLeavesItsNodes()
 {
     QCOMPARE(MatrixDbProxyAdd(3, QStringLiteral("Hall")), 0);
     QCOMPARE(MatrixDbCommDevAdd(0x0301, QStringLiteral("Door")), 0);
@@ -98,7 +98,7 @@ void tst_ZoneNodeStore::deletingAZoneLeavesItsNodes()
     QCOMPARE(MatrixDbCommDevGetNameByID(0x0301), QStringLiteral("Door"));
 }
 
-void tst_ZoneNodeStore::emptyNameCountsAsFree()
+void TestZoneNodeStore::emptyNameCountsAsFree()
 {
     // The editors take an empty name for a free id; adding it again still
     // meets the stored row.
@@ -107,5 +107,5 @@ void tst_ZoneNodeStore::emptyNameCountsAsFree()
     QCOMPARE(MatrixDbCommDevAdd(0x0102, QStringLiteral("named")), -2);
 }
 
-QTEST_GUILESS_MAIN(tst_ZoneNodeStore)
+QTEST_GUILESS_MAIN(TestZoneNodeStore)
 #include "tst_zonenodestore.moc"
