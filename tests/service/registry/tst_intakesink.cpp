@@ -29,7 +29,7 @@ class RecordingSender : public link::FrameSender
 public:
     int sendFrame(unsigned int address, quint8 command, const char *payload, int length) override
     {
-        sent.push_back({address, command, QByteArray(payload, length)});
+        sent.push_back({ address, command, QByteArray(payload, length) });
         return 0;
     }
     std::vector<Sent> sent;
@@ -119,8 +119,7 @@ private slots:
         QVERIFY(entry);
         QCOMPARE(int(entry->supers.size()), supers);
         if (supers)
-            QCOMPARE(registry::findKey(*registry::findSuper(*entry, int(0xFFFFFE06u)), 3)->nodes,
-                     NodeList{0xA001u});
+            QCOMPARE(registry::findKey(*registry::findSuper(*entry, int(0xFFFFFE06u)), 3)->nodes, NodeList { 0xA001u });
     }
 };
 
