@@ -214,7 +214,7 @@ bool renameChecked(QTableWidget *table, int row, int column, int nameColumn,
                    const std::function<int(uint, const QString &)> &store, inputcheck::NameRule rule,
                    const QString &what)
 {
-    if (column != nameColumn)
+    if (column != nameColumn || table->model()->property(placingStoredName).isValid())
         return false;
     QTableWidgetItem *item = table->item(row, column);
     if (!item)
