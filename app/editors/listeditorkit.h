@@ -229,9 +229,11 @@ using ConnectAdd = std::function<void(QDisplayAddListOps *)>;
 void appendSourceRow(QTableWidget *table, const QString &idText, uint id, const QString &name, uint kind,
                      SourceNameRole nameRole, const ConnectAdd &connectAdd);
 
-// Rebuild a source table from the store: every common node ("%08X"), super
-// node (its number) or set (decimal), in store order. The page disconnects
-// nothing itself: clearRows is part of each.
+// Refresh a source table from the store: every common node ("%08X"), super
+// node (its number) or set (decimal), in store order. When the store lists
+// the same identifiers as the table's rows, in the same order, the rows stay
+// and only changed names are written; otherwise the table is rebuilt (the
+// page disconnects nothing itself: clearRows is part of it).
 void refreshCommonNodeSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd,
                               uint kind = CommonNodeKind, SourceNameRole nameRole = SourceNameRole::NameText);
 void refreshSuperNodeSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd);
