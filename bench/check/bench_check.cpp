@@ -201,7 +201,8 @@ private:
 QByteArray channelList(const RawPicture &picture)
 {
     QByteArray text;
-    const auto add = [&text](unsigned int node) { text += QByteArray::number(node, 16).toUpper().rightJustified(8, '0') + ','; };
+    const auto add
+        = [&text](unsigned int node) { text += QByteArray::number(node, 16).toUpper().rightJustified(8, '0') + ','; };
     for (const RawPicture::Rule &rule : picture.rules) {
         for (unsigned int node : rule.src)
             add(node);
@@ -281,7 +282,10 @@ bool allAgree(QMtxManagerDlg &page, int matrices)
 class OtherWriter
 {
 public:
-    explicit OtherWriter(const std::string &file) { sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr); }
+    explicit OtherWriter(const std::string &file)
+    {
+        sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    }
     ~OtherWriter() { sqlite3_close(m_db); }
     OtherWriter(const OtherWriter &) = delete;
     OtherWriter &operator=(const OtherWriter &) = delete;
@@ -437,7 +441,8 @@ int benchMain(bool quick, unsigned int only, int runsWanted)
                 "sqlite3 reads of the same rows from the same file on disk in one transaction\n",
                 runs);
     bool ok = true;
-    std::vector<unsigned int> counts = quick ? std::vector<unsigned int> { 100 } : std::vector<unsigned int> { 100, 999 };
+    std::vector<unsigned int> counts
+        = quick ? std::vector<unsigned int> { 100 } : std::vector<unsigned int> { 100, 999 };
     if (only > 0)
         counts = { only };
     for (unsigned int matrices : counts) {
