@@ -35,6 +35,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 class QObject;
 class QTableWidget;
@@ -138,6 +139,26 @@ void placeRowWidgetsWhenSeen(QTableWidget *table, int row, PlaceRowWidgets place
 // row would pay for that again in placeRowWidget.
 QWidget *cellParent(QTableWidget *table);
 
+// One-row edits. A list shows its records in the store's order, ascending
+// identifier (the user role of the identifier cell in column 0); an add or
+// a delete changes the one row it touches instead of rebuilding thousands.
+
+// The row whose identifier cell carries id, or -1.
+int rowOf(const QTableWidget *table, qint64 id);
+// Where a record with identifier id goes among rows in ascending identifier.
+int sortedRowFor(const QTableWidget *table, qint64 id);
+// Whether the rows' identifiers, with id added (or taken out), are stored,
+// in order. An edit reads the store's list back and changes its one row only
+// when this holds; otherwise something else changed the list too, and the
+// page rebuilds the table.
+bool rowsMatchAfterEdit(const QTableWidget *table, const std::vector<qint64> &stored, qint64 id, bool added);
+// Inserts an empty row at row (the end when row is out of range) and returns it.
+int insertRowAt(QTableWidget *table, int row);
+// Takes one row out: its operation widget is disconnected from page, and
+// deleted once control is back in the event loop, since the click that asked
+// for this is often still being handled by it.
+void removeRow(QTableWidget *table, QObject *page, int row);
+
 // Empties the table: for each row, the widget of its last column is
 // disconnected from the page and deleted; then the rows are removed at once.
 // Row widgets not made yet are forgotten.
@@ -208,9 +229,11 @@ using ConnectAdd = std::function<void(QDisplayAddListOps *)>;
 void appendSourceRow(QTableWidget *table, const QString &idText, uint id, const QString &name, uint kind,
                      SourceNameRole nameRole, const ConnectAdd &connectAdd);
 
-// Rebuild a source table from the store: every common node ("%08X"), super
-// node (its number) or set (decimal), in store order. The page disconnects
-// nothing itself: clearRows is part of each.
+// Refresh a source table from the store: every common node ("%08X"), super
+// node (its number) or set (decimal), in store order. When the store lists
+// the same identifiers as the table's rows, in the same order, the rows stay
+// and only changed names are written; otherwise the table is rebuilt (the
+// page disconnects nothing itself: clearRows is part of it).
 void refreshCommonNodeSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd,
                               uint kind = CommonNodeKind, SourceNameRole nameRole = SourceNameRole::NameText);
 void refreshSuperNodeSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd);

@@ -58,8 +58,12 @@ void QCommonNodeManagerDlg::refreshList()
 
 void QCommonNodeManagerDlg::appendRow(uint id, const QString &name)
 {
+    placeRow(ListEditorKit::insertRow(m_ui->m_tableCommonNodeList), id, name);
+}
+
+void QCommonNodeManagerDlg::placeRow(int row, uint id, const QString &name)
+{
     QTableWidget *table = m_ui->m_tableCommonNodeList;
-    const int row = ListEditorKit::insertRow(table);
     ListEditorKit::placeIdentifier(table, row, 0, ListEditorKit::nodeIdText(id), id);
     ListEditorKit::placeName(table, row, NameColumn, name, id);
     ListEditorKit::placeRowWidgetWhenSeen(table, row, [=] {
@@ -80,8 +84,49 @@ void QCommonNodeManagerDlg::on_deleteNodeSig(uint ID)
         if (!References::removeAllOrReport(this, places, QStringLiteral("普通节点 %1").arg(ListEditorKit::nodeIdText(ID))))
             return;
     }
-    MatrixDbCommDevDelete(ID);
-    refreshList();
+    if (MatrixDbCommDevDelete(ID) == 0)
+        removeRowOf(ID);
+    else
+        refreshList();
+}
+
+// An edit changes the row it touches. The node list is read back first, so
+// the table still shows what the store holds: when the list differs from the
+// rows by more than this one node (nodes of a deleted zone, say), the table
+// is rebuilt instead.
+bool QCommonNodeManagerDlg::onlyThisChanged(uint id, bool added, QString *name) const
+{
+    std::vector<qint64> stored;
+    ListEditorKit::forEachStored(MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc,
+                                 MatrixDbCommDevGetDeviceInfo, MatrixDbCommDevGetInfoFree,
+                                 [&](const COMM_DEVICE_DB_INFO &node) {
+                                     stored.push_back(node.id);
+                                     if (node.id == id && name)
+                                         *name = *node.name;
+                                 });
+    return ListEditorKit::rowsMatchAfterEdit(m_ui->m_tableCommonNodeList, stored, id, added);
+}
+
+void QCommonNodeManagerDlg::insertRowOf(uint id)
+{
+    QTableWidget *table = m_ui->m_tableCommonNodeList;
+    QString name;
+    if (!onlyThisChanged(id, true, &name)) {
+        refreshList();
+        return;
+    }
+    placeRow(ListEditorKit::insertRowAt(table, ListEditorKit::sortedRowFor(table, id)), id, name);
+}
+
+void QCommonNodeManagerDlg::removeRowOf(uint id)
+{
+    QTableWidget *table = m_ui->m_tableCommonNodeList;
+    const int row = ListEditorKit::rowOf(table, id);
+    if (row < 0 || !onlyThisChanged(id, false, nullptr)) {
+        refreshList();
+        return;
+    }
+    ListEditorKit::removeRow(table, this, row);
 }
 
 void QCommonNodeManagerDlg::on_m_btnAdd_clicked()
@@ -117,7 +162,10 @@ void QCommonNodeManagerDlg::on_m_btnAdd_clicked()
         return;
     }
     const int result = MatrixDbCommDevAdd(id, name);
-    refreshList();
+    if (result == 0)
+        insertRowOf(id);
+    else
+        refreshList();
     storeresult::report(this, result, QStringLiteral("已添加节点 %1“%2”").arg(idText, name));
 }
 

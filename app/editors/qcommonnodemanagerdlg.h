@@ -33,6 +33,11 @@ private slots:
     void on_m_tableCommonNodeList_cellChanged(int row, int column);
 
 private:
+    void placeRow(int row, uint id, const QString &name);
+    bool onlyThisChanged(uint id, bool added, QString *name) const;
+    void insertRowOf(uint id);
+    void removeRowOf(uint id);
+
     std::unique_ptr<Ui::QCommonNodeManagerDlg> m_ui;
     QList<uint> m_zoneIds; // parallel to the entries of m_comZone
 };

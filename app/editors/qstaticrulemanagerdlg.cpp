@@ -3,6 +3,7 @@
 
 #include "listeditorkit.h"
 #include "listops.h"
+#include "storedrecords.h"
 
 #include "halvex_store.h"
 
@@ -11,7 +12,6 @@
 #include <QStyle>
 #include <QTableWidgetItem>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -19,27 +19,15 @@ namespace {
 using MemberCount = int (*)(unsigned int);
 using MemberFill = int (*)(unsigned int, unsigned int *, int);
 
-// One "%08X " per member, in the store's (ascending) order. The fill says
-// how many it filled, so one read into an array larger than the side gives
-// the whole side; only a side that fills the array is counted and read again.
-// A refresh reads a thousand rules, and this halves its statements.
+// One "%08X " per member, in the store's (ascending) order.
 QString memberText(uint rule, MemberCount count, MemberFill fill)
 {
-    constexpr int FirstRead = 64;
-    unsigned int first[FirstRead];
-    std::vector<unsigned int> more;
-    const unsigned int *ids = first;
-    int filled = fill(rule, first, FirstRead);
-    if (filled >= FirstRead) {
-        const int n = count(rule);
-        more.resize(size_t(std::max(n, 0)) + 1);
-        filled = n > 0 ? fill(rule, more.data(), n) : 0;
-        ids = more.data();
-    }
+    const std::vector<unsigned int> ids = StoredRecords::readIdList(
+        [rule, count] { return count(rule); }, [rule, fill](unsigned int *out, int n) { return fill(rule, out, n); });
     QString text;
-    text.reserve(9 * std::max(filled, 0));
-    for (int i = 0; i < filled; ++i) {
-        ListEditorKit::appendNodeIdText(text, ids[i]);
+    text.reserve(9 * int(ids.size()));
+    for (const unsigned int id : ids) {
+        ListEditorKit::appendNodeIdText(text, id);
         text += QLatin1Char(' ');
     }
     return text;
@@ -95,8 +83,12 @@ void QStaticRuleManagerDlg::refreshList()
 
 void QStaticRuleManagerDlg::appendRow(int position, uint rule, const QString &text)
 {
+    placeRow(ListEditorKit::insertRow(m_ui->m_tableStaticRule), position, rule, text);
+}
+
+void QStaticRuleManagerDlg::placeRow(int row, int position, uint rule, const QString &text)
+{
     QTableWidget *table = m_ui->m_tableStaticRule;
-    const int row = ListEditorKit::insertRow(table);
     // Rows are numbered by position, as the main window numbers its tree entries;
     // the rule number itself is only carried.
     ListEditorKit::placeFixed(table, row, 0, QString::number(position), int(rule));
@@ -136,9 +128,57 @@ void QStaticRuleManagerDlg::markIfIncomplete(int row, const QString &text)
 
 void QStaticRuleManagerDlg::on_m_btnAdd_clicked()
 {
-    MatrixDbStaticRuleListAdd(lowestFreeRule());
-    refreshList();
+    const uint rule = lowestFreeRule();
+    if (MatrixDbStaticRuleListAdd(rule) == 0)
+        insertRowOf(rule);
+    else
+        refreshList();
     emit changeSig();
+}
+
+// An add or a delete changes its own row and the positions below it; the
+// other rule texts, a thousand store reads, stay as they are. The rule list
+// is read back first: when it holds anything but the table's rules with that
+// one change (rules added or deleted elsewhere), the table is rebuilt.
+bool QStaticRuleManagerDlg::onlyThisChanged(uint rule, bool added) const
+{
+    const std::vector<unsigned int> rules
+        = StoredRecords::readIdList(MatrixDbStaticRuleListGetNum, MatrixDbStaticRuleListGetInfo);
+    return ListEditorKit::rowsMatchAfterEdit(m_ui->m_tableStaticRule,
+                                             std::vector<qint64>(rules.begin(), rules.end()), rule, added);
+}
+
+void QStaticRuleManagerDlg::insertRowOf(uint rule)
+{
+    QTableWidget *table = m_ui->m_tableStaticRule;
+    if (ListEditorKit::rowOf(table, rule) >= 0 || !onlyThisChanged(rule, true)) {
+        refreshList();
+        return;
+    }
+    const int row = ListEditorKit::insertRowAt(table, ListEditorKit::sortedRowFor(table, rule));
+    placeRow(row, row + 1, rule, ruleText(rule));
+    renumberFrom(row + 1);
+}
+
+void QStaticRuleManagerDlg::removeRowOf(uint rule)
+{
+    QTableWidget *table = m_ui->m_tableStaticRule;
+    const int row = ListEditorKit::rowOf(table, rule);
+    if (row < 0 || !onlyThisChanged(rule, false)) {
+        refreshList();
+        return;
+    }
+    ListEditorKit::removeRow(table, this, row);
+    renumberFrom(row);
+}
+
+void QStaticRuleManagerDlg::renumberFrom(int row)
+{
+    QTableWidget *table = m_ui->m_tableStaticRule;
+    for (; row < table->rowCount(); ++row) {
+        if (QTableWidgetItem *item = table->item(row, 0))
+            item->setText(QString::number(row + 1));
+    }
 }
 
 void QStaticRuleManagerDlg::on_m_btnCrosspoints_clicked()
@@ -148,7 +188,9 @@ void QStaticRuleManagerDlg::on_m_btnCrosspoints_clicked()
 
 void QStaticRuleManagerDlg::on_deleteSig(uint ID)
 {
-    MatrixDbStaticRuleListDelete(ID);
-    refreshList();
+    if (MatrixDbStaticRuleListDelete(ID) == 0)
+        removeRowOf(ID);
+    else
+        refreshList();
     emit changeSig();
 }

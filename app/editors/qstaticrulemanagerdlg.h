@@ -38,6 +38,12 @@ private slots:
     void on_m_btnCrosspoints_clicked();
 
 private:
+    void placeRow(int row, int position, uint rule, const QString &text);
+    bool onlyThisChanged(uint rule, bool added) const;
+    void insertRowOf(uint rule);
+    void removeRowOf(uint rule);
+    void renumberFrom(int row);
+
     const QScopedPointer<Ui::QStaticRuleManagerDlg> m_ui;
 };
 

@@ -19,14 +19,9 @@ constexpr int ShownPlaces = 10;
 
 using IdFill = std::function<int(unsigned int *, int)>;
 
-std::vector<unsigned int> readIds(int count, const IdFill &fill)
+std::vector<unsigned int> readIds(const std::function<int()> &count, const IdFill &fill)
 {
-    std::vector<unsigned int> ids;
-    StoredRecords::forEachStored(
-        count, MatrixDbStaticRuleMalloc, [&fill](unsigned int *out, int n) { return fill(out, n); },
-        [](unsigned int *out, int) { return MatrixDbStaticRuleFree(out); },
-        [&ids](unsigned int id) { ids.push_back(id); });
-    return ids;
+    return StoredRecords::readIdList(count, fill);
 }
 
 QString quoted(const QString &name)
@@ -38,21 +33,21 @@ QString quoted(const QString &name)
 // navigation tree number them.
 void scanRules(const QSet<unsigned int> &nodes, QList<Place> &places)
 {
-    const std::vector<unsigned int> rules
-        = readIds(MatrixDbStaticRuleListGetNum(), MatrixDbStaticRuleListGetInfo);
+    const std::vector<unsigned int> rules = readIds(MatrixDbStaticRuleListGetNum, MatrixDbStaticRuleListGetInfo);
     for (size_t i = 0; i < rules.size(); ++i) {
         const unsigned int rule = rules[i];
         const QString position = QString::number(i + 1);
-        const auto scan = [&](int count, const IdFill &fill, Holder holder, const QString &side) {
+        const auto scan = [&](const std::function<int()> &count, const IdFill &fill, Holder holder,
+                              const QString &side) {
             for (const unsigned int node : readIds(count, fill)) {
                 if (nodes.contains(node))
                     places.append({ holder, rule, 0, node, QStringLiteral("规则%1的%2").arg(position, side) });
             }
         };
-        scan(MatrixDbStaticRuleGetSrcNum(rule),
+        scan([rule] { return MatrixDbStaticRuleGetSrcNum(rule); },
              [rule](unsigned int *out, int n) { return MatrixDbStaticRuleGetSrcInfo(rule, out, n); },
              Holder::RuleSources, QStringLiteral("源"));
-        scan(MatrixDbStaticRuleGetDstNum(rule),
+        scan([rule] { return MatrixDbStaticRuleGetDstNum(rule); },
              [rule](unsigned int *out, int n) { return MatrixDbStaticRuleGetDstInfo(rule, out, n); },
              Holder::RuleDestinations, QStringLiteral("目标"));
     }
@@ -74,16 +69,16 @@ void scanKeys(unsigned int kind, const QSet<unsigned int> &ids, QList<Place> &pl
             [&super](SUPER_DEVICE_KEY_INFO *info, int n) { return MatrixDbSuperDevKeyGetKeyInfo(super.first, info, n); },
             MatrixDbSuperDevKeyGetKeyInfoFree, [&keys](const SUPER_DEVICE_KEY_INFO &k) { keys.push_back(k.id); });
         for (const unsigned int key : keys) {
-            StoredRecords::forEachStored(
-                MatrixDbSuperDevKeyContentGetNum(super.first, key), MatrixDbSuperDevKeyContentGetInfoMalloc,
+            const auto members = StoredRecords::readList<SUPER_DEVICE_KEY_CONTENT_INFO>(
+                [&super, key] { return MatrixDbSuperDevKeyContentGetNum(super.first, key); },
                 [&super, key](SUPER_DEVICE_KEY_CONTENT_INFO *info, int n) {
                     return MatrixDbSuperDevKeyContentGetInfo(super.first, key, info, n);
-                },
-                MatrixDbSuperDevKeyContentGetInfoFree, [&](const SUPER_DEVICE_KEY_CONTENT_INFO &member) {
-                    if (member.type == kind && ids.contains(member.id))
-                        places.append({ Holder::Key, super.first, key, member.id,
-                                        QStringLiteral("%1的按键%2").arg(quoted(super.second)).arg(key + 1) });
                 });
+            for (const SUPER_DEVICE_KEY_CONTENT_INFO &member : members) {
+                if (member.type == kind && ids.contains(member.id))
+                    places.append({ Holder::Key, super.first, key, member.id,
+                                    QStringLiteral("%1的按键%2").arg(quoted(super.second)).arg(key + 1) });
+            }
         }
     }
 }
@@ -98,14 +93,14 @@ void scanSets(unsigned int kind, const QSet<unsigned int> &ids, QList<Place> &pl
         // A set that lists itself loses that member with its table.
         if (kind == ListEditorKit::SetKind && ids.contains(set.first))
             continue;
-        StoredRecords::forEachStored(
-            MatrixDbSetContentGetNum(set.first), MatrixDbSetContentGetInfoMalloc,
-            [&set](SET_INFO *info, int n) { return MatrixDbSetContentGetInfo(set.first, info, n); },
-            MatrixDbSetContentGetInfoFree, [&](const SET_INFO &member) {
-                if (member.type == kind && ids.contains(member.id))
-                    places.append({ Holder::Set, set.first, 0, member.id,
-                                    QStringLiteral("集合%1%2").arg(set.first).arg(quoted(set.second)) });
-            });
+        const auto members = StoredRecords::readList<SET_INFO>(
+            [&set] { return MatrixDbSetContentGetNum(set.first); },
+            [&set](SET_INFO *info, int n) { return MatrixDbSetContentGetInfo(set.first, info, n); });
+        for (const SET_INFO &member : members) {
+            if (member.type == kind && ids.contains(member.id))
+                places.append({ Holder::Set, set.first, 0, member.id,
+                                QStringLiteral("集合%1%2").arg(set.first).arg(quoted(set.second)) });
+        }
     }
 }
 

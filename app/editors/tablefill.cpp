@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTableWidgetItem>
 
 #include <algorithm>
 #include <vector>
@@ -266,6 +267,73 @@ void placeRowWidgetsWhenSeen(QTableWidget *table, int row, PlaceRowWidgets place
     // Outside a batch the row may already be on screen.
     if (!inBatch)
         pending->makeSeen();
+}
+
+namespace {
+
+qint64 identifierAt(const QTableWidget *table, int row)
+{
+    const QTableWidgetItem *item = table->item(row, 0);
+    return item ? item->data(Qt::UserRole).toLongLong() : 0;
+}
+
+} // namespace
+
+int rowOf(const QTableWidget *table, qint64 id)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *item = table->item(row, 0);
+        if (item && item->data(Qt::UserRole).toLongLong() == id)
+            return row;
+    }
+    return -1;
+}
+
+int sortedRowFor(const QTableWidget *table, qint64 id)
+{
+    int low = 0;
+    int high = table->rowCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (identifierAt(table, middle) < id)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+bool rowsMatchAfterEdit(const QTableWidget *table, const std::vector<qint64> &stored, qint64 id, bool added)
+{
+    std::vector<qint64> shown;
+    shown.reserve(size_t(table->rowCount()) + 1);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const qint64 rowId = identifierAt(table, row);
+        if (added || rowId != id)
+            shown.push_back(rowId);
+    }
+    if (added)
+        shown.insert(std::upper_bound(shown.begin(), shown.end(), id), id);
+    return shown == stored;
+}
+
+int insertRowAt(QTableWidget *table, int row)
+{
+    if (row < 0 || row > table->rowCount())
+        row = table->rowCount();
+    table->insertRow(row);
+    return row;
+}
+
+void removeRow(QTableWidget *table, QObject *page, int row)
+{
+    if (row < 0 || row >= table->rowCount())
+        return;
+    if (QWidget *ops = table->cellWidget(row, table->columnCount() - 1)) {
+        QObject::disconnect(ops, nullptr, page, nullptr);
+        // The view hands its cell widgets to deleteLater when their row goes.
+    }
+    table->removeRow(row);
 }
 
 void clearRows(QTableWidget *table, QObject *page)

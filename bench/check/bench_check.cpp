@@ -299,6 +299,7 @@ struct Figures {
     double unchanged = 0;
     double changedHere = 0;
     double changedElsewhere = 0;
+    double comparing = 0; // of a check: comparing every matrix with the held picture
     double raw = 0;
     size_t rows = 0;
     bool ok = false;
@@ -341,6 +342,17 @@ void measureChecks(QMtxManagerDlg &page, const std::string &file, int runs, Figu
     figures.unchanged = median(unchanged);
     figures.changedHere = median(here);
     figures.changedElsewhere = median(elsewhere);
+    // The part of an unchanged check that grows with the matrices.
+    const QStringList serials = MatrixManagergetMatrixs();
+    std::vector<double> comparing;
+    for (int run = 0; run < runs; ++run) {
+        comparing.push_back(timedMs([&serials] {
+            MATRIX_DIFF_SUMMARY summary;
+            for (const QString &serial : serials)
+                MatrixManagerDiffGetSummary(serial, &summary);
+        }));
+    }
+    figures.comparing = median(comparing);
 }
 
 Figures measure(const largesite::Shape &shape, int runs)
@@ -391,7 +403,8 @@ const char *verdict(bool met)
 bool report(unsigned int matrices, const Figures &f)
 {
     const double aim = matrices > 100 ? 100 : 20;
-    std::printf("%u matrices (%zu rows read a pass):\n", matrices, f.rows);
+    std::printf("%u matrices (%zu rows read a pass; comparing them all with the held picture %.2f ms):\n", matrices,
+                f.rows, f.comparing);
     std::printf("  raw sqlite3 read         %8.2f ms (baseline)\n", f.raw);
     const struct {
         const char *what;

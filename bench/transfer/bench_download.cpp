@@ -3,8 +3,8 @@
 // One super node download (MatrixDbDownloadSuperNode) and one static rule
 // download (MatrixDbDownloadStaticRule) of a large-site project to one online
 // matrix, against sending the very datagrams the download sent (the same
-// bytes, the same number, from a QUdpSocket bound to 127.0.0.1 as the
-// transport's is, to the same loopback address) in the same run. The
+// bytes, the same number, from a QUdpSocket bound to 127.0.0.1 like the
+// transport's, to the same loopback address) in the same run. The
 // difference is what the download itself costs: reading the project,
 // expanding sets, building and checking the records.
 //
@@ -24,6 +24,7 @@
 
 #include "halvex.h"
 #include "halvex_platform.h"
+#include "link/qwxap.h"
 #include "link/wxap.h"
 #include "store/datadir.h"
 #include "store/stores.h"
@@ -91,13 +92,17 @@ public:
     }
     bool isBound() const { return m_socket.state() == QAbstractSocket::BoundState; }
 
-    // Reports and waits until the registry holds the matrix online.
+    // Reports, waits until the transport has taken the report in, and drops
+    // the super node queries it may answer with: the matrix stays online
+    // (the registry forgets a matrix it has not heard for a while).
     bool report()
     {
+        QWxap *wxap = wxapInstance();
+        const quint64 before = wxap ? wxap->framesAccepted() : 0;
         m_socket.writeDatagram(reportFrame(m_serial, m_address), QHostAddress(QHostAddress::LocalHost), kPort);
         QElapsedTimer waited;
         waited.start();
-        while (!MatrixManagergetBaseInfoGetFlag(m_serial) && waited.elapsed() < 5000)
+        while (wxap && wxap->framesAccepted() == before && waited.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         take();
         return MatrixManagergetBaseInfoGetFlag(m_serial);
@@ -134,10 +139,14 @@ Figures measure(Matrix &matrix, const QHostAddress &address, int runs, int copie
                 const std::function<int()> &download)
 {
     Figures figures;
+    // On a port of its own: bound to the transport's port as well, it would
+    // take the matrix's reports meant for the transport.
     QUdpSocket sender;
-    sender.bind(QHostAddress(QHostAddress::LocalHost), kPort, QUdpSocket::ShareAddress);
+    sender.bind(QHostAddress(QHostAddress::LocalHost), 0);
     std::vector<double> downloads, sends;
     for (int run = 0; run < runs; ++run) {
+        if (!matrix.report())
+            std::fprintf(stderr, "bench_download: the matrix is no longer online\n");
         downloads.push_back(timedMs([&] { figures.result = download(); }));
         const std::vector<QByteArray> sent = matrix.take();
         figures.datagrams = sent.size() * size_t(copies);

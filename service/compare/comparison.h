@@ -37,7 +37,7 @@ inline bool operator<(const MemberSets &a, const MemberSets &b)
 struct ProgrammedKey {
     uint64_t superAndKey;
     const NodeSet *nodes; // normalised, never empty; points into the picture's keys
-    const NodeSet *sent;  // the same members in the order the download sends them
+    const NodeSet *sent; // the same members in the order the download sends them
 };
 
 // The project as the comparison needs it.

@@ -2,8 +2,8 @@
 
 #include "link/link.h"
 
-#include "link/transport.h"
 #include "link/qwxap.h"
+#include "link/transport.h"
 
 #include <QByteArray>
 #include <QThread>
@@ -117,9 +117,8 @@ void broadcastData(unsigned char type, unsigned char length, const void *data)
     block[1] = char(length);
     if (length > 0)
         std::memcpy(block.data() + 2, data, length);
-    const auto sendBlock = [block] {
-        sender().sendData(reinterpret_cast<const unsigned char *>(block.constData()), block.size());
-    };
+    const auto sendBlock
+        = [block] { sender().sendData(reinterpret_cast<const unsigned char *>(block.constData()), block.size()); };
     if (QThread::currentThread() == wxap->thread())
         sendBlock();
     else

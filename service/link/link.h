@@ -30,7 +30,7 @@ struct Frame {
     const char *payload = nullptr;
     int length = 0;
     unsigned int sender = 0; // the datagram's source address, host order; 0 unknown
-    unsigned int local = 0;  // the local address it arrived on, host order; 0 unknown
+    unsigned int local = 0; // the local address it arrived on, host order; 0 unknown
 };
 
 // Where received frames go.

@@ -17,7 +17,6 @@ class QUdpSocket;
 
 class QWxap : public QObject
 {
-    Q_OBJECT
 public:
     static constexpr quint16 Port = 23458;
     static constexpr int HeaderSize = 12;

@@ -52,8 +52,7 @@ public:
     RuleEntry *rule(MatrixEntry &matrix, int id) { return near(matrix.rules, id, m_rule); }
 
 private:
-    template <typename Vector>
-    static auto near(Vector &list, int id, size_t &hint) -> decltype(&list.front())
+    template<typename Vector> static auto near(Vector &list, int id, size_t &hint) -> decltype(&list.front())
     {
         const size_t size = list.size();
         for (size_t i = hint; i < size && i < hint + 2; ++i) {

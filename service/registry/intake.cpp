@@ -1,9 +1,10 @@
 #include "registry/intake.h"
 
+#include "domain/constants.h"
 #include "halvex_platform.h"
-#include "link/textreport.h"
 #include "registry/registry.h"
 #include "wire/superrecord.h"
+#include "wire/textreport.h"
 #include "wire/tokenizer.h"
 
 #include <cstring>
@@ -14,8 +15,8 @@ namespace registry {
 namespace {
 
 const unsigned int RuleSeparator = 0xEEEEEEEEu;
-const unsigned int FirstSuperNode = 0xFFFFFE01u;
-const unsigned int SuperNodeCount = 32;
+using domain::FirstQueriedSuperNode;
+using domain::LastQueriedSuperNode;
 
 // Reads an 8-digit hexadecimal token. Tokens with any other character are no
 // identifier at all and are skipped like every other unknown token, rather than
@@ -44,7 +45,10 @@ bool parseNodeId(const char *token, unsigned int *value)
 class RecordReader
 {
 public:
-    explicit RecordReader(MatrixEntry &matrix) : m_matrix(matrix) {}
+    explicit RecordReader(MatrixEntry &matrix)
+        : m_matrix(matrix)
+    {
+    }
 
     void super(unsigned int id)
     {
@@ -56,7 +60,7 @@ public:
         m_key = key;
         addKey(superEntry(), key);
     }
-    void count(int) {}
+    void count(int) { }
     void member(unsigned int node) { insertNode(keyEntry().nodes, node); }
 
 private:
@@ -110,7 +114,11 @@ void readSuperRecord(MatrixEntry &matrix, const char *record, int length)
     wire::walkSuperRecord(record, length, RecordReader(matrix));
 }
 
-Intake::Intake(QMatrixManager &registry, link::FrameSender &sender) : m_registry(registry), m_sender(sender) {}
+Intake::Intake(QMatrixManager &registry, link::FrameSender &sender)
+    : m_registry(registry)
+    , m_sender(sender)
+{
+}
 
 void Intake::takeFrame(const link::Frame &frame)
 {
@@ -179,8 +187,8 @@ void Intake::superNodeReport(unsigned int sender, const char *payload, int lengt
     if (!matrix)
         return;
     const unsigned int super = wire::readLe32(reinterpret_cast<const unsigned char *>(payload) + 2);
-    const unsigned int n = super - FirstSuperNode;
-    if (n >= SuperNodeCount || !(matrix->hearing.askedSupers & (1u << n)))
+    const unsigned int n = super - FirstQueriedSuperNode;
+    if (super < FirstQueriedSuperNode || super > LastQueriedSuperNode || !(matrix->hearing.askedSupers & (1u << n)))
         return;
     readSuperRecord(*matrix, payload, length);
 }
@@ -193,7 +201,7 @@ void Intake::querySupers(MatrixEntry &matrix)
 void querySupers(link::FrameSender &sender, MatrixEntry *matrix)
 {
     const unsigned int address = matrix ? matrix->srcIp : 0;
-    for (unsigned int id = FirstSuperNode; id < FirstSuperNode + SuperNodeCount; ++id) {
+    for (unsigned int id = FirstQueriedSuperNode; id <= LastQueriedSuperNode; ++id) {
         const char query[6] = {1, 4, char(id & 0xFF), char((id >> 8) & 0xFF), char((id >> 16) & 0xFF),
                                char((id >> 24) & 0xFF)};
         sender.querySuperNode(address, query, sizeof query);

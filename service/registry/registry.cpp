@@ -14,15 +14,13 @@ namespace {
 QMatrixManager *g_registry = nullptr;
 
 // Identifiers are unique within each list, and the lists are a few dozen long.
-template <typename Vector>
-auto findById(Vector &list, int id) -> decltype(&list.front())
+template<typename Vector> auto findById(Vector &list, int id) -> decltype(&list.front())
 {
     const auto it = std::find_if(list.begin(), list.end(), [id](const auto &item) { return item.id == id; });
     return it == list.end() ? nullptr : &*it;
 }
 
-template <typename Vector>
-auto &addById(Vector &list, int id)
+template<typename Vector> auto &addById(Vector &list, int id)
 {
     if (auto *found = findById(list, id))
         return *found;
@@ -31,8 +29,7 @@ auto &addById(Vector &list, int id)
     return list.back();
 }
 
-template <typename Vector>
-bool eraseById(Vector &list, int id)
+template<typename Vector> bool eraseById(Vector &list, int id)
 {
     const auto it = std::find_if(list.begin(), list.end(), [id](const auto &item) { return item.id == id; });
     if (it == list.end())
@@ -129,8 +126,8 @@ void reportBaseCfg(MatrixEntry &matrix, const MATRIX_BASE_CFG &cfg)
     // ipAddress holds the octets in transmission order; srcIp wants the first
     // octet in the most significant byte.
     const unsigned char *octets = reinterpret_cast<const unsigned char *>(&cfg.ipAddress);
-    matrix.srcIp = (unsigned(octets[0]) << 24) | (unsigned(octets[1]) << 16) | (unsigned(octets[2]) << 8)
-        | unsigned(octets[3]);
+    matrix.srcIp
+        = (unsigned(octets[0]) << 24) | (unsigned(octets[1]) << 16) | (unsigned(octets[2]) << 8) | unsigned(octets[3]);
 }
 
 } // namespace registry

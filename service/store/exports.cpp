@@ -330,8 +330,6 @@ int MatrixDbSuperDevKeyDelete(unsigned int super, unsigned int key)
     return deleteKey(super, key);
 }
 
-
-
 QString MatrixDbSuperDevKeyGetName(unsigned int super, unsigned int key)
 {
     QSuperDeviceKeyDB *store = stores().superDeviceKey;

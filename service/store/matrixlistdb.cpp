@@ -19,8 +19,8 @@ int matrixResult(int result)
 
 MatrixRow matrixRow(const QSqlQuery &row)
 {
-    return {static_cast<unsigned int>(row.value(0).toLongLong()), row.value(1).toString(), row.value(2).toString(),
-            static_cast<unsigned int>(row.value(3).toLongLong())};
+    return { static_cast<unsigned int>(row.value(0).toLongLong()), row.value(1).toString(), row.value(2).toString(),
+             static_cast<unsigned int>(row.value(3).toLongLong()) };
 }
 
 } // namespace
@@ -108,20 +108,20 @@ int QMatrixListDB::fill(MATRIX_DB_INFO *info, int num)
 {
     if (!info || num <= 0)
         return 0;
-    return matrixResult(m_connection.rows(QStringLiteral("select * from matrix_list"), num,
-                                          [info](const QSqlQuery &row, int i) {
-                                              const MatrixRow read = matrixRow(row);
-                                              info[i].id = read.id;
-                                              assignString(info[i].name, read.name);
-                                              assignString(info[i].serial, read.serial);
-                                              info[i].ip = read.ip;
-                                          }));
+    return matrixResult(
+        m_connection.rows(QStringLiteral("select * from matrix_list"), num, [info](const QSqlQuery &row, int i) {
+            const MatrixRow read = matrixRow(row);
+            info[i].id = read.id;
+            assignString(info[i].name, read.name);
+            assignString(info[i].serial, read.serial);
+            info[i].ip = read.ip;
+        }));
 }
 
 std::vector<MatrixRow> QMatrixListDB::all(int *result)
 {
-    std::vector<MatrixRow> rows = m_connection.all<MatrixRow>(QStringLiteral("select * from matrix_list"), matrixRow,
-                                                              result);
+    std::vector<MatrixRow> rows
+        = m_connection.all<MatrixRow>(QStringLiteral("select * from matrix_list"), matrixRow, result);
     if (result)
         *result = matrixResult(*result);
     return rows;

@@ -59,7 +59,10 @@ int namedFill(StoreConnection &c, const QString &all, Record *info, int num)
 inline std::vector<NamedRow> namedAll(StoreConnection &c, const QString &all, int *result = nullptr)
 {
     return c.all<NamedRow>(
-        all, [](const QSqlQuery &row) { return NamedRow{unsigned(row.value(0).toLongLong()), row.value(1).toString()}; },
+        all,
+        [](const QSqlQuery &row) {
+            return NamedRow { unsigned(row.value(0).toLongLong()), row.value(1).toString() };
+        },
         result);
 }
 

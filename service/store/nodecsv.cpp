@@ -1,7 +1,7 @@
 #include "domain/constants.h"
 #include "privateconnection.h"
-#include "projectstore.h"
 #include "projectfiles.h"
+#include "projectstore.h"
 #include "stores.h"
 
 #include <QFile>

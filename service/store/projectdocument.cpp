@@ -1,3 +1,4 @@
+#include "domain/constants.h"
 #include "jsonlocator.h"
 #include "projectmodel.h"
 
@@ -20,14 +21,14 @@ const char formatName[] = "corvane-project";
 const int formatVersion = 1;
 
 // The ranges the editors enforce.
-const unsigned int superNodeBits = 0xFFFFFE00u;
+const unsigned int superNodeBits = halvex::domain::SuperNodeBase;
 const unsigned int firstSuperNumber = 6;
 const unsigned int lastSuperNumber = 32;
 const unsigned int lastGroup = 32;
 const unsigned int lastSet = 2999;
 const unsigned int lastMatrix = 999;
-const unsigned int wirelessKeys = 8;
-const unsigned int wiredKeys = 32;
+const unsigned int wirelessKeys = halvex::domain::KeysPerWirelessSuperNode;
+const unsigned int wiredKeys = halvex::domain::KeysPerSuperNode;
 
 QString dottedAddress(unsigned int hostOrder)
 {

@@ -3,8 +3,8 @@
 #include "datadir.h"
 #include "matrixsystemlistdb.h"
 #include "privateconnection.h"
-#include "projectstore.h"
 #include "projectmodel.h"
+#include "projectstore.h"
 #include "stores.h"
 
 #include <QDateTime>

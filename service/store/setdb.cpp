@@ -31,7 +31,8 @@ QString memberTable(const char *statement, unsigned int set)
 // The member tables keep the type before the id.
 MemberRow setMemberRow(const QSqlQuery &row)
 {
-    return {static_cast<unsigned int>(row.value(1).toLongLong()), static_cast<unsigned int>(row.value(0).toLongLong())};
+    return { static_cast<unsigned int>(row.value(1).toLongLong()),
+             static_cast<unsigned int>(row.value(0).toLongLong()) };
 }
 
 } // namespace

@@ -127,7 +127,8 @@ int QStaticRule::fill(Side side, unsigned int rule, unsigned int *ids, int num)
 IdList QStaticRule::all(Side side, unsigned int rule, int *result)
 {
     return allIds(m_connection,
-                  sideTable(side, "select * from static_rule_%1_src", "select * from static_rule_%1_dst", rule), result);
+                  sideTable(side, "select * from static_rule_%1_src", "select * from static_rule_%1_dst", rule),
+                  result);
 }
 
 // ---- Rules with their member tables --------------------------------------------

@@ -87,7 +87,7 @@ public:
     // returns them: one read, no count asked first. A read that fails gives
     // no rows at all, and *result (when given) the code: -1 or -2; otherwise
     // *result is the number of rows.
-    template <typename Row, typename Decode>
+    template<typename Row, typename Decode>
     std::vector<Row> all(const QString &sql, Decode &&decode, int *result = nullptr, Bindings bindings = {});
 
     // Runs body() inside one write transaction of this connection: the writes
@@ -183,12 +183,12 @@ int StoreConnection::rows(const QString &sql, int max, PerRow &&perRow, Bindings
     return failed ? int(StoreStatementFailed) : seen;
 }
 
-template <typename Row, typename Decode>
+template<typename Row, typename Decode>
 std::vector<Row> StoreConnection::all(const QString &sql, Decode &&decode, int *result, Bindings bindings)
 {
     std::vector<Row> out;
-    const int seen =
-        rows(sql, INT_MAX, [&out, &decode](const QSqlQuery &row, int) { out.push_back(decode(row)); }, bindings);
+    const int seen = rows(
+        sql, INT_MAX, [&out, &decode](const QSqlQuery &row, int) { out.push_back(decode(row)); }, bindings);
     if (seen < 0)
         out.clear();
     if (result)

@@ -9,7 +9,6 @@
 #include "staticruledb.h"
 #include "superdevicedb.h"
 
-
 namespace halvex {
 namespace store {
 

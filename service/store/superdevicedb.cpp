@@ -23,12 +23,13 @@ QString memberTable(const char *statement, unsigned int super, unsigned int key)
 
 SuperNodeRow superNodeRow(const QSqlQuery &row)
 {
-    return {static_cast<unsigned int>(row.value(0).toLongLong()), row.value(1).toString(), row.value(2).toUInt()};
+    return { static_cast<unsigned int>(row.value(0).toLongLong()), row.value(1).toString(), row.value(2).toUInt() };
 }
 
 MemberRow keyMemberRow(const QSqlQuery &row)
 {
-    return {static_cast<unsigned int>(row.value(0).toLongLong()), static_cast<unsigned int>(row.value(1).toLongLong())};
+    return { static_cast<unsigned int>(row.value(0).toLongLong()),
+             static_cast<unsigned int>(row.value(1).toLongLong()) };
 }
 
 } // namespace

@@ -56,13 +56,9 @@ void MatrixManagerDownloadBaseInfo(QString serial)
 
 // The export keeps no state, so there is nothing to set up or tear down; the
 // pair stays for callers that were written to call it.
-void MatrixExportCfgInitialize()
-{
-}
+void MatrixExportCfgInitialize() { }
 
-void MatrixExportCfgDeinitialize()
-{
-}
+void MatrixExportCfgDeinitialize() { }
 
 void MatrixExportCfgGenericFile(QString serial)
 {

@@ -120,7 +120,7 @@ KeyRange keysOf(const ProjectPicture &picture, unsigned int super)
         bool operator()(unsigned int s, const ProjectKey &key) const { return s < key.super; }
     };
     const auto range = std::equal_range(picture.keys.cbegin(), picture.keys.cend(), super, BySuper());
-    return {range.first, range.second};
+    return { range.first, range.second };
 }
 
 } // namespace transfer

@@ -83,7 +83,7 @@ QStringList superRecordCheckLines(const char *record, int length)
         void count(int members) { lines << QStringLiteral("Node num %1").arg(members) << QStringLiteral("Node id"); }
         void member(unsigned int node) { lines << QStringLiteral("    %1").arg(node); }
     };
-    halvex::wire::walkSuperRecord(record, length, Log{lines});
+    halvex::wire::walkSuperRecord(record, length, Log { lines });
     return lines;
 }
 

@@ -27,8 +27,7 @@ inline unsigned int readLe32(const unsigned char *at)
 // The walk stops at the first part that does not lie whole inside the record,
 // so no byte at or beyond length is read. False, calling nothing, for a null
 // record, one shorter than 6 bytes or one not starting with tag 1.
-template <typename Visitor>
-bool walkSuperRecord(const char *record, int length, Visitor &&visitor)
+template<typename Visitor> bool walkSuperRecord(const char *record, int length, Visitor &&visitor)
 {
     if (!record || length < 6 || record[0] != 1)
         return false;

@@ -13,7 +13,10 @@ class Tokenizer
 {
 public:
     // text must be NUL-terminated and writable; it is modified as tokens are cut.
-    explicit Tokenizer(char *text) : m_next(text) {}
+    explicit Tokenizer(char *text)
+        : m_next(text)
+    {
+    }
 
     // The next token, NUL-terminated inside the text, or nullptr when only
     // delimiters (or nothing) remain.

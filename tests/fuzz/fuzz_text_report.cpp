@@ -6,8 +6,8 @@
 
 #include "halvex_registry.h"
 #include "link/qwxap.h"
-#include "link/textreport.h"
 #include "registry/intake.h"
+#include "wire/textreport.h"
 
 #include <QtEndian>
 

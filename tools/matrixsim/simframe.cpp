@@ -1,5 +1,7 @@
 #include "simframe.h"
 
+#include "wire/superrecord.h"
+
 namespace simframe {
 
 namespace {
@@ -74,24 +76,26 @@ QByteArray superNodeRecord(quint32 super, const Keys &keys)
 
 bool readSuperNodeRecord(const QByteArray &record, quint32 *super, Keys *keys)
 {
-    const int length = record.size();
-    if (length < 6 || quint8(record[0]) != 1)
-        return false;
-    const char *bytes = record.constData();
-    *super = le32(bytes + 2);
-    keys->clear();
-    int start = 6;
-    while (start + 4 < length) {
-        const int key = quint8(bytes[start + 2]);
-        const int n = quint8(bytes[start + 4]);
-        QList<quint32> &members = (*keys)[key];
-        for (int i = 0; i < n / 4 && start + 5 + 4 * i + 4 <= length; ++i) {
-            const quint32 member = le32(bytes + start + 5 + 4 * i);
-            if (!members.contains(member))
-                members.append(member);
+    // A key counts once its member count is inside the record; a member
+    // named twice is kept once.
+    struct Reader {
+        quint32 id = 0;
+        Keys read;
+        int pending = 0;
+        QList<quint32> *members = nullptr;
+        void super(unsigned int value) { id = value; }
+        void key(int key) { pending = key; }
+        void count(int) { members = &read[pending]; }
+        void member(unsigned int node)
+        {
+            if (!members->contains(node))
+                members->append(node);
         }
-        start += 5 + n;
-    }
+    } reader;
+    if (!halvex::wire::walkSuperRecord(record.constData(), record.size(), reader))
+        return false;
+    *super = reader.id;
+    *keys = reader.read;
     return true;
 }
 

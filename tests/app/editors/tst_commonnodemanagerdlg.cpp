@@ -6,6 +6,10 @@
 
 #include <QComboBox>
 #include <QPointer>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "listeditorkit.h"
 
 using namespace EditorTest;
 
@@ -26,6 +30,8 @@ private slots:
     void fillWritesNothing();
     void renameWritesOnce();
     void deleteButtonRemovesNode();
+    void editsTouchOnlyTheirRow_data();
+    void editsTouchOnlyTheirRow();
 
 private:
     void openPage();
@@ -193,6 +199,60 @@ void TestCommonNodeManagerDlg::deleteButtonRemovesNode()
     clickRowButton(m_table, 0);
     QCOMPARE(columnTexts(m_table, 0), (QStringList{QStringLiteral("00000105"), QStringLiteral("00000201")}));
     QVERIFY(MatrixDbCommDevGetNameByID(0x0101).isEmpty());
+}
+
+void TestCommonNodeManagerDlg::editsTouchOnlyTheirRow_data()
+{
+    QTest::addColumn<bool>("inPageHost");
+    QTest::newRow("on its own") << false;
+    // Row widgets made only for rows on screen must follow the rows an edit moves.
+    QTest::newRow("in the main window's content area") << true;
+}
+
+void TestCommonNodeManagerDlg::editsTouchOnlyTheirRow()
+{
+    QFETCH(bool, inPageHost);
+    MatrixDbProxyAdd(1, QStringLiteral("Z1"));
+    for (uint group = 0; group < 33; ++group) {
+        if (group != 5)
+            MatrixDbCommDevAdd(0x0100 | group, QStringLiteral("N%1").arg(group));
+    }
+    QWidget host;
+    if (inPageHost)
+        ListEditorKit::markAsPageHost(&host);
+    auto *page = new QCommonNodeManagerDlg(&host);
+    (new QVBoxLayout(&host))->addWidget(page);
+    host.resize(800, 400);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    auto *table = page->findChild<QTableWidget *>(QStringLiteral("m_tableCommonNodeList"));
+    QTRY_COMPARE(table->rowCount(), 32);
+    QPointer<QWidget> first(table->cellWidget(0, 2));
+    QVERIFY(first);
+
+    page->findChild<QComboBox *>(QStringLiteral("m_comGroupID"))->setCurrentIndex(5);
+    typeAndAdd(page, QStringLiteral("New"));
+    QCOMPARE(table->rowCount(), 33);
+    QCOMPARE(table->item(5, 0)->text(), QStringLiteral("00000105"));
+    QCOMPARE(table->item(5, 1)->text(), QStringLiteral("New"));
+    QCOMPARE(table->item(6, 0)->text(), QStringLiteral("00000106"));
+    QVERIFY(first);
+
+    // The last row's button deletes the last node.
+    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+    QTRY_VERIFY(table->cellWidget(32, 2));
+    clickRowButton(table, 32);
+    QVERIFY(MatrixDbCommDevGetNameByID(0x0120).isEmpty());
+    QCOMPARE(MatrixDbCommDevGetNameByID(0x011F), QStringLiteral("N31"));
+    QCOMPARE(table->rowCount(), 32);
+    QCOMPARE(table->item(31, 0)->text(), QStringLiteral("0000011F"));
+
+    table->verticalScrollBar()->setValue(0);
+    QTRY_VERIFY(table->cellWidget(5, 2));
+    clickRowButton(table, 5);
+    QVERIFY(MatrixDbCommDevGetNameByID(0x0105).isEmpty());
+    QCOMPARE(columnTexts(table, 0).mid(4, 2), (QStringList { QStringLiteral("00000104"), QStringLiteral("00000106") }));
+    QVERIFY(first);
 }
 
 QTEST_MAIN(TestCommonNodeManagerDlg)

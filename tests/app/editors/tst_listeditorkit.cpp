@@ -1,6 +1,7 @@
 #include "buttonstyles.h"
 #include "listeditorkit.h"
 #include "listops.h"
+#include "storedrecords.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,6 +27,8 @@ private slots:
     void clearRowsDeletesAndDisconnects();
     void forEachStored_data();
     void forEachStored();
+    void readList_data();
+    void readList();
     void renameCellWritesOnlyChanges();
     void identifierCellIsLockedAfterPlacing();
 };
@@ -274,6 +277,50 @@ void TestListEditorKit::forEachStored()
     QCOMPARE(seen.size(), visited);
     for (int i = 0; i < seen.size(); ++i)
         QCOMPARE(seen.at(i), 10 + i);
+}
+
+void TestListEditorKit::readList_data()
+{
+    QTest::addColumn<int>("length");
+    // What the fill returns instead of the rows, when it fails.
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<int>("statements");
+
+    QTest::newRow("empty") << 0 << 0 << 0 << 1;
+    QTest::newRow("shorter than the first read") << 63 << 0 << 63 << 1;
+    QTest::newRow("as long as the first read") << 64 << 0 << 64 << 3;
+    QTest::newRow("longer") << 65 << 0 << 65 << 3;
+    QTest::newRow("much longer") << 1000 << 0 << 1000 << 3;
+    QTest::newRow("fill failed") << 10 << -2 << 0 << 1;
+}
+
+void TestListEditorKit::readList()
+{
+    QFETCH(int, length);
+    QFETCH(int, failure);
+    QFETCH(int, expected);
+    QFETCH(int, statements);
+
+    int run = 0;
+    const std::vector<unsigned int> ids = StoredRecords::readIdList(
+        [&] {
+            ++run;
+            return length;
+        },
+        [&](unsigned int *out, int n) {
+            ++run;
+            if (failure != 0)
+                return failure;
+            const int filled = qMin(n, length);
+            for (int i = 0; i < filled; ++i)
+                out[i] = 100u + unsigned(i);
+            return filled;
+        });
+    QCOMPARE(int(ids.size()), expected);
+    for (int i = 0; i < expected; ++i)
+        QCOMPARE(ids[size_t(i)], 100u + unsigned(i));
+    QCOMPARE(run, statements);
 }
 
 void TestListEditorKit::renameCellWritesOnlyChanges()

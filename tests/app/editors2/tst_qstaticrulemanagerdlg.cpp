@@ -3,6 +3,7 @@
 
 #include "halvex_store.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -20,6 +21,7 @@ private slots:
     void addTakesTheLowestFreeNumber_data();
     void addTakesTheLowestFreeNumber();
     void deleteRenumbersTheRows();
+    void editsKeepTheOtherRows();
     void signalFollowsTheRebuild();
     void ruleText_data();
     void ruleText();
@@ -140,6 +142,35 @@ void TestQStaticRuleManagerDlg::deleteRenumbersTheRows()
     QCOMPARE(columnTexts(table(), 0), (QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") }));
     QCOMPARE(columnTexts(table(), 1),
              (QStringList { QStringLiteral("=> "), QStringLiteral("=> "), QStringLiteral("00000301 => ") }));
+}
+
+// An add or a delete changes its own row and the positions below it; the
+// other rows, with their texts and widgets, stay.
+void TestQStaticRuleManagerDlg::editsKeepTheOtherRows()
+{
+    for (int i = 0; i < 3; ++i)
+        clickAdd();
+    QCOMPARE(MatrixDbStaticRuleAddSrc(3, 0x0301), 0);
+    m_page->refreshList();
+    QPointer<QWidget> third(table()->cellWidget(2, 2));
+    QVERIFY(third);
+
+    QTest::mouseClick(rowButton(table(), 0, "m_btnDelete"), Qt::LeftButton);
+    QCOMPARE(columnIds(table(), 0), (QList<uint> { 2, 3 }));
+    QCOMPARE(columnTexts(table(), 0), (QStringList { QStringLiteral("1"), QStringLiteral("2") }));
+    QVERIFY(third);
+    QCOMPARE(table()->cellWidget(1, 2), third.data());
+
+    clickAdd();
+    QCOMPARE(storedRules(), (QList<uint> { 1, 2, 3 }));
+    QCOMPARE(columnIds(table(), 0), (QList<uint> { 1, 2, 3 }));
+    QCOMPARE(columnTexts(table(), 0), (QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") }));
+    QCOMPARE(columnTexts(table(), 1),
+             (QStringList { QStringLiteral("=> "), QStringLiteral("=> "), QStringLiteral("00000301 => ") }));
+    QCOMPARE(table()->cellWidget(2, 2), third.data());
+    // The new row's button deletes the new rule.
+    QTest::mouseClick(rowButton(table(), 0, "m_btnDelete"), Qt::LeftButton);
+    QCOMPARE(storedRules(), (QList<uint> { 2, 3 }));
 }
 
 void TestQStaticRuleManagerDlg::signalFollowsTheRebuild()

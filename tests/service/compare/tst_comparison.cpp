@@ -137,6 +137,11 @@ void TestComparison::differences_data()
 
     QTest::newRow("equal") << "1:10,20>30; 2:40>50" << "" << "6/0: c10 c20; 6/1: n7" << "1:40>50; 2:20,10>30"
                            << "6/0: 20 10; 6/1: n7" << QStringList();
+    QTest::newRow("rules as the download sent them") << "1:10,20>30; 2:40>50" << "" << "" << "1:10,20>30; 2:40>50" << ""
+                                                     << QStringList();
+    QTest::newRow("rules in order, the last one differing")
+        << "1:10,20>30; 2:40>50" << "" << "" << "1:10,20>30; 2:40>51" << ""
+        << QStringList { "P r2/m2 dst 50", "M r2/m2 dst 51" };
     QTest::newRow("empty project, empty matrix") << "" << "" << "" << "" << "" << QStringList();
     QTest::newRow("extra rule") << "1:10>20" << "" << "" << "1:10>20; 2:40>50" << "" << QStringList { "M m2" };
     QTest::newRow("rule only in project") << "1:10>20; 4:60>70" << "" << "" << "1:10>20" << ""

@@ -4,8 +4,8 @@
 #include "halvex_platform.h"
 #include "halvex_registry.h"
 #include "link/qwxap.h"
-#include "link/textreport.h"
 #include "registry/intake.h"
+#include "wire/textreport.h"
 #include "wire/tokenizer.h"
 
 #include <QRandomGenerator>

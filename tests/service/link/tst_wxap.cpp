@@ -349,6 +349,23 @@ private slots:
         QCOMPARE(MatrixManagergetSuperNum(QStringLiteral("SELF")), 0);
     }
 
+    // Only our own port makes a datagram from our own address an echo: another
+    // program on this host (a simulator, a tool) reports from another port.
+    void ownAddressOtherPortIsHeard()
+    {
+        QUdpSocket local;
+        QVERIFY(local.bind(QHostAddress(Library), 0));
+        QVERIFY(local.localPort() != 23458);
+        const QByteArray datagram = frame(0xA2, report("LOCAL"));
+        QCOMPARE(local.writeDatagram(datagram, QHostAddress(Library), 23458), qint64(datagram.size()));
+        // The peer's report queues behind it on the same socket, so once it
+        // is in, the first one has been read, whatever became of it.
+        const QByteArray marker = frame(0xA2, report("PEER"));
+        QCOMPARE(m_peer->writeDatagram(marker, QHostAddress(Library), 23458), qint64(marker.size()));
+        QTRY_VERIFY(MatrixManagergetMatrixs().contains(QStringLiteral("PEER")));
+        QCOMPARE(MatrixManagergetMatrixs(), (QStringList { "LOCAL", "PEER" }));
+    }
+
     // One datagram from each socket per pass: three waiting on the first socket
     // and one on the second are handled first, second, first, first.
     void onePerSocketPerPass()

@@ -2,6 +2,13 @@
 
 #include "storetestsupport.h"
 
+#include "store/commdevicelistdb.h"
+#include "store/matrixlistdb.h"
+#include "store/setdb.h"
+#include "store/staticruledb.h"
+#include "store/stores.h"
+#include "store/superdevicedb.h"
+
 #include <QtTest>
 
 #include <functional>
@@ -32,7 +39,40 @@ struct Family {
     std::function<QString(unsigned int id)> expected;
     // Deletes the row that init() made in this family's table, if any.
     QString clearHostRow;
+    // The library's own read of the whole table, rendered as read renders
+    // it, with *result its code; empty for a family the library never reads whole.
+    std::function<QStringList(int *result)> whole = {};
 };
+
+using halvex::store::stores;
+
+// One of the library's whole-table reads: the number of rows it gave.
+using Read = std::function<int(int *result)>;
+
+// Renders rows the way the families render their records.
+template <typename Rows, typename Render>
+QStringList rendered(const Rows &rows, Render render)
+{
+    QStringList out;
+    for (const auto &row : rows)
+        out << render(row);
+    return out;
+}
+
+QString rowIdAndName(const halvex::store::NamedRow &r)
+{
+    return QString::number(r.id) + QLatin1Char(':') + r.name;
+}
+
+QString rowIdAndType(const halvex::store::MemberRow &r)
+{
+    return QString::number(r.id) + QLatin1Char(':') + QString::number(r.type);
+}
+
+QString rowId(unsigned int id)
+{
+    return QString::number(id);
+}
 
 QString nameOf(unsigned int id)
 {
@@ -145,7 +185,11 @@ std::vector<Family> families()
                            .arg(nameOf(id), nameOf(id) + QStringLiteral("-sn"))
                            .arg(id * 1000);
                    },
-                   QString()});
+                   QString(), [](int *result) {
+                       return rendered(stores().matrixList->all(result), [](const halvex::store::MatrixRow &r) {
+                           return QStringLiteral("%1:%2|%3|%4").arg(r.id).arg(r.name, r.serial).arg(r.ip);
+                       });
+                   }});
     all.push_back({"zones", unsortedIds, [](unsigned int id, const QString &n) { return MatrixDbProxyAdd(int(id), n); },
                    MatrixDbProxyGetNum,
                    [](int n, QStringList *rows, bool *rest) {
@@ -161,7 +205,8 @@ std::vector<Family> families()
                            MatrixDbCommDevGetInfoFree, idAndName<COMM_DEVICE_DB_INFO>,
                            nameIsEmpty<COMM_DEVICE_DB_INFO>);
                    },
-                   withName, QString()});
+                   withName, QString(),
+                   [](int *result) { return rendered(stores().commDeviceList->all(result), rowIdAndName); }});
     all.push_back({"super nodes", superIds,
                    [](unsigned int id, const QString &n) {
                        return MatrixDbSuperDevAdd(id, n, SUPER_DEVICE_TYPE(id % 3 + 1));
@@ -177,7 +222,12 @@ std::vector<Family> families()
                            nameIsEmpty<SUPER_DEVICE_DB_INFO>);
                    },
                    [](unsigned int id) { return withName(id) + QLatin1Char('|') + QString::number(id % 3 + 1); },
-                   QStringLiteral("delete from super_device_list")});
+                   QStringLiteral("delete from super_device_list"), [](int *result) {
+                       return rendered(stores().superDeviceList->all(result), [](const halvex::store::SuperNodeRow &r) {
+                           return QString::number(r.id) + QLatin1Char(':') + r.name + QLatin1Char('|')
+                               + QString::number(r.type);
+                       });
+                   }});
     all.push_back({"keys", {31, 0, 7},
                    [](unsigned int id, const QString &n) { return MatrixDbSuperDevKeyAdd(superNode, id, n); },
                    [] { return MatrixDbSuperDevKeyGetKeyNum(superNode); },
@@ -188,7 +238,8 @@ std::vector<Family> families()
                            MatrixDbSuperDevKeyGetKeyInfoFree, idAndName<SUPER_DEVICE_KEY_INFO>,
                            nameIsEmpty<SUPER_DEVICE_KEY_INFO>);
                    },
-                   withName, QStringLiteral("delete from super_dev_4294966790_key")});
+                   withName, QStringLiteral("delete from super_dev_4294966790_key"),
+                   [](int *result) { return rendered(stores().superDeviceKey->all(superNode, result), rowIdAndName); }});
     all.push_back({"key members", superIds,
                    [](unsigned int id, const QString &) {
                        return MatrixDbSuperDevKeyContentAdd(superNode, keyNumber, id,
@@ -202,14 +253,17 @@ std::vector<Family> families()
                            MatrixDbSuperDevKeyContentGetInfoFree, idAndType<SUPER_DEVICE_KEY_CONTENT_INFO>,
                            noStrings<SUPER_DEVICE_KEY_CONTENT_INFO>);
                    },
-                   withType, QString()});
+                   withType, QString(), [](int *result) {
+                       return rendered(stores().superDeviceKeyContent->all(superNode, keyNumber, result), rowIdAndType);
+                   }});
     all.push_back({"sets", unsortedIds, MatrixDbSetAdd, MatrixDbSetGetNum,
                    [](int n, QStringList *rows, bool *rest) {
                        return readRecords<SET_LIST_INFO>(n, rows, rest, MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo,
                                                          MatrixDbSetGetInfoFree, idAndName<SET_LIST_INFO>,
                                                          nameIsEmpty<SET_LIST_INFO>);
                    },
-                   withName, QStringLiteral("delete from set_list")});
+                   withName, QStringLiteral("delete from set_list"),
+                   [](int *result) { return rendered(stores().setList->all(result), rowIdAndName); }});
     all.push_back({"set members", superIds,
                    [](unsigned int id, const QString &) {
                        return MatrixDbSetContentAdd(setId, id, SET_TYPE(id % 3 + 1));
@@ -221,32 +275,40 @@ std::vector<Family> families()
                                                     MatrixDbSetContentGetInfoFree, idAndType<SET_INFO>,
                                                     noStrings<SET_INFO>);
                    },
-                   withType, QString()});
+                   withType, QString(),
+                   [](int *result) { return rendered(stores().set->all(setId, result), rowIdAndType); }});
     all.push_back({"static rules", {3, 1, 2},
                    [](unsigned int id, const QString &) { return MatrixDbStaticRuleListAdd(id); },
                    MatrixDbStaticRuleListGetNum,
                    [](int n, QStringList *rows, bool *rest) {
                        return readIds(n, rows, rest, MatrixDbStaticRuleListGetInfo);
                    },
-                   idOnly, QStringLiteral("delete from static_rule_list")});
+                   idOnly, QStringLiteral("delete from static_rule_list"),
+                   [](int *result) { return rendered(stores().staticRuleList->all(result), rowId); }});
     all.push_back({"rule sources", {0x30, 0x10, 0x20},
                    [](unsigned int id, const QString &) { return MatrixDbStaticRuleAddSrc(ruleId, id); },
                    [] { return MatrixDbStaticRuleGetSrcNum(ruleId); },
                    [](int n, QStringList *rows, bool *rest) {
                        return readIds(n, rows, rest, std::bind(MatrixDbStaticRuleGetSrcInfo, ruleId, _1, _2));
                    },
-                   idOnly, QString()});
+                   idOnly, QString(), [](int *result) {
+                       return rendered(stores().staticRule->all(QStaticRule::Sources, ruleId, result), rowId);
+                   }});
     all.push_back({"rule destinations", superIds,
                    [](unsigned int id, const QString &) { return MatrixDbStaticRuleAddDst(ruleId, id); },
                    [] { return MatrixDbStaticRuleGetDstNum(ruleId); },
                    [](int n, QStringList *rows, bool *rest) {
                        return readIds(n, rows, rest, std::bind(MatrixDbStaticRuleGetDstInfo, ruleId, _1, _2));
                    },
-                   idOnly, QString()});
+                   idOnly, QString(), [](int *result) {
+                       return rendered(stores().staticRule->all(QStaticRule::Destinations, ruleId, result), rowId);
+                   }});
     return all;
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Read)
 
 class TestListProtocol : public QObject
 {
@@ -260,6 +322,10 @@ private slots:
     void emptyTable();
     void fill_data();
     void fill();
+    void wholeTable_data();
+    void wholeTable();
+    void wholeTableOfAMissingTable_data();
+    void wholeTableOfAMissingTable();
     void releaseAcceptsNull();
     void allocateCreatesEmptyStrings_data();
     void allocateCreatesEmptyStrings();
@@ -363,6 +429,57 @@ void TestListProtocol::fill()
     QCOMPARE(f.read(n, &rows, &restEmpty), filled);
     QCOMPARE(rows, expected);
     QVERIFY(restEmpty);
+}
+
+// The library's own readers take a table in one read, in the order the
+// exported fill gives, with no count asked first.
+void TestListProtocol::wholeTable_data()
+{
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < m_families.size(); ++i) {
+        if (m_families[i].whole)
+            QTest::newRow(m_families[i].name) << int(i);
+    }
+}
+
+void TestListProtocol::wholeTable()
+{
+    QFETCH(int, index);
+    const Family f = family(index);
+    clearHostRow(f);
+    int result = -100;
+    QCOMPARE(f.whole(&result), QStringList());
+    QCOMPARE(result, 0);
+    for (unsigned int id : f.ids)
+        QCOMPARE(f.add(id, nameOf(id)), 0);
+    QStringList rows;
+    bool restEmpty = false;
+    QCOMPARE(f.read(3, &rows, &restEmpty), 3);
+    QCOMPARE(f.whole(&result), rows);
+    QCOMPARE(result, 3);
+}
+
+// A read that fails gives no rows at all and the store's code, as a failed
+// count or fill does.
+void TestListProtocol::wholeTableOfAMissingTable_data()
+{
+    QTest::addColumn<Read>("read");
+    QTest::newRow("keys of a super node without its table")
+        << Read([](int *result) { return int(stores().superDeviceKey->all(superNode + 1, result).size()); });
+    QTest::newRow("members of a key without its table") << Read(
+        [](int *result) { return int(stores().superDeviceKeyContent->all(superNode, keyNumber + 1, result).size()); });
+    QTest::newRow("members of a set without its table")
+        << Read([](int *result) { return int(stores().set->all(setId + 1, result).size()); });
+    QTest::newRow("sources of a rule without its tables") << Read(
+        [](int *result) { return int(stores().staticRule->all(QStaticRule::Sources, ruleId + 1, result).size()); });
+}
+
+void TestListProtocol::wholeTableOfAMissingTable()
+{
+    QFETCH(Read, read);
+    int result = 0;
+    QCOMPARE(read(&result), 0);
+    QCOMPARE(result, -2);
 }
 
 void TestListProtocol::releaseAcceptsNull()

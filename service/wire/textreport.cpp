@@ -1,4 +1,4 @@
-#include "textreport.h"
+#include "wire/textreport.h"
 
 #include "halvex_platform.h"
 #include "wire/tokenizer.h"
@@ -15,8 +15,7 @@ int decimal(const char *text)
     return int(std::strtol(text, nullptr, 10));
 }
 
-template <size_t N>
-void copyCut(char (&to)[N], const char *from)
+template<size_t N> void copyCut(char (&to)[N], const char *from)
 {
     const size_t n = from ? strnlen(from, N - 1) : 0;
     if (n > 0)
