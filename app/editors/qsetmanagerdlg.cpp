@@ -34,8 +34,12 @@ QSetManagerDlg::~QSetManagerDlg() = default;
 
 void QSetManagerDlg::appendRow(int id, const QString &name)
 {
+    placeRow(ListEditorKit::insertRow(m_ui->m_tableSetList), id, name);
+}
+
+void QSetManagerDlg::placeRow(int row, int id, const QString &name)
+{
     QTableWidget *table = m_ui->m_tableSetList;
-    const int row = ListEditorKit::insertRow(table);
     // The set page alone shows set numbers in hexadecimal; the content pages use decimal.
     ListEditorKit::placeIdentifier(table, row, 0, QString::number(id, 16), id);
     ListEditorKit::placeName(table, row, NameColumn, name, id);
@@ -82,7 +86,10 @@ void QSetManagerDlg::on_m_btnAdd_clicked()
     }
     const int result = MatrixDbSetAdd(uint(id), name);
     emit addSetSig(id);
-    refreshList();
+    if (result == 0)
+        insertRowOf(id);
+    else
+        refreshList();
     storeresult::report(this, result, QStringLiteral("已添加集合 %1“%2”").arg(id).arg(name));
 }
 
@@ -98,9 +105,47 @@ void QSetManagerDlg::on_deleteSetSig(int ID)
         if (!References::removeAllOrReport(this, places, QStringLiteral("集合 %1").arg(ID)))
             return;
     }
-    MatrixDbSetDelete(uint(ID));
-    refreshList();
+    if (MatrixDbSetDelete(uint(ID)) == 0)
+        removeRowOf(ID);
+    else
+        refreshList();
     emit deleteSetSig(ID);
+}
+
+// An add or a delete changes the one row it touches, once the set list read
+// back shows that nothing else changed it; otherwise the table is rebuilt.
+bool QSetManagerDlg::onlyThisChanged(int id, bool added, QString *name) const
+{
+    std::vector<qint64> stored;
+    ListEditorKit::forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo,
+                                 MatrixDbSetGetInfoFree, [&](const SET_LIST_INFO &set) {
+                                     stored.push_back(set.id);
+                                     if (int(set.id) == id && name)
+                                         *name = *set.name;
+                                 });
+    return ListEditorKit::rowsMatchAfterEdit(m_ui->m_tableSetList, stored, id, added);
+}
+
+void QSetManagerDlg::insertRowOf(int id)
+{
+    QTableWidget *table = m_ui->m_tableSetList;
+    QString name;
+    if (!onlyThisChanged(id, true, &name)) {
+        refreshList();
+        return;
+    }
+    placeRow(ListEditorKit::insertRowAt(table, ListEditorKit::sortedRowFor(table, id)), id, name);
+}
+
+void QSetManagerDlg::removeRowOf(int id)
+{
+    QTableWidget *table = m_ui->m_tableSetList;
+    const int row = ListEditorKit::rowOf(table, id);
+    if (row < 0 || !onlyThisChanged(id, false, nullptr)) {
+        refreshList();
+        return;
+    }
+    ListEditorKit::removeRow(table, this, row);
 }
 
 void QSetManagerDlg::on_m_tableSetList_cellChanged(int row, int column)

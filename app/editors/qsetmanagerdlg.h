@@ -35,6 +35,11 @@ private slots:
     void on_m_tableSetList_cellChanged(int row, int column);
 
 private:
+    void placeRow(int row, int id, const QString &name);
+    bool onlyThisChanged(int id, bool added, QString *name) const;
+    void insertRowOf(int id);
+    void removeRowOf(int id);
+
     const QScopedPointer<Ui::QSetManagerDlg> m_ui;
 };
 

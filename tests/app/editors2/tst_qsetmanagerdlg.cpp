@@ -4,6 +4,7 @@
 #include "halvex_store.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -28,6 +29,7 @@ private slots:
     void renameWritesOnceAndEmitsOneRebuildRequest();
     void onlyTheNameCellIsEditable();
     void deleteRemovesTheSetAndAnnouncesAfterTheRebuild();
+    void editsKeepTheOtherRows();
 
 private:
     void addThroughInputs(const QString &number, const QString &name);
@@ -245,6 +247,33 @@ void TestQSetManagerDlg::deleteRemovesTheSetAndAnnouncesAfterTheRebuild()
     // A set added again under the same number starts without members.
     QCOMPARE(MatrixDbSetAdd(2, QStringLiteral("again")), 0);
     QCOMPARE(MatrixDbSetContentGetNum(2), 0);
+}
+
+// An add or a delete changes its own row; the others keep their widgets.
+// A set stored behind the page's back shows at the next edit.
+void TestQSetManagerDlg::editsKeepTheOtherRows()
+{
+    for (uint id : { 1u, 30u })
+        QCOMPARE(MatrixDbSetAdd(id, QStringLiteral("set %1").arg(id)), 0);
+    m_page->refreshList();
+    QPointer<QWidget> last(table()->cellWidget(1, 2));
+    QVERIFY(last);
+
+    addThroughInputs(QStringLiteral("20"), QStringLiteral("twenty"));
+    QCOMPARE(columnTexts(table(), 0), (QStringList { QStringLiteral("1"), QStringLiteral("14"), QStringLiteral("1e") }));
+    QCOMPARE(columnTexts(table(), 1), (QStringList { QStringLiteral("set 1"), QStringLiteral("twenty"),
+                                                     QStringLiteral("set 30") }));
+    QCOMPARE(table()->cellWidget(2, 2), last.data());
+
+    QTest::mouseClick(rowButton(table(), 1, "m_btnDelete"), Qt::LeftButton);
+    QCOMPARE(MatrixDbSetGetName(20), QString());
+    QCOMPARE(columnTexts(table(), 0), (QStringList { QStringLiteral("1"), QStringLiteral("1e") }));
+    QCOMPARE(table()->cellWidget(1, 2), last.data());
+
+    QCOMPARE(MatrixDbSetAdd(5, QStringLiteral("elsewhere")), 0);
+    addThroughInputs(QStringLiteral("6"), QStringLiteral("six"));
+    QCOMPARE(columnTexts(table(), 0),
+             (QStringList { QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("1e") }));
 }
 
 QTEST_MAIN(TestQSetManagerDlg)
