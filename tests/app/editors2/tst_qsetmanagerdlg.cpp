@@ -260,9 +260,10 @@ void TestQSetManagerDlg::editsKeepTheOtherRows()
     QVERIFY(last);
 
     addThroughInputs(QStringLiteral("20"), QStringLiteral("twenty"));
-    QCOMPARE(columnTexts(table(), 0), (QStringList { QStringLiteral("1"), QStringLiteral("14"), QStringLiteral("1e") }));
-    QCOMPARE(columnTexts(table(), 1), (QStringList { QStringLiteral("set 1"), QStringLiteral("twenty"),
-                                                     QStringLiteral("set 30") }));
+    QCOMPARE(columnTexts(table(), 0),
+             (QStringList { QStringLiteral("1"), QStringLiteral("14"), QStringLiteral("1e") }));
+    QCOMPARE(columnTexts(table(), 1),
+             (QStringList { QStringLiteral("set 1"), QStringLiteral("twenty"), QStringLiteral("set 30") }));
     QCOMPARE(table()->cellWidget(2, 2), last.data());
 
     QTest::mouseClick(rowButton(table(), 1, "m_btnDelete"), Qt::LeftButton);
