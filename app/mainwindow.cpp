@@ -456,9 +456,7 @@ void MainWindow::rebuildSetTree()
     QTreeWidgetItem *top = topItem(MenuSet);
     qDeleteAll(top->takeChildren());
     forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo, MatrixDbSetGetInfoFree,
-                  [top](const SET_LIST_INFO &set) {
-                      addChild(top, *set.name, QVariant(static_cast<int>(set.id)));
-                  });
+                  [top](const SET_LIST_INFO &set) { addChild(top, *set.name, QVariant(static_cast<int>(set.id))); });
 }
 
 void MainWindow::rebuildStaticRuleTree()

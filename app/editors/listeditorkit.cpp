@@ -381,8 +381,9 @@ void refreshCommonNodeSources(QTableWidget *table, QObject *page, const ConnectA
 {
     std::vector<SourceRecord> records;
     forEachStored(MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc, MatrixDbCommDevGetDeviceInfo,
-                  MatrixDbCommDevGetInfoFree,
-                  [&](const COMM_DEVICE_DB_INFO &node) { records.push_back({ node.id, *node.name }); });
+                  MatrixDbCommDevGetInfoFree, [&](const COMM_DEVICE_DB_INFO &node) {
+                      records.push_back({ node.id, *node.name });
+                  });
     refreshSources(table, page, records, nodeIdText, kind, nameRole, connectAdd);
 }
 
@@ -390,8 +391,9 @@ void refreshSuperNodeSources(QTableWidget *table, QObject *page, const ConnectAd
 {
     std::vector<SourceRecord> records;
     forEachStored(MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc, MatrixDbSuperDevGetDeviceInfo,
-                  MatrixDbSuperDevGetDeviceInfoFree,
-                  [&](const SUPER_DEVICE_DB_INFO &node) { records.push_back({ node.id, *node.name }); });
+                  MatrixDbSuperDevGetDeviceInfoFree, [&](const SUPER_DEVICE_DB_INFO &node) {
+                      records.push_back({ node.id, *node.name });
+                  });
     refreshSources(
         table, page, records, [](uint id) { return memberIdText(SuperNodeKind, id); }, SuperNodeKind,
         SourceNameRole::NameText, connectAdd);
@@ -401,7 +403,9 @@ void refreshSetSources(QTableWidget *table, QObject *page, const ConnectAdd &con
 {
     std::vector<SourceRecord> records;
     forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo, MatrixDbSetGetInfoFree,
-                  [&](const SET_LIST_INFO &set) { records.push_back({ set.id, *set.name }); });
+                  [&](const SET_LIST_INFO &set) {
+                      records.push_back({ set.id, *set.name });
+                  });
     refreshSources(
         table, page, records, [](uint id) { return memberIdText(SetKind, id); }, SetKind, SourceNameRole::NameText,
         connectAdd);

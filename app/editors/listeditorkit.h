@@ -17,7 +17,7 @@
 //                 connect(ops, &QXxxListOps::deleteSig, this, &Page::onDelete);
 //                 ListEditorKit::placeRowWidget(table, row, ops);
 //   rename slot:  if (ListEditorKit::renameCell(table, row, column, 1, storedName, storeName)) emit ...;
-//   add:          if (!ListEditorKit::isFree(name, storedName(id))) return;  then add, refreshList, emit.
+//   add:          check the typed fields with inputcheck (refuse() says why), then add, refreshList, emit.
 //   delete:       store delete, refreshList, emit (order per page).
 // A content page sets up all its tables with Editing::None, fills its member
 // table with appendMemberRow and its source tables with refreshCommonNodeSources,
@@ -185,13 +185,6 @@ bool renameChecked(QTableWidget *table, int row, int column, int nameColumn,
                    const std::function<QString(uint)> &storedName,
                    const std::function<int(uint, const QString &)> &store, inputcheck::NameRule rule,
                    const QString &what);
-
-// The add guard of a list page: a name must be typed and the identifier's
-// stored name must be empty (the store's way of saying "free").
-inline bool isFree(const QString &name, const QString &storedName)
-{
-    return !name.isEmpty() && storedName.isEmpty();
-}
 
 // ---- Content pages -----------------------------------------------------------
 

@@ -224,15 +224,13 @@ void TestSuperNodeKeyContentManagerDlg::reselectingFollowsTheStore_data()
     QTest::addColumn<bool>("widgetsKept");
 
     const QStringList ids { QStringLiteral("00000105"), QStringLiteral("FFFFFF20") };
-    QTest::newRow("nothing") << "" << ids << QStringList { QStringLiteral("Gate"), QStringLiteral("Everywhere") } << true;
+    QTest::newRow("nothing") << "" << ids << QStringList { QStringLiteral("Gate"), QStringLiteral("Everywhere") }
+                             << true;
     QTest::newRow("renamed") << "rename" << ids << QStringList { QStringLiteral("Door"), QStringLiteral("Everywhere") }
                              << true;
-    QTest::newRow("added") << "add"
-                           << QStringList { QStringLiteral("00000105"), QStringLiteral("00000106"),
-                                            QStringLiteral("FFFFFF20") }
-                           << QStringList { QStringLiteral("Gate"), QStringLiteral("New"),
-                                            QStringLiteral("Everywhere") }
-                           << false;
+    QTest::newRow("added")
+        << "add" << QStringList { QStringLiteral("00000105"), QStringLiteral("00000106"), QStringLiteral("FFFFFF20") }
+        << QStringList { QStringLiteral("Gate"), QStringLiteral("New"), QStringLiteral("Everywhere") } << false;
     QTest::newRow("deleted") << "delete" << QStringList { QStringLiteral("FFFFFF20") }
                              << QStringList { QStringLiteral("Everywhere") } << false;
 }
