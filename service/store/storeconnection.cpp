@@ -209,7 +209,7 @@ QSqlQuery *StoreConnection::run(const QString &sql, Bindings bindings, int *resu
         endReadTransactions();
         // Counted before it runs: a write that fails half-way may still have
         // changed something.
-        ++stores().writes;
+        noteWrite(sql);
     }
     if (!ensureOpen()) {
         *result = StoreOpenFailed;
