@@ -13,8 +13,6 @@ class QWidget;
 // a fixed size, maximised and full-screen ones are left alone.
 class QFramelessResizer : public QObject
 {
-    Q_OBJECT
-
 public:
     // Installs itself on window, which owns it.
     explicit QFramelessResizer(QWidget *window);

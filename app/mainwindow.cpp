@@ -436,16 +436,17 @@ void MainWindow::rebuildSuperNodeTree()
     forEachStored(MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc, MatrixDbSuperDevGetDeviceInfo,
                   MatrixDbSuperDevGetDeviceInfoFree, [top](const SUPER_DEVICE_DB_INFO &super) {
                       const unsigned int superId = super.id;
-                      QTreeWidgetItem *superItem
-                          = addChild(top, MatrixDbSuperDevGetNameByID(superId), QVariant(superId));
+                      // The records carry the names: a lookup per super node
+                      // and per key would be a thousand statements more.
+                      QTreeWidgetItem *superItem = addChild(top, *super.name, QVariant(superId));
                       forEachStored(
                           MatrixDbSuperDevKeyGetKeyNum(superId), MatrixDbSuperDevKeyGetKeyInfoMalloc,
                           [superId](SUPER_DEVICE_KEY_INFO *keys, int n) {
                               return MatrixDbSuperDevKeyGetKeyInfo(superId, keys, n);
                           },
                           MatrixDbSuperDevKeyGetKeyInfoFree,
-                          [superItem, superId](const SUPER_DEVICE_KEY_INFO &key) {
-                              addChild(superItem, MatrixDbSuperDevKeyGetName(superId, key.id), QVariant(key.id));
+                          [superItem](const SUPER_DEVICE_KEY_INFO &key) {
+                              addChild(superItem, *key.name, QVariant(key.id));
                           });
                   });
 }
@@ -455,9 +456,7 @@ void MainWindow::rebuildSetTree()
     QTreeWidgetItem *top = topItem(MenuSet);
     qDeleteAll(top->takeChildren());
     forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo, MatrixDbSetGetInfoFree,
-                  [top](const SET_LIST_INFO &set) {
-                      addChild(top, MatrixDbSetGetName(set.id), QVariant(static_cast<int>(set.id)));
-                  });
+                  [top](const SET_LIST_INFO &set) { addChild(top, *set.name, QVariant(static_cast<int>(set.id))); });
 }
 
 void MainWindow::rebuildStaticRuleTree()

@@ -33,8 +33,7 @@ void forEachStored(int count, Allocate allocate, Fill fill, Release release, Eac
 // thousand such lists at a time, and this halves their statements.
 // fill(array, n) fills at most n; count() gives the length. A failed read
 // gives an empty list.
-template <typename Record, typename Count, typename Fill>
-std::vector<Record> readList(Count count, Fill fill)
+template<typename Record, typename Count, typename Fill> std::vector<Record> readList(Count count, Fill fill)
 {
     constexpr int FirstRead = 64;
     std::vector<Record> records(FirstRead);
@@ -48,8 +47,7 @@ std::vector<Record> readList(Count count, Fill fill)
     return records;
 }
 
-template <typename Count, typename Fill>
-std::vector<unsigned int> readIdList(Count count, Fill fill)
+template<typename Count, typename Fill> std::vector<unsigned int> readIdList(Count count, Fill fill)
 {
     return readList<unsigned int>(count, fill);
 }

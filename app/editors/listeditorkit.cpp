@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QTableWidgetItem>
 
+#include <vector>
+
 namespace ListEditorKit {
 
 namespace {
@@ -212,7 +214,7 @@ bool renameChecked(QTableWidget *table, int row, int column, int nameColumn,
                    const std::function<int(uint, const QString &)> &store, inputcheck::NameRule rule,
                    const QString &what)
 {
-    if (column != nameColumn)
+    if (column != nameColumn || table->model()->property(placingStoredName).isValid())
         return false;
     QTableWidgetItem *item = table->item(row, column);
     if (!item)
@@ -328,35 +330,85 @@ void appendSourceRow(QTableWidget *table, const QString &idText, uint id, const 
     });
 }
 
+namespace {
+
+struct SourceRecord {
+    uint id;
+    QString name;
+};
+
+// Source tables are refreshed at every selection of a key, a set or a rule,
+// with thousands of rows that rarely change in between. When the store lists
+// the rows' identifiers in the same order, only names that changed are
+// written (false: the table must be rebuilt).
+bool updateSameRows(QTableWidget *table, const std::vector<SourceRecord> &records, SourceNameRole nameRole)
+{
+    if (table->rowCount() != int(records.size()))
+        return false;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *idItem = table->item(row, 0);
+        if (!idItem || !table->item(row, 1) || idItem->data(Qt::UserRole).toUInt() != records[size_t(row)].id)
+            return false;
+    }
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QTableWidgetItem *nameItem = table->item(row, 1);
+        const QString &name = records[size_t(row)].name;
+        if (nameItem->text() == name)
+            continue;
+        nameItem->setText(name);
+        if (nameRole == SourceNameRole::NameText)
+            nameItem->setData(Qt::UserRole, name);
+    }
+    return true;
+}
+
+void refreshSources(QTableWidget *table, QObject *page, const std::vector<SourceRecord> &records,
+                    const std::function<QString(uint)> &idText, uint kind, SourceNameRole nameRole,
+                    const ConnectAdd &connectAdd)
+{
+    if (updateSameRows(table, records, nameRole))
+        return;
+    clearRows(table, page);
+    RowBatch batch(table, int(records.size()));
+    for (const SourceRecord &record : records)
+        appendSourceRow(table, idText(record.id), record.id, record.name, kind, nameRole, connectAdd);
+}
+
+} // namespace
+
 void refreshCommonNodeSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd, uint kind,
                               SourceNameRole nameRole)
 {
-    clearRows(table, page);
-    fillRows(table, MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc, MatrixDbCommDevGetDeviceInfo,
+    std::vector<SourceRecord> records;
+    forEachStored(MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc, MatrixDbCommDevGetDeviceInfo,
                   MatrixDbCommDevGetInfoFree, [&](const COMM_DEVICE_DB_INFO &node) {
-                      appendSourceRow(table, nodeIdText(node.id), node.id, *node.name, kind, nameRole, connectAdd);
+                      records.push_back({ node.id, *node.name });
                   });
+    refreshSources(table, page, records, nodeIdText, kind, nameRole, connectAdd);
 }
 
 void refreshSuperNodeSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd)
 {
-    clearRows(table, page);
-    fillRows(table, MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc,
-                  MatrixDbSuperDevGetDeviceInfo, MatrixDbSuperDevGetDeviceInfoFree,
-                  [&](const SUPER_DEVICE_DB_INFO &node) {
-                      appendSourceRow(table, memberIdText(SuperNodeKind, node.id), node.id, *node.name,
-                                      SuperNodeKind, SourceNameRole::NameText, connectAdd);
+    std::vector<SourceRecord> records;
+    forEachStored(MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc, MatrixDbSuperDevGetDeviceInfo,
+                  MatrixDbSuperDevGetDeviceInfoFree, [&](const SUPER_DEVICE_DB_INFO &node) {
+                      records.push_back({ node.id, *node.name });
                   });
+    refreshSources(
+        table, page, records, [](uint id) { return memberIdText(SuperNodeKind, id); }, SuperNodeKind,
+        SourceNameRole::NameText, connectAdd);
 }
 
 void refreshSetSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd)
 {
-    clearRows(table, page);
-    fillRows(table, MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo, MatrixDbSetGetInfoFree,
+    std::vector<SourceRecord> records;
+    forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo, MatrixDbSetGetInfoFree,
                   [&](const SET_LIST_INFO &set) {
-                      appendSourceRow(table, memberIdText(SetKind, set.id), set.id, *set.name, SetKind,
-                                      SourceNameRole::NameText, connectAdd);
+                      records.push_back({ set.id, *set.name });
                   });
+    refreshSources(
+        table, page, records, [](uint id) { return memberIdText(SetKind, id); }, SetKind, SourceNameRole::NameText,
+        connectAdd);
 }
 
 } // namespace ListEditorKit

@@ -17,7 +17,7 @@
 //                 connect(ops, &QXxxListOps::deleteSig, this, &Page::onDelete);
 //                 ListEditorKit::placeRowWidget(table, row, ops);
 //   rename slot:  if (ListEditorKit::renameCell(table, row, column, 1, storedName, storeName)) emit ...;
-//   add:          if (!ListEditorKit::isFree(name, storedName(id))) return;  then add, refreshList, emit.
+//   add:          check the typed fields with inputcheck (refuse() says why), then add, refreshList, emit.
 //   delete:       store delete, refreshList, emit (order per page).
 // A content page sets up all its tables with Editing::None, fills its member
 // table with appendMemberRow and its source tables with refreshCommonNodeSources,
@@ -186,13 +186,6 @@ bool renameChecked(QTableWidget *table, int row, int column, int nameColumn,
                    const std::function<int(uint, const QString &)> &store, inputcheck::NameRule rule,
                    const QString &what);
 
-// The add guard of a list page: a name must be typed and the identifier's
-// stored name must be empty (the store's way of saying "free").
-inline bool isFree(const QString &name, const QString &storedName)
-{
-    return !name.isEmpty() && storedName.isEmpty();
-}
-
 // ---- Content pages -----------------------------------------------------------
 
 // Member kinds shared by sets and keys.
@@ -229,9 +222,11 @@ using ConnectAdd = std::function<void(QDisplayAddListOps *)>;
 void appendSourceRow(QTableWidget *table, const QString &idText, uint id, const QString &name, uint kind,
                      SourceNameRole nameRole, const ConnectAdd &connectAdd);
 
-// Rebuild a source table from the store: every common node ("%08X"), super
-// node (its number) or set (decimal), in store order. The page disconnects
-// nothing itself: clearRows is part of each.
+// Refresh a source table from the store: every common node ("%08X"), super
+// node (its number) or set (decimal), in store order. When the store lists
+// the same identifiers as the table's rows, in the same order, the rows stay
+// and only changed names are written; otherwise the table is rebuilt (the
+// page disconnects nothing itself: clearRows is part of it).
 void refreshCommonNodeSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd,
                               uint kind = CommonNodeKind, SourceNameRole nameRole = SourceNameRole::NameText);
 void refreshSuperNodeSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd);

@@ -144,8 +144,8 @@ bool QStaticRuleManagerDlg::onlyThisChanged(uint rule, bool added) const
 {
     const std::vector<unsigned int> rules
         = StoredRecords::readIdList(MatrixDbStaticRuleListGetNum, MatrixDbStaticRuleListGetInfo);
-    return ListEditorKit::rowsMatchAfterEdit(m_ui->m_tableStaticRule,
-                                             std::vector<qint64>(rules.begin(), rules.end()), rule, added);
+    return ListEditorKit::rowsMatchAfterEdit(m_ui->m_tableStaticRule, std::vector<qint64>(rules.begin(), rules.end()),
+                                             rule, added);
 }
 
 void QStaticRuleManagerDlg::insertRowOf(uint rule)

@@ -37,13 +37,13 @@ void scanRules(const QSet<unsigned int> &nodes, QList<Place> &places)
     for (size_t i = 0; i < rules.size(); ++i) {
         const unsigned int rule = rules[i];
         const QString position = QString::number(i + 1);
-        const auto scan = [&](const std::function<int()> &count, const IdFill &fill, Holder holder,
-                              const QString &side) {
-            for (const unsigned int node : readIds(count, fill)) {
-                if (nodes.contains(node))
-                    places.append({ holder, rule, 0, node, QStringLiteral("规则%1的%2").arg(position, side) });
-            }
-        };
+        const auto scan
+            = [&](const std::function<int()> &count, const IdFill &fill, Holder holder, const QString &side) {
+                  for (const unsigned int node : readIds(count, fill)) {
+                      if (nodes.contains(node))
+                          places.append({ holder, rule, 0, node, QStringLiteral("规则%1的%2").arg(position, side) });
+                  }
+              };
         scan([rule] { return MatrixDbStaticRuleGetSrcNum(rule); },
              [rule](unsigned int *out, int n) { return MatrixDbStaticRuleGetSrcInfo(rule, out, n); },
              Holder::RuleSources, QStringLiteral("源"));

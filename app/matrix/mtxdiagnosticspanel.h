@@ -16,8 +16,6 @@ class QTableWidget;
 // away until asked for; the page refreshes it with every check while open.
 class MtxDiagnosticsPanel : public QWidget
 {
-    Q_OBJECT
-
 public:
     explicit MtxDiagnosticsPanel(QWidget *parent = nullptr);
 

@@ -19,8 +19,6 @@ class QWidget;
 // the matrix's next report and agrees with what was sent.
 class MtxDownloadWatch : public QObject
 {
-    Q_OBJECT
-
 public:
     enum class Part { StaticRules, SuperNodes, BaseSettings };
 

@@ -17,8 +17,6 @@ class QWidget;
 // sampled at every check of the page whether the picture is shown or not.
 class MtxNetworkPanel : public QObject
 {
-    Q_OBJECT
-
 public:
     // The picture goes into pageLayout, the button into buttonRow before its
     // last stretch; replaced are the widgets the picture stands in for.

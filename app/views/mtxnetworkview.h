@@ -12,8 +12,6 @@
 // network of thousands of heard matrices stays cheap to scroll.
 class MtxNetworkView : public QWidget
 {
-    Q_OBJECT
-
 public:
     explicit MtxNetworkView(QWidget *parent = nullptr);
 

@@ -201,7 +201,8 @@ private:
 QByteArray channelList(const RawPicture &picture)
 {
     QByteArray text;
-    const auto add = [&text](unsigned int node) { text += QByteArray::number(node, 16).toUpper().rightJustified(8, '0') + ','; };
+    const auto add
+        = [&text](unsigned int node) { text += QByteArray::number(node, 16).toUpper().rightJustified(8, '0') + ','; };
     for (const RawPicture::Rule &rule : picture.rules) {
         for (unsigned int node : rule.src)
             add(node);
@@ -281,7 +282,10 @@ bool allAgree(QMtxManagerDlg &page, int matrices)
 class OtherWriter
 {
 public:
-    explicit OtherWriter(const std::string &file) { sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr); }
+    explicit OtherWriter(const std::string &file)
+    {
+        sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    }
     ~OtherWriter() { sqlite3_close(m_db); }
     OtherWriter(const OtherWriter &) = delete;
     OtherWriter &operator=(const OtherWriter &) = delete;
@@ -299,6 +303,7 @@ struct Figures {
     double unchanged = 0;
     double changedHere = 0;
     double changedElsewhere = 0;
+    double comparing = 0; // of a check: comparing every matrix with the held picture
     double raw = 0;
     size_t rows = 0;
     bool ok = false;
@@ -341,6 +346,17 @@ void measureChecks(QMtxManagerDlg &page, const std::string &file, int runs, Figu
     figures.unchanged = median(unchanged);
     figures.changedHere = median(here);
     figures.changedElsewhere = median(elsewhere);
+    // The part of an unchanged check that grows with the matrices.
+    const QStringList serials = MatrixManagergetMatrixs();
+    std::vector<double> comparing;
+    for (int run = 0; run < runs; ++run) {
+        comparing.push_back(timedMs([&serials] {
+            MATRIX_DIFF_SUMMARY summary;
+            for (const QString &serial : serials)
+                MatrixManagerDiffGetSummary(serial, &summary);
+        }));
+    }
+    figures.comparing = median(comparing);
 }
 
 Figures measure(const largesite::Shape &shape, int runs)
@@ -391,7 +407,8 @@ const char *verdict(bool met)
 bool report(unsigned int matrices, const Figures &f)
 {
     const double aim = matrices > 100 ? 100 : 20;
-    std::printf("%u matrices (%zu rows read a pass):\n", matrices, f.rows);
+    std::printf("%u matrices (%zu rows read a pass; comparing them all with the held picture %.2f ms):\n", matrices,
+                f.rows, f.comparing);
     std::printf("  raw sqlite3 read         %8.2f ms (baseline)\n", f.raw);
     const struct {
         const char *what;
@@ -424,7 +441,8 @@ int benchMain(bool quick, unsigned int only, int runsWanted)
                 "sqlite3 reads of the same rows from the same file on disk in one transaction\n",
                 runs);
     bool ok = true;
-    std::vector<unsigned int> counts = quick ? std::vector<unsigned int> { 100 } : std::vector<unsigned int> { 100, 999 };
+    std::vector<unsigned int> counts
+        = quick ? std::vector<unsigned int> { 100 } : std::vector<unsigned int> { 100, 999 };
     if (only > 0)
         counts = { only };
     for (unsigned int matrices : counts) {

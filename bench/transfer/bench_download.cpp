@@ -86,7 +86,9 @@ QByteArray reportFrame(const QString &serial, const QHostAddress &address)
 class Matrix
 {
 public:
-    Matrix(const QString &serial, const QHostAddress &address) : m_serial(serial), m_address(address)
+    Matrix(const QString &serial, const QHostAddress &address)
+        : m_serial(serial)
+        , m_address(address)
     {
         m_socket.bind(address, kPort, QUdpSocket::ShareAddress);
     }
@@ -135,8 +137,7 @@ struct Figures {
 // The download against sending what it sent, each copy of every datagram
 // (copies is 2 for the texts, which go to the group and then to the matrix:
 // the baseline sends both to the matrix's address, never off the loopback).
-Figures measure(Matrix &matrix, const QHostAddress &address, int runs, int copies,
-                const std::function<int()> &download)
+Figures measure(Matrix &matrix, const QHostAddress &address, int runs, int copies, const std::function<int()> &download)
 {
     Figures figures;
     // On a port of its own: bound to the transport's port as well, it would
@@ -200,12 +201,10 @@ bool runSite(const char *title, const largesite::Shape &shape, int runs)
             std::fprintf(stderr, "bench_download: the matrix at %s is not online\n", qPrintable(address.toString()));
         } else {
             std::printf("%s:\n", title);
-            report("super node download", measure(matrix, address, runs, 1, [&serial] {
-                       return MatrixDbDownloadSuperNode(serial);
-                   }));
-            report("static rule download", measure(matrix, address, runs, 2, [&serial] {
-                       return MatrixDbDownloadStaticRule(serial);
-                   }));
+            report("super node download",
+                   measure(matrix, address, runs, 1, [&serial] { return MatrixDbDownloadSuperNode(serial); }));
+            report("static rule download",
+                   measure(matrix, address, runs, 2, [&serial] { return MatrixDbDownloadStaticRule(serial); }));
         }
     }
     MatrixManagerclearMatrix();

@@ -323,11 +323,19 @@ bool rulesAgree(const Picture &picture, const MatrixEntry &matrix)
     size_t next = 0;
     MemberSets scratch;
     for (const RuleEntry &entry : matrix.rules) {
+        // A matrix holding the project's rules usually reports them in the
+        // sorted order too, so the rule after the last one found is tried
+        // first; a rule equal to it as reported is normal like it, and needs
+        // no look at its order.
+        size_t index = next;
+        if (index < rules.size() && rules[index].src == entry.src && rules[index].dst == entry.dst) {
+            next = index + 1;
+            matchedCount += matched[index] ? 0 : 1;
+            matched[index] = 1;
+            continue;
+        }
         const NodeSet &src = normalView(entry.src, scratch.src);
         const NodeSet &dst = normalView(entry.dst, scratch.dst);
-        // A matrix holding the project's rules usually reports them in the
-        // sorted order too, so the rule after the last one found is tried first.
-        size_t index = next;
         if (index >= rules.size() || rules[index].src != src || rules[index].dst != dst) {
             const MemberSets wanted { src, dst };
             const auto it = std::lower_bound(rules.begin(), rules.end(), wanted);

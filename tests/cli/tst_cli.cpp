@@ -1,4 +1,5 @@
 #include "clirunner.h"
+#include "temporaryproject.h"
 
 #include <QtTest>
 
@@ -18,18 +19,11 @@ private:
     QScopedPointer<CliRunner> m_cli;
 };
 
-namespace {
-
-const QString listTable =
-    QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)");
-
-} // namespace
-
 void TestCli::init()
 {
     m_cli.reset(new CliRunner);
     QVERIFY(m_cli->install());
-    QVERIFY(m_cli->sql(QStringLiteral("MatrixMs.db"), {listTable}));
+    QVERIFY(testsupport::createProjectList(m_cli->path(QStringLiteral("MatrixMs.db"))));
 }
 
 void TestCli::usage_data()

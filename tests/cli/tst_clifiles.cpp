@@ -2,14 +2,12 @@
 // script would run them.
 
 #include "clirunner.h"
+#include "temporaryproject.h"
 
 #include <QStandardPaths>
 #include <QtTest>
 
 namespace {
-
-const QString listTable =
-    QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)");
 
 const char document[] = R"({
   "format": "corvane-project",
@@ -68,7 +66,7 @@ void TestCliFiles::init()
 {
     m_cli.reset(new CliRunner);
     QVERIFY(m_cli->install());
-    QVERIFY(m_cli->sql(QStringLiteral("MatrixMs.db"), {listTable}));
+    QVERIFY(testsupport::createProjectList(m_cli->path(QStringLiteral("MatrixMs.db"))));
 }
 
 void TestCliFiles::usage_data()

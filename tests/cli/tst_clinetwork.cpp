@@ -8,6 +8,7 @@
 #include "qmatrixsim.h"
 #include "store/datadir.h"
 #include "store/stores.h"
+#include "temporaryproject.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,8 +26,6 @@ namespace {
 
 const QString kSerial = QStringLiteral("SIM0001");
 const char kSimAddress[] = "127.0.0.2";
-const QString kListTable =
-    QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)");
 
 simframe::Programming programming(const QString &text)
 {
@@ -87,7 +86,7 @@ void TestCliNetwork::init()
 {
     m_cli.reset(new CliRunner);
     QVERIFY(m_cli->install());
-    QVERIFY(m_cli->sql(QStringLiteral("MatrixMs.db"), { kListTable }));
+    QVERIFY(testsupport::createProjectList(m_cli->path(QStringLiteral("MatrixMs.db"))));
 }
 
 void TestCliNetwork::cleanup()

@@ -7,8 +7,8 @@
 #include "halvex.h"
 #include "store/datadir.h"
 #include "store/stores.h"
+#include "temporaryproject.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <set>
@@ -28,29 +28,28 @@ private slots:
 private:
     bool openSite(const largesite::Shape &shape);
 
-    QScopedPointer<QTemporaryDir> m_dir;
+    testsupport::TemporaryProject m_site;
 };
 
 void TestLargeSite::init()
 {
-    m_dir.reset(new QTemporaryDir);
-    QVERIFY(m_dir->isValid());
+    // The tool writes the project list itself.
+    QVERIFY(m_site.makeDirectory());
 }
 
 void TestLargeSite::cleanup()
 {
-    halvex::store::releaseAllStores();
-    m_dir.reset();
+    m_site.stop();
 }
 
 bool TestLargeSite::openSite(const largesite::Shape &shape)
 {
     QString error;
-    if (!largesite::writeSite(m_dir->path(), QStringLiteral("大型站点"), shape, &error)) {
+    if (!largesite::writeSite(m_site.path(), QStringLiteral("大型站点"), shape, &error)) {
         qWarning() << error;
         return false;
     }
-    halvex::store::setDataDirectoryForTesting(m_dir->path());
+    halvex::store::setDataDirectoryForTesting(m_site.path());
     MatrixDbInitial();
     return MatrixDbSystemGetNum() == 1 && MatrixDbReload(1) == 0;
 }
@@ -135,10 +134,10 @@ void TestLargeSite::keysReachNodesThroughNestedSets()
 void TestLargeSite::refusesExistingFiles()
 {
     QString error;
-    QVERIFY(largesite::writeSite(m_dir->path(), QStringLiteral("a"), smallShape(), &error));
-    QVERIFY(!largesite::writeSite(m_dir->path(), QStringLiteral("b"), smallShape(), &error));
+    QVERIFY(largesite::writeSite(m_site.path(), QStringLiteral("a"), smallShape(), &error));
+    QVERIFY(!largesite::writeSite(m_site.path(), QStringLiteral("b"), smallShape(), &error));
     QVERIFY(error.contains(QLatin1String("exists")));
-    QVERIFY(!largesite::writeProject(m_dir->filePath(QStringLiteral("matrix_system_1.db")), smallShape(), &error));
+    QVERIFY(!largesite::writeProject(m_site.projectFile(1), smallShape(), &error));
 }
 
 QTEST_GUILESS_MAIN(TestLargeSite)

@@ -1,5 +1,6 @@
 #include "largesite.h"
 
+#include "domain/constants.h"
 #include "halvex_records.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@ namespace largesite {
 
 namespace {
 
-const unsigned int superNodeBase = 0xFFFFFE00u;
 const unsigned int firstSuperNode = 6;
 // The lowest common node identifier: zone 1, group 0.
 const unsigned int firstNodeId = 0x100;
@@ -75,7 +75,7 @@ unsigned int nodeCount(const Shape &shape)
 
 unsigned int superNode(const Shape &shape, unsigned int index)
 {
-    return (firstSuperNode + index % shape.superNodes) | superNodeBase;
+    return halvex::domain::superNodeId(firstSuperNode + index % shape.superNodes);
 }
 
 void writeZonesAndNodes(Writer &w, const Shape &shape)

@@ -62,7 +62,6 @@ public:
     // Milliseconds between reports; 0 reports only on reportNow() and after
     // applying a configuration text. Default 1000.
     void setReportInterval(int ms);
-    void setDevType(int devType) { m_devType = devType; }
 
     // Initial state, or state changed behind the host's back.
     void setSettings(const Settings &settings) { m_settings = settings; }
@@ -119,7 +118,7 @@ private:
     QString m_serial;
     QHostAddress m_address;
     QString m_error;
-    int m_devType = 2;
+    const int m_devType = 2;
     Settings m_settings;
     QByteArray m_channelList = "0,";
     simframe::Programming m_programming;

@@ -8,6 +8,7 @@
 // which no simulator plays, so its row shows four alarms. SIM0003 is left
 // for the user to register from its discovery tile.
 
+#include "domain/constants.h"
 #include "halvex.h"
 #include "halvex_platform.h"
 #include "store/datadir.h"
@@ -79,7 +80,7 @@ void seedProject()
     MatrixDbSetContentAdd(2, 0x202, SET_TYPE_COMM_DEVICE);
     MatrixDbSetContentAdd(2, 0x203, SET_TYPE_COMM_DEVICE);
 
-    const unsigned int station = 0xFFFFFE06;
+    const unsigned int station = halvex::domain::superNodeId(6);
     MatrixDbSuperDevAdd(station, QStringLiteral("调度台6"), SUPER_DEVICE_TYPE_WIRED);
     MatrixDbSuperDevKeyAdd(station, 0, QStringLiteral("呼叫一区"));
     MatrixDbSuperDevKeyContentAdd(station, 0, 0x101, KEY_CONTENT_TYPE_COMM_DEVICE);

@@ -6,11 +6,11 @@
 // link closed: the windows need the store and the registry only.
 
 #include "appfonts.h"
+#include "domain/constants.h"
 #include "filewindows.h"
 #include "halvex.h"
 #include "mainwindow.h"
 #include "pictures.h"
-#include "save.h"
 #include "qaboutdlg.h"
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemdlg.h"
@@ -19,6 +19,7 @@
 #include "qmtxmanagerregisterdlg.h"
 #include "qmtxnewwidget.h"
 #include "qzonemanagerdlg.h"
+#include "save.h"
 #include "store/datadir.h"
 
 #include <QApplication>
@@ -56,7 +57,7 @@ void fillSampleProject()
     for (const char *name : projects)
         MatrixDbSystemAdd(id++, QString::fromUtf8(name));
     MatrixDbReload(1);
-    const unsigned int super6 = 6u | 0xFFFFFE00u, super7 = 7u | 0xFFFFFE00u;
+    const unsigned int super6 = halvex::domain::superNodeId(6), super7 = halvex::domain::superNodeId(7);
     MatrixDbSuperDevAdd(super6, QString::fromUtf8("值班台"), SUPER_DEVICE_TYPE_WIRED);
     MatrixDbSuperDevAdd(super7, QString::fromUtf8("移动台"), SUPER_DEVICE_TYPE_WIRELESS);
     MatrixDbSuperDevKeyAdd(super6, 0, QString::fromUtf8("全呼"));
@@ -143,7 +144,7 @@ bool renderDetails(const QString &out)
     MatrixDbStaticRuleAddSrc(1, 0x101);
     MatrixDbStaticRuleAddDst(1, 0x105);
     MatrixDbStaticRuleAddDst(1, 0x106);
-    const unsigned int super6 = 6u | 0xFFFFFE00u;
+    const unsigned int super6 = halvex::domain::superNodeId(6);
     MatrixDbSuperDevKeyContentAdd(super6, 0, 0x101, KEY_CONTENT_TYPE_COMM_DEVICE);
     MatrixDbMatrixAdd(2, QString::fromUtf8("二号机房"), serial, 0x0A000002u);
 

@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include "domain/constants.h"
 #include "halvex.h"
 #include "mainwindow.h"
 #include "mtxnetworkpanel.h"
@@ -46,7 +47,7 @@ void fillRouting()
     addRule(5, { node(4, 6) }, { node(1, 1), node(2, 3), node(3, 4), node(4, 5) });
     addRule(6, { node(2, 4), node(3, 2) }, { node(2, 1) });
 
-    const unsigned int super6 = 6u | 0xFFFFFE00u;
+    const unsigned int super6 = halvex::domain::superNodeId(6);
     MatrixDbSetContentAdd(1, node(1, 1), SET_TYPE_COMM_DEVICE);
     MatrixDbSetContentAdd(1, node(2, 1), SET_TYPE_COMM_DEVICE);
     MatrixDbSetContentAdd(1, 2, SET_TYPE_SET);

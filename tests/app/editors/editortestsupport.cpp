@@ -1,9 +1,5 @@
 #include "editortestsupport.h"
 
-#include "halvex_store.h"
-#include "store/datadir.h"
-#include "store/stores.h"
-
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPointer>
@@ -13,44 +9,7 @@ namespace EditorTest {
 
 namespace {
 int nextCounter = 0;
-
-bool createProjectList(const QString &file)
-{
-    const QString name = QStringLiteral("editor_test_project_list");
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        ok = db.open()
-             && QSqlQuery(db).exec(
-                 QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
 } // namespace
-
-Project::Project()
-{
-    if (!m_dir.isValid())
-        return;
-    m_id = 1;
-    halvex::store::setDataDirectoryForTesting(m_dir.path());
-    m_valid = createProjectList(m_dir.filePath(QStringLiteral("MatrixMs.db"))) && MatrixDbInitial() == 0
-              && MatrixDbSystemAdd(m_id, QStringLiteral("test")) == 0 && MatrixDbReload(m_id) == 0;
-}
-
-Project::~Project()
-{
-    halvex::store::releaseAllStores();
-    halvex::store::setDataDirectoryForTesting(QString());
-}
-
-QString Project::databasePath() const
-{
-    return m_dir.filePath(QStringLiteral("matrix_system_%1.db").arg(m_id));
-}
 
 WriteCounter::WriteCounter(const QString &databasePath, const QStringList &tables)
     : m_connection(QStringLiteral("write_counter_%1").arg(nextCounter++))

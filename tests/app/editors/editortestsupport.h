@@ -5,6 +5,8 @@
 // a counter of the rows the store writes, and helpers that drive a page the
 // way a user does.
 
+#include "temporaryproject.h"
+
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,18 +22,15 @@
 namespace EditorTest {
 
 // A new, empty project for one test function. The store's service objects are
-// process-wide, so each project gets its own directory and a new identifier.
-class Project
+// process-wide, so each project gets its own directory.
+class Project : public testsupport::TemporaryProject
 {
 public:
-    Project();
-    ~Project();
+    Project() { m_valid = startProject(1, QStringLiteral("test")); }
     bool isValid() const { return m_valid; }
-    QString databasePath() const;
+    QString databasePath() const { return projectFile(1); }
 
 private:
-    QTemporaryDir m_dir;
-    unsigned int m_id = 0;
     bool m_valid = false;
 };
 

@@ -32,6 +32,8 @@ private slots:
     void addFromSourceRefreshesMembersOnly_data();
     void addFromSourceRefreshesMembersOnly();
     void duplicateAddChangesNothing();
+    void reselectingFollowsTheStore_data();
+    void reselectingFollowsTheStore();
     void noCellIsEditable();
 
 private:
@@ -210,6 +212,55 @@ void TestSuperNodeKeyContentManagerDlg::duplicateAddChangesNothing()
     clickRowButton(table("m_tableCommonNode"), 0);
     QCOMPARE(MatrixDbSuperDevKeyContentGetNum(Super, Key), 1);
     QCOMPARE(columnTexts(table("m_tableKeyContent"), 0), QStringList{QStringLiteral("00000105")});
+}
+
+// Selecting a key again shows the store's sources; rows that did not change
+// keep their widgets.
+void TestSuperNodeKeyContentManagerDlg::reselectingFollowsTheStore_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("widgetsKept");
+
+    const QStringList ids { QStringLiteral("00000105"), QStringLiteral("FFFFFF20") };
+    QTest::newRow("nothing") << "" << ids << QStringList { QStringLiteral("Gate"), QStringLiteral("Everywhere") }
+                             << true;
+    QTest::newRow("renamed") << "rename" << ids << QStringList { QStringLiteral("Door"), QStringLiteral("Everywhere") }
+                             << true;
+    QTest::newRow("added")
+        << "add" << QStringList { QStringLiteral("00000105"), QStringLiteral("00000106"), QStringLiteral("FFFFFF20") }
+        << QStringList { QStringLiteral("Gate"), QStringLiteral("New"), QStringLiteral("Everywhere") } << false;
+    QTest::newRow("deleted") << "delete" << QStringList { QStringLiteral("FFFFFF20") }
+                             << QStringList { QStringLiteral("Everywhere") } << false;
+}
+
+void TestSuperNodeKeyContentManagerDlg::reselectingFollowsTheStore()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, ids);
+    QFETCH(QStringList, names);
+    QFETCH(bool, widgetsKept);
+
+    openPage();
+    QTableWidget *nodes = table("m_tableCommonNode");
+    QPointer<QWidget> last(nodes->cellWidget(nodes->rowCount() - 1, 2));
+    QVERIFY(last);
+    if (change == QLatin1String("rename"))
+        MatrixDbCommDevChangeName(0x0105, QStringLiteral("Door"));
+    else if (change == QLatin1String("add"))
+        MatrixDbCommDevAdd(0x0106, QStringLiteral("New"));
+    else if (change == QLatin1String("delete"))
+        MatrixDbCommDevDelete(0x0105);
+    m_page->selectKey(Super, Key);
+    QCOMPARE(columnTexts(nodes, 0), ids);
+    QCOMPARE(columnTexts(nodes, 1), names);
+    for (int row = 0; row < nodes->rowCount(); ++row)
+        QCOMPARE(nodes->item(row, 1)->data(Qt::UserRole).toString(), names.at(row));
+    QCOMPARE(!last.isNull(), widgetsKept);
+    // Every row's add button adds its own node.
+    clickRowButton(nodes, nodes->rowCount() - 1);
+    QCOMPARE(MatrixDbSuperDevKeyContentGetType(Super, Key, 0xFFFFFF20), 1);
 }
 
 void TestSuperNodeKeyContentManagerDlg::noCellIsEditable()

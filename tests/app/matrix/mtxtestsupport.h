@@ -9,6 +9,7 @@
 #include "registry/qmatrixmanager.h"
 #include "store/datadir.h"
 #include "store/stores.h"
+#include "temporaryproject.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,52 +25,19 @@
 namespace mtxtest {
 
 // A project of its own for one test: the store's files go to a temporary
-// directory that disappears with the fixture.
-class TemporaryProject
+// directory, memory-backed where the machine has it, that disappears with the
+// fixture.
+class TemporaryProject : public testsupport::TemporaryProject
 {
 public:
     TemporaryProject()
+        : testsupport::TemporaryProject(Backing::Memory)
     {
-        if (!m_dir.isValid())
-            return;
-        halvex::store::setDataDirectoryForTesting(m_dir.path());
-        m_valid = createProjectList() && MatrixDbInitial() == 0 && MatrixDbSystemAdd(1, QStringLiteral("test")) == 0
-            && MatrixDbReload(1) == 0;
-    }
-    ~TemporaryProject()
-    {
-        halvex::store::releaseAllStores();
-        halvex::store::setDataDirectoryForTesting(QString());
+        m_valid = startProject(1, QStringLiteral("test"));
     }
     bool isValid() const { return m_valid; }
 
 private:
-    // The program ships the project list file with its table; tests make it.
-    bool createProjectList()
-    {
-        const QString name = QStringLiteral("mtx_test_project_list");
-        bool ok = false;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(m_dir.filePath(QStringLiteral("MatrixMs.db")));
-            ok = db.open()
-                && QSqlQuery(db).exec(QStringLiteral(
-                    "CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-        return ok;
-    }
-
-    // Memory-backed where the machine has it: a test that stores a thousand
-    // matrices should not wait for a thousand disk syncs.
-    static QString base()
-    {
-        const QString shm = QStringLiteral("/dev/shm");
-        return QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
-    }
-
-    QTemporaryDir m_dir { base() + QStringLiteral("/mtxtest-XXXXXX") };
     bool m_valid = false;
 };
 

@@ -1,23 +1,23 @@
 // The matrix page's periodic check against a registry filled directly: the
 // four status icons of a row, and the discovery tiles below the table.
 
+#include "../confirmanswer.h"
+#include "listeditorkit.h"
 #include "mtxnotation.h"
 #include "mtxtestsupport.h"
-#include "../confirmanswer.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
-#include "listeditorkit.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
-#include <QScrollBar>
-#include <QVBoxLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -350,7 +350,8 @@ void TestMtxCheck::iconsMadeOnScreenShowTheLastCheck()
     QCOMPARE(iconAt(*page, lastRow, 2)->getSerial(), last);
     QCOMPARE(statesOf(*page, lastRow), QList<int>({ 2, 2, 2, 2 }));
     QCOMPARE(statesOf(*page, lastRow - 1), QList<int>({ 1, 1, 1, 1 }));
-    QCOMPARE(iconAt(*page, lastRow - 1, 6)->getSerial(), QStringLiteral("SN%1").arg(matrices - 1, 4, 10, QLatin1Char('0')));
+    QCOMPARE(iconAt(*page, lastRow - 1, 6)->getSerial(),
+             QStringLiteral("SN%1").arg(matrices - 1, 4, 10, QLatin1Char('0')));
 }
 
 void TestMtxCheck::everyRunReadsTheProjectAfresh()

@@ -8,6 +8,7 @@
 #include "store/stores.h"
 
 #include "halvex.h"
+#include "temporaryproject.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,28 +46,10 @@ inline bool runSql(const QString &file, const QStringList &statements)
     return ok;
 }
 
-class Fixture
+// startEmpty, startProject, stop and the paths come from the shared fixture.
+class Fixture : public testsupport::TemporaryProject
 {
 public:
-    // A new directory with an empty project list; the list store created.
-    bool startEmpty()
-    {
-        m_dir.reset(new QTemporaryDir);
-        if (!m_dir->isValid())
-            return false;
-        halvex::store::setDataDirectoryForTesting(m_dir->path());
-        return runSql(listFile(),
-                      { QStringLiteral("CREATE TABLE matrix_system_list "
-                                       "(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)") })
-            && MatrixDbInitial() == 0;
-    }
-
-    // startEmpty, then project 1 added and loaded.
-    bool startProject()
-    {
-        return startEmpty() && MatrixDbSystemAdd(1, QStringLiteral("project")) == 0 && MatrixDbReload(1) == 0;
-    }
-
     // Lists the projects straight in the list file, without project files:
     // the dialog reads only the list.
     bool listProjects(const QList<int> &ids)
@@ -76,19 +59,6 @@ public:
             statements << QStringLiteral("insert into matrix_system_list values (%1, 'p%1')").arg(id);
         return runSql(listFile(), statements);
     }
-
-    void stop()
-    {
-        halvex::store::releaseAllStores();
-        halvex::store::setDataDirectoryForTesting(QString());
-        m_dir.reset();
-    }
-
-    QString listFile() const { return path(QStringLiteral("MatrixMs.db")); }
-    QString path(const QString &file) const { return QDir(m_dir->path()).filePath(file); }
-
-private:
-    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 // Calls action with the first visible top-level widget of type T as soon as

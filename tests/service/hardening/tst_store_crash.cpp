@@ -3,6 +3,7 @@
 // every write the process saw succeed.
 
 #include "store_writer.h"
+#include "temporaryproject.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -255,15 +256,7 @@ void TestStoreCrash::init()
 
 void TestStoreCrash::createProjectList()
 {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("setup"));
-        db.setDatabaseName(m_dir->filePath(QStringLiteral("MatrixMs.db")));
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)")));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("setup"));
+    QVERIFY(testsupport::createProjectList(m_dir->filePath(QStringLiteral("MatrixMs.db"))));
 }
 
 QList<QByteArray> TestStoreCrash::runAndKill(unsigned int project, bool create, int round, int writes)

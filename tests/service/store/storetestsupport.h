@@ -8,6 +8,7 @@
 #include "store/stores.h"
 
 #include "halvex_store.h"
+#include "temporaryproject.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,34 +115,14 @@ qint64 fillOne(Malloc malloc, Fill fill, Release release)
     return result;
 }
 
-class Fixture
+// startEmpty, startProject, stop and the paths come from the shared fixture.
+class Fixture : public testsupport::TemporaryProject
 {
 public:
-    // A new directory holding an empty project list; the list store created.
-    bool startEmpty()
-    {
-        m_dir.reset(new QTemporaryDir);
-        if (!m_dir->isValid())
-            return false;
-        halvex::store::setDataDirectoryForTesting(m_dir->path());
-        if (!runSql(path(QStringLiteral("MatrixMs.db")),
-                    {QStringLiteral(
-                        "CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)")}))
-            return false;
-        return MatrixDbInitial() == 0;
-    }
-
-    // startEmpty, then project 1 added and loaded.
-    bool startProject()
-    {
-        return startEmpty() && MatrixDbSystemAdd(1, QStringLiteral("project")) == 0 && MatrixDbReload(1) == 0;
-    }
-
     // A data directory no file can be created in: a path below a plain file.
     bool startUnopenable()
     {
-        m_dir.reset(new QTemporaryDir);
-        if (!m_dir->isValid())
+        if (!makeDirectory())
             return false;
         QFile blocker(path(QStringLiteral("blocker")));
         if (!blocker.open(QIODevice::WriteOnly))
@@ -150,22 +131,6 @@ public:
         halvex::store::setDataDirectoryForTesting(path(QStringLiteral("blocker/data")));
         return MatrixDbInitial() == 0 && MatrixDbReload(1) == 0;
     }
-
-    void stop()
-    {
-        halvex::store::releaseAllStores();
-        halvex::store::setDataDirectoryForTesting(QString());
-        m_dir.reset();
-    }
-
-    QString path(const QString &file) const { return m_dir->path() + QLatin1Char('/') + file; }
-    QString projectFile(unsigned int id = 1) const
-    {
-        return path(QStringLiteral("matrix_system_%1.db").arg(id));
-    }
-
-private:
-    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 } // namespace storetest

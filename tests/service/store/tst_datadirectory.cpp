@@ -1,3 +1,5 @@
+#include "temporaryproject.h"
+
 #include <QtTest>
 
 #include <QSqlDatabase>
@@ -23,14 +25,14 @@ namespace {
 
 bool makeList(const QString &path, unsigned int id, const QString &name)
 {
+    if (!testsupport::createProjectList(path))
+        return false;
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
         db.setDatabaseName(path);
         QSqlQuery query(db);
         ok = db.open()
-            && query.exec(QStringLiteral(
-                "CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"))
             && query.exec(QStringLiteral("insert into matrix_system_list values (%1, '%2')").arg(id).arg(name));
         query.finish();
         db.close();
