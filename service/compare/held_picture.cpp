@@ -14,6 +14,15 @@ std::unique_ptr<Picture> held;
 unsigned int heldGeneration = 0;
 // The project's change mark taken just before the held picture was read.
 halvex::store::ChangeMark heldMark;
+// Whether the held picture's project had no triggers when it was read.
+bool heldWithoutTriggers = false;
+
+// The project tables the picture is not made from.
+bool unread(const QString &table)
+{
+    return table == QLatin1String("proxy_list") || table == QLatin1String("comm_device_list")
+        || table == QLatin1String("set_list");
+}
 
 } // namespace
 
@@ -38,13 +47,26 @@ void refreshPicture()
     // is the one a fresh read would give. It is taken before the read: a
     // commit landing during the read moves it again for the next check.
     const halvex::store::ChangeMark mark = halvex::store::projectChangeMark();
-    if (held && heldGeneration == halvex::store::projectGeneration() && mark == heldMark)
-        return;
+    if (held && heldGeneration == halvex::store::projectGeneration()) {
+        if (mark == heldMark)
+            return;
+        // Renaming a zone writes no table the picture is made of. Without
+        // triggers in the schema a statement writes only its own table, so
+        // such writes alone leave the picture as a fresh read would give it.
+        // (A write through another store connection moves the mark's
+        // data_version like another program's commit, and is read again.)
+        if (heldWithoutTriggers && halvex::store::writtenOnlySince(heldMark, mark, unread)) {
+            heldMark = mark;
+            return;
+        }
+    }
     const quint64 failures = halvex::store::stores().failures;
+    const bool withoutTriggers = halvex::store::projectHasTriggers() == 0;
     auto fresh = std::make_unique<Picture>();
     load(*fresh);
     held = std::move(fresh);
     heldGeneration = halvex::store::projectGeneration();
+    heldWithoutTriggers = withoutTriggers;
     // A read that met a failed statement counted it as an empty list; the
     // next check reads again rather than keep that.
     heldMark = halvex::store::stores().failures == failures ? mark : halvex::store::ChangeMark();

@@ -138,6 +138,21 @@ std::vector<MemberRow> QSetDB::all(unsigned int set, int *result)
     return m_connection.all<MemberRow>(memberTable("select * from set_%1", set), setMemberRow, result);
 }
 
+std::vector<std::vector<MemberRow>> QSetDB::allOf(const IdList &sets)
+{
+    QStringList tables;
+    tables.reserve(int(sets.size()));
+    for (const unsigned int set : sets)
+        tables.append(memberTable("set_%1", set));
+    return m_connection.allOfEach<MemberRow>(
+        tables, QStringLiteral("id, type"),
+        [](const QSqlQuery &row, int first) {
+            return MemberRow{ static_cast<unsigned int>(row.value(first).toLongLong()),
+                              static_cast<unsigned int>(row.value(first + 1).toLongLong()) };
+        },
+        [this, &sets](int i) { return all(sets[size_t(i)]); });
+}
+
 // ---- Sets with their member tables ---------------------------------------------
 
 namespace halvex {

@@ -41,6 +41,8 @@ public:
     int fill(unsigned int set, SET_INFO *info, int num);
     // Every member of set in ascending member id; none when the read failed.
     std::vector<halvex::store::MemberRow> all(unsigned int set, int *result = nullptr);
+    // all(set) for each of sets, in few statements.
+    std::vector<std::vector<halvex::store::MemberRow>> allOf(const halvex::store::IdList &sets);
 
 private:
     halvex::store::StoreConnection m_connection;

@@ -131,6 +131,18 @@ IdList QStaticRule::all(Side side, unsigned int rule, int *result)
                   result);
 }
 
+std::vector<IdList> QStaticRule::allOf(Side side, const IdList &rules)
+{
+    QStringList tables;
+    tables.reserve(int(rules.size()));
+    for (const unsigned int rule : rules)
+        tables.append(sideTable(side, "static_rule_%1_src", "static_rule_%1_dst", rule));
+    return m_connection.allOfEach<unsigned int>(
+        tables, QStringLiteral("id"),
+        [](const QSqlQuery &row, int first) { return static_cast<unsigned int>(row.value(first).toLongLong()); },
+        [this, side, &rules](int i) { return all(side, rules[size_t(i)]); });
+}
+
 // ---- Rules with their member tables --------------------------------------------
 
 namespace halvex {

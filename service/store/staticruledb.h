@@ -40,6 +40,8 @@ public:
     int fill(Side side, unsigned int rule, unsigned int *ids, int num);
     // Every node of one side of rule in ascending order; none when the read failed.
     halvex::store::IdList all(Side side, unsigned int rule, int *result = nullptr);
+    // all(side, rule) for each of rules, in few statements.
+    std::vector<halvex::store::IdList> allOf(Side side, const halvex::store::IdList &rules);
 
 private:
     halvex::store::StoreConnection m_connection;

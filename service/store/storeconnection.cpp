@@ -209,7 +209,7 @@ QSqlQuery *StoreConnection::run(const QString &sql, Bindings bindings, int *resu
         endReadTransactions();
         // Counted before it runs: a write that fails half-way may still have
         // changed something.
-        ++stores().writes;
+        noteWrite(sql);
     }
     if (!ensureOpen()) {
         *result = StoreOpenFailed;
@@ -298,6 +298,27 @@ int StoreConnection::lookup(const QString &sql, Bindings bindings, QVariant *val
     if (failed)
         return StoreStatementFailed;
     return found ? 1 : 0;
+}
+
+QString compoundRead(const QStringList &tables, int first, int n, const QString &columns)
+{
+    QString sql;
+    sql.reserve(n * (tables.value(first).size() + columns.size() + 40));
+    for (int i = 0; i < n; ++i) {
+        if (i)
+            sql += QLatin1String(" UNION ALL ");
+        sql += QLatin1String("SELECT ");
+        sql += QString::number(i);
+        sql += QLatin1String(", ");
+        sql += columns;
+        sql += QLatin1String(" FROM \"");
+        // The names are the store's own (letters, digits, underscores); a
+        // quote doubled keeps the identifier whole whatever it holds.
+        QString name = tables.at(first + i);
+        sql += name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        sql += QLatin1Char('"');
+    }
+    return sql;
 }
 
 } // namespace store

@@ -16,6 +16,7 @@
 // application's thread; a read on any other thread is never grouped.
 
 #include <QCache>
+#include <QStringList>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -23,6 +24,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <climits>
 #include <initializer_list>
 #include <memory>
@@ -89,6 +91,21 @@ public:
     // *result is the number of rows.
     template<typename Row, typename Decode>
     std::vector<Row> all(const QString &sql, Decode &&decode, int *result = nullptr, Bindings bindings = {});
+    // Every row of each of many tables of one shape: for tables[i], the rows
+    // of "SELECT columns FROM tables[i]" in the order SQLite returns them,
+    // each made by decode(query, 1) (the columns start at index 1). Table
+    // names must be ones the store made itself from numbers, never outside
+    // text; they are quoted as identifiers all the same. A large project has
+    // thousands of per-object tables, and one statement each costs Qt's
+    // execution and SQLite's statement set-up thousands of times a read: here
+    // they are read through compound statements of many tables each, whose
+    // texts repeat for the same list of tables and so stay prepared. A
+    // compound that fails (a table missing, say) is read again table by table
+    // through single(i), so that a missing table costs only its own rows and
+    // counts its own failure, as it does when read alone.
+    template<typename Row, typename Decode, typename Single>
+    std::vector<std::vector<Row>> allOfEach(const QStringList &tables, const QString &columns, Decode &&decode,
+                                            Single &&single);
 
     // Runs body() inside one write transaction of this connection: the writes
     // it makes take effect together when it returns StoreOk and the commit
@@ -193,6 +210,34 @@ std::vector<Row> StoreConnection::all(const QString &sql, Decode &&decode, int *
         out.clear();
     if (result)
         *result = seen;
+    return out;
+}
+
+// The text of one compound read of tables[first..first+n): each table's
+// columns after the table's place in the compound.
+QString compoundRead(const QStringList &tables, int first, int n, const QString &columns);
+// How many tables one compound read takes: well below SQLite's default limit
+// of 500 terms in a compound SELECT.
+const int tablesPerCompound = 200;
+
+template<typename Row, typename Decode, typename Single>
+std::vector<std::vector<Row>> StoreConnection::allOfEach(const QStringList &tables, const QString &columns,
+                                                         Decode &&decode, Single &&single)
+{
+    std::vector<std::vector<Row>> out(size_t(tables.size()));
+    for (int first = 0; first < tables.size(); first += tablesPerCompound) {
+        const int n = std::min(tablesPerCompound, int(tables.size()) - first);
+        const int seen = rows(compoundRead(tables, first, n, columns), INT_MAX,
+                              [&out, &decode, first, n](const QSqlQuery &row, int) {
+                                  const int place = row.value(0).toInt();
+                                  if (place >= 0 && place < n)
+                                      out[size_t(first + place)].push_back(decode(row, 1));
+                              });
+        if (seen >= 0)
+            continue;
+        for (int i = first; i < first + n; ++i)
+            out[size_t(i)] = single(i);
+    }
     return out;
 }
 

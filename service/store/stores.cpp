@@ -123,6 +123,64 @@ ChangeMark projectChangeMark()
     return mark;
 }
 
+void noteWrite(const QString &sql)
+{
+    Stores &s = stores();
+    ++s.writes;
+    const QString table = writtenTable(sql);
+    if (table.isEmpty())
+        s.untoldWrite = s.writes;
+    else
+        s.writtenTables.insert(table, s.writes);
+}
+
+QString writtenTable(const QString &sql)
+{
+    static const char *const shapes[] = {
+        "insert into ", "delete from ", "update ", "create table if not exists ", "drop table if exists ",
+    };
+    const QString text = sql.trimmed();
+    for (const char *shape : shapes) {
+        const QLatin1String prefix(shape);
+        if (!text.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        int end = prefix.size();
+        while (end < text.size() && text.at(end).unicode() < 128
+               && (text.at(end).isLetterOrNumber() || text.at(end) == QLatin1Char('_')))
+            ++end;
+        // A quoted, qualified or otherwise unusual name is left untold.
+        const bool plainEnd = end == text.size() || text.at(end).isSpace() || text.at(end) == QLatin1Char('(');
+        if (end == prefix.size() || !plainEnd)
+            return QString();
+        return text.mid(prefix.size(), end - prefix.size()).toLower();
+    }
+    return QString();
+}
+
+bool writtenOnlySince(const ChangeMark &since, const ChangeMark &mark, bool (*skip)(const QString &table))
+{
+    if (!since.valid || !mark.valid || since.reloads != mark.reloads || since.dataVersion != mark.dataVersion
+        || since.writes > mark.writes)
+        return false;
+    const Stores &s = stores();
+    if (s.untoldWrite > since.writes)
+        return false;
+    for (auto it = s.writtenTables.cbegin(); it != s.writtenTables.cend(); ++it) {
+        if (it.value() > since.writes && !skip(it.key()))
+            return false;
+    }
+    return true;
+}
+
+int projectHasTriggers()
+{
+    Stores &s = stores();
+    if (!s.proxyList)
+        return StoreOpenFailed;
+    const int found = s.proxyList->count(QStringLiteral("select count(*) from sqlite_master where type='trigger'"));
+    return found < 0 ? found : int(found > 0);
+}
+
 void releaseAllStores()
 {
     releaseProjectStores();

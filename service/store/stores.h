@@ -6,6 +6,7 @@
 
 #include "storeconnection.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QVector>
 
@@ -58,6 +59,13 @@ struct Stores {
     // have changed since a reader last looked (projectChangeMark).
     quint64 writes = 0;
     quint64 reloads = 0;
+    // The table each of those writes went to, as the write number of the
+    // latest write to it, and the number of the latest write whose table
+    // could not be told from its statement: with them a reader can tell
+    // whether this process's writes since its last read touched only tables
+    // it does not read (writtenOnlySince).
+    QHash<QString, quint64> writtenTables;
+    quint64 untoldWrite = 0;
     // Statements that failed on any store connection: a reader that met a
     // failure must not keep what it read.
     quint64 failures = 0;
@@ -82,6 +90,26 @@ struct ChangeMark {
     bool operator!=(const ChangeMark &other) const { return !(*this == other); }
 };
 ChangeMark projectChangeMark();
+
+// Counts a write of this process about to run sql, and notes the table it
+// goes to when the statement is one of the plain shapes the store writes with
+// (insert into, delete from, update, create or drop table); any other
+// statement leaves its table untold.
+void noteWrite(const QString &sql);
+// The table a plain write statement goes to, in lower case; empty for any
+// other statement.
+QString writtenTable(const QString &sql);
+
+// Whether mark differs from since only by writes of this process, each to a
+// table for which skip(table) holds, with none whose table is untold: then a
+// reader of no such table that read under since reads the same under mark.
+// False whenever either mark is invalid, or the project was opened again, or
+// another connection or process committed in between.
+bool writtenOnlySince(const ChangeMark &since, const ChangeMark &mark, bool (*skip)(const QString &table));
+// Whether the open project's schema has triggers, through which a write to
+// one table can change another: 1 when it has, 0 when not, -1 or -2 when the
+// schema could not be read.
+int projectHasTriggers();
 
 // The one set of store objects. They are never destroyed by the library
 // itself: like every service object they end with the process.

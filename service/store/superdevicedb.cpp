@@ -161,6 +161,23 @@ std::vector<NamedRow> QSuperDeviceKeyDB::all(unsigned int super, int *result)
     return namedAll(m_connection, keyTable("select * from super_dev_%1_key", super), result);
 }
 
+std::vector<IdList> QSuperDeviceKeyDB::keysOf(const IdList &supers)
+{
+    QStringList tables;
+    tables.reserve(int(supers.size()));
+    for (const unsigned int super : supers)
+        tables.append(keyTable("super_dev_%1_key", super));
+    return m_connection.allOfEach<unsigned int>(
+        tables, QStringLiteral("id"),
+        [](const QSqlQuery &row, int first) { return static_cast<unsigned int>(row.value(first).toLongLong()); },
+        [this, &supers](int i) {
+            IdList ids;
+            for (const NamedRow &row : all(supers[size_t(i)]))
+                ids.push_back(row.id);
+            return ids;
+        });
+}
+
 // ---- Key members ------------------------------------------------------------------
 
 QSuperDeviceKeyContentDB::QSuperDeviceKeyContentDB(const QString &filePath)
@@ -223,4 +240,20 @@ std::vector<MemberRow> QSuperDeviceKeyContentDB::all(unsigned int super, unsigne
 {
     return m_connection.all<MemberRow>(memberTable("select * from super_dev_%1_key_%2", super, key), keyMemberRow,
                                        result);
+}
+
+std::vector<std::vector<MemberRow>>
+QSuperDeviceKeyContentDB::allOf(const std::vector<std::pair<unsigned int, unsigned int>> &keys)
+{
+    QStringList tables;
+    tables.reserve(int(keys.size()));
+    for (const auto &key : keys)
+        tables.append(memberTable("super_dev_%1_key_%2", key.first, key.second));
+    return m_connection.allOfEach<MemberRow>(
+        tables, QStringLiteral("id, type"),
+        [](const QSqlQuery &row, int first) {
+            return MemberRow{ static_cast<unsigned int>(row.value(first).toLongLong()),
+                              static_cast<unsigned int>(row.value(first + 1).toLongLong()) };
+        },
+        [this, &keys](int i) { return all(keys[size_t(i)].first, keys[size_t(i)].second); });
 }

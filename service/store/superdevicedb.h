@@ -43,6 +43,8 @@ public:
     int fill(unsigned int super, SUPER_DEVICE_KEY_INFO *info, int num);
     // Every key of super in ascending key number; none when the read failed.
     std::vector<halvex::store::NamedRow> all(unsigned int super, int *result = nullptr);
+    // The key numbers of each of supers (all(super)'s ids), in few statements.
+    std::vector<halvex::store::IdList> keysOf(const halvex::store::IdList &supers);
 
 private:
     halvex::store::StoreConnection m_connection;
@@ -63,6 +65,9 @@ public:
     int fill(unsigned int super, unsigned int key, SUPER_DEVICE_KEY_CONTENT_INFO *info, int num);
     // Every member of the key in ascending member id; none when the read failed.
     std::vector<halvex::store::MemberRow> all(unsigned int super, unsigned int key, int *result = nullptr);
+    // all(super, key) for each (super, key) of keys, in few statements.
+    std::vector<std::vector<halvex::store::MemberRow>>
+    allOf(const std::vector<std::pair<unsigned int, unsigned int>> &keys);
 
 private:
     halvex::store::StoreConnection m_connection;

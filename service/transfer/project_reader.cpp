@@ -1,15 +1,20 @@
 #include "transfer/project_reader.h"
 
+#include "domain/constants.h"
+#include "store/setdb.h"
 #include "store/staticruledb.h"
 #include "store/stores.h"
 #include "store/superdevicedb.h"
 #include "transfer/set_expansion.h"
+
+#include <QSet>
 
 #include <algorithm>
 
 namespace transfer {
 namespace {
 
+using halvex::store::MemberRow;
 using halvex::store::stores;
 
 } // namespace
@@ -22,13 +27,15 @@ std::vector<ProjectRule> readProjectRules()
     if (!list || !members)
         return rules;
     const halvex::store::IdList ids = list->all();
+    std::vector<halvex::store::IdList> sources = members->allOf(QStaticRule::Sources, ids);
+    std::vector<halvex::store::IdList> destinations = members->allOf(QStaticRule::Destinations, ids);
     rules.reserve(ids.size());
-    for (const unsigned int id : ids) {
+    for (size_t i = 0; i < ids.size(); ++i) {
         ProjectRule rule;
-        rule.id = id;
+        rule.id = ids[i];
         rule.position = unsigned(rules.size() + 1);
-        rule.src = members->all(QStaticRule::Sources, id);
-        rule.dst = members->all(QStaticRule::Destinations, id);
+        rule.src = std::move(sources[i]);
+        rule.dst = std::move(destinations[i]);
         normalise(rule.src);
         normalise(rule.dst);
         rules.push_back(std::move(rule));
@@ -48,14 +55,36 @@ NodeSet readSuperNodes()
     return supers;
 }
 
-NodeSet readKeyNumbers(unsigned int super)
+// The members of every set the keys name, directly or through other sets:
+// each set read once, the sets of one depth of nesting together.
+SetMembers readSetsOf(const std::vector<std::vector<MemberRow>> &keys)
 {
-    NodeSet keys;
-    if (QSuperDeviceKeyDB *store = stores().superDeviceKey) {
-        for (const halvex::store::NamedRow &row : store->all(super))
-            keys.push_back(row.id);
+    SetMembers read;
+    QSetDB *store = stores().set;
+    if (!store)
+        return read;
+    halvex::store::IdList wanted;
+    QSet<unsigned int> asked;
+    const auto want = [&](const std::vector<MemberRow> &members) {
+        for (const MemberRow &member : members) {
+            if (member.type == halvex::domain::MemberSet && !asked.contains(member.id)) {
+                asked.insert(member.id);
+                wanted.push_back(member.id);
+            }
+        }
+    };
+    for (const std::vector<MemberRow> &members : keys)
+        want(members);
+    while (!wanted.empty()) {
+        const halvex::store::IdList sets = std::move(wanted);
+        wanted.clear();
+        std::vector<std::vector<MemberRow>> rows = store->allOf(sets);
+        for (size_t i = 0; i < sets.size(); ++i) {
+            want(rows[i]);
+            read.insert(sets[i], std::move(rows[i]));
+        }
     }
-    return keys;
+    return read;
 }
 
 } // namespace
@@ -87,18 +116,29 @@ void readProjectKeys(ProjectPicture &picture)
 {
     picture.supers = readSuperNodes();
     picture.keys.clear();
+    QSuperDeviceKeyDB *keyStore = stores().superDeviceKey;
+    QSuperDeviceKeyContentDB *memberStore = stores().superDeviceKeyContent;
+    if (!keyStore || !memberStore)
+        return;
+    const std::vector<halvex::store::IdList> numbers = keyStore->keysOf(picture.supers);
+    std::vector<std::pair<unsigned int, unsigned int>> keys;
+    for (size_t i = 0; i < picture.supers.size(); ++i) {
+        for (const unsigned int key : numbers[i])
+            keys.emplace_back(picture.supers[i], key);
+    }
+    const std::vector<std::vector<MemberRow>> members = memberStore->allOf(keys);
+    const SetMembers setMembers = readSetsOf(members);
     SetExpansions sets;
-    for (const unsigned int super : picture.supers) {
-        for (const unsigned int key : readKeyNumbers(super)) {
-            ProjectKey entry;
-            entry.super = super;
-            entry.key = key;
-            const QList<unsigned int> nodes = expandKey(super, key, &sets);
-            entry.nodes.assign(nodes.cbegin(), nodes.cend());
-            entry.sorted = entry.nodes;
-            normalise(entry.sorted);
-            picture.keys.push_back(std::move(entry));
-        }
+    picture.keys.reserve(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        ProjectKey entry;
+        entry.super = keys[i].first;
+        entry.key = keys[i].second;
+        const QList<unsigned int> nodes = expandMembers(members[i], setMembers, &sets);
+        entry.nodes.assign(nodes.cbegin(), nodes.cend());
+        entry.sorted = entry.nodes;
+        normalise(entry.sorted);
+        picture.keys.push_back(std::move(entry));
     }
     std::stable_sort(picture.keys.begin(), picture.keys.end(), [](const ProjectKey &a, const ProjectKey &b) {
         return superAndKey(a.super, a.key) < superAndKey(b.super, b.key);

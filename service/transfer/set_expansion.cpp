@@ -25,41 +25,44 @@ void appendAllOnce(QList<unsigned int> *nodes, const QList<unsigned int> &more)
 // Depth-first: a member set is expanded where it stands in its parent, so its
 // nodes appear before the parent's later members. Each set is entered once,
 // which ends the walk through sets that list each other or themselves.
-void expandSetInto(unsigned int set, QList<unsigned int> *nodes, QList<unsigned int> *expanded)
+void expandSetInto(unsigned int set, QList<unsigned int> *nodes, QList<unsigned int> *expanded,
+                   const transfer::SetMembers *read)
 {
     expanded->append(set);
-    QSetDB *store = stores().set;
-    if (!store)
-        return;
-    for (const MemberRow &member : store->all(set)) {
+    std::vector<MemberRow> fromStore;
+    const std::vector<MemberRow> *members = &fromStore;
+    const auto found = read ? read->constFind(set) : transfer::SetMembers::const_iterator();
+    if (read && found != read->constEnd()) {
+        members = &found.value();
+    } else {
+        QSetDB *store = stores().set;
+        if (!store)
+            return;
+        fromStore = store->all(set);
+    }
+    for (const MemberRow &member : *members) {
         if (member.type == halvex::domain::MemberSet) {
             if (!expanded->contains(member.id))
-                expandSetInto(member.id, nodes, expanded);
+                expandSetInto(member.id, nodes, expanded, read);
         } else {
             appendOnce(nodes, member.id);
         }
     }
 }
 
-} // namespace
-
-namespace transfer {
-
-QList<unsigned int> expandSet(unsigned int set)
+QList<unsigned int> expandSetFrom(unsigned int set, const transfer::SetMembers *read)
 {
     QList<unsigned int> nodes;
     QList<unsigned int> expanded;
-    expandSetInto(set, &nodes, &expanded);
+    expandSetInto(set, &nodes, &expanded, read);
     return nodes;
 }
 
-QList<unsigned int> expandKey(unsigned int super, unsigned int key, SetExpansions *sets)
+QList<unsigned int> expandRows(const std::vector<MemberRow> &members, const transfer::SetMembers *read,
+                               transfer::SetExpansions *sets)
 {
     QList<unsigned int> nodes;
-    QSuperDeviceKeyContentDB *store = stores().superDeviceKeyContent;
-    if (!store)
-        return nodes;
-    for (const MemberRow &member : store->all(super, key)) {
+    for (const MemberRow &member : members) {
         switch (member.type) {
         case halvex::domain::MemberCommonNode:
         case halvex::domain::MemberSuperNode:
@@ -69,10 +72,10 @@ QList<unsigned int> expandKey(unsigned int super, unsigned int key, SetExpansion
             if (sets) {
                 auto it = sets->find(member.id);
                 if (it == sets->end())
-                    it = sets->insert(member.id, expandSet(member.id));
+                    it = sets->insert(member.id, expandSetFrom(member.id, read));
                 appendAllOnce(&nodes, it.value());
             } else {
-                appendAllOnce(&nodes, expandSet(member.id));
+                appendAllOnce(&nodes, expandSetFrom(member.id, read));
             }
             break;
         }
@@ -81,6 +84,28 @@ QList<unsigned int> expandKey(unsigned int super, unsigned int key, SetExpansion
         }
     }
     return nodes;
+}
+
+} // namespace
+
+namespace transfer {
+
+QList<unsigned int> expandSet(unsigned int set)
+{
+    return expandSetFrom(set, nullptr);
+}
+
+QList<unsigned int> expandKey(unsigned int super, unsigned int key, SetExpansions *sets)
+{
+    QSuperDeviceKeyContentDB *store = stores().superDeviceKeyContent;
+    if (!store)
+        return QList<unsigned int>();
+    return expandRows(store->all(super, key), nullptr, sets);
+}
+
+QList<unsigned int> expandMembers(const std::vector<MemberRow> &members, const SetMembers &read, SetExpansions *sets)
+{
+    return expandRows(members, &read, sets);
 }
 
 } // namespace transfer

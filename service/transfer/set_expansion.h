@@ -4,8 +4,12 @@
 // Expansion of the project's key members into the flat node lists a matrix
 // programs its keys with.
 
+#include "store/storerows.h"
+
 #include <QHash>
 #include <QList>
+
+#include <vector>
 
 namespace transfer {
 
@@ -26,6 +30,14 @@ QList<unsigned int> expandSet(unsigned int set);
 // counts as no members. With sets given, each set is expanded once and then
 // taken from there.
 QList<unsigned int> expandKey(unsigned int super, unsigned int key, SetExpansions *sets = nullptr);
+
+// The members of sets read ahead of an expansion, by set.
+using SetMembers = QHash<unsigned int, std::vector<halvex::store::MemberRow>>;
+
+// expandKey for a key whose members were read already: each set is taken from
+// read when it is there and from the store otherwise, then kept in sets.
+QList<unsigned int> expandMembers(const std::vector<halvex::store::MemberRow> &members, const SetMembers &read,
+                                  SetExpansions *sets);
 
 } // namespace transfer
 
