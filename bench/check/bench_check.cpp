@@ -4,12 +4,16 @@
 // (tools/largesite), with every registered matrix online and agreeing with
 // the project, run inside the event loop as the page's timer runs it:
 //   - unchanged: nothing touched the project since the last check;
-//   - changed here: one write through the library before every check;
+//   - changed here: one write through the library before every check, once
+//     to a table the check does not read (a zone's name) and once to one it
+//     reads (a rule's source taken out and put back: same project, new read);
 //   - changed elsewhere: one commit through another connection to the file
 //     before every check, as another program would make it;
 // against the floor: the same rows read with SQLite's own C API on one
 // connection to the same file on disk, in one transaction, statements kept
-// prepared, each set expanded once. The matrices are made online through the
+// prepared, each set expanded once; and the same floor after a commit through
+// another connection, which makes SQLite drop every connection's page cache
+// (the fair floor for "changed elsewhere"). The matrices are made online through the
 // registry's intake (what each reported: its base settings, its channel list
 // and one record per super node), holding exactly what the project says.
 // Prints each median with its baseline and the ratios against the aims.
@@ -302,9 +306,11 @@ private:
 struct Figures {
     double unchanged = 0;
     double changedHere = 0;
+    double changedRules = 0; // this program wrote to a table the check reads
     double changedElsewhere = 0;
     double comparing = 0; // of a check: comparing every matrix with the held picture
     double raw = 0;
+    double rawAfterCommit = 0; // the raw read after another connection's commit
     size_t rows = 0;
     bool ok = false;
 };
@@ -337,6 +343,19 @@ void measureChecks(QMtxManagerDlg &page, const std::string &file, int runs, Figu
         QCoreApplication::processEvents();
         here.push_back(check());
     }
+    // A rule's first source out and back in: two writes to a table the check
+    // reads, the project the same afterwards (every matrix still agrees).
+    unsigned int rule = 0, source = 0;
+    if (MatrixDbStaticRuleListGetNum() > 0 && MatrixDbStaticRuleListGetInfo(&rule, 1) > 0
+        && MatrixDbStaticRuleGetSrcNum(rule) > 0)
+        MatrixDbStaticRuleGetSrcInfo(rule, &source, 1);
+    std::vector<double> rules;
+    for (int run = 0; run < runs && source != 0; ++run) {
+        MatrixDbStaticRuleDeleteSrc(rule, source);
+        MatrixDbStaticRuleAddSrc(rule, source);
+        QCoreApplication::processEvents();
+        rules.push_back(check());
+    }
     OtherWriter other(file);
     for (int run = 0; run < runs; ++run) {
         if (!other.renameZone(run))
@@ -345,6 +364,7 @@ void measureChecks(QMtxManagerDlg &page, const std::string &file, int runs, Figu
     }
     figures.unchanged = median(unchanged);
     figures.changedHere = median(here);
+    figures.changedRules = rules.empty() ? 0 : median(rules);
     figures.changedElsewhere = median(elsewhere);
     // The part of an unchanged check that grows with the matrices.
     const QStringList serials = MatrixManagergetMatrixs();
@@ -382,6 +402,13 @@ Figures measure(const largesite::Shape &shape, int runs)
         for (int run = 0; run < runs; ++run)
             raw.push_back(timedMs([&reader] { reader.pass(); }));
         figures.raw = median(raw);
+        OtherWriter other(file);
+        std::vector<double> afterCommit;
+        for (int run = 0; run < runs; ++run) {
+            other.renameZone(1000 + run);
+            afterCommit.push_back(timedMs([&reader] { reader.pass(); }));
+        }
+        figures.rawAfterCommit = median(afterCommit);
     }
     {
         QMtxManagerDlg page;
@@ -409,19 +436,22 @@ bool report(unsigned int matrices, const Figures &f)
     const double aim = matrices > 100 ? 100 : 20;
     std::printf("%u matrices (%zu rows read a pass; comparing them all with the held picture %.2f ms):\n", matrices,
                 f.rows, f.comparing);
-    std::printf("  raw sqlite3 read         %8.2f ms (baseline)\n", f.raw);
+    std::printf("  raw sqlite3 read                   %8.2f ms (floor)\n", f.raw);
+    std::printf("  raw, after a commit elsewhere      %8.2f ms (floor of \"changed elsewhere\")\n", f.rawAfterCommit);
     const struct {
         const char *what;
         double ms;
-    } lines[] = { { "check, unchanged project", f.unchanged },
-                  { "check, changed here     ", f.changedHere },
-                  { "check, changed elsewhere", f.changedElsewhere } };
+        double floor;
+    } lines[] = { { "check, unchanged project         ", f.unchanged, f.raw },
+                  { "check, changed here (zone name)  ", f.changedHere, f.raw },
+                  { "check, changed here (rule)       ", f.changedRules, f.raw },
+                  { "check, changed elsewhere         ", f.changedElsewhere, f.rawAfterCommit } };
     bool met = f.ok;
     for (const auto &line : lines) {
-        const double ratio = line.ms / f.raw;
+        const double ratio = line.ms / line.floor;
         const bool ok = line.ms <= aim && (matrices > 100 || ratio <= 2);
         met = met && ok;
-        std::printf("  %s %8.2f ms  %6.2f x raw  (aim <= %.0f ms%s: %s)\n", line.what, line.ms, ratio, aim,
+        std::printf("  %s%8.2f ms  %5.2f x floor  (aim <= %.0f ms%s: %s)\n", line.what, line.ms, ratio, aim,
                     matrices > 100 ? "" : ", <= 2x raw", verdict(ok));
     }
     return met;
