@@ -6,10 +6,9 @@
 
 #include "halvex_store.h"
 
+#include <QHash>
 #include <QSet>
 
-#include <algorithm>
-#include <functional>
 #include <vector>
 
 namespace References {
@@ -17,103 +16,67 @@ namespace {
 
 constexpr int ShownPlaces = 10;
 
-using IdFill = std::function<int(unsigned int *, int)>;
-
-std::vector<unsigned int> readIds(const std::function<int()> &count, const IdFill &fill)
-{
-    return StoredRecords::readIdList(count, fill);
-}
-
 QString quoted(const QString &name)
 {
     return QStringLiteral("“%1”").arg(name);
 }
 
-// Rules are shown by their position in the rule list, as the rule page and the
-// navigation tree number them.
-void scanRules(const QSet<unsigned int> &nodes, QList<Place> &places)
-{
-    const std::vector<unsigned int> rules = readIds(MatrixDbStaticRuleListGetNum, MatrixDbStaticRuleListGetInfo);
-    for (size_t i = 0; i < rules.size(); ++i) {
-        const unsigned int rule = rules[i];
-        const QString position = QString::number(i + 1);
-        const auto scan
-            = [&](const std::function<int()> &count, const IdFill &fill, Holder holder, const QString &side) {
-                  for (const unsigned int node : readIds(count, fill)) {
-                      if (nodes.contains(node))
-                          places.append({ holder, rule, 0, node, QStringLiteral("规则%1的%2").arg(position, side) });
-                  }
-              };
-        scan([rule] { return MatrixDbStaticRuleGetSrcNum(rule); },
-             [rule](unsigned int *out, int n) { return MatrixDbStaticRuleGetSrcInfo(rule, out, n); },
-             Holder::RuleSources, QStringLiteral("源"));
-        scan([rule] { return MatrixDbStaticRuleGetDstNum(rule); },
-             [rule](unsigned int *out, int n) { return MatrixDbStaticRuleGetDstInfo(rule, out, n); },
-             Holder::RuleDestinations, QStringLiteral("目标"));
-    }
-}
-
-void scanKeys(unsigned int kind, const QSet<unsigned int> &ids, QList<Place> &places)
-{
-    std::vector<std::pair<unsigned int, QString>> supers;
-    StoredRecords::forEachStored(MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc,
-                                 MatrixDbSuperDevGetDeviceInfo, MatrixDbSuperDevGetDeviceInfoFree,
-                                 [&supers](const SUPER_DEVICE_DB_INFO &s) { supers.emplace_back(s.id, *s.name); });
-    for (const auto &super : supers) {
-        // A super node's own keys go with it.
-        if (kind == ListEditorKit::SuperNodeKind && ids.contains(super.first))
-            continue;
-        std::vector<unsigned int> keys;
-        StoredRecords::forEachStored(
-            MatrixDbSuperDevKeyGetKeyNum(super.first), MatrixDbSuperDevKeyGetKeyInfoMalloc,
-            [&super](SUPER_DEVICE_KEY_INFO *info, int n) { return MatrixDbSuperDevKeyGetKeyInfo(super.first, info, n); },
-            MatrixDbSuperDevKeyGetKeyInfoFree, [&keys](const SUPER_DEVICE_KEY_INFO &k) { keys.push_back(k.id); });
-        for (const unsigned int key : keys) {
-            const auto members = StoredRecords::readList<SUPER_DEVICE_KEY_CONTENT_INFO>(
-                [&super, key] { return MatrixDbSuperDevKeyContentGetNum(super.first, key); },
-                [&super, key](SUPER_DEVICE_KEY_CONTENT_INFO *info, int n) {
-                    return MatrixDbSuperDevKeyContentGetInfo(super.first, key, info, n);
-                });
-            for (const SUPER_DEVICE_KEY_CONTENT_INFO &member : members) {
-                if (member.type == kind && ids.contains(member.id))
-                    places.append({ Holder::Key, super.first, key, member.id,
-                                    QStringLiteral("%1的按键%2").arg(quoted(super.second)).arg(key + 1) });
-            }
-        }
-    }
-}
-
-void scanSets(unsigned int kind, const QSet<unsigned int> &ids, QList<Place> &places)
-{
-    std::vector<std::pair<unsigned int, QString>> sets;
-    StoredRecords::forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo,
-                                 MatrixDbSetGetInfoFree,
-                                 [&sets](const SET_LIST_INFO &s) { sets.emplace_back(s.id, *s.name); });
-    for (const auto &set : sets) {
-        // A set that lists itself loses that member with its table.
-        if (kind == ListEditorKit::SetKind && ids.contains(set.first))
-            continue;
-        const auto members = StoredRecords::readList<SET_INFO>(
-            [&set] { return MatrixDbSetContentGetNum(set.first); },
-            [&set](SET_INFO *info, int n) { return MatrixDbSetContentGetInfo(set.first, info, n); });
-        for (const SET_INFO &member : members) {
-            if (member.type == kind && ids.contains(member.id))
-                places.append({ Holder::Set, set.first, 0, member.id,
-                                QStringLiteral("集合%1%2").arg(set.first).arg(quoted(set.second)) });
-        }
-    }
-}
-
+// The library answers in a few statements over all member tables at once; the
+// program adds the names the pages show. Rules are shown by their position in
+// the rule list, as the rule page and the navigation tree number them.
 QList<Place> scan(unsigned int kind, const QSet<unsigned int> &ids)
 {
     QList<Place> places;
     if (ids.isEmpty())
         return places;
-    // Static rules hold common nodes only.
-    if (kind == ListEditorKit::CommonNodeKind)
-        scanRules(ids, places);
-    scanKeys(kind, ids, places);
-    scanSets(kind, ids, places);
+    const std::vector<unsigned int> wanted(ids.begin(), ids.end());
+    int count = 0;
+    MATRIX_DB_PLACE_INFO *found = MatrixDbPlacesOf(kind, wanted.data(), int(wanted.size()), &count);
+    if (!found)
+        return places;
+    QHash<unsigned int, QString> superNames;
+    QHash<unsigned int, QString> setNames;
+    bool superNamesRead = false;
+    bool setNamesRead = false;
+    for (int i = 0; i < count; ++i) {
+        if (found[i].holder == MATRIX_DB_PLACE_KEY && !superNamesRead) {
+            superNamesRead = true;
+            StoredRecords::forEachStored(
+                MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc, MatrixDbSuperDevGetDeviceInfo,
+                MatrixDbSuperDevGetDeviceInfoFree,
+                [&superNames](const SUPER_DEVICE_DB_INFO &s) { superNames.insert(s.id, *s.name); });
+        }
+        if (found[i].holder == MATRIX_DB_PLACE_SET && !setNamesRead) {
+            setNamesRead = true;
+            StoredRecords::forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo,
+                                         MatrixDbSetGetInfoFree,
+                                         [&setNames](const SET_LIST_INFO &s) { setNames.insert(s.id, *s.name); });
+        }
+    }
+    places.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const MATRIX_DB_PLACE_INFO &p = found[i];
+        switch (p.holder) {
+        case MATRIX_DB_PLACE_RULE_SOURCES:
+            places.append({ Holder::RuleSources, p.owner, 0, p.member, QStringLiteral("规则%1的源").arg(p.position) });
+            break;
+        case MATRIX_DB_PLACE_RULE_DESTINATIONS:
+            places.append(
+                { Holder::RuleDestinations, p.owner, 0, p.member, QStringLiteral("规则%1的目标").arg(p.position) });
+            break;
+        case MATRIX_DB_PLACE_KEY:
+            places.append({ Holder::Key, p.owner, p.key, p.member,
+                            QStringLiteral("%1的按键%2").arg(quoted(superNames.value(p.owner))).arg(p.key + 1) });
+            break;
+        case MATRIX_DB_PLACE_SET:
+            places.append({ Holder::Set, p.owner, 0, p.member,
+                            QStringLiteral("集合%1%2").arg(p.owner).arg(quoted(setNames.value(p.owner))) });
+            break;
+        default:
+            break;
+        }
+    }
+    MatrixDbPlacesFree(found);
     return places;
 }
 

@@ -247,4 +247,42 @@ HALVEX_API int MatrixDbStaticRuleGetDstInfo(unsigned int rule, unsigned int *ids
 HALVEX_API unsigned int *MatrixDbStaticRuleMalloc(int num);
 HALVEX_API int MatrixDbStaticRuleFree(unsigned int *ids);
 
+// ---- Where members are named ------------------------------------------------------
+
+// What holds a place that names a member.
+enum MATRIX_DB_PLACE_HOLDER {
+    MATRIX_DB_PLACE_RULE_SOURCES = 1,
+    MATRIX_DB_PLACE_RULE_DESTINATIONS = 2,
+    MATRIX_DB_PLACE_KEY = 3,
+    MATRIX_DB_PLACE_SET = 4,
+};
+
+// One place that names a member. Fields a holder does not use are 0.
+typedef struct MATRIX_DB_PLACE_INFO {
+    unsigned int holder;   // a MATRIX_DB_PLACE_HOLDER value
+    unsigned int owner;    // the rule number, super node or set
+    unsigned int position; // rules: the rule's 1-based place in the rule list
+    unsigned int key;      // keys: the key number within the super node
+    unsigned int member;   // the identifier the place holds
+} MATRIX_DB_PLACE_INFO;
+
+// Every place of the open project that names one of ids[0..n) as a member of
+// kind (SET_TYPE / SUPER_DEVICE_KEY_CONTENT_TYPE value: 1 common node, 2 super
+// node, 3 set). The order is the sources, then the destinations, of each rule
+// in rule list order (rules hold common nodes only); then the members of each
+// key, super nodes and keys in list order; then the members of each set in
+// ascending set id; within one table in ascending member id. A super node's
+// own keys and a set's own member table are not places of that super node or
+// set: they go with it. A member table that is missing or cannot be read
+// holds no places. The answer takes a few statements however many tables the
+// project has.
+// ids: n identifiers; may be null when n <= 0. count: must not be null; set
+// to the number of records returned, 0 when there are none (or ids is empty),
+// -1 when out of memory.
+// Returns an array of *count records obtained with malloc, to be released
+// with MatrixDbPlacesFree; null when *count is 0 or -1, or count is null.
+HALVEX_API MATRIX_DB_PLACE_INFO *MatrixDbPlacesOf(unsigned int kind, const unsigned int *ids, int n, int *count);
+// Frees an array from MatrixDbPlacesOf; a null array is accepted. Returns 0.
+HALVEX_API int MatrixDbPlacesFree(MATRIX_DB_PLACE_INFO *places);
+
 #endif // HALVEX_STORE_H

@@ -6,6 +6,7 @@
 #include "datadir.h"
 #include "matrixlistdb.h"
 #include "matrixsystemlistdb.h"
+#include "placesdb.h"
 #include "projectfiles.h"
 #include "projectstore.h"
 #include "recordarrays.h"
@@ -19,6 +20,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace halvex::store;
@@ -653,4 +655,36 @@ int MatrixDbCommDevCsvCheck(unsigned int id, QString csvPath, QList<unsigned int
 int MatrixDbCommDevCsvImport(unsigned int id, QString csvPath, QStringList *problems)
 {
     return importNodeCsv(id, csvPath, problems);
+}
+
+// ---- Where members are named -------------------------------------------------
+
+MATRIX_DB_PLACE_INFO *MatrixDbPlacesOf(unsigned int kind, const unsigned int *ids, int n, int *count)
+{
+    if (!count)
+        return nullptr;
+    *count = 0;
+    if (!ids || n <= 0)
+        return nullptr;
+    QSet<unsigned int> wanted;
+    wanted.reserve(n);
+    for (int i = 0; i < n; ++i)
+        wanted.insert(ids[i]);
+    const std::vector<MATRIX_DB_PLACE_INFO> places = placesNaming(kind, wanted);
+    if (places.empty())
+        return nullptr;
+    auto *out = static_cast<MATRIX_DB_PLACE_INFO *>(std::malloc(places.size() * sizeof(MATRIX_DB_PLACE_INFO)));
+    if (!out) {
+        *count = -1;
+        return nullptr;
+    }
+    std::copy(places.begin(), places.end(), out);
+    *count = int(places.size());
+    return out;
+}
+
+int MatrixDbPlacesFree(MATRIX_DB_PLACE_INFO *places)
+{
+    std::free(places);
+    return 0;
 }

@@ -17,6 +17,7 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -127,6 +128,169 @@ uint kindOf(const QString &page)
     return ListEditorKit::CommonNodeKind;
 }
 
+// ---- The places found table by table, one statement per member table ----------
+
+std::vector<uint> ruleSide(uint rule, bool sources)
+{
+    const int n = sources ? MatrixDbStaticRuleGetSrcNum(rule) : MatrixDbStaticRuleGetDstNum(rule);
+    std::vector<uint> ids(size_t(std::max(n, 0)));
+    const int got = n <= 0 ? 0
+        : sources          ? MatrixDbStaticRuleGetSrcInfo(rule, ids.data(), n)
+                           : MatrixDbStaticRuleGetDstInfo(rule, ids.data(), n);
+    ids.resize(size_t(std::max(got, 0)));
+    return ids;
+}
+
+std::vector<uint> superIds()
+{
+    std::vector<uint> ids;
+    const int n = MatrixDbSuperDevGetDeviceNum();
+    SUPER_DEVICE_DB_INFO *info = MatrixDbSuperDevGetDeviceInfoMalloc(n);
+    const int got = info && n > 0 ? MatrixDbSuperDevGetDeviceInfo(info, n) : 0;
+    for (int i = 0; i < got; ++i)
+        ids.push_back(info[i].id);
+    MatrixDbSuperDevGetDeviceInfoFree(info, n);
+    return ids;
+}
+
+std::vector<uint> keyIds(uint super)
+{
+    std::vector<uint> ids;
+    const int n = MatrixDbSuperDevKeyGetKeyNum(super);
+    SUPER_DEVICE_KEY_INFO *info = MatrixDbSuperDevKeyGetKeyInfoMalloc(n);
+    const int got = info && n > 0 ? MatrixDbSuperDevKeyGetKeyInfo(super, info, n) : 0;
+    for (int i = 0; i < got; ++i)
+        ids.push_back(info[i].id);
+    MatrixDbSuperDevKeyGetKeyInfoFree(info, n);
+    return ids;
+}
+
+std::vector<uint> setIds()
+{
+    std::vector<uint> ids;
+    const int n = MatrixDbSetGetNum();
+    SET_LIST_INFO *info = MatrixDbSetGetInfoMalloc(n);
+    const int got = info && n > 0 ? MatrixDbSetGetInfo(info, n) : 0;
+    for (int i = 0; i < got; ++i)
+        ids.push_back(info[i].id);
+    MatrixDbSetGetInfoFree(info, n);
+    return ids;
+}
+
+// One line per place, every field, so that a difference shows whole.
+QString line(References::Holder holder, uint owner, uint key, uint member, const QString &text)
+{
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(int(holder))
+        .arg(owner, 0, 16)
+        .arg(key)
+        .arg(member, 0, 16)
+        .arg(text);
+}
+
+QStringList lines(const QList<References::Place> &places)
+{
+    QStringList out;
+    for (const References::Place &p : places)
+        out << line(p.holder, p.owner, p.key, p.member, p.text);
+    return out;
+}
+
+QStringList walkedPlaces(uint kind, const QSet<uint> &ids)
+{
+    using References::Holder;
+    QStringList out;
+    if (kind == ListEditorKit::CommonNodeKind) {
+        int position = 0;
+        const int n = MatrixDbStaticRuleListGetNum();
+        std::vector<uint> rules(size_t(std::max(n, 0)));
+        rules.resize(size_t(std::max(n > 0 ? MatrixDbStaticRuleListGetInfo(rules.data(), n) : 0, 0)));
+        for (const uint rule : rules) {
+            ++position;
+            for (const uint node : ruleSide(rule, true))
+                if (ids.contains(node))
+                    out << line(Holder::RuleSources, rule, 0, node, QStringLiteral("规则%1的源").arg(position));
+            for (const uint node : ruleSide(rule, false))
+                if (ids.contains(node))
+                    out << line(Holder::RuleDestinations, rule, 0, node, QStringLiteral("规则%1的目标").arg(position));
+        }
+    }
+    for (const uint super : superIds()) {
+        if (kind == ListEditorKit::SuperNodeKind && ids.contains(super))
+            continue;
+        for (const uint key : keyIds(super)) {
+            const int n = MatrixDbSuperDevKeyContentGetNum(super, key);
+            std::vector<SUPER_DEVICE_KEY_CONTENT_INFO> members(size_t(std::max(n, 0)));
+            const int got = n > 0 ? MatrixDbSuperDevKeyContentGetInfo(super, key, members.data(), n) : 0;
+            for (int i = 0; i < got; ++i)
+                if (uint(members[size_t(i)].type) == kind && ids.contains(members[size_t(i)].id))
+                    out << line(Holder::Key, super, key, members[size_t(i)].id,
+                                QStringLiteral("“%1”的按键%2").arg(MatrixDbSuperDevGetNameByID(super)).arg(key + 1));
+        }
+    }
+    for (const uint set : setIds()) {
+        if (kind == ListEditorKit::SetKind && ids.contains(set))
+            continue;
+        const int n = MatrixDbSetContentGetNum(set);
+        std::vector<SET_INFO> members(size_t(std::max(n, 0)));
+        const int got = n > 0 ? MatrixDbSetContentGetInfo(set, members.data(), n) : 0;
+        for (int i = 0; i < got; ++i)
+            if (uint(members[size_t(i)].type) == kind && ids.contains(members[size_t(i)].id))
+                out << line(Holder::Set, set, 0, members[size_t(i)].id,
+                            QStringLiteral("集合%1“%2”").arg(set).arg(MatrixDbSetGetName(set)));
+    }
+    return out;
+}
+
+// More of every kind of place on top of buildProject: rules out of number
+// order, a node on both sides of one rule, sets nested three deep, a set that
+// lists itself, and member tables of a rule side, a key and a set that are gone.
+void extendProject(const QString &path)
+{
+    MatrixDbStaticRuleListAdd(9);
+    MatrixDbStaticRuleAddSrc(9, Door);
+    MatrixDbStaticRuleAddDst(9, Desk);
+    MatrixDbStaticRuleListAdd(5);
+    MatrixDbStaticRuleAddSrc(5, Desk);
+    MatrixDbStaticRuleAddSrc(5, Door);
+    MatrixDbStaticRuleAddDst(5, Desk);
+    MatrixDbStaticRuleListAdd(7);
+    MatrixDbStaticRuleAddSrc(7, Desk);
+    MatrixDbStaticRuleAddDst(7, Desk);
+    MatrixDbSetAdd(3, QStringLiteral("S3"));
+    MatrixDbSetContentAdd(3, 2, SET_TYPE_SET);
+    MatrixDbSetContentAdd(3, Desk, SET_TYPE_COMM_DEVICE);
+    MatrixDbSetContentAdd(3, Console7, SET_TYPE_SUPER_DEVICE);
+    MatrixDbSetAdd(4, QStringLiteral("S4"));
+    MatrixDbSetContentAdd(4, 4, SET_TYPE_SET);
+    MatrixDbSetContentAdd(4, 3, SET_TYPE_SET);
+    MatrixDbSetContentAdd(4, Door, SET_TYPE_COMM_DEVICE);
+    MatrixDbSetAdd(6, QStringLiteral("S6"));
+    MatrixDbSetContentAdd(6, Desk, SET_TYPE_COMM_DEVICE);
+    MatrixDbSuperDevKeyAdd(Console7, 3, QStringLiteral("K4"));
+    MatrixDbSuperDevKeyContentAdd(Console7, 3, Door, KEY_CONTENT_TYPE_COMM_DEVICE);
+    MatrixDbSuperDevKeyContentAdd(Console7, 3, Desk, KEY_CONTENT_TYPE_COMM_DEVICE);
+    MatrixDbSuperDevKeyContentAdd(Console7, 3, 4, KEY_CONTENT_TYPE_SET);
+    MatrixDbSuperDevKeyAdd(Console7, 5, QStringLiteral("K6"));
+    MatrixDbSuperDevKeyContentAdd(Console7, 5, Desk, KEY_CONTENT_TYPE_COMM_DEVICE);
+    MatrixDbSuperDevKeyAdd(Console6, 0, QStringLiteral("K1"));
+    MatrixDbSuperDevKeyContentAdd(Console6, 0, Console7, KEY_CONTENT_TYPE_SUPER_DEVICE);
+    MatrixDbSuperDevKeyContentAdd(Console6, 0, Console6, KEY_CONTENT_TYPE_SUPER_DEVICE);
+    MatrixDbSuperDevKeyContentAdd(Console6, 0, 3, KEY_CONTENT_TYPE_SET);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("drop"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("DROP TABLE static_rule_7_dst"));
+            query.exec(QStringLiteral("DROP TABLE set_6"));
+            query.exec(QStringLiteral("DROP TABLE super_dev_%1_key_5").arg(Console7));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("drop"));
+}
+
 } // namespace
 
 class TestDeleteReferences : public QObject
@@ -140,6 +304,8 @@ private slots:
     void deleteAsksAndRemovesReferences_data();
     void deleteAsksAndRemovesReferences();
     void longListsAreCut();
+    void placesEqualTheTableWalk_data();
+    void placesEqualTheTableWalk();
 
 private:
     std::unique_ptr<Project> m_project;
@@ -261,6 +427,54 @@ void TestDeleteReferences::longListsAreCut()
     QCOMPARE(lines.last(), QStringLiteral("共 11 处"));
     for (uint rule = 2; rule <= 12; ++rule)
         QCOMPARE(MatrixDbStaticRuleGetDstNum(rule), 0);
+}
+
+void TestDeleteReferences::placesEqualTheTableWalk_data()
+{
+    QTest::addColumn<uint>("kind"); // 0: a zone
+    QTest::addColumn<uint>("id");
+    QTest::addColumn<int>("atLeast"); // places the fixture is known to hold
+
+    QTest::newRow("node on both sides and in nested sets") << uint(ListEditorKit::CommonNodeKind) << Desk << 9;
+    QTest::newRow("node in rules, a key and a set") << uint(ListEditorKit::CommonNodeKind) << Door << 5;
+    QTest::newRow("node used nowhere") << uint(ListEditorKit::CommonNodeKind) << Spare << 0;
+    QTest::newRow("super node in keys, its own and others', and sets") << uint(ListEditorKit::SuperNodeKind)
+                                                                       << Console6 << 2;
+    QTest::newRow("super node in a key and a set") << uint(ListEditorKit::SuperNodeKind) << Console7 << 2;
+    QTest::newRow("set in keys and sets") << uint(ListEditorKit::SetKind) << 1u << 2;
+    QTest::newRow("nested set") << uint(ListEditorKit::SetKind) << 3u << 2;
+    QTest::newRow("set that lists itself") << uint(ListEditorKit::SetKind) << 4u << 1;
+    QTest::newRow("zone") << 0u << 3u << 16;
+}
+
+// The answer of the library's compound reads is the table-by-table walk's:
+// the same places, fields and words, in the same order.
+void TestDeleteReferences::placesEqualTheTableWalk()
+{
+    QFETCH(uint, kind);
+    QFETCH(uint, id);
+    QFETCH(int, atLeast);
+
+    extendProject(m_project->databasePath());
+    QStringList expected;
+    QStringList found;
+    if (kind == 0) {
+        QSet<uint> nodes;
+        for (const References::Place &p : References::placesOfZone(int(id))) {
+            if (p.holder == References::Holder::Zone) {
+                nodes.insert(p.member);
+                expected << line(p.holder, p.owner, p.key, p.member, p.text);
+            }
+        }
+        QCOMPARE(nodes, (QSet<uint>{ Desk, Door }));
+        expected += walkedPlaces(ListEditorKit::CommonNodeKind, nodes);
+        found = lines(References::placesOfZone(int(id)));
+    } else {
+        expected = walkedPlaces(kind, { id });
+        found = lines(References::placesOf(kind, id));
+    }
+    QVERIFY2(expected.size() >= atLeast, qPrintable(expected.join(QLatin1Char('\n'))));
+    QCOMPARE(found, expected);
 }
 
 QTEST_MAIN(TestDeleteReferences)
