@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTextStream>
 
 #include <cstdio>
@@ -84,6 +85,11 @@ int main(int argc, char *argv[])
     MatrixDbBackupCreate(static_cast<unsigned int>(id));
     auto *window = new MainWindow;
     window->setProjectId(static_cast<unsigned int>(id));
+    // The window is designed taller than a 1366 x 768 laptop's screen; it
+    // opens inside the screen's free area, so its bottom edge and status line
+    // are never off the screen.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        window->fitInto(screen->availableGeometry());
     window->show();
     const int result = app->exec();
     delete window;

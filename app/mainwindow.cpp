@@ -131,6 +131,15 @@ void MainWindow::wrapContentInScrollArea()
     scroll->setWidget(content);
 }
 
+void MainWindow::fitInto(const QRect &area)
+{
+    const QSize size = this->size().boundedTo(area.size()).expandedTo(minimumSize());
+    resize(size);
+    const int x = area.left() + qMax(0, (area.width() - size.width()) / 2);
+    const int y = area.top() + qMax(0, (area.height() - size.height()) / 2);
+    move(x, y);
+}
+
 // A frameless window maximised by the platform may cover the task bar; it
 // is given the screen's available area instead, without the shadow's margin.
 void MainWindow::changeEvent(QEvent *event)

@@ -42,6 +42,11 @@ public:
 
     // The project the program opened, for the file actions.
     void setProjectId(unsigned int id);
+    // Sizes and places the window to open inside area (a screen's free area):
+    // as designed where that fits, else as large as fits, never below the
+    // window's minimum size; centred, or at the area's top left edge where the
+    // minimum is larger than the area.
+    void fitInto(const QRect &area);
 
 public slots:
     void on_btnClose();

@@ -64,6 +64,8 @@ private slots:
     void resizedFromEdges();
     void fixedSizeIsNotResized();
     void maximisedFillsAvailableArea();
+    void opensInsideTheScreen_data();
+    void opensInsideTheScreen();
 
 private:
     shelltest::Fixture m_fixture;
@@ -178,6 +180,26 @@ void TestWindowFit::maximisedFillsAvailableArea()
     QTRY_VERIFY(!window.isMaximized());
     QCOMPARE(window.centralWidget()->layout()->contentsMargins(), QMargins(5, 5, 5, 5));
     QTRY_COMPARE(window.geometry(), normal);
+}
+
+void TestWindowFit::opensInsideTheScreen_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("expected");
+    // The designed size is 1143 x 879, the minimum 1140 x 600.
+    QTest::newRow("large screen: designed size, centred") << QRect(0, 0, 1920, 1040) << QRect(388, 80, 1143, 879);
+    QTest::newRow("1366 x 768 laptop, task bar below") << QRect(0, 0, 1366, 728) << QRect(111, 0, 1143, 728);
+    QTest::newRow("second screen to the right") << QRect(1920, 0, 1366, 768) << QRect(2031, 0, 1143, 768);
+    QTest::newRow("smaller than the minimum: at the top left") << QRect(0, 30, 1024, 570) << QRect(0, 30, 1140, 600);
+}
+
+void TestWindowFit::opensInsideTheScreen()
+{
+    QFETCH(QRect, area);
+    QFETCH(QRect, expected);
+    MainWindow window;
+    window.fitInto(area);
+    QCOMPARE(QRect(window.pos(), window.size()), expected);
 }
 
 QTEST_MAIN(TestWindowFit)
