@@ -1,11 +1,10 @@
 #include "commands.h"
 #include "halvex.h"
 #include "listening.h"
+#include "nodetexts.h"
 
 #include <QJsonArray>
 #include <QVector>
-
-#include <arpa/inet.h>
 
 namespace cli {
 
@@ -29,18 +28,6 @@ const char *kindName(unsigned int kind)
     }
 }
 
-QString hex8(unsigned int value)
-{
-    return QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
-}
-
-QString dotted(unsigned int hostOrder)
-{
-    struct in_addr address;
-    address.s_addr = htonl(hostOrder);
-    return QString::fromLatin1(inet_ntoa(address));
-}
-
 // One difference with only the fields its kind uses; super nodes by their
 // number, keys from 1, nodes as "%08X", as the program shows them.
 QJsonObject differenceObject(const MATRIX_DIFF_INFO &d)
@@ -49,14 +36,14 @@ QJsonObject differenceObject(const MATRIX_DIFF_INFO &d)
     object.insert(QStringLiteral("kind"), QString::fromLatin1(kindName(d.kind)));
     switch (d.kind) {
     case MATRIX_DIFF_ADDRESS:
-        object.insert(QStringLiteral("registered"), dotted(d.projectValue));
-        object.insert(QStringLiteral("reported"), dotted(d.matrixValue));
+        object.insert(QStringLiteral("registered"), NodeTexts::dotted(d.projectValue));
+        object.insert(QStringLiteral("reported"), NodeTexts::dotted(d.matrixValue));
         break;
     case MATRIX_DIFF_RULE_MEMBER_ONLY_IN_PROJECT:
     case MATRIX_DIFF_RULE_MEMBER_ONLY_ON_MATRIX:
         object.insert(QStringLiteral("side"), d.side == MATRIX_DIFF_SIDE_SOURCE ? QStringLiteral("source")
                                                                                : QStringLiteral("destination"));
-        object.insert(QStringLiteral("node"), hex8(d.node));
+        object.insert(QStringLiteral("node"), NodeTexts::hex8(d.node));
         Q_FALLTHROUGH();
     case MATRIX_DIFF_RULE_ONLY_IN_PROJECT:
     case MATRIX_DIFF_RULE_ONLY_ON_MATRIX:
@@ -69,7 +56,7 @@ QJsonObject differenceObject(const MATRIX_DIFF_INFO &d)
         break;
     case MATRIX_DIFF_KEY_MEMBER_ONLY_IN_PROJECT:
     case MATRIX_DIFF_KEY_MEMBER_ONLY_ON_MATRIX:
-        object.insert(QStringLiteral("node"), hex8(d.node));
+        object.insert(QStringLiteral("node"), NodeTexts::hex8(d.node));
         Q_FALLTHROUGH();
     case MATRIX_DIFF_KEY_ONLY_IN_PROJECT:
     case MATRIX_DIFF_KEY_ONLY_ON_MATRIX:

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "halvex.h"
 #include "matrix/mtxsubnet.h"
+#include "nodetexts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,18 +12,9 @@
 #include <QJsonDocument>
 #include <QTimer>
 
-#include <arpa/inet.h>
-
 namespace cli {
 
 namespace {
-
-QString dotted(unsigned int hostOrder)
-{
-    struct in_addr address;
-    address.s_addr = htonl(hostOrder);
-    return QString::fromLatin1(inet_ntoa(address));
-}
 
 } // namespace
 
@@ -103,8 +95,8 @@ QJsonObject matrixObject(const QString &serial)
     MatrixManagerGetBaseCfg(serial, &cfg);
     QJsonObject object;
     object.insert(QStringLiteral("serial"), serial);
-    object.insert(QStringLiteral("senderIp"), dotted(health.senderIp));
-    object.insert(QStringLiteral("statedIp"), dotted(health.statedIp));
+    object.insert(QStringLiteral("senderIp"), NodeTexts::dotted(health.senderIp));
+    object.insert(QStringLiteral("statedIp"), NodeTexts::dotted(health.statedIp));
     object.insert(QStringLiteral("version"), cfg.version);
     object.insert(QStringLiteral("depth"), cfg.jbDepth);
     object.insert(QStringLiteral("rules"), qMax(0, MatrixManagergetRuleNum(serial)));

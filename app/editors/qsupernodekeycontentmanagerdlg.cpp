@@ -1,13 +1,10 @@
 #include "qsupernodekeycontentmanagerdlg.h"
 
 #include "listeditorkit.h"
+#include "nodetexts.h"
 #include "ui_QSuperNodeKeyContentManagerDlg.h"
 
 #include "halvex_store.h"
-
-namespace {
-constexpr uint SuperNodeBits = 0xFFFFFE00u;
-}
 
 QSuperNodeKeyContentManagerDlg::QSuperNodeKeyContentManagerDlg(QWidget *parent)
     : QWidget(parent)
@@ -92,7 +89,7 @@ void QSuperNodeKeyContentManagerDlg::on_addSig(uint id, uint type)
 
 void QSuperNodeKeyContentManagerDlg::on_deleteContentSig(uint id, SUPER_DEVICE_KEY_CONTENT_TYPE type)
 {
-    const uint storeId = type == KEY_CONTENT_TYPE_SUPER_DEVICE ? id | SuperNodeBits : id;
+    const uint storeId = type == KEY_CONTENT_TYPE_SUPER_DEVICE ? id | NodeTexts::SuperNodeBits : id;
     MatrixDbSuperDevKeyContentDelete(m_superId, m_keyId, storeId);
     refreshContent();
 }

@@ -4,6 +4,7 @@
 #include "inputcheck.h"
 #include "keypanelwidget.h"
 #include "listeditorkit.h"
+#include "nodetexts.h"
 #include "references.h"
 #include "statusline.h"
 #include "storeresult.h"
@@ -17,7 +18,6 @@
 
 namespace {
 constexpr int NameColumn = 1;
-constexpr uint SuperNodeBits = 0xFFFFFE00u;
 constexpr uint FirstNumber = 6;
 constexpr uint LastNumber = 32;
 
@@ -117,7 +117,7 @@ void QSuperNodeManagerDlg::on_m_btnAdd_clicked()
         return;
     }
     const auto type = SUPER_DEVICE_TYPE(m_ui->m_comType->currentIndex() + 1);
-    const uint id = uint(number) | SuperNodeBits;
+    const uint id = uint(number) | NodeTexts::SuperNodeBits;
     const QString taken = MatrixDbSuperDevGetNameByID(id);
     if (!taken.isEmpty()) {
         refuse(m_ui->m_comID, QStringLiteral("超级节点编号 %1 已被“%2”占用").arg(number).arg(taken));

@@ -2,13 +2,12 @@
 
 #include "listeditorkit.h"
 #include "mtxaddress.h"
+#include "nodetexts.h"
 
 #include <QVector>
 
 namespace MtxDiffWords {
 namespace {
-
-const unsigned int kSuperMask = 0xFFFFFE00u;
 
 QString withName(const QString &head, const QString &name)
 {
@@ -107,7 +106,7 @@ QString line(const QString &serial, const MATRIX_DIFF_INFO &d)
 
 QString nodeText(unsigned int node)
 {
-    if ((node & kSuperMask) == kSuperMask)
+    if (NodeTexts::isSuperNode(node))
         return superText(node);
     return withName(ListEditorKit::memberIdText(ListEditorKit::CommonNodeKind, node),
                     ListEditorKit::memberName(ListEditorKit::CommonNodeKind, node));

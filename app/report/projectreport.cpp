@@ -2,6 +2,7 @@
 
 #include "halvex.h"
 #include "keypanelpainter.h"
+#include "nodetexts.h"
 #include "storedrecords.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -19,7 +20,6 @@ namespace ProjectReport {
 
 namespace {
 
-const unsigned int superNodeBits = 0xFFFFFE00u;
 // The key panel pictures: as wide as the tables below them on an A4 sheet,
 // drawn at twice that for print.
 const int kPanelWidth = 540;
@@ -28,11 +28,6 @@ const qreal kPanelScale = 2.0;
 QString panelUrl(unsigned int super)
 {
     return QStringLiteral("keypanel:%1").arg(super);
-}
-
-QString hex8(unsigned int id)
-{
-    return QStringLiteral("%1").arg(id, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 QString esc(const QString &text)
@@ -58,8 +53,8 @@ struct Names {
 
     QString node(unsigned int id) const
     {
-        const QString name = (id & superNodeBits) == superNodeBits ? supers.value(id) : nodes.value(id);
-        return esc(hex8(id) + QLatin1Char(' ') + name);
+        const QString name = NodeTexts::isSuperNode(id) ? supers.value(id) : nodes.value(id);
+        return esc(NodeTexts::hex8(id) + QLatin1Char(' ') + name);
     }
 };
 
@@ -115,7 +110,7 @@ QString keySheets(const Names &names)
                       const QString kind = super.type == SUPER_DEVICE_TYPE_WIRELESS ? QStringLiteral("无线")
                                                                                     : QStringLiteral("有线");
                       text += QStringLiteral("<h2 style=\"page-break-before: always\">键表：超级节点 %1 %2（%3）</h2>")
-                                  .arg(super.id & ~superNodeBits)
+                                  .arg(super.id & ~NodeTexts::SuperNodeBits)
                                   .arg(esc(*super.name), kind);
                       text += QStringLiteral("<p><img src=\"%1\" width=\"%2\"></p>")
                                   .arg(panelUrl(super.id))
@@ -170,22 +165,14 @@ QString routingTable(const Names &names)
                                   rows));
 }
 
-QString dotted(unsigned int hostOrder)
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(hostOrder >> 24)
-        .arg((hostOrder >> 16) & 0xFF)
-        .arg((hostOrder >> 8) & 0xFF)
-        .arg(hostOrder & 0xFF);
-}
-
 QString matrixList(const MatrixStates &states)
 {
     QStringList rows;
-    forEachStored(MatrixDbMatrixGetNum(), MatrixDbMatrixGetInfoMalloc, MatrixDbMatrixGetInfo,
-                  MatrixDbMatrixGetInfoFree, [&](const MATRIX_DB_INFO &matrix) {
-                      rows << row({QString::number(matrix.id), esc(*matrix.name), esc(*matrix.serial),
-                                   dotted(matrix.ip), esc(states.value(*matrix.serial, QStringLiteral("未检测")))});
+    forEachStored(MatrixDbMatrixGetNum(), MatrixDbMatrixGetInfoMalloc, MatrixDbMatrixGetInfo, MatrixDbMatrixGetInfoFree,
+                  [&](const MATRIX_DB_INFO &matrix) {
+                      rows << row({ QString::number(matrix.id), esc(*matrix.name), esc(*matrix.serial),
+                                    NodeTexts::dotted(matrix.ip),
+                                    esc(states.value(*matrix.serial, QStringLiteral("未检测"))) });
                   });
     return QStringLiteral("<h2 style=\"page-break-before: always\">矩阵列表</h2>")
         + (rows.isEmpty() ? QStringLiteral("<p>没有矩阵</p>")
