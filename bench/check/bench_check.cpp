@@ -21,6 +21,7 @@
 // full project with N matrices only and --runs N sets the number of runs (for
 // profiling one case).
 
+#include "benchsupport.h"
 #include "largesite.h"
 
 #include "halvex.h"
@@ -51,11 +52,8 @@ namespace {
 
 using Nodes = std::vector<unsigned int>;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using benchsupport::median;
+using benchsupport::timedMs;
 
 // What one read of the project gives: the rules' members and every key's
 // members with sets expanded.
@@ -314,14 +312,6 @@ struct Figures {
     size_t rows = 0;
     bool ok = false;
 };
-
-double timedMs(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 void measureChecks(QMtxManagerDlg &page, const std::string &file, int runs, Figures &figures)
 {

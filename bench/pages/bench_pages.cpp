@@ -10,6 +10,7 @@
 // one page's figures ("static rules", ...) or the edits ("edits"), for a
 // profiler.
 
+#include "benchsupport.h"
 #include "largesite.h"
 
 #include "halvex.h"
@@ -38,19 +39,8 @@
 
 namespace {
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double millis(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
+using benchsupport::median;
+using benchsupport::timedMs;
 
 // A project of shape on disk, opened through the library.
 class Site
@@ -103,7 +93,7 @@ QVector<TableShape> visibleTables(QWidget *page)
 // built, shown and painted.
 double bareTables(const QVector<TableShape> &shapes, QSize size)
 {
-    return millis([&] {
+    return timedMs([&] {
         QWidget window;
         window.resize(size);
         auto *layout = new QVBoxLayout(&window);
@@ -213,7 +203,7 @@ void measurePages(const largesite::Shape &shape, int runs)
             else if (QByteArray(page.name) == "rule members")
                 menuButton(window, MainWindow::MenuStaticRule)->click();
             window.repaint();
-            first.push_back(millis([&] {
+            first.push_back(timedMs([&] {
                 page.open(window);
                 window.repaint();
             }));
@@ -227,7 +217,7 @@ void measurePages(const largesite::Shape &shape, int runs)
                 menuButton(window, MainWindow::MenuSet)->click();
             else if (QByteArray(page.name) == "rule members")
                 menuButton(window, MainWindow::MenuStaticRule)->click();
-            again.push_back(millis([&] {
+            again.push_back(timedMs([&] {
                 page.open(window);
                 window.repaint();
             }));
@@ -266,11 +256,11 @@ void measureEdits(const largesite::Shape &shape, int runs)
     const int rows = table->rowCount();
     for (int run = 0; run < runs; ++run) {
         group->setCurrentIndex(run % group->count());
-        adds.push_back(millis([&] {
+        adds.push_back(timedMs([&] {
             add->click();
             window.repaint();
         }));
-        renames.push_back(millis([&] {
+        renames.push_back(timedMs([&] {
             table->item(0, 1)->setText(QStringLiteral("renamed %1").arg(run));
             window.repaint();
         }));
@@ -284,7 +274,7 @@ void measureEdits(const largesite::Shape &shape, int runs)
             failed = true;
             return;
         }
-        deletes.push_back(millis([&] {
+        deletes.push_back(timedMs([&] {
             remove->click();
             window.repaint();
         }));

@@ -20,6 +20,7 @@
 // the matrix's own address (127.0.1.1) to the transport on 127.0.0.1. Run it
 // inside a network namespace (tests/netns-run): the transport binds port 23458.
 
+#include "benchsupport.h"
 #include "largesite.h"
 
 #include "halvex.h"
@@ -47,19 +48,8 @@ namespace {
 
 const quint16 kPort = 23458;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double timedMs(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
+using benchsupport::median;
+using benchsupport::timedMs;
 
 void putLe16(QByteArray &bytes, int at, quint16 value)
 {

@@ -7,6 +7,7 @@
 // the screen would get it. --quick uses a small site so CTest's smoke run
 // stays brief.
 
+#include "benchsupport.h"
 #include "crosspointgrid.h"
 #include "halvex.h"
 #include "keypanelwidget.h"
@@ -40,11 +41,7 @@ double paintMs(QWidget *widget)
     return timer.nsecsElapsed() / 1e6;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values.at(values.size() / 2);
-}
+using benchsupport::median;
 
 double medianOf(int runs, const std::function<double()> &run)
 {
