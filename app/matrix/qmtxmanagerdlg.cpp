@@ -123,8 +123,12 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     });
 }
 
-// The tiles sit in the grid of the content widget, so they die with the page.
-QMtxManagerDlg::~QMtxManagerDlg() = default;
+// The tiles sit in the grid of the content widget, so they die with the page;
+// a check still under way must not call back into it.
+QMtxManagerDlg::~QMtxManagerDlg()
+{
+    MatrixManagerDiffCheckForget(this);
+}
 
 void QMtxManagerDlg::setUpTable()
 {
@@ -306,6 +310,25 @@ void QMtxManagerDlg::setRowName(const QString &serial, const QString &name)
 
 void QMtxManagerDlg::runCheck()
 {
+    // The project's read and the comparison run on the library's check
+    // thread; the rows follow when it is done.
+    if (MatrixManagerDiffCheckStart(&QMtxManagerDlg::checkDone, this) == 0) {
+        ++m_checksRunning;
+        return;
+    }
+    applyCheck(false);
+}
+
+void QMtxManagerDlg::checkDone(void *page)
+{
+    auto *self = static_cast<QMtxManagerDlg *>(page);
+    // Checks started in a row end in order: only the last one's outcome is shown.
+    if (--self->m_checksRunning == 0)
+        self->applyCheck(true);
+}
+
+void QMtxManagerDlg::applyCheck(bool compared)
+{
     const QStringList registry = MatrixManagergetMatrixs();
     const QList<ProjectMatrix> project = ProjectMatrices::read();
 
@@ -316,9 +339,11 @@ void QMtxManagerDlg::runCheck()
             rowsOfSerial[item->text()].append(row);
     }
 
-    // The project's rules and keys are read at most once per run, and only
-    // when some registered matrix is online to be compared with them.
-    bool projectRead = false;
+    // After a background check the picture it read is held, with what it
+    // found for every matrix; otherwise the project's rules and keys are read
+    // here, at most once per run, and only when some registered matrix is
+    // online to be compared with them.
+    bool projectRead = compared;
     QSet<QString> projectSerials;
     for (const ProjectMatrix &matrix : project) {
         projectSerials.insert(matrix.serial);
@@ -360,6 +385,7 @@ void QMtxManagerDlg::runCheck()
             MatrixManagerDiffLoadProject();
         m_details->refresh();
     }
+    emit checked();
 }
 
 void QMtxManagerDlg::openDetails(const QString &serial)

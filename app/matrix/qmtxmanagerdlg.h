@@ -38,7 +38,17 @@ public:
 
     // One run of the periodic check: the icons of every registered matrix and
     // the discovery tiles. The timer calls it; so do downloads and "刷新".
+    // The project is read and compared on the library's check thread; the
+    // page follows when that is done (checked()).
     void runCheck();
+    // Whether a check has been started and has not ended yet.
+    bool checking() const { return m_checksRunning > 0; }
+
+signals:
+    // The rows and tiles show the outcome of the latest check.
+    void checked();
+
+public:
 
     // The discovery tiles in display order. When a check finds many new
     // matrices, their tiles follow a few at a time over the next passes of
@@ -60,6 +70,10 @@ private slots:
     void on_checkTimeout();
 
 private:
+    static void checkDone(void *page);
+    // Shows a check's outcome; compared when the background check has just
+    // compared every registered matrix.
+    void applyCheck(bool compared);
     void setUpTable();
     void download(const QString &serial, MtxDownloadWatch::Part part);
     void openSettings(const QString &serial);
@@ -107,6 +121,7 @@ private:
     QMtxNewWidget *m_tileBeingAdded = nullptr;
     MtxDownloadWatch *m_downloads = nullptr;
     QMtxDiffDlg *m_details = nullptr;
+    int m_checksRunning = 0;
 };
 
 #endif // QMTXMANAGERDLG_H

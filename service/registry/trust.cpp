@@ -6,6 +6,7 @@
 #include "qmatrixmanager.h"
 
 #include "halvex_registry.h"
+#include "registry/registry.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -130,6 +131,7 @@ void QMatrixManager::takeSender(MatrixEntry &entry, unsigned int sender)
 
 void QMatrixManager::forgetParts(MatrixEntry &entry)
 {
+    halvex::registry::touch(entry);
     entry.baseInfoGetFlag = false;
     entry.ruleGetFlag = false;
     entry.superGetFlag = false;

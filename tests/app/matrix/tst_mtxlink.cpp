@@ -48,7 +48,7 @@ QList<int> statesOf(QMtxManagerDlg &page, int row = 0)
 // The states after a fresh run of the check, for QTRY_COMPARE.
 QList<int> checkedStates(QMtxManagerDlg &page)
 {
-    page.runCheck();
+    checkNow(page);
     return statesOf(page);
 }
 
@@ -59,7 +59,7 @@ void clickIcon(QMtxManagerDlg &page, int column)
 
 QStringList sortedTileSerials(QMtxManagerDlg &page)
 {
-    page.runCheck();
+    checkNow(page);
     QStringList serials;
     for (const QMtxNewWidget *tile : page.tiles())
         serials.append(tile->getSerial());
@@ -149,7 +149,7 @@ void TestMtxLink::onlineWithinOneCheckAfterTheReport()
 {
     registerMatrix(1, kSerial, kSimAddress);
     QMtxManagerDlg page;
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page), QList<int>({ 1, 1, 1, 1 }));
 
     QMatrixSim *sim = startSim(kSerial, kSimAddress);
@@ -166,7 +166,7 @@ void TestMtxLink::wrongRegisteredAddressShowsTheAddressAlarm()
     QVERIFY(sim);
     QVERIFY(reportAndWait(sim));
     QMtxManagerDlg page;
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page), QList<int>({ 1, 2, 2, 2 }));
 }
 
@@ -179,7 +179,7 @@ void TestMtxLink::staticRuleIconDownloadsOnlyWhenNeeded()
     QVERIFY(reportAndWait(sim));
     QMtxManagerDlg page;
     page.findChild<QTimer *>()->stop();
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page), QList<int>({ 2, 2, 1, 2 }));
 
     // Offline: the click sends nothing, so the registry keeps its rules flag.
@@ -230,7 +230,7 @@ void TestMtxLink::downloadResultsAreTold()
     QVERIFY(reportAndWait(sim));
     QMtxManagerDlg page;
     page.findChild<QTimer *>()->stop();
-    page.runCheck();
+    QVERIFY(checkNow(page));
     const QString name = nameCell(page);
 
     MatrixManagerclearBaseInfoGetFlag(kSerial);
@@ -255,7 +255,7 @@ void TestMtxLink::downloadResultsAreTold()
     for (int node = 1; node <= 170; ++node)
         many += QString::number(0x1000 + node) + (node < 170 ? QStringLiteral(",") : QStringLiteral(">30"));
     storeRules(many);
-    page.runCheck();
+    QVERIFY(checkNow(page));
     clickIcon(page, 4);
     QVERIFY2(messages.text().contains(QStringLiteral("太长")), qPrintable(messages.text()));
     QCOMPARE(messages.line->kind(), statusline::Kind::Error);
@@ -303,7 +303,7 @@ void TestMtxLink::superNodeIconDownloadsOnlyWhenNeeded()
     QTRY_COMPARE(MatrixManagergetSuperNum(kSerial), 32);
     QMtxManagerDlg page;
     page.findChild<QTimer *>()->stop();
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page), QList<int>({ 2, 2, 2, 1 }));
 
     MatrixManagerclearBaseInfoGetFlag(kSerial);
