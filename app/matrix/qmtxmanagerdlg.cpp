@@ -175,6 +175,8 @@ void QMtxManagerDlg::setUpTileArea()
 void QMtxManagerDlg::addRow(const QString &serial)
 {
     QTableWidget *table = m_ui->m_tableMtxList;
+    // A new row shows nothing of what the checks gave the serial's rows.
+    m_shownStates.remove(serial);
     const int row = ListEditorKit::insertRow(table);
     const QString name = MatrixDbMatrixGetName(static_cast<unsigned int>(MatrixDbMatrixGetID(serial)));
     table->setItem(row, 0, makeSerialItem(serial, serial));
@@ -244,6 +246,7 @@ bool QMtxManagerDlg::hasRow(const QString &serial) const
 void QMtxManagerDlg::removeRow(const QString &serial)
 {
     QTableWidget *table = m_ui->m_tableMtxList;
+    m_shownStates.remove(serial);
     for (int row = 0; row < table->rowCount(); ++row) {
         QTableWidgetItem *item = table->item(row, 0);
         if (!item || item->text() != serial)
@@ -367,9 +370,21 @@ void QMtxManagerDlg::applyCheck(bool compared)
         const QString tips[4] = { warning, QString(), MtxDiffWords::rulesTip(summary),
                                   MtxDiffWords::supersTip(summary) };
         const auto rows = rowsOfSerial.constFind(matrix.serial);
-        if (rows != rowsOfSerial.constEnd())
-            setRowStates(rows.value(), states, tips);
+        if (rows == rowsOfSerial.constEnd())
+            continue;
+        // With a thousand matrices most rows show what they showed: only
+        // the rows whose states or tips changed are touched.
+        ShownStates &shown = m_shownStates[matrix.serial];
+        if (shown.rows == rows.value() && std::equal(states, states + 4, shown.states)
+            && std::equal(tips, tips + 4, shown.tips))
+            continue;
+        shown.rows = rows.value();
+        std::copy(states, states + 4, shown.states);
+        std::copy(tips, tips + 4, shown.tips);
+        setRowStates(rows.value(), states, tips);
     }
+    if (m_shownStates.size() > project.size())
+        forgetShownStates(projectSerials);
 
     QStringList newSerials;
     for (const QString &serial : registry) {
@@ -386,6 +401,12 @@ void QMtxManagerDlg::applyCheck(bool compared)
         m_details->refresh();
     }
     emit checked();
+}
+
+void QMtxManagerDlg::forgetShownStates(const QSet<QString> &kept)
+{
+    for (auto it = m_shownStates.begin(); it != m_shownStates.end();)
+        it = kept.contains(it.key()) ? std::next(it) : m_shownStates.erase(it);
 }
 
 void QMtxManagerDlg::openDetails(const QString &serial)

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPoint>
 #include <QScopedPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -49,7 +50,6 @@ signals:
     void checked();
 
 public:
-
     // The discovery tiles in display order. When a check finds many new
     // matrices, their tiles follow a few at a time over the next passes of
     // the event loop.
@@ -87,6 +87,7 @@ private:
     void removeRow(const QString &serial);
     bool hasRow(const QString &serial) const;
     void setRowStates(const QList<int> &rows, const int states[4], const QString tips[4]);
+    void forgetShownStates(const QSet<QString> &kept);
     void addDetailsEntry(QWidget *operations, const QString &serial);
     void onCellDoubleClicked(int row, int column);
     void setRowName(const QString &serial, const QString &name);
@@ -122,6 +123,14 @@ private:
     MtxDownloadWatch *m_downloads = nullptr;
     QMtxDiffDlg *m_details = nullptr;
     int m_checksRunning = 0;
+    // What the last check gave each registered matrix's rows, so that the
+    // next one touches only the rows whose states or tips changed.
+    struct ShownStates {
+        QList<int> rows;
+        int states[4] = { 0, 0, 0, 0 };
+        QString tips[4];
+    };
+    QHash<QString, ShownStates> m_shownStates;
 };
 
 #endif // QMTXMANAGERDLG_H

@@ -8,10 +8,12 @@
 #include "store/stores.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -31,6 +33,16 @@ struct Due {
 struct Copy {
     quint64 revision = 0;
     std::shared_ptr<const MatrixEntry> entry;
+};
+
+// A check being prepared: its entries are copied on the application's thread
+// before it goes to the check's.
+struct Job {
+    quint64 id = 0;
+    std::shared_ptr<CheckRequest> request;
+    QStringList serials;
+    int next = 0;
+    QHash<QString, Copy> copies;
 };
 
 class CheckThread
@@ -61,25 +73,23 @@ public:
 
     quint64 start(MATRIX_DIFF_CHECK_DONE done, void *context)
     {
-        auto request = std::make_shared<CheckRequest>(prepare());
-        const quint64 id = ++m_started;
+        Job job;
+        job.id = ++m_started;
+        job.request = std::make_shared<CheckRequest>(prepare());
+        job.serials = registeredSerials();
         if (done)
-            m_due.push_back({ id, done, context });
-        // The receiver outlives every run: the thread ends before it goes.
-        QMetaObject::invokeMethod(&m_context, [this, request, id] {
-            m_verifyTimer.stop();
-            auto result = std::make_shared<CheckResult>(m_check->run(*request));
-            if (m_check->needsVerifying())
-                m_verifyTimer.start();
-            QMetaObject::invokeMethod(&m_receiver, [this, result, id] { finish(*result, id); });
-        });
-        return id;
+            m_due.push_back({ job.id, done, context });
+        m_jobs.push_back(std::move(job));
+        if (m_jobs.size() == 1)
+            copyEntries();
+        return m_jobs.empty() ? m_started : m_jobs.back().id;
     }
 
     void forget(void *context)
     {
-        m_due.erase(std::remove_if(m_due.begin(), m_due.end(), [context](const Due &due) { return due.context == context; }),
-                    m_due.end());
+        m_due.erase(
+            std::remove_if(m_due.begin(), m_due.end(), [context](const Due &due) { return due.context == context; }),
+            m_due.end());
     }
 
 private:
@@ -93,8 +103,8 @@ private:
         request.file = stores.projectFile;
         request.generation = halvex::store::projectGeneration();
         request.mark = halvex::store::projectChangeMark();
-        request.whole = !m_asked || stores.reloads != m_reloads || stores.untoldWrite > m_writes
-            || stores.writes < m_writes;
+        request.whole
+            = !m_asked || stores.reloads != m_reloads || stores.untoldWrite > m_writes || stores.writes < m_writes;
         request.wrote = stores.writes != m_writes;
         if (request.wrote && !request.whole) {
             for (auto it = stores.writtenTables.cbegin(); it != stores.writtenTables.cend(); ++it) {
@@ -105,20 +115,20 @@ private:
         m_asked = true;
         m_writes = stores.writes;
         m_reloads = stores.reloads;
-        copyEntries(request);
         return request;
     }
 
-    // The registered matrices' entries, copied where they changed since the
-    // last copy. Matrices the project does not hold are not compared: only
-    // the project's rows show an outcome.
-    void copyEntries(CheckRequest &request)
+    // The serials to compare, in registry order: those the project holds.
+    // Matrices the project does not hold are not compared: only the
+    // project's rows show an outcome.
+    QStringList registeredSerials() const
     {
+        QStringList serials;
         const QMatrixManager *registry = halvex::registry::instance();
         if (!registry)
-            return;
-        const QHash<QString, unsigned int> *registered = nullptr;
+            return serials;
         QHash<QString, unsigned int> read;
+        const QHash<QString, unsigned int> *registered = nullptr;
         if (const Picture *picture = heldPictureIfCurrent())
             registered = &picture->registered;
         if (!registered) {
@@ -128,24 +138,62 @@ private:
             }
             registered = &read;
         }
-        QHash<QString, Copy> copies;
+        // A serial registered since the held picture was taken is compared
+        // by the first asking for it.
         for (const std::unique_ptr<MatrixEntry> &entry : registry->entries()) {
-            // A serial registered since the held picture was taken is
-            // compared by the first asking for it.
-            if (!registered->contains(entry->serial))
-                continue;
-            const auto kept = m_copies.constFind(entry->serial);
-            Copy copy;
-            if (kept != m_copies.constEnd() && kept.value().revision == entry->revision) {
-                copy = kept.value();
-            } else {
-                copy.revision = entry->revision;
-                copy.entry = std::make_shared<const MatrixEntry>(*entry);
-            }
-            request.matrices.push_back(copy.entry);
-            copies.insert(entry->serial, copy);
+            if (registered->contains(entry->serial))
+                serials.append(entry->serial);
         }
-        m_copies = std::move(copies);
+        return serials;
+    }
+
+    // Copies the entries of the first job's serials that changed since their
+    // last copy, a few milliseconds' worth at a time: with a thousand
+    // matrices heard at once, copying them all in one go would hold up the
+    // application's thread. The rest follow on the next passes of its event
+    // loop; then the job goes to the check's thread.
+    void copyEntries()
+    {
+        const qint64 budgetNs = 4000000;
+        QElapsedTimer spent;
+        spent.start();
+        const QMatrixManager *registry = halvex::registry::instance();
+        while (!m_jobs.empty()) {
+            Job &job = m_jobs.front();
+            for (; registry && job.next < job.serials.size(); ++job.next) {
+                if (spent.nsecsElapsed() > budgetNs) {
+                    QTimer::singleShot(0, &m_receiver, [this] { copyEntries(); });
+                    return;
+                }
+                const MatrixEntry *entry = registry->find(job.serials.at(job.next));
+                if (!entry)
+                    continue;
+                const auto kept = m_copies.constFind(entry->serial);
+                Copy copy;
+                if (kept != m_copies.constEnd() && kept.value().revision == entry->revision) {
+                    copy = kept.value();
+                } else {
+                    copy.revision = entry->revision;
+                    copy.entry = std::make_shared<const MatrixEntry>(*entry);
+                }
+                job.request->matrices.push_back(copy.entry);
+                job.copies.insert(entry->serial, copy);
+            }
+            m_copies = std::move(job.copies);
+            post(job.request, job.id);
+            m_jobs.pop_front();
+        }
+    }
+
+    void post(const std::shared_ptr<CheckRequest> &request, quint64 id)
+    {
+        // The receiver outlives every run: the thread ends before it goes.
+        QMetaObject::invokeMethod(&m_context, [this, request, id] {
+            auto result = std::make_shared<CheckResult>(m_check->run(*request));
+            if (m_check->needsVerifying() && !m_verifyTimer.isActive())
+                m_verifyTimer.start();
+            QMetaObject::invokeMethod(&m_receiver, [this, result, id] { finish(*result, id); });
+        });
     }
 
     static halvex::store::Stores &stores() { return halvex::store::stores(); }
@@ -166,12 +214,13 @@ private:
     }
 
     QThread m_thread;
-    QObject m_context;   // lives on the check's thread
-    QObject m_receiver;  // lives on the application's thread
+    QObject m_context; // lives on the check's thread
+    QObject m_receiver; // lives on the application's thread
     QTimer m_verifyTimer;
     std::unique_ptr<ProjectCheck> m_check { new ProjectCheck };
     quint64 m_started = 0;
     std::vector<Due> m_due;
+    std::deque<Job> m_jobs;
     bool m_asked = false;
     quint64 m_writes = 0;
     quint64 m_reloads = 0;

@@ -172,10 +172,10 @@ struct Rows {
     IdList rules; // store order
     std::unordered_map<unsigned int, NodeSet> sources;
     std::unordered_map<unsigned int, NodeSet> destinations;
-    IdList supers;                                       // store order
-    std::unordered_map<unsigned int, IdList> keys;       // by super node, store order
-    std::map<uint64_t, std::vector<MemberRow>> members;  // by super node and key
-    transfer::SetMembers sets;                           // every set read, each kept up to date
+    IdList supers; // store order
+    std::unordered_map<unsigned int, IdList> keys; // by super node, store order
+    std::map<uint64_t, std::vector<MemberRow>> members; // by super node and key
+    transfer::SetMembers sets; // every set read, each kept up to date
     std::vector<std::pair<QString, unsigned int>> matrices; // serial, address; store order
 };
 
@@ -186,7 +186,7 @@ struct ProjectCheck::State {
     QString file;
     unsigned int generation = 0;
     bool open = false;
-    bool valid = false;  // rows hold a read of the project
+    bool valid = false; // rows hold a read of the project
     bool failed = false; // the last read met a failed statement
     bool triggers = false;
     bool verify = false;
@@ -217,7 +217,8 @@ struct ProjectCheck::State {
     void readRules()
     {
         rows.rules.clear();
-        reader.rows("select id from static_rule_list", [this](sqlite3_stmt *s) { rows.rules.push_back(idColumn(s, 0)); });
+        reader.rows("select id from static_rule_list",
+                    [this](sqlite3_stmt *s) { rows.rules.push_back(idColumn(s, 0)); });
         const QSet<unsigned int> listed(rows.rules.begin(), rows.rules.end());
         for (auto *sides : { &rows.sources, &rows.destinations }) {
             for (auto it = sides->begin(); it != sides->end();)
@@ -327,10 +328,12 @@ struct ProjectCheck::State {
         readReachedSets();
     }
 
-    // Reads again what writes to tables may have changed. False when a
-    // table is not one the check can place: then everything is read.
-    bool readTables(const QStringList &tables)
+    // Reads again what writes to tables may have changed; *read tells
+    // whether any of them is one the picture is made of. False when a table
+    // is not one the check can place: then everything is read.
+    bool readTables(const QStringList &tables, bool *read)
     {
+        *read = false;
         bool rules = false, supers = false, matrices = false;
         std::vector<std::pair<unsigned int, bool>> sides;
         std::vector<unsigned int> keyLists, sets;
@@ -355,13 +358,17 @@ struct ProjectCheck::State {
                 sets.push_back(id);
             } else if (numberIn(table, "super_dev_", "_key", &id)) {
                 keyLists.push_back(id);
-            } else if (numberIn(table, "super_dev_", nullptr, &id, &end) && table.midRef(end).startsWith(QLatin1String("_key_"))
+            } else if (numberIn(table, "super_dev_", nullptr, &id, &end)
+                       && table.midRef(end).startsWith(QLatin1String("_key_"))
                        && numberIn(table.mid(end), "_key_", "", &key)) {
                 keys.emplace_back(id, key);
             } else {
                 return false;
             }
+            *read = true;
         }
+        if (!*read)
+            return true;
         // Lists first: they tell which members belong to the project now.
         if (matrices)
             readMatrices();
@@ -497,13 +504,15 @@ CheckResult ProjectCheck::run(const CheckRequest &request)
     // idle (verify), so that nothing another program wrote in between is
     // kept from view for longer than that.
     const bool others = version != s.version;
-    bool whole = !s.valid || s.failed || s.triggers || request.whole || version < 0 || (others && !request.wrote);
-    if (!whole && !request.tables.isEmpty() && !s.readTables(request.tables))
+    bool whole = !s.valid || s.failed || s.triggers || request.whole || version < 0
+        || ((others || s.verify) && !request.wrote);
+    bool read = false;
+    if (!whole && !request.tables.isEmpty() && !s.readTables(request.tables, &read))
         whole = true;
     if (whole)
         s.readWhole();
     s.reader.exec("COMMIT");
-    s.lastRead = whole ? 2 : request.tables.isEmpty() ? 0 : 1;
+    s.lastRead = whole ? 2 : read ? 1 : 0;
     if (whole)
         s.verify = false;
     else if (others)
@@ -511,7 +520,7 @@ CheckResult ProjectCheck::run(const CheckRequest &request)
     s.version = version;
     s.valid = true;
     s.failed = s.reader.failed || !s.open;
-    if (whole || !request.tables.isEmpty() || !s.picture)
+    if (whole || read || !s.picture)
         s.rebuild();
 
     CheckResult result;

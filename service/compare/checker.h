@@ -18,11 +18,11 @@ namespace compare {
 
 // What the application's thread hands the check.
 struct CheckRequest {
-    QString file;                // the open project's file
+    QString file; // the open project's file
     unsigned int generation = 0; // projectGeneration() of that project
-    bool whole = false;          // read everything (a write whose table is unknown)
-    bool wrote = false;          // this process wrote to the project since the previous request
-    QStringList tables;          // the tables those writes went to, lower case
+    bool whole = false; // read everything (a write whose table is unknown)
+    bool wrote = false; // this process wrote to the project since the previous request
+    QStringList tables; // the tables those writes went to, lower case
     halvex::store::ChangeMark mark;
     // Copies of the entries to compare, each as of its revision.
     std::vector<std::shared_ptr<const MatrixEntry>> matrices;

@@ -37,7 +37,9 @@ public:
                 return m_matrix;
             }
         }
-        MatrixEntry *found = registry::entry(serial);
+        // Found for reading: the mutators among the callers touch the entry
+        // themselves (changing).
+        MatrixEntry *found = const_cast<MatrixEntry *>(registry::readEntry(serial));
         if (found) {
             m_matrix = found;
             m_serial = serial;
@@ -255,12 +257,12 @@ unsigned int MatrixManagerGetSrcIP(QString serial)
     }                                                                                                                  \
     void MatrixManagerset##Name(QString serial)                                                                        \
     {                                                                                                                  \
-        if (MatrixEntry *matrix = changing(serial))                                                                       \
+        if (MatrixEntry *matrix = changing(serial))                                                                    \
             matrix->field = true;                                                                                      \
     }                                                                                                                  \
     void MatrixManagerclear##Name(QString serial)                                                                      \
     {                                                                                                                  \
-        if (MatrixEntry *matrix = changing(serial))                                                                       \
+        if (MatrixEntry *matrix = changing(serial))                                                                    \
             matrix->field = false;                                                                                     \
     }
 

@@ -16,8 +16,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlDatabase>
 #include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
