@@ -13,10 +13,9 @@ namespace {
 bool nameTaken(const QString &name)
 {
     bool taken = false;
-    StoredRecords::forEachStored(MatrixDbSystemGetNum(), MatrixDbSystemGetInfoMalloc, MatrixDbSystemGetInfo,
-                                 MatrixDbSystemGetInfoFree, [&](const MATRIX_SYSTEM_INFO &system) {
-                                     taken = taken || system.name->trimmed() == name.trimmed();
-                                 });
+    StoredRecords::forEachStored(
+        MatrixDbSystemGetNum(), MatrixDbSystemGetInfoMalloc, MatrixDbSystemGetInfo, MatrixDbSystemGetInfoFree,
+        [&](const MATRIX_SYSTEM_INFO &system) { taken = taken || system.name->trimmed() == name.trimmed(); });
     return taken;
 }
 

@@ -80,9 +80,10 @@ void TestProjectFilesUi::menuOffersEveryAction()
     for (QAction *action : files->menu()->actions())
         if (!action->isSeparator())
             names << action->objectName();
-    QCOMPARE(names, QStringList({QStringLiteral("m_actSwitchProject"), QStringLiteral("m_actExportProject"), QStringLiteral("m_actImportProject"),
-                                 QStringLiteral("m_actImportNodes"), QStringLiteral("m_actPrintPreview"),
-                                 QStringLiteral("m_actExportPdf")}));
+    QCOMPARE(names,
+             QStringList({ QStringLiteral("m_actSwitchProject"), QStringLiteral("m_actExportProject"),
+                           QStringLiteral("m_actImportProject"), QStringLiteral("m_actImportNodes"),
+                           QStringLiteral("m_actPrintPreview"), QStringLiteral("m_actExportPdf") }));
 }
 
 void TestProjectFilesUi::switchProject_data()

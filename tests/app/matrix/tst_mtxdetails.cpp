@@ -2,10 +2,10 @@
 // opened from a matrix row, its words and names, its refresh with the check,
 // and the tooltips of the row's state icons.
 
+#include "../confirmanswer.h"
 #include "mtxnotation.h"
 #include "mtxtestsupport.h"
 #include "projectreport.h"
-#include "../confirmanswer.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxdiffdlg.h"
 #include "qmtxmanagerdlg.h"
@@ -113,8 +113,11 @@ void TestMtxDetails::linesInWords_data()
         << QStringList { "规则 3: 目标 00000105 一区节点5 只在项目中" };
     // All-zones common nodes sit just above the super nodes' identifiers.
     QTest::newRow("all-zones node only in project")
-        << "1:10>20; 4:ffffff05>10" << "" << "1:10>20" << "" << "1 条规则不同"
-        << QStringList { "规则 2 只在项目中: 源 FFFFFF05 全区广播，目标 00000010" };
+        << "1:10>20; 4:ffffff05>10"
+        << ""
+        << "1:10>20"
+        << ""
+        << "1 条规则不同" << QStringList { "规则 2 只在项目中: 源 FFFFFF05 全区广播，目标 00000010" };
     QTest::newRow("rule only on matrix")
         << "1:10>20" << "" << "1:10>20; 2:105>10" << "" << "1 条规则不同"
         << QStringList { "矩阵上的第 2 条规则只在矩阵上: 源 00000105 一区节点5，目标 00000010" };
