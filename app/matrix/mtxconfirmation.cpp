@@ -11,14 +11,13 @@ QString keyOf(const QString &serial, MtxConfirmation::Part part)
 
 bool MtxConfirmation::sameSettings(const MATRIX_BASE_CFG &a, const MATRIX_BASE_CFG &b)
 {
-    return a.ipAddress == b.ipAddress && a.netmask == b.netmask && a.gateway == b.gateway
-        && a.managerIp == b.managerIp && a.backupMsIp == b.backupMsIp && a.jbDepth == b.jbDepth;
+    return a.ipAddress == b.ipAddress && a.netmask == b.netmask && a.gateway == b.gateway && a.managerIp == b.managerIp
+        && a.backupMsIp == b.backupMsIp && a.jbDepth == b.jbDepth;
 }
 
-void MtxConfirmation::sent(const QString &serial, Part part, const MATRIX_BASE_CFG &sentCfg,
-                           const QDateTime &deadline)
+void MtxConfirmation::sent(const QString &serial, Part part, const MATRIX_BASE_CFG &sentCfg, const QDateTime &deadline)
 {
-    m_waiting.insert(keyOf(serial, part), Waiting{ serial, part, deadline, sentCfg });
+    m_waiting.insert(keyOf(serial, part), Waiting { serial, part, deadline, sentCfg });
 }
 
 MtxConfirmation::Verdict MtxConfirmation::judge(Part part, const MATRIX_BASE_CFG &sentCfg, const Seen &seen,
@@ -43,7 +42,7 @@ QList<MtxConfirmation::Outcome> MtxConfirmation::check(const QDateTime &now, con
         if (verdict == Verdict::NotYet)
             continue;
         m_waiting.remove(key);
-        decided.append(Outcome{ waiting.serial, waiting.part, verdict, false });
+        decided.append(Outcome { waiting.serial, waiting.part, verdict, false });
     }
     // Only once every decision is made, so that a row with two parts decided
     // in the same look is told done once both are.

@@ -70,8 +70,8 @@ void TestMtxConfirmation::nextReportDecides_data()
     // trusted, whatever it says.
     MtxConfirmation::Seen agreesUnreported;
     agreesUnreported.agrees = true;
-    QTest::newRow("rules agree unreported") << Part::StaticRules << agreesUnreported << Verdict::NotYet
-                                            << Verdict::Failed;
+    QTest::newRow("rules agree unreported")
+        << Part::StaticRules << agreesUnreported << Verdict::NotYet << Verdict::Failed;
     QTest::newRow("rules reported with a differing rule")
         << Part::StaticRules << reported(false) << Verdict::NotYet << Verdict::Failed;
     QTest::newRow("super nodes agree") << Part::SuperNodes << reported(true) << Verdict::Confirmed
@@ -106,8 +106,8 @@ void TestMtxConfirmation::nextReportDecides()
     const auto lookup = [&](const QString &serial, Part asked) {
         return serial == kSerial && asked == part ? seen : MtxConfirmation::Seen();
     };
-    const QList<QDateTime> times{ start.addSecs(1), deadline };
-    const QList<Verdict> expected{ beforeDeadline, afterDeadline };
+    const QList<QDateTime> times { start.addSecs(1), deadline };
+    const QList<Verdict> expected { beforeDeadline, afterDeadline };
     MtxConfirmation confirmation;
     confirmation.sent(kSerial, part, settings(), deadline);
     for (int look = 0; look < times.size(); ++look) {
