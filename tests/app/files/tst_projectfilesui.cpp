@@ -41,6 +41,8 @@ private slots:
     void cleanup() { m_fixture.stop(); }
 
     void menuOffersEveryAction();
+    void switchProject_data();
+    void switchProject();
     void exportAndImportProject();
     void refusedDocumentIsReported();
     void csvPreview_data();
@@ -78,9 +80,38 @@ void TestProjectFilesUi::menuOffersEveryAction()
     for (QAction *action : files->menu()->actions())
         if (!action->isSeparator())
             names << action->objectName();
-    QCOMPARE(names, QStringList({QStringLiteral("m_actExportProject"), QStringLiteral("m_actImportProject"),
-                                 QStringLiteral("m_actImportNodes"), QStringLiteral("m_actPrintPreview"),
-                                 QStringLiteral("m_actExportPdf")}));
+    QCOMPARE(names,
+             QStringList({ QStringLiteral("m_actSwitchProject"), QStringLiteral("m_actExportProject"),
+                           QStringLiteral("m_actImportProject"), QStringLiteral("m_actImportNodes"),
+                           QStringLiteral("m_actPrintPreview"), QStringLiteral("m_actExportPdf") }));
+}
+
+void TestProjectFilesUi::switchProject_data()
+{
+    QTest::addColumn<bool>("byShortcut");
+    QTest::newRow("menu") << false;
+    QTest::newRow("Ctrl+O") << true;
+}
+
+// The window closes and tells the entry routine to show the project choice
+// again, instead of ending the program.
+void TestProjectFilesUi::switchProject()
+{
+    QFETCH(bool, byShortcut);
+    MainWindow window;
+    QProjectFilesMenu *files = menuOf(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.switchRequested());
+    auto *action = files->menu()->findChild<QAction *>(QStringLiteral("m_actSwitchProject"));
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("切换项目…"));
+    if (byShortcut)
+        QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    else
+        action->trigger();
+    QTRY_VERIFY(!window.isVisible());
+    QVERIFY(window.switchRequested());
 }
 
 void TestProjectFilesUi::exportAndImportProject()
