@@ -70,9 +70,9 @@ void QNodeCsvImportDlg::fillPreview()
     m_btnImport->setEnabled(good > 0);
     if (good == -2) {
         // Spreadsheets on Chinese Windows save CSV files as GB18030.
-        m_labelSummary->setText(QStringLiteral("无法导入：%1。").arg(problems.value(0))
-                                + (m_encoding.isEmpty() ? QStringLiteral("若文件由 Excel 等保存，可按 GB18030 读取。")
-                                                        : QString()));
+        m_labelSummary->setText(
+            QStringLiteral("无法导入：%1。").arg(problems.value(0))
+            + (m_encoding.isEmpty() ? QStringLiteral("若文件由 Excel 等保存，可按 GB18030 读取。") : QString()));
         m_btnGb18030->setVisible(m_encoding.isEmpty());
         return;
     }
@@ -80,10 +80,11 @@ void QNodeCsvImportDlg::fillPreview()
         m_labelSummary->setText(QStringLiteral("无法读取 %1").arg(m_csvPath));
         return;
     }
-    m_labelSummary->setText(QStringLiteral("%1 个节点可以导入，%2 行有错误%3。")
-                                .arg(good)
-                                .arg(problems.size())
-                                .arg(m_encoding.isEmpty() ? QString() : QStringLiteral("（按 %1 读取）").arg(m_encoding)));
+    m_labelSummary->setText(
+        QStringLiteral("%1 个节点可以导入，%2 行有错误%3。")
+            .arg(good)
+            .arg(problems.size())
+            .arg(m_encoding.isEmpty() ? QString() : QStringLiteral("（按 %1 读取）").arg(m_encoding)));
     m_tableGood->setUpdatesEnabled(false);
     m_tableGood->setRowCount(ids.size());
     for (int row = 0; row < ids.size(); ++row) {

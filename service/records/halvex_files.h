@@ -103,9 +103,8 @@ HALVEX_API int MatrixDbCommDevCsvImport(unsigned int id, QString csvPath, QStrin
 // (a QTextCodec name such as "GB18030", which the spreadsheets of Chinese
 // Windows write; empty for UTF-8). A byte-order mark still decides. -2 when
 // the bytes are not text in that encoding, or the encoding is unknown.
-HALVEX_API int MatrixDbCommDevCsvCheckAs(unsigned int id, QString csvPath, QString encoding,
-                                         QList<unsigned int> *ids, QStringList *names, QStringList *problems);
-HALVEX_API int MatrixDbCommDevCsvImportAs(unsigned int id, QString csvPath, QString encoding,
-                                          QStringList *problems);
+HALVEX_API int MatrixDbCommDevCsvCheckAs(unsigned int id, QString csvPath, QString encoding, QList<unsigned int> *ids,
+                                         QStringList *names, QStringList *problems);
+HALVEX_API int MatrixDbCommDevCsvImportAs(unsigned int id, QString csvPath, QString encoding, QStringList *problems);
 
 #endif // HALVEX_FILES_H

@@ -186,7 +186,8 @@ void TestProjectFilesUi::csvPreviewWithNothingToImport_data()
     QTest::addColumn<QByteArray>("csv");
     QTest::addColumn<QString>("summary");
     QTest::newRow("only bad lines") << QByteArray("1,40,坏行\n") << QStringLiteral("0 个节点可以导入，1 行有错误。");
-    QTest::newRow("only a heading") << QByteArray("区域,组号,名字\n") << QStringLiteral("0 个节点可以导入，0 行有错误。");
+    QTest::newRow("only a heading") << QByteArray("区域,组号,名字\n")
+                                    << QStringLiteral("0 个节点可以导入，0 行有错误。");
     QTest::newRow("not UTF-8") << QByteArray("1,2,\xCE\xE8\xCC\xA8\n")
                                << QStringLiteral("无法导入：文件不是有效的 UTF-8 文字（第 1 行起）。"
                                                  "若文件由 Excel 等保存，可按 GB18030 读取。");
