@@ -288,9 +288,14 @@ void QMtxManagerDlg::showRowStates(int row)
         QMtxDbListStatusIcon *cell = icon(row, kFirstIconColumn + i);
         if (!cell)
             continue;
-        cell->setStatus(states.at(i).toInt());
-        if (cell->toolTip() != tips.at(i))
-            cell->setToolTip(tips.at(i));
+        // A part that no frame can carry is never in agreement, and its
+        // button says why instead of offering a download that must fail.
+        const QString &blocked = i == 2 ? m_capacity.rules : i == 3 ? m_capacity.superNodes : QString();
+        cell->setStatus(blocked.isEmpty() ? states.at(i).toInt() : 1);
+        cell->setEnabled(blocked.isEmpty());
+        const QString tip = blocked.isEmpty() ? tips.at(i) : QStringLiteral("不能下载：") + blocked;
+        if (cell->toolTip() != tip)
+            cell->setToolTip(tip);
     }
 }
 
@@ -306,6 +311,7 @@ void QMtxManagerDlg::setRowName(const QString &serial, const QString &name)
 
 void QMtxManagerDlg::runCheck()
 {
+    m_capacity = CapacityTexts::downloadBlockers();
     const QStringList registry = MatrixManagergetMatrixs();
     const QList<ProjectMatrix> project = ProjectMatrices::read();
 
@@ -624,6 +630,12 @@ void QMtxManagerDlg::download(const QString &serial, MtxDownloadWatch::Part part
     const QString blocker = sendBlocker(serial);
     if (!blocker.isEmpty()) {
         m_downloads->notSent(serial, part, blocker);
+        return;
+    }
+    m_capacity = CapacityTexts::downloadBlockers();
+    const QString &tooBig = part == MtxDownloadWatch::Part::StaticRules ? m_capacity.rules : m_capacity.superNodes;
+    if (!tooBig.isEmpty()) {
+        m_downloads->notSent(serial, part, tooBig);
         return;
     }
     if (partAgrees(serial, part)) {

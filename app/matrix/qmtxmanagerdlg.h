@@ -1,6 +1,7 @@
 #ifndef QMTXMANAGERDLG_H
 #define QMTXMANAGERDLG_H
 
+#include "capacitytexts.h"
 #include "mtxdbicontype.h"
 #include "mtxdownloadwatch.h"
 
@@ -107,6 +108,9 @@ private:
     QMtxNewWidget *m_tileBeingAdded = nullptr;
     MtxDownloadWatch *m_downloads = nullptr;
     QMtxDiffDlg *m_details = nullptr;
+    // Why the project's rules or super nodes cannot be sent at all, as of
+    // the last check; their download buttons are off while it holds.
+    CapacityTexts::Blockers m_capacity;
 };
 
 #endif // QMTXMANAGERDLG_H
