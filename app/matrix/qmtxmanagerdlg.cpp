@@ -288,10 +288,12 @@ void QMtxManagerDlg::showRowStates(int row)
         QMtxDbListStatusIcon *cell = icon(row, kFirstIconColumn + i);
         if (!cell)
             continue;
-        // A part that no frame can carry is never in agreement, and its
-        // button says why instead of offering a download that must fail.
-        const QString &blocked = i == 2 ? m_capacity.rules : i == 3 ? m_capacity.superNodes : QString();
-        cell->setStatus(blocked.isEmpty() ? states.at(i).toInt() : 1);
+        // A part that no frame can carry gets no download button: it says
+        // why instead of offering a download that must fail.
+        const int state = states.at(i).toInt();
+        const bool download = (i == 2 || i == 3) && state != 2;
+        const QString blocked = !download ? QString() : i == 2 ? capacity().rules : capacity().superNodes;
+        cell->setStatus(state);
         cell->setEnabled(blocked.isEmpty());
         const QString tip = blocked.isEmpty() ? tips.at(i) : QStringLiteral("不能下载：") + blocked;
         if (cell->toolTip() != tip)
@@ -309,9 +311,18 @@ void QMtxManagerDlg::setRowName(const QString &serial, const QString &name)
     }
 }
 
+const CapacityTexts::Blockers &QMtxManagerDlg::capacity()
+{
+    if (!m_capacityRead) {
+        m_capacity = CapacityTexts::downloadBlockers();
+        m_capacityRead = true;
+    }
+    return m_capacity;
+}
+
 void QMtxManagerDlg::runCheck()
 {
-    m_capacity = CapacityTexts::downloadBlockers();
+    m_capacityRead = false;
     const QStringList registry = MatrixManagergetMatrixs();
     const QList<ProjectMatrix> project = ProjectMatrices::read();
 
@@ -632,15 +643,15 @@ void QMtxManagerDlg::download(const QString &serial, MtxDownloadWatch::Part part
         m_downloads->notSent(serial, part, blocker);
         return;
     }
-    m_capacity = CapacityTexts::downloadBlockers();
-    const QString &tooBig = part == MtxDownloadWatch::Part::StaticRules ? m_capacity.rules : m_capacity.superNodes;
-    if (!tooBig.isEmpty()) {
-        m_downloads->notSent(serial, part, tooBig);
-        return;
-    }
     if (partAgrees(serial, part)) {
         statusline::post(this, QStringLiteral("矩阵 %1 的%2已与项目一致，无需下载")
                                    .arg(serial, MtxDownloadWatch::partText(part)));
+        return;
+    }
+    m_capacityRead = false;
+    const QString &tooBig = part == MtxDownloadWatch::Part::StaticRules ? capacity().rules : capacity().superNodes;
+    if (!tooBig.isEmpty()) {
+        m_downloads->notSent(serial, part, tooBig);
         return;
     }
     const int code = part == MtxDownloadWatch::Part::StaticRules ? MatrixDbDownloadStaticRule(serial)
