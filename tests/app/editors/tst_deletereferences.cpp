@@ -416,10 +416,10 @@ void TestDeleteReferences::failedRemovalKeepsTheObject_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("rowText");
     QTest::addColumn<uint>("id");
-    QTest::newRow("node") << "node" << "00000301" << Desk;
-    QTest::newRow("set") << "set" << "1" << 1u;
-    QTest::newRow("super node") << "super" << "6" << Console6;
-    QTest::newRow("zone") << "zone" << "3" << 3u;
+    QTest::newRow("node") << QStringLiteral("node") << QStringLiteral("00000301") << Desk;
+    QTest::newRow("set") << QStringLiteral("set") << QStringLiteral("1") << 1u;
+    QTest::newRow("super node") << QStringLiteral("super") << QStringLiteral("6") << Console6;
+    QTest::newRow("zone") << QStringLiteral("zone") << QStringLiteral("3") << 3u;
 }
 
 // The project file refuses to let members out of the sets (set 1 names Desk
