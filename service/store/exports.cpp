@@ -654,12 +654,23 @@ int MatrixDbSystemDuplicate(unsigned int id, unsigned int newId, QString name)
 int MatrixDbCommDevCsvCheck(unsigned int id, QString csvPath, QList<unsigned int> *ids, QStringList *names,
                             QStringList *problems)
 {
-    return checkNodeCsv(id, csvPath, ids, names, problems);
+    return checkNodeCsv(id, csvPath, QString(), ids, names, problems);
 }
 
 int MatrixDbCommDevCsvImport(unsigned int id, QString csvPath, QStringList *problems)
 {
-    return importNodeCsv(id, csvPath, problems);
+    return importNodeCsv(id, csvPath, QString(), problems);
+}
+
+int MatrixDbCommDevCsvCheckAs(unsigned int id, QString csvPath, QString encoding, QList<unsigned int> *ids,
+                              QStringList *names, QStringList *problems)
+{
+    return checkNodeCsv(id, csvPath, encoding, ids, names, problems);
+}
+
+int MatrixDbCommDevCsvImportAs(unsigned int id, QString csvPath, QString encoding, QStringList *problems)
+{
+    return importNodeCsv(id, csvPath, encoding, problems);
 }
 
 // ---- Where members are named -------------------------------------------------
