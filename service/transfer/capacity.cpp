@@ -84,6 +84,54 @@ KeyPlan planKey(unsigned int key, const std::vector<MemberRow> &members, const S
 
 namespace {
 
+// What the sizes were last worked out from, kept while the project cannot have
+// changed: the meters ask after every edit and on every page, and reading a
+// large project is most of their cost. The store's change mark moves with
+// every write of this process and, through SQLite's data_version, with every
+// commit of another connection or process; it is taken before the read, so a
+// commit landing during the read moves it again. Rules and keys are held
+// apart, so that an edit of one does not read the other again.
+template<typename T> struct Held {
+    T value;
+    bool valid = false;
+    unsigned int generation = 0;
+    halvex::store::ChangeMark mark;
+    bool withoutTriggers = false;
+};
+
+template<typename T, typename Read> const T &held(Held<T> &h, bool (*unread)(const QString &table), Read read)
+{
+    const halvex::store::ChangeMark mark = halvex::store::projectChangeMark();
+    if (h.valid && h.generation == halvex::store::projectGeneration()) {
+        if (mark == h.mark)
+            return h.value;
+        // Without triggers a statement writes only its own table, so writes
+        // to tables these rows do not come from leave them as a read would.
+        if (h.withoutTriggers && halvex::store::writtenOnlySince(h.mark, mark, unread)) {
+            h.mark = mark;
+            return h.value;
+        }
+    }
+    const quint64 failures = halvex::store::stores().failures;
+    h.withoutTriggers = halvex::store::projectHasTriggers() == 0;
+    h.value = read();
+    h.valid = true;
+    h.generation = halvex::store::projectGeneration();
+    // Rows read past a failed statement are not kept.
+    h.mark = halvex::store::stores().failures == failures ? mark : halvex::store::ChangeMark();
+    return h.value;
+}
+
+bool notRuleTable(const QString &table)
+{
+    return !table.startsWith(QLatin1String("static_rule_"));
+}
+
+bool notKeyTable(const QString &table)
+{
+    return !table.startsWith(QLatin1String("super_dev")) && !table.startsWith(QLatin1String("set_"));
+}
+
 QString &refusal()
 {
     static QString text;
@@ -91,6 +139,18 @@ QString &refusal()
 }
 
 } // namespace
+
+const std::vector<ProjectRule> &heldRules()
+{
+    static Held<std::vector<ProjectRule>> rules;
+    return held(rules, notRuleTable, [] { return readProjectRules(); });
+}
+
+const ProjectKeyRows &heldKeyRows()
+{
+    static Held<ProjectKeyRows> rows;
+    return held(rows, notKeyTable, [] { return readProjectKeyRows(); });
+}
 
 void setRefusal(const QString &text)
 {

@@ -106,6 +106,12 @@ bool addToSet(ProjectKeyRows &rows, unsigned int set, const std::vector<halvex::
 // The super nodes whose keys reach set, directly or through other sets.
 NodeSet supersUsing(const ProjectKeyRows &rows, unsigned int set);
 
+// The project's rules and key rows as readProjectRules and readProjectKeyRows
+// give them, read again only when the project may have changed since the last
+// call. For the meters; the downloads read afresh.
+const std::vector<ProjectRule> &heldRules();
+const ProjectKeyRows &heldKeyRows();
+
 // Why the latest store download was refused for a part that does not fit, in
 // the words of ruleRefusalText or superRefusalText; empty after one that was
 // not refused for that. Kept for MatrixDbDownloadRefusal.

@@ -138,10 +138,17 @@ int MatrixDbCapacityRulesWith(QString serial, unsigned int rule, QList<unsigned 
 {
     if (!out)
         return -1;
-    std::vector<transfer::ProjectRule> rules = transfer::readProjectRules();
-    if (!sources.isEmpty() || !destinations.isEmpty())
-        transfer::addToRule(rules, rule, nodeSet(sources), nodeSet(destinations));
-    *out = ruleRecord(serial.isEmpty() ? transfer::projectRuleCapacity(rules) : transfer::ruleCapacity(serial, rules));
+    const std::vector<transfer::ProjectRule> &stored = transfer::heldRules();
+    const auto measure = [&serial](const std::vector<transfer::ProjectRule> &rules) {
+        return serial.isEmpty() ? transfer::projectRuleCapacity(rules) : transfer::ruleCapacity(serial, rules);
+    };
+    if (sources.isEmpty() && destinations.isEmpty()) {
+        *out = ruleRecord(measure(stored));
+        return 0;
+    }
+    std::vector<transfer::ProjectRule> rules = stored;
+    transfer::addToRule(rules, rule, nodeSet(sources), nodeSet(destinations));
+    *out = ruleRecord(measure(rules));
     return 0;
 }
 
@@ -149,7 +156,7 @@ int MatrixDbCapacitySupers(MATRIX_SUPER_CAPACITY *info, int n)
 {
     if (n < 0 || (n > 0 && !info))
         return -1;
-    const std::vector<transfer::SuperPlan> plans = transfer::planSupers(transfer::readProjectKeyRows());
+    const std::vector<transfer::SuperPlan> plans = transfer::planSupers(transfer::heldKeyRows());
     for (size_t i = 0; i < plans.size() && int(i) < n; ++i)
         info[i] = superRecord(transfer::superCapacity(plans[i]));
     return int(plans.size());
@@ -185,7 +192,7 @@ int MatrixDbCapacitySetWith(unsigned int set, QList<unsigned int> nodes, QList<u
 {
     if (n < 0 || (n > 0 && !info))
         return -1;
-    ProjectKeyRows rows = transfer::readProjectKeyRows();
+    ProjectKeyRows rows = transfer::heldKeyRows();
     const NodeSet users = transfer::supersUsing(rows, set);
     if (users.empty())
         return 0;
