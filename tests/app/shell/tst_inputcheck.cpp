@@ -69,6 +69,9 @@ void TestInputCheck::decimal_data()
     QTest::newRow("plus") << "+4" << qint64(0) << qint64(100) << false;
     QTest::newRow("empty") << "" << qint64(0) << qint64(100) << false;
     QTest::newRow("huge") << "99999999999999999999" << qint64(0) << qint64(100) << false;
+    // Past 64 bits a conversion yields 0, which the range would let through.
+    QTest::newRow("19 digits past 64 bits") << "9999999999999999999" << qint64(0) << qint64(100) << false;
+    QTest::newRow("19 digits past 64 bits, negative") << "-9999999999999999999" << qint64(-100) << qint64(100) << false;
 }
 
 void TestInputCheck::decimal()
