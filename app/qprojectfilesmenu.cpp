@@ -26,6 +26,13 @@ QProjectFilesMenu::QProjectFilesMenu(QWidget *parent)
     setFlat(true);
     setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; padding: 0 12px; }"
                                  "QPushButton::menu-indicator { image: none; }"));
+    QAction *switchProject = m_menu->addAction(QStringLiteral("切换项目…"));
+    switchProject->setObjectName(QStringLiteral("m_actSwitchProject"));
+    switchProject->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_O));
+    // Held by the button as well, so that the shortcut works while the menu is closed.
+    QWidget::addAction(switchProject);
+    connect(switchProject, &QAction::triggered, this, &QProjectFilesMenu::switchProjectRequested);
+    m_menu->addSeparator();
     addAction(QStringLiteral("导出项目…"), "m_actExportProject", &QProjectFilesMenu::chooseExport);
     addAction(QStringLiteral("导入项目…"), "m_actImportProject", &QProjectFilesMenu::chooseImport);
     addAction(QStringLiteral("导入普通节点（CSV）…"), "m_actImportNodes", &QProjectFilesMenu::chooseNodes);

@@ -76,14 +76,18 @@ HALVEX_API int MatrixDbSystemDuplicate(unsigned int id, unsigned int newId, QStr
 // ---- Common nodes from CSV ---------------------------------------------------------
 
 // Reads a CSV file of common nodes, one per line: zone, group, name (UTF-8,
-// with or without a byte-order mark; fields may be quoted; a first line whose
-// zone is not a number is a heading and skipped; empty lines are skipped).
+// with or without a byte-order mark, or UTF-16 with its mark; fields may be
+// quoted; a first line whose zone is not a number is a heading and skipped;
+// empty lines are skipped).
 // Checks each line against project id: the zone must exist, the group be 0 to
-// 32, the name not be empty, and the node ((zone << 8) | group) be neither in
-// the project nor on an earlier line. Writes nothing. Empties the given lists
-// and fills ids and names (in file order) with the good lines and problems with
-// one text per bad line, naming its line number. Null lists are skipped.
-// Returns the number of good lines; -1 (unreadable CSV or project).
+// 32, the name not be empty, the line hold no NUL and leave no quote open, and
+// the node ((zone << 8) | group) be neither in the project nor on an earlier
+// line. Writes nothing. Empties the given lists and fills ids and names (in
+// file order) with the good lines and problems with one text per bad line,
+// naming its line number. Null lists are skipped.
+// Returns the number of good lines; -1 (unreadable CSV or project); -2 (the
+// bytes are not UTF-8 text: the file is refused and *problems holds only the
+// reason, naming the first line concerned).
 HALVEX_API int MatrixDbCommDevCsvCheck(unsigned int id, QString csvPath, QList<unsigned int> *ids,
                                        QStringList *names, QStringList *problems);
 
@@ -91,7 +95,16 @@ HALVEX_API int MatrixDbCommDevCsvCheck(unsigned int id, QString csvPath, QList<u
 // MatrixDbCommDevCsvCheck does and adds the good lines' nodes to the project
 // in one transaction; bad lines are left out and listed in *problems.
 // Returns the number of nodes added; -1 (unreadable CSV or project; no
-// snapshot possible); -3 (the write failed, nothing was added).
+// snapshot possible); -2 (not UTF-8 text, as above; no snapshot is taken);
+// -3 (the write failed, nothing was added).
 HALVEX_API int MatrixDbCommDevCsvImport(unsigned int id, QString csvPath, QStringList *problems);
+
+// The same, reading a file without a byte-order mark in the named encoding
+// (a QTextCodec name such as "GB18030", which the spreadsheets of Chinese
+// Windows write; empty for UTF-8). A byte-order mark still decides. -2 when
+// the bytes are not text in that encoding, or the encoding is unknown.
+HALVEX_API int MatrixDbCommDevCsvCheckAs(unsigned int id, QString csvPath, QString encoding, QList<unsigned int> *ids,
+                                         QStringList *names, QStringList *problems);
+HALVEX_API int MatrixDbCommDevCsvImportAs(unsigned int id, QString csvPath, QString encoding, QStringList *problems);
 
 #endif // HALVEX_FILES_H
