@@ -3,6 +3,8 @@
 #include "mtxaddress.h"
 #include "statusline.h"
 
+#include "halvex_store.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStringList>
@@ -25,11 +27,15 @@ bool isDecimalNumber(const QString &part, int maxDigits)
     return true;
 }
 
-bool isForbiddenInName(QChar ch)
+// The rule that frames the field and nothing inside it: a table refusing a
+// member must not pass the frame on to the widgets in its cells.
+QString selectorOf(const QWidget *field)
 {
-    const QChar::Category category = ch.category();
-    return category == QChar::Other_Control || category == QChar::Separator_Line
-        || category == QChar::Separator_Paragraph;
+    if (qobject_cast<const QComboBox *>(field))
+        return QStringLiteral("QComboBox");
+    if (qobject_cast<const QLineEdit *>(field) || field->objectName().isEmpty())
+        return QStringLiteral("QLineEdit");
+    return QStringLiteral("%1#%2").arg(QLatin1String(field->metaObject()->className()), field->objectName());
 }
 
 void connectUnmark(QWidget *field)
@@ -76,13 +82,8 @@ bool parseDecimal(const QString &text, qint64 low, qint64 high, qint64 *value)
 
 QString nameProblem(const QString &name, NameRule rule)
 {
-    for (const QChar ch : name) {
-        if (isForbiddenInName(ch))
-            return QStringLiteral("名字不能含有换行、制表符等控制字符");
-        if (rule == NameRule::KeyName && ch == QLatin1Char('='))
-            return QStringLiteral("按键名字不能含有“=”");
-    }
-    return QString();
+    // The library's rule, which the project import applies too.
+    return MatrixDbNameProblem(name, rule == NameRule::KeyName ? 1 : 0);
 }
 
 void mark(QWidget *field)
@@ -91,9 +92,8 @@ void mark(QWidget *field)
         return;
     field->setProperty(SavedSheetProperty, field->styleSheet());
     field->setProperty(MarkedProperty, true);
-    const char *kind = qobject_cast<QComboBox *>(field) ? "QComboBox" : "QLineEdit";
     field->setStyleSheet(field->styleSheet()
-                         + QStringLiteral("\n%1 { border: 2px solid rgb(200, 0, 0); }").arg(QLatin1String(kind)));
+                         + QStringLiteral("\n%1 { border: 2px solid rgb(200, 0, 0); }").arg(selectorOf(field)));
     connectUnmark(field);
 }
 

@@ -70,29 +70,32 @@ int main(int argc, char *argv[])
     // find it on machines that do not have it installed.
     registerApplicationFonts();
 
-    auto *chooser = new QMatrixSystemDlg;
-    chooser->exec();
-    const int id = chooser->selectedSystemId();
-    delete chooser;
+    // "切换项目" closes the window and comes back here for another choice.
+    int result = 0;
+    for (bool choosing = true; choosing;) {
+        auto *chooser = new QMatrixSystemDlg;
+        chooser->exec();
+        const int id = chooser->selectedSystemId();
+        delete chooser;
 
-    if (id < 0) {
-        delete app;
-        return 0;
+        if (id < 0)
+            break;
+
+        MatrixDbReload(static_cast<unsigned int>(id));
+        // Every opening leaves a snapshot to go back to; the last ten are kept.
+        MatrixDbBackupCreate(static_cast<unsigned int>(id));
+        auto *window = new MainWindow;
+        window->setProjectId(static_cast<unsigned int>(id));
+        // The window is designed taller than a 1366 x 768 laptop's screen; it
+        // opens inside the screen's free area, so its bottom edge and status line
+        // are never off the screen.
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            window->fitInto(screen->availableGeometry());
+        window->show();
+        result = app->exec();
+        choosing = window->switchRequested();
+        delete window;
     }
-
-    MatrixDbReload(static_cast<unsigned int>(id));
-    // Every opening leaves a snapshot to go back to; the last ten are kept.
-    MatrixDbBackupCreate(static_cast<unsigned int>(id));
-    auto *window = new MainWindow;
-    window->setProjectId(static_cast<unsigned int>(id));
-    // The window is designed taller than a 1366 x 768 laptop's screen; it
-    // opens inside the screen's free area, so its bottom edge and status line
-    // are never off the screen.
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        window->fitInto(screen->availableGeometry());
-    window->show();
-    const int result = app->exec();
-    delete window;
     delete app;
     return result;
 }

@@ -103,6 +103,15 @@ void MainWindow::addFilesMenu()
     if (auto *row = qobject_cast<QBoxLayout *>(title->layout()))
         row->insertWidget(0, m_filesMenu);
     connect(m_filesMenu, &QProjectFilesMenu::nodesImported, m_commonNodePage, &QCommonNodeManagerDlg::refreshList);
+    connect(m_filesMenu, &QProjectFilesMenu::switchProjectRequested, this, &MainWindow::switchProject);
+}
+
+// The entry routine sees the flag once the window has closed and shows the
+// project choice again.
+void MainWindow::switchProject()
+{
+    m_switchRequested = true;
+    close();
 }
 
 void MainWindow::setProjectId(unsigned int id)

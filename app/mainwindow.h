@@ -47,6 +47,9 @@ public:
     // window's minimum size; centred, or at the area's top left edge where the
     // minimum is larger than the area.
     void fitInto(const QRect &area);
+    // Whether the window was closed to choose another project rather than to
+    // end the program.
+    bool switchRequested() const { return m_switchRequested; }
 
 public slots:
     void on_btnClose();
@@ -87,9 +90,11 @@ private:
     void openKeyFromPanel(uint superId, int key);
 
     void addFilesMenu();
+    void switchProject();
 
     const QScopedPointer<Ui::MainWindow> m_ui;
     QProjectFilesMenu *m_filesMenu = nullptr;
+    bool m_switchRequested = false;
     QMainMenuBtnForm *m_menuButtons[MenuCount] = {};
     QMtxManagerDlg *m_mtxPage = nullptr;
     QZoneManagerDlg *m_zonePage = nullptr;

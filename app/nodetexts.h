@@ -14,9 +14,11 @@ namespace NodeTexts {
 // A super node's identifier is its number with these bits set.
 constexpr unsigned int SuperNodeBits = 0xFFFFFE00u;
 
+// Only the low 8 bits hold the number: the common nodes of the all-zones
+// choice (zone 0xFFFFFF, FFFFFF00 to FFFFFFFF) carry these bits as well.
 constexpr bool isSuperNode(unsigned int id)
 {
-    return (id & SuperNodeBits) == SuperNodeBits;
+    return (id & 0xFFFFFF00u) == SuperNodeBits;
 }
 
 // "%08X": eight upper-case hexadecimal digits.

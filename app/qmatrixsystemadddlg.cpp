@@ -1,8 +1,25 @@
 #include "qmatrixsystemadddlg.h"
 
+#include "halvex.h"
 #include "inputcheck.h"
 #include "statusline.h"
+#include "storedrecords.h"
 #include "ui_QMatrixSystemAddDlg.h"
+
+namespace {
+
+// Two tiles of one name cannot be told apart, and blanks around a name do not
+// show on a tile.
+bool nameTaken(const QString &name)
+{
+    bool taken = false;
+    StoredRecords::forEachStored(
+        MatrixDbSystemGetNum(), MatrixDbSystemGetInfoMalloc, MatrixDbSystemGetInfo, MatrixDbSystemGetInfoFree,
+        [&](const MATRIX_SYSTEM_INFO &system) { taken = taken || system.name->trimmed() == name.trimmed(); });
+    return taken;
+}
+
+} // namespace
 
 QMatrixSystemAddDlg::QMatrixSystemAddDlg(int sysID, QWidget *parent)
     : QDialog(parent)
@@ -18,7 +35,7 @@ QMatrixSystemAddDlg::~QMatrixSystemAddDlg() = default;
 
 void QMatrixSystemAddDlg::on_m_btnAdd_clicked()
 {
-    // Blanks are a name like any other.
+    // Blanks around a name are kept; blanks alone are no name.
     const QString text = m_ui->m_lineName->text();
     inputcheck::unmark(m_ui->m_lineName);
     if (text.isEmpty()) {
@@ -28,6 +45,10 @@ void QMatrixSystemAddDlg::on_m_btnAdd_clicked()
     const QString problem = inputcheck::nameProblem(text);
     if (!problem.isEmpty()) {
         inputcheck::refuse(m_ui->m_lineName, problem);
+        return;
+    }
+    if (nameTaken(text)) {
+        inputcheck::refuse(m_ui->m_lineName, QStringLiteral("已有名为“%1”的项目，请换一个名称").arg(text.trimmed()));
         return;
     }
     m_name = text;

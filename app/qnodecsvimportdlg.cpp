@@ -46,6 +46,9 @@ QNodeCsvImportDlg::QNodeCsvImportDlg(unsigned int projectId, const QString &csvP
     m_listBad->setObjectName(QStringLiteral("m_listBad"));
     layout->addWidget(m_listBad, 1);
     auto *buttons = new QHBoxLayout;
+    m_btnGb18030 = makeButton(QStringLiteral("按 GB18030 读取"), "m_btnGb18030", ButtonStyles::blueWide(), this);
+    m_btnGb18030->hide();
+    buttons->addWidget(m_btnGb18030);
     buttons->addStretch();
     m_btnImport = makeButton(QStringLiteral("导入"), "m_btnImport", ButtonStyles::blueWide(), this);
     buttons->addWidget(m_btnImport);
@@ -61,13 +64,27 @@ void QNodeCsvImportDlg::fillPreview()
     QList<unsigned int> ids;
     QStringList names;
     QStringList problems;
-    const int good = MatrixDbCommDevCsvCheck(m_projectId, m_csvPath, &ids, &names, &problems);
-    if (good < 0) {
-        m_labelSummary->setText(QStringLiteral("无法读取 %1").arg(m_csvPath));
-        m_btnImport->setEnabled(false);
+    const int good = MatrixDbCommDevCsvCheckAs(m_projectId, m_csvPath, m_encoding, &ids, &names, &problems);
+    m_tableGood->setRowCount(0);
+    m_listBad->clear();
+    m_btnImport->setEnabled(good > 0);
+    if (good == -2) {
+        // Spreadsheets on Chinese Windows save CSV files as GB18030.
+        m_labelSummary->setText(
+            QStringLiteral("无法导入：%1。").arg(problems.value(0))
+            + (m_encoding.isEmpty() ? QStringLiteral("若文件由 Excel 等保存，可按 GB18030 读取。") : QString()));
+        m_btnGb18030->setVisible(m_encoding.isEmpty());
         return;
     }
-    m_labelSummary->setText(QStringLiteral("%1 个节点可以导入，%2 行有错误。").arg(good).arg(problems.size()));
+    if (good < 0) {
+        m_labelSummary->setText(QStringLiteral("无法读取 %1").arg(m_csvPath));
+        return;
+    }
+    m_labelSummary->setText(
+        QStringLiteral("%1 个节点可以导入，%2 行有错误%3。")
+            .arg(good)
+            .arg(problems.size())
+            .arg(m_encoding.isEmpty() ? QString() : QStringLiteral("（按 %1 读取）").arg(m_encoding)));
     m_tableGood->setUpdatesEnabled(false);
     m_tableGood->setRowCount(ids.size());
     for (int row = 0; row < ids.size(); ++row) {
@@ -79,12 +96,11 @@ void QNodeCsvImportDlg::fillPreview()
     }
     m_tableGood->setUpdatesEnabled(true);
     m_listBad->addItems(problems);
-    m_btnImport->setEnabled(good > 0);
 }
 
 void QNodeCsvImportDlg::on_m_btnImport_clicked()
 {
-    m_imported = MatrixDbCommDevCsvImport(m_projectId, m_csvPath, nullptr);
+    m_imported = MatrixDbCommDevCsvImportAs(m_projectId, m_csvPath, m_encoding, nullptr);
     if (m_imported >= 0)
         accept();
     else
@@ -94,4 +110,11 @@ void QNodeCsvImportDlg::on_m_btnImport_clicked()
 void QNodeCsvImportDlg::on_m_btnCancel_clicked()
 {
     reject();
+}
+
+void QNodeCsvImportDlg::on_m_btnGb18030_clicked()
+{
+    m_encoding = QStringLiteral("GB18030");
+    m_btnGb18030->hide();
+    fillPreview();
 }

@@ -26,6 +26,13 @@ QProjectFilesMenu::QProjectFilesMenu(QWidget *parent)
     setFlat(true);
     setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; padding: 0 12px; }"
                                  "QPushButton::menu-indicator { image: none; }"));
+    QAction *switchProject = m_menu->addAction(QStringLiteral("切换项目…"));
+    switchProject->setObjectName(QStringLiteral("m_actSwitchProject"));
+    switchProject->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_O));
+    // Held by the button as well, so that the shortcut works while the menu is closed.
+    QWidget::addAction(switchProject);
+    connect(switchProject, &QAction::triggered, this, &QProjectFilesMenu::switchProjectRequested);
+    m_menu->addSeparator();
     addAction(QStringLiteral("导出项目…"), "m_actExportProject", &QProjectFilesMenu::chooseExport);
     addAction(QStringLiteral("导入项目…"), "m_actImportProject", &QProjectFilesMenu::chooseImport);
     addAction(QStringLiteral("导入普通节点（CSV）…"), "m_actImportNodes", &QProjectFilesMenu::chooseNodes);
@@ -60,16 +67,12 @@ bool QProjectFilesMenu::exportProject(const QString &path)
 
 int QProjectFilesMenu::importProject(const QString &path)
 {
-    const int id = lowestFreeProjectId();
-    if (id < 0) {
-        statusline::post(this, QStringLiteral("项目编号已用完"), statusline::Kind::Error);
-        return -1;
-    }
     // An import never changes the open project, but a snapshot before each one
     // costs little and leaves a point to go back to.
-    MatrixDbBackupCreate(m_projectId);
+    MatrixDbBackupCreateIfChanged(m_projectId);
     QString error;
-    if (MatrixDbProjectImport(path, unsigned(id), QString(), &error) != 0) {
+    const int id = MatrixDbProjectImport(path, 0, QString(), &error);
+    if (id <= 0) {
         statusline::post(this, QStringLiteral("导入失败：%1").arg(error), statusline::Kind::Error);
         return -1;
     }

@@ -8,8 +8,9 @@
 
 class QMenu;
 
-// The main window's "文件" button and its menu: the open project out to a JSON
-// document and a document in as a new project, common nodes from a CSV file,
+// The main window's "文件" button and its menu: back to the project choice,
+// the open project out to a JSON document and a document in as a new project,
+// common nodes from a CSV file,
 // and the printed sheets as a print preview or a PDF file. Each action reports
 // its outcome in the window's message line.
 class QProjectFilesMenu : public QPushButton
@@ -38,6 +39,8 @@ public:
 signals:
     // Common nodes were added to the open project.
     void nodesImported();
+    // The user asked to close this project and choose another.
+    void switchProjectRequested();
 
 private:
     void addAction(const QString &text, const char *objectName, void (QProjectFilesMenu::*slot)());

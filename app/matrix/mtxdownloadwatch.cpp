@@ -13,17 +13,6 @@ namespace {
 // confirmation is told soon after the report that brings it.
 const int PollMs = 500;
 
-QString keyOf(const QString &serial, MtxDownloadWatch::Part part)
-{
-    return serial + QLatin1Char('/') + QString::number(static_cast<int>(part));
-}
-
-bool sameSettings(const MATRIX_BASE_CFG &a, const MATRIX_BASE_CFG &b)
-{
-    return a.ipAddress == b.ipAddress && a.netmask == b.netmask && a.gateway == b.gateway
-        && a.managerIp == b.managerIp && a.backupMsIp == b.backupMsIp && a.jbDepth == b.jbDepth;
-}
-
 QString refusalText(MtxDownloadWatch::Part part, int code)
 {
     switch (code) {
@@ -89,10 +78,10 @@ void MtxDownloadWatch::sent(const QString &serial, Part part, int code)
                          statusline::Kind::Error);
         return;
     }
-    Waiting waiting{ serial, part, QDateTime::currentDateTimeUtc().addMSecs(ConfirmWithinMs), MATRIX_BASE_CFG() };
+    MATRIX_BASE_CFG sentCfg = {};
     if (part == Part::BaseSettings)
-        MatrixManagerGetBaseCfg(serial, &waiting.sentCfg);
-    m_waiting.insert(keyOf(serial, part), waiting);
+        MatrixManagerGetBaseCfg(serial, &sentCfg);
+    m_confirmation.sent(serial, part, sentCfg, QDateTime::currentDateTimeUtc().addMSecs(ConfirmWithinMs));
     m_markRow(serial, true);
     QString text = QStringLiteral("已向%1发送%2，等待矩阵确认……").arg(matrixText(serial), partText(part));
     if (code == -3)
@@ -101,54 +90,46 @@ void MtxDownloadWatch::sent(const QString &serial, Part part, int code)
     m_poll->start();
 }
 
-bool MtxDownloadWatch::confirmed(const Waiting &waiting) const
+MtxConfirmation::Seen MtxDownloadWatch::seen(const QString &serial, Part part) const
 {
-    switch (waiting.part) {
+    MtxConfirmation::Seen seen;
+    switch (part) {
     case Part::StaticRules:
-        return MatrixManagergetRuleGetFlag(waiting.serial) && m_agrees(waiting.serial, waiting.part);
-    case Part::SuperNodes:
-        return MatrixManagergetSuperGetFlag(waiting.serial) && m_agrees(waiting.serial, waiting.part);
-    case Part::BaseSettings:
+        seen.reported = MatrixManagergetRuleGetFlag(serial);
         break;
+    case Part::SuperNodes:
+        seen.reported = MatrixManagergetSuperGetFlag(serial);
+        break;
+    case Part::BaseSettings:
+        seen.reported = MatrixManagergetBaseInfoGetFlag(serial) && MatrixManagerGetBaseCfg(serial, &seen.cfg) == 0;
+        return seen;
     }
-    MATRIX_BASE_CFG now = {};
-    return MatrixManagergetBaseInfoGetFlag(waiting.serial) && MatrixManagerGetBaseCfg(waiting.serial, &now) == 0
-        && sameSettings(now, waiting.sentCfg);
+    // The comparison loads the project, so it is only made once the matrix
+    // has reported the part again.
+    seen.agrees = seen.reported && m_agrees(serial, part);
+    return seen;
 }
 
 void MtxDownloadWatch::check()
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QList<QString> keys = m_waiting.keys();
-    for (const QString &key : keys) {
-        const Waiting waiting = m_waiting.value(key);
-        if (confirmed(waiting)) {
-            stopWaiting(key);
-            statusline::post(m_page, QStringLiteral("矩阵 %1 已确认%2").arg(waiting.serial, partText(waiting.part)),
+    const QList<MtxConfirmation::Outcome> decided = m_confirmation.check(
+        QDateTime::currentDateTimeUtc(), [this](const QString &serial, Part part) { return seen(serial, part); });
+    for (const MtxConfirmation::Outcome &outcome : decided) {
+        if (outcome.rowDone)
+            m_markRow(outcome.serial, false);
+        if (outcome.verdict == MtxConfirmation::Verdict::Confirmed)
+            statusline::post(m_page, QStringLiteral("矩阵 %1 已确认%2").arg(outcome.serial, partText(outcome.part)),
                              statusline::Kind::Success);
-        } else if (now >= waiting.deadline) {
-            stopWaiting(key);
+        else
             statusline::post(m_page,
-                             QStringLiteral("矩阵 %1 未在 10 秒内确认%2").arg(waiting.serial, partText(waiting.part)),
+                             QStringLiteral("矩阵 %1 未在 10 秒内确认%2").arg(outcome.serial, partText(outcome.part)),
                              statusline::Kind::Warning);
-        }
     }
-}
-
-void MtxDownloadWatch::stopWaiting(const QString &key)
-{
-    const QString serial = m_waiting.take(key).serial;
-    if (!isWaiting(serial))
-        m_markRow(serial, false);
-    if (m_waiting.isEmpty())
+    if (m_confirmation.isEmpty())
         m_poll->stop();
 }
 
 bool MtxDownloadWatch::isWaiting(const QString &serial) const
 {
-    for (const Waiting &waiting : m_waiting) {
-        if (waiting.serial == serial)
-            return true;
-    }
-    return false;
+    return m_confirmation.isWaiting(serial);
 }

@@ -1,10 +1,8 @@
 #ifndef MTXDOWNLOADWATCH_H
 #define MTXDOWNLOADWATCH_H
 
-#include "halvex_records.h"
+#include "mtxconfirmation.h"
 
-#include <QDateTime>
-#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -16,11 +14,12 @@ class QWidget;
 // Tells the user what became of each download: where it went or why it did
 // not go, and then whether the matrix confirmed it within 10 s, that is
 // whether the part the download cleared in the registry was filled again by
-// the matrix's next report and agrees with what was sent.
+// the matrix's next report and agrees with what was sent (MtxConfirmation
+// decides; this tells the page).
 class MtxDownloadWatch : public QObject
 {
 public:
-    enum class Part { StaticRules, SuperNodes, BaseSettings };
+    using Part = MtxConfirmation::Part;
 
     // agrees(serial, part): whether the registry's part now agrees with the
     // project (rules and super nodes). markRow(serial, waiting): shows or
@@ -48,20 +47,12 @@ public:
     static QString matrixText(const QString &serial);
 
 private:
-    struct Waiting {
-        QString serial;
-        Part part;
-        QDateTime deadline;
-        MATRIX_BASE_CFG sentCfg;
-    };
-
-    bool confirmed(const Waiting &waiting) const;
-    void stopWaiting(const QString &key);
+    MtxConfirmation::Seen seen(const QString &serial, Part part) const;
 
     QWidget *m_page;
     std::function<bool(const QString &, Part)> m_agrees;
     std::function<void(const QString &, bool)> m_markRow;
-    QHash<QString, Waiting> m_waiting; // by serial and part
+    MtxConfirmation m_confirmation;
     QTimer *m_poll;
 };
 

@@ -41,8 +41,11 @@ const int kCheckIntervalMs = 2000;
 const int kTileWidth = 413;
 // The most discovery tiles the page shows at once.
 const int kMaxShownTiles = 256;
-// How many of them are made in one go.
-const int kTilesPerPass = 8;
+// How many of them are made in one go, at most one go per frame: when a
+// thousand matrices appear at once, their tiles fill in over a second while
+// the window keeps painting.
+const int kTilesPerPass = 4;
+const int kTilePassMs = 16;
 // The grid's spacers sit right of and below every cell a tile can take.
 const int kSpacerColumn = 100;
 const int kSpacerRow = kMaxShownTiles;
@@ -92,7 +95,7 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     m_checkTimer->start();
     m_tileTimer = new QTimer(this);
     m_tileTimer->setSingleShot(true);
-    m_tileTimer->setInterval(0);
+    m_tileTimer->setInterval(kTilePassMs);
     connect(m_tileTimer, &QTimer::timeout, this, &QMtxManagerDlg::addPendingTiles);
     m_downloads = new MtxDownloadWatch(
         this, [this](const QString &serial, MtxDownloadWatch::Part part) { return partAgrees(serial, part); },
@@ -295,9 +298,16 @@ void QMtxManagerDlg::showRowStates(int row)
         QMtxDbListStatusIcon *cell = icon(row, kFirstIconColumn + i);
         if (!cell)
             continue;
-        cell->setStatus(states.at(i).toInt());
-        if (cell->toolTip() != tips.at(i))
-            cell->setToolTip(tips.at(i));
+        // A part that no frame can carry gets no download button: it says
+        // why instead of offering a download that must fail.
+        const int state = states.at(i).toInt();
+        const bool download = (i == 2 || i == 3) && state != 2;
+        const QString blocked = !download ? QString() : i == 2 ? capacity().rules : capacity().superNodes;
+        cell->setStatus(state);
+        cell->setEnabled(blocked.isEmpty());
+        const QString tip = blocked.isEmpty() ? tips.at(i) : QStringLiteral("不能下载：") + blocked;
+        if (cell->toolTip() != tip)
+            cell->setToolTip(tip);
     }
 }
 
@@ -309,6 +319,15 @@ void QMtxManagerDlg::setRowName(const QString &serial, const QString &name)
         if (item && item->text() == serial && table->item(row, 1))
             table->item(row, 1)->setText(name);
     }
+}
+
+const CapacityTexts::Blockers &QMtxManagerDlg::capacity()
+{
+    if (!m_capacityRead) {
+        m_capacity = CapacityTexts::downloadBlockers();
+        m_capacityRead = true;
+    }
+    return m_capacity;
 }
 
 void QMtxManagerDlg::runCheck()
@@ -332,6 +351,7 @@ void QMtxManagerDlg::checkDone(void *page)
 
 void QMtxManagerDlg::applyCheck(bool compared)
 {
+    m_capacityRead = false;
     const QStringList registry = MatrixManagergetMatrixs();
     const QList<ProjectMatrix> project = ProjectMatrices::read();
 
@@ -374,13 +394,17 @@ void QMtxManagerDlg::applyCheck(bool compared)
             continue;
         // With a thousand matrices most rows show what they showed: only
         // the rows whose states or tips changed are touched.
+        // A part that disagrees shows why it cannot be sent, if it cannot.
+        const QString blocked[2] = { states[2] != 2 ? capacity().rules : QString(),
+                                     states[3] != 2 ? capacity().superNodes : QString() };
         ShownStates &shown = m_shownStates[matrix.serial];
         if (shown.rows == rows.value() && std::equal(states, states + 4, shown.states)
-            && std::equal(tips, tips + 4, shown.tips))
+            && std::equal(tips, tips + 4, shown.tips) && std::equal(blocked, blocked + 2, shown.blocked))
             continue;
         shown.rows = rows.value();
         std::copy(states, states + 4, shown.states);
         std::copy(tips, tips + 4, shown.tips);
+        std::copy(blocked, blocked + 2, shown.blocked);
         setRowStates(rows.value(), states, tips);
     }
     if (m_shownStates.size() > project.size())
@@ -676,6 +700,12 @@ void QMtxManagerDlg::download(const QString &serial, MtxDownloadWatch::Part part
     if (partAgrees(serial, part)) {
         statusline::post(this, QStringLiteral("矩阵 %1 的%2已与项目一致，无需下载")
                                    .arg(serial, MtxDownloadWatch::partText(part)));
+        return;
+    }
+    m_capacityRead = false;
+    const QString &tooBig = part == MtxDownloadWatch::Part::StaticRules ? capacity().rules : capacity().superNodes;
+    if (!tooBig.isEmpty()) {
+        m_downloads->notSent(serial, part, tooBig);
         return;
     }
     const int code = part == MtxDownloadWatch::Part::StaticRules ? MatrixDbDownloadStaticRule(serial)

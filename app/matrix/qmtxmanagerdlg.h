@@ -1,6 +1,7 @@
 #ifndef QMTXMANAGERDLG_H
 #define QMTXMANAGERDLG_H
 
+#include "capacitytexts.h"
 #include "mtxdbicontype.h"
 #include "mtxdownloadwatch.h"
 
@@ -129,8 +130,15 @@ private:
         QList<int> rows;
         int states[4] = { 0, 0, 0, 0 };
         QString tips[4];
+        QString blocked[2]; // why the rules or the super nodes cannot be sent
     };
     QHash<QString, ShownStates> m_shownStates;
+    // Why the project's rules or super nodes cannot be sent at all; their
+    // download buttons are off while it holds. Read at most once per check,
+    // and only when some matrix disagrees: what agrees needs no download.
+    const CapacityTexts::Blockers &capacity();
+    CapacityTexts::Blockers m_capacity;
+    bool m_capacityRead = false;
 };
 
 #endif // QMTXMANAGERDLG_H

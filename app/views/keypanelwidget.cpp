@@ -2,6 +2,7 @@
 
 #include "halvex.h"
 #include "listeditorkit.h"
+#include "nodetexts.h"
 #include "plaintooltip.h"
 
 #include <QHelpEvent>
@@ -13,14 +14,9 @@ namespace {
 
 const int kToolTipMembers = 40;
 
-bool isSuperNodeId(unsigned int id)
-{
-    return (id & 0xFFFFFF00u) == 0xFFFFFE00u;
-}
-
 QString reachedName(unsigned int id)
 {
-    if (isSuperNodeId(id))
+    if (NodeTexts::isSuperNode(id))
         return QStringLiteral("超级节点 %1 %2").arg(id & 0xFF).arg(MatrixDbSuperDevGetNameByID(id));
     return QStringLiteral("%1 %2").arg(ListEditorKit::nodeIdText(id), MatrixDbCommDevGetNameByID(id));
 }

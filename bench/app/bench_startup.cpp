@@ -67,7 +67,7 @@ largesite::Shape emptyShape()
 
 largesite::Shape siteShape(bool quick)
 {
-    largesite::Shape shape;
+    largesite::Shape shape = largesite::overCapacity();
     if (quick) {
         shape.zones = 10;
         shape.sets = 30;

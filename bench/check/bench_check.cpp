@@ -470,7 +470,7 @@ bool report(unsigned int matrices, const Figures &f)
 
 int benchMain(bool quick, unsigned int only, int runsWanted)
 {
-    largesite::Shape shape;
+    largesite::Shape shape = largesite::overCapacity();
     if (quick) {
         shape.zones = 10;
         shape.sets = 30;

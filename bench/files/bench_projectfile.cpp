@@ -52,9 +52,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     halvex::store::setDataDirectoryForTesting(dir.path());
 
-    largesite::Shape shape;
-    shape.zones = 100;
-    shape.nodesPerZone = 30; // the editor's groups stop at 32
+    const largesite::Shape shape = largesite::overCapacity();
     QString error;
     if (!largesite::writeSite(dir.path(), QStringLiteral("bench"), shape, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

@@ -292,7 +292,7 @@ int main(int argc, char *argv[])
     const bool quick = app.arguments().contains(QStringLiteral("--quick"));
     MatrixManagerInitial();
 
-    largesite::Shape large;
+    largesite::Shape large = largesite::overCapacity();
     if (quick) {
         large.zones = 10;
         large.nodesPerZone = 30;
@@ -312,7 +312,7 @@ int main(int argc, char *argv[])
     std::printf("one edit on the common node page (click or cell edit to repainted window), median of %d\n",
                 quick ? 3 : 15);
     largesite::Shape small = large;
-    small.zones = 3;
+    small.zones = quick ? 3 : 10;
     measureEdits(small, quick ? 3 : 15);
     if (!quick)
         measureEdits(large, 15);

@@ -8,13 +8,13 @@
 // difference is what the download itself costs: reading the project,
 // expanding sets, building and checking the records.
 //
-// Two projects: the large site as the sample tool writes it, whose keys
-// expand (through nested sets) to more members than one super node record
-// can carry and whose thousand rules make a channel list far longer than one
-// frame, so both downloads refuse and send nothing; and the same site cut to
-// what the wire carries (27 super nodes x 32 keys expanding to 10 members,
-// some through nested sets, as many rules as fit one channel list), which
-// both downloads send whole.
+// Two projects: the over-capacity large site, whose keys expand (through
+// nested sets) to more members than one super node record can carry and
+// whose thousand rules make a channel list far longer than one frame, so both
+// downloads refuse and send nothing; and the sample tool's default site, cut
+// to what the wire carries (27 super nodes x 32 keys expanding to 10 members,
+// some through nested sets, records of 1,446 bytes, and a channel list the
+// matrix can repeat in its report), which both downloads send whole.
 //
 // The matrix is made online by the transport itself: a text report sent from
 // the matrix's own address (127.0.1.1) to the transport on 127.0.0.1. Run it
@@ -170,7 +170,9 @@ void report(const char *what, const Figures &f)
                 what, f.downloadMs, f.result, f.datagrams, f.bytes, f.sendMs, ratio, ratio <= 5 ? "met" : "MISSED");
 }
 
-bool runSite(const char *title, const largesite::Shape &shape, int runs)
+// False when the site did not open, or when a site that fits its frames
+// (fits) was not sent whole.
+bool runSite(const char *title, const largesite::Shape &shape, bool fits, int runs)
 {
     QTemporaryDir dir(QDir::current().filePath(QStringLiteral("bench_download.XXXXXX")));
     QString error;
@@ -191,10 +193,16 @@ bool runSite(const char *title, const largesite::Shape &shape, int runs)
             std::fprintf(stderr, "bench_download: the matrix at %s is not online\n", qPrintable(address.toString()));
         } else {
             std::printf("%s:\n", title);
-            report("super node download",
-                   measure(matrix, address, runs, 1, [&serial] { return MatrixDbDownloadSuperNode(serial); }));
-            report("static rule download",
-                   measure(matrix, address, runs, 2, [&serial] { return MatrixDbDownloadStaticRule(serial); }));
+            const Figures supers
+                = measure(matrix, address, runs, 1, [&serial] { return MatrixDbDownloadSuperNode(serial); });
+            report("super node download", supers);
+            const Figures rules
+                = measure(matrix, address, runs, 2, [&serial] { return MatrixDbDownloadStaticRule(serial); });
+            report("static rule download", rules);
+            if (fits && (supers.result != 0 || rules.result != 0 || supers.datagrams == 0 || rules.datagrams == 0)) {
+                std::fprintf(stderr, "bench_download: the site that fits its frames was not sent\n");
+                ok = false;
+            }
         }
     }
     MatrixManagerclearMatrix();
@@ -209,22 +217,16 @@ int benchMain(bool quick)
     std::printf("one download to one online matrix, median of %d runs; baseline: sending the same datagrams from a "
                 "QUdpSocket on 127.0.0.1 to the same loopback address\n",
                 runs);
-    largesite::Shape site;
+    largesite::Shape site = largesite::overCapacity();
     largesite::Shape fits;
-    // Keys of one super node, one set holding another, a plain set and four
-    // common nodes: 10 members once expanded, so a record of 32 keys fits one
-    // frame; fourteen rules of ten members fill one channel list.
-    fits.membersPerKey = 7;
-    fits.membersPerSet = 2;
-    fits.rules = 14;
     if (quick) {
         site.zones = fits.zones = 10;
         site.sets = 30;
         site.rules = 100;
         site.keysPerSuperNode = fits.keysPerSuperNode = 8;
     }
-    bool ok = runSite("the large site as the sample tool writes it", site, runs);
-    ok = runSite("the large site cut to what the wire carries", fits, runs) && ok;
+    bool ok = runSite("the over-capacity large site", site, false, runs);
+    ok = runSite("the receivable large site (the sample tool's default)", fits, true, runs) && ok;
     return ok ? 0 : 1;
 }
 

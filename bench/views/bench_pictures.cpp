@@ -67,7 +67,7 @@ int main(int argc, char *argv[])
     const bool quick = app.arguments().contains(QStringLiteral("--quick"));
     const int runs = quick ? 5 : 41;
 
-    largesite::Shape shape;
+    largesite::Shape shape = largesite::overCapacity();
     if (quick) {
         shape.zones = 5;
         shape.nodesPerZone = 20;

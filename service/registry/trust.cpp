@@ -8,7 +8,7 @@
 #include "halvex_registry.h"
 #include "registry/registry.h"
 
-#include <QDebug>
+#include "domain/logging.h"
 #include <QElapsedTimer>
 #include <QHostAddress>
 
@@ -72,25 +72,56 @@ int QMatrixManager::sendRefusal(const QString &serial) const
 
 MatrixEntry *QMatrixManager::lastFromSender(unsigned int sender) const
 {
+    MatrixEntry *last = nullptr;
+    const auto indexed = m_bySender.constFind(sender);
+    if (indexed != m_bySender.constEnd()) {
+        for (MatrixEntry *entry : indexed.value()) {
+            if (!last || entry->order > last->order)
+                last = entry;
+        }
+    }
+    if (m_indexed == int(m_matrices.size()))
+        return last;
+    // An entry without a sender of its own (never heard, or a report handed
+    // over without its datagram) is known by the address it stated.
     for (auto it = m_matrices.rbegin(); it != m_matrices.rend(); ++it) {
-        const Hearing &h = (*it)->hearing;
-        // A report handed over without its sender was believed as stated.
-        const unsigned int own = h.senderIp != 0 ? h.senderIp : (*it)->srcIp;
-        if (own == sender)
+        const MatrixEntry *entry = it->get();
+        if (last && entry->order < last->order)
+            break;
+        if (entry->hearing.senderIp == 0 && entry->srcIp == sender)
             return it->get();
     }
-    return nullptr;
+    return last;
 }
 
-void QMatrixManager::countSender(unsigned int sender, int delta)
+void QMatrixManager::linkSender(MatrixEntry &entry)
 {
-    if (sender == 0)
+    if (entry.hearing.senderIp == 0)
         return;
-    const int count = m_perSender.value(sender) + delta;
-    if (count > 0)
-        m_perSender.insert(sender, count);
-    else
-        m_perSender.remove(sender);
+    m_bySender[entry.hearing.senderIp].push_back(&entry);
+    ++m_indexed;
+}
+
+void QMatrixManager::unlinkSender(const MatrixEntry &entry)
+{
+    const unsigned int sender = entry.hearing.senderIp;
+    const auto it = m_bySender.find(sender);
+    if (sender == 0 || it == m_bySender.end())
+        return;
+    std::vector<MatrixEntry *> &entries = it.value();
+    const auto at = std::find(entries.begin(), entries.end(), &entry);
+    if (at == entries.end())
+        return;
+    entries.erase(at);
+    --m_indexed;
+    if (entries.empty())
+        m_bySender.erase(it);
+}
+
+int QMatrixManager::serialsFrom(unsigned int sender) const
+{
+    const auto it = m_bySender.constFind(sender);
+    return it == m_bySender.constEnd() ? 0 : int(it.value().size());
 }
 
 void QMatrixManager::noteIgnored(const QString &serial, unsigned int sender, qint64 nowMs)
@@ -108,25 +139,26 @@ void QMatrixManager::noteIgnored(const QString &serial, unsigned int sender, qin
         m_floodLogged.clear();
     m_floodLogged.insert(sender, nowMs);
     if (int(m_matrices.size()) >= MaxMatrices)
-        qDebug().noquote() << QStringLiteral("matrix registry full (%1 matrices): reports of new serials from %2 "
-                                             "are ignored")
-                                  .arg(MaxMatrices)
-                                  .arg(dotted(sender));
+        qCDebug(halvex::registryLog).noquote()
+            << QStringLiteral("matrix registry full (%1 matrices): reports of new serials from %2 "
+                              "are ignored")
+                   .arg(MaxMatrices)
+                   .arg(dotted(sender));
     else
-        qDebug().noquote() << QStringLiteral("%1 already holds %2 serials in the matrix registry: reports of "
-                                             "further serials from it are ignored")
-                                  .arg(dotted(sender))
-                                  .arg(MaxSerialsPerSender);
+        qCDebug(halvex::registryLog).noquote()
+            << QStringLiteral("%1 already holds %2 serials in the matrix registry: reports of "
+                              "further serials from it are ignored")
+                   .arg(dotted(sender))
+                   .arg(MaxSerialsPerSender);
 }
 
 void QMatrixManager::takeSender(MatrixEntry &entry, unsigned int sender)
 {
     Hearing &h = entry.hearing;
-    if (h.heard)
-        countSender(h.senderIp, -1);
-    countSender(sender, +1);
+    unlinkSender(entry);
     h.senderIp = sender;
     h.heard = true;
+    linkSender(entry);
 }
 
 void QMatrixManager::forgetParts(MatrixEntry &entry)
@@ -146,7 +178,7 @@ Heard QMatrixManager::hear(const QString &serial, const Witness &witness)
     const bool first = !entry || !entry->hearing.heard;
     if (!entry) {
         const bool full = int(m_matrices.size()) >= MaxMatrices;
-        if (full || (witness.sender != 0 && m_perSender.value(witness.sender) >= MaxSerialsPerSender)) {
+        if (full || (witness.sender != 0 && serialsFrom(witness.sender) >= MaxSerialsPerSender)) {
             noteIgnored(serial, witness.sender, witness.nowMs);
             return Heard::Ignored;
         }
@@ -166,9 +198,10 @@ Heard QMatrixManager::hear(const QString &serial, const Witness &witness)
                 h.otherSenderIp = 0;
         } else {
             if (h.otherSenderIp != witness.sender)
-                qDebug().noquote() << QStringLiteral("matrix %1 is heard from %2 and from %3: downloads to it are "
-                                                     "held back until only one of them reports")
-                                          .arg(serial, dotted(h.senderIp), dotted(witness.sender));
+                qCDebug(halvex::registryLog).noquote()
+                    << QStringLiteral("matrix %1 is heard from %2 and from %3: downloads to it are "
+                                      "held back until only one of them reports")
+                           .arg(serial, dotted(h.senderIp), dotted(witness.sender));
             h.otherSenderIp = witness.sender;
             h.otherStatedIp = witness.stated;
             h.otherLastHeardMs = witness.nowMs;
@@ -192,8 +225,10 @@ Heard QMatrixManager::hear(const QString &serial, const Witness &witness)
     h.localIp = witness.local;
     // Once the stated address and the sender agree, the base settings are taken
     // in again, so the registry's address is the one the matrix really has.
-    if (wasMismatch && !(trustFlags(*entry) & MATRIX_TRUST_ADDRESS_MISMATCH))
+    if (wasMismatch && !(trustFlags(*entry) & MATRIX_TRUST_ADDRESS_MISMATCH)) {
         entry->baseInfoGetFlag = false;
+        halvex::registry::touch(*entry);
+    }
     return Heard::Taken;
 }
 
@@ -232,7 +267,7 @@ int QMatrixManager::expireSilent(qint64 nowMs)
         return 0;
     for (MatrixEntry *entry : silent) {
         m_index.remove(entry->serial);
-        countSender(entry->hearing.senderIp, -1);
+        unlinkSender(*entry);
     }
     const auto gone = [&silent](const std::unique_ptr<MatrixEntry> &item) {
         return std::find(silent.begin(), silent.end(), item.get()) != silent.end();

@@ -6,6 +6,7 @@
 #include "datadir.h"
 #include "matrixlistdb.h"
 #include "matrixsystemlistdb.h"
+#include "namecheck.h"
 #include "placesdb.h"
 #include "projectfiles.h"
 #include "projectstore.h"
@@ -71,6 +72,11 @@ int MatrixDbSystemChangeName(unsigned int id, QString name)
 QString MatrixDbGetLastError()
 {
     return stores().lastFailure;
+}
+
+QString MatrixDbNameProblem(QString name, int keyName)
+{
+    return nameProblem(name, keyName ? NameRule::KeyName : NameRule::Plain);
 }
 
 QString MatrixDbSystemGetName(unsigned int id)
@@ -631,6 +637,11 @@ int MatrixDbBackupCreate(unsigned int id)
     return takeSnapshot(id);
 }
 
+int MatrixDbBackupCreateIfChanged(unsigned int id)
+{
+    return takeSnapshot(id, true);
+}
+
 int MatrixDbBackupGetList(unsigned int id, QStringList *names)
 {
     return backupList(id, names);
@@ -649,12 +660,23 @@ int MatrixDbSystemDuplicate(unsigned int id, unsigned int newId, QString name)
 int MatrixDbCommDevCsvCheck(unsigned int id, QString csvPath, QList<unsigned int> *ids, QStringList *names,
                             QStringList *problems)
 {
-    return checkNodeCsv(id, csvPath, ids, names, problems);
+    return checkNodeCsv(id, csvPath, QString(), ids, names, problems);
 }
 
 int MatrixDbCommDevCsvImport(unsigned int id, QString csvPath, QStringList *problems)
 {
-    return importNodeCsv(id, csvPath, problems);
+    return importNodeCsv(id, csvPath, QString(), problems);
+}
+
+int MatrixDbCommDevCsvCheckAs(unsigned int id, QString csvPath, QString encoding, QList<unsigned int> *ids,
+                              QStringList *names, QStringList *problems)
+{
+    return checkNodeCsv(id, csvPath, encoding, ids, names, problems);
+}
+
+int MatrixDbCommDevCsvImportAs(unsigned int id, QString csvPath, QString encoding, QStringList *problems)
+{
+    return importNodeCsv(id, csvPath, encoding, problems);
 }
 
 // ---- Where members are named -------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <QTextCodec>
 
 namespace halvex {
 namespace store {
@@ -24,10 +25,12 @@ struct CsvResult {
 };
 
 // One line split at commas; a field in double quotes may hold commas, and a
-// doubled quote inside it stands for one.
-QStringList splitLine(const QString &line)
+// doubled quote inside it stands for one. False when a quote is left open:
+// the fields would then run on to the line's end, where a stray quote is
+// more likely than a name with commas and line breaks.
+bool splitLine(const QString &line, QStringList *out)
 {
-    QStringList fields;
+    QStringList &fields = *out;
     QString field;
     bool quoted = false;
     for (int i = 0; i < line.size(); ++i) {
@@ -55,7 +58,45 @@ QStringList splitLine(const QString &line)
     // Spreadsheets pad short rows with empty columns.
     while (fields.size() > 3 && fields.last().trimmed().isEmpty())
         fields.removeLast();
-    return fields;
+    return !quoted;
+}
+
+// The file's text. A byte-order mark says UTF-16 or UTF-8 whatever was asked
+// for; without one the bytes are read as encoding (UTF-8 when empty). Bytes
+// that are no text in that encoding would be stored as replacement
+// characters, so the file is refused instead, with *why naming the first line
+// they are on.
+bool decode(const QByteArray &bytes, const QString &encoding, QString *text, QString *why)
+{
+    QByteArray name = encoding.isEmpty() ? QByteArray("UTF-8") : encoding.toLatin1();
+    int skip = 0;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        name = bytes.at(0) == '\xFF' ? "UTF-16LE" : "UTF-16BE";
+        skip = 2;
+    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+        name = "UTF-8";
+        skip = 3;
+    }
+    QTextCodec *codec = QTextCodec::codecForName(name);
+    if (!codec) {
+        *why = QStringLiteral("不认识的文字编码 %1").arg(QString::fromLatin1(name));
+        return false;
+    }
+    // A codec may drop a character cut off at the end without a word; bytes
+    // that come back unchanged from the text were all read.
+    const QByteArray data = bytes.mid(skip);
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    *text = codec->toUnicode(data.constData(), data.size(), &state);
+    QTextCodec::ConverterState back(QTextCodec::IgnoreHeader);
+    const QByteArray again = codec->fromUnicode(text->constData(), text->size(), &back);
+    if (state.invalidChars == 0 && state.remainingChars == 0 && again == data)
+        return true;
+    int at = 0;
+    while (at < data.size() && at < again.size() && data.at(at) == again.at(at))
+        ++at;
+    const int line = 1 + data.left(at).count('\n');
+    *why = QStringLiteral("文件不是有效的 %1 文字（第 %2 行起）").arg(QString::fromLatin1(name)).arg(line);
+    return false;
 }
 
 bool readProject(unsigned int id, QSet<int> *zones, QSet<unsigned int> *nodes)
@@ -87,11 +128,17 @@ public:
     {
         if (text.trimmed().isEmpty())
             return;
-        const QStringList fields = splitLine(text);
+        // Text after a NUL would vanish on its way through C strings.
+        if (text.contains(QChar(0)))
+            return bad(number, text, QStringLiteral("含有空字符（NUL）"));
+        QStringList fields;
+        const bool closed = splitLine(text, &fields);
         bool zoneOk = false;
         const int zone = fields.value(0).trimmed().toInt(&zoneOk);
         if (number == 1 && !zoneOk)
             return; // a heading
+        if (!closed)
+            return bad(number, text, QStringLiteral("引号没有闭合"));
         if (fields.size() != 3)
             return bad(number, text, QStringLiteral("应有 3 列（区域,组号,名字），实有 %1 列").arg(fields.size()));
         bool groupOk = false;
@@ -117,8 +164,9 @@ public:
     }
 
 private:
-    void bad(int number, const QString &text, const QString &why)
+    void bad(int number, QString text, const QString &why)
     {
+        text.replace(QChar(0), QChar(0x2400)); // the symbol for NUL, which a list can show
         m_result->problems << QStringLiteral("第 %1 行：%2（%3）").arg(number).arg(why, text);
     }
 
@@ -128,27 +176,32 @@ private:
     QHash<unsigned int, int> m_lineOf;
 };
 
-bool checkCsv(unsigned int id, const QString &csvPath, CsvResult *result)
+// A FilesResult: FilesRefused, with the reason as the only problem, when the
+// file is no text in the encoding.
+int checkCsv(unsigned int id, const QString &csvPath, const QString &encoding, CsvResult *result)
 {
     QFile file(csvPath);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
+        return FilesReadFailed;
+    QString text;
+    QString why;
+    if (!decode(file.readAll(), encoding, &text, &why)) {
+        result->problems << why;
+        return FilesRefused;
+    }
     QSet<int> zones;
     QSet<unsigned int> nodes;
     if (!readProject(id, &zones, &nodes))
-        return false;
+        return FilesReadFailed;
     CsvChecker checker(zones, nodes, result);
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         QString line = lines.at(i);
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         checker.line(i + 1, line);
     }
-    return true;
+    return FilesOk;
 }
 
 bool addNodes(unsigned int id, const CsvResult &result)
@@ -172,27 +225,28 @@ bool addNodes(unsigned int id, const CsvResult &result)
 
 } // namespace
 
-int checkNodeCsv(unsigned int id, const QString &csvPath, QList<unsigned int> *ids, QStringList *names,
-                 QStringList *problems)
+int checkNodeCsv(unsigned int id, const QString &csvPath, const QString &encoding, QList<unsigned int> *ids,
+                 QStringList *names, QStringList *problems)
 {
     CsvResult result;
-    const bool read = checkCsv(id, csvPath, &result);
+    const int read = checkCsv(id, csvPath, encoding, &result);
     if (ids)
         *ids = result.ids;
     if (names)
         *names = result.names;
     if (problems)
         *problems = result.problems;
-    return read ? result.ids.size() : int(FilesReadFailed);
+    return read == FilesOk ? result.ids.size() : read;
 }
 
-int importNodeCsv(unsigned int id, const QString &csvPath, QStringList *problems)
+int importNodeCsv(unsigned int id, const QString &csvPath, const QString &encoding, QStringList *problems)
 {
     CsvResult result;
-    if (!checkCsv(id, csvPath, &result))
-        return FilesReadFailed;
+    const int read = checkCsv(id, csvPath, encoding, &result);
     if (problems)
         *problems = result.problems;
+    if (read != FilesOk)
+        return read;
     const int snapshot = takeSnapshot(id);
     if (snapshot != FilesOk && snapshot != FilesPartly)
         return FilesReadFailed;

@@ -51,9 +51,9 @@ int importProject(const QString &filePath, unsigned int newId, const QString &na
 int backupList(unsigned int id, QStringList *names);
 int restoreBackup(const QString &backupName, unsigned int newId, const QString &name);
 int duplicateProject(unsigned int id, unsigned int newId, const QString &name);
-int checkNodeCsv(unsigned int id, const QString &csvPath, QList<unsigned int> *ids, QStringList *names,
-                 QStringList *problems);
-int importNodeCsv(unsigned int id, const QString &csvPath, QStringList *problems);
+int checkNodeCsv(unsigned int id, const QString &csvPath, const QString &encoding, QList<unsigned int> *ids,
+                 QStringList *names, QStringList *problems);
+int importNodeCsv(unsigned int id, const QString &csvPath, const QString &encoding, QStringList *problems);
 
 } // namespace store
 } // namespace halvex

@@ -27,7 +27,7 @@ QString QExportCfg::writeFile(const QString &dir, const QString &serial, const Q
         return QString();
     if (serial.isEmpty())
         return path;
-    const MatrixEntry *matrix = halvex::registry::entry(serial);
+    const MatrixEntry *matrix = halvex::registry::readEntry(serial);
     if (!matrix)
         return path;
     // The registry keeps its identifiers as int; their bit patterns are what is written.

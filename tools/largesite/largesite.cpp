@@ -19,6 +19,10 @@ namespace largesite {
 namespace {
 
 const unsigned int firstSuperNode = 6;
+// A zone holds groups 0 to 32, and zone numbers end where the all-zones
+// choice begins.
+const unsigned int groupsPerZone = 33;
+const unsigned int lastZone = 0xFFFFFF;
 // The lowest common node identifier: zone 1, group 0.
 const unsigned int firstNodeId = 0x100;
 
@@ -216,6 +220,16 @@ bool withNewFile(const QString &path, const QString &what, const std::function<v
 
 } // namespace
 
+Shape overCapacity()
+{
+    Shape shape;
+    shape.membersPerKey = 10;
+    shape.membersPerSet = 10;
+    shape.rules = 1000;
+    shape.membersPerRule = 10;
+    return shape;
+}
+
 unsigned int commonNode(const Shape &shape, unsigned int index)
 {
     return ((index / shape.nodesPerZone + 1) << 8) | (index % shape.nodesPerZone);
@@ -238,9 +252,10 @@ bool writeProject(const QString &dbPath, const Shape &shape, QString *error)
     // Without common nodes there is nothing for members to name, so only a
     // project empty of sets, super nodes and rules too can have none.
     const bool noNodes = nodeCount(shape) == 0;
-    if ((noNodes && (shape.sets > 0 || shape.superNodes > 0 || shape.rules > 0)) || shape.nodesPerZone > 256
-        || shape.superNodes > 32 - firstSuperNode + 1 || shape.keysPerSuperNode > 32) {
-        *error = QStringLiteral("the shape is outside what the store's identifiers allow");
+    if ((noNodes && (shape.sets > 0 || shape.superNodes > 0 || shape.rules > 0)) || shape.nodesPerZone > groupsPerZone
+        || shape.zones > lastZone || shape.superNodes > 32 - firstSuperNode + 1 || shape.keysPerSuperNode > 32
+        || shape.matrices > 999) {
+        *error = QStringLiteral("the shape is outside what the editors allow");
         return false;
     }
     return withNewFile(

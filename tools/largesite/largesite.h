@@ -12,18 +12,37 @@
 
 namespace largesite {
 
+// Every shape these defaults and overCapacity() give is one the editors could
+// build and the project import takes: 30 common nodes in each zone (groups 0
+// to 29; a zone holds groups 0 to 32), every member naming a record that
+// exists, sets nested without cycles.
+//
+// The defaults are a site the matrices can receive. Each super node's record
+// is 6 + 32 x (5 + 4 x 10) = 1,446 of the 1,460 bytes one frame carries: a
+// key's 10 members once expanded (one super node, a set of one node holding
+// a set of two, a plain set of two and four common nodes). The channel list
+// of 24 rules of 4 members takes 24 x (4 x 9 + 11) + 4 = 1,132 characters:
+// the download text is 1,163 of its 1,459, and the matrix's report, which
+// repeats the list beside its serial, four addresses and versions (about 207
+// characters at their longest), about 1,339 of its 1,459.
 struct Shape {
-    unsigned int zones = 30;
-    unsigned int nodesPerZone = 100;  // groups 0 to nodesPerZone - 1
-    unsigned int superNodes = 27;     // numbers 6 upwards, all wired
+    unsigned int zones = 100;
+    unsigned int nodesPerZone = 30; // groups 0 to nodesPerZone - 1, at most 33
+    unsigned int superNodes = 27; // numbers 6 upwards, all wired
     unsigned int keysPerSuperNode = 32;
-    unsigned int membersPerKey = 10;  // common nodes, one super node, two sets
+    unsigned int membersPerKey = 7; // common nodes, one super node, two sets
     unsigned int sets = 300;
-    unsigned int membersPerSet = 10;  // every third set holds the next one
-    unsigned int rules = 1000;
-    unsigned int membersPerRule = 10; // half sources, half destinations
-    unsigned int matrices = 100;      // registered at 127.0.1.x and up
+    unsigned int membersPerSet = 2; // every third set holds the next one
+    unsigned int rules = 24;
+    unsigned int membersPerRule = 4; // half sources, half destinations
+    unsigned int matrices = 100; // registered at 127.0.1.x and up
 };
+
+// The large site the hardware cannot receive, for what must measure or refuse
+// it: keys of 10 members through sets of 10 expand past one super node
+// record, and a thousand rules of 10 members make a channel list of about
+// 101,000 characters.
+Shape overCapacity();
 
 // The identifier of the common node with index i (0 to zones * nodesPerZone
 // - 1): zone i / nodesPerZone + 1, group i % nodesPerZone.

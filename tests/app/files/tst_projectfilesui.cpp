@@ -15,6 +15,7 @@
 #include "qprojectfilesmenu.h"
 #include "statusline.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPrintPreviewDialog>
@@ -41,10 +42,15 @@ private slots:
     void cleanup() { m_fixture.stop(); }
 
     void menuOffersEveryAction();
+    void switchProject_data();
+    void switchProject();
     void exportAndImportProject();
     void refusedDocumentIsReported();
     void csvPreview_data();
     void csvPreview();
+    void csvPreviewWithNothingToImport_data();
+    void csvPreviewWithNothingToImport();
+    void csvPreviewOffersGb18030();
     void csvThroughTheMenu();
     void copiesDialog();
     void chooserAddsCopiedTiles();
@@ -78,9 +84,38 @@ void TestProjectFilesUi::menuOffersEveryAction()
     for (QAction *action : files->menu()->actions())
         if (!action->isSeparator())
             names << action->objectName();
-    QCOMPARE(names, QStringList({QStringLiteral("m_actExportProject"), QStringLiteral("m_actImportProject"),
-                                 QStringLiteral("m_actImportNodes"), QStringLiteral("m_actPrintPreview"),
-                                 QStringLiteral("m_actExportPdf")}));
+    QCOMPARE(names,
+             QStringList({ QStringLiteral("m_actSwitchProject"), QStringLiteral("m_actExportProject"),
+                           QStringLiteral("m_actImportProject"), QStringLiteral("m_actImportNodes"),
+                           QStringLiteral("m_actPrintPreview"), QStringLiteral("m_actExportPdf") }));
+}
+
+void TestProjectFilesUi::switchProject_data()
+{
+    QTest::addColumn<bool>("byShortcut");
+    QTest::newRow("menu") << false;
+    QTest::newRow("Ctrl+O") << true;
+}
+
+// The window closes and tells the entry routine to show the project choice
+// again, instead of ending the program.
+void TestProjectFilesUi::switchProject()
+{
+    QFETCH(bool, byShortcut);
+    MainWindow window;
+    QProjectFilesMenu *files = menuOf(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.switchRequested());
+    auto *action = files->menu()->findChild<QAction *>(QStringLiteral("m_actSwitchProject"));
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("切换项目…"));
+    if (byShortcut)
+        QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    else
+        action->trigger();
+    QTRY_VERIFY(!window.isVisible());
+    QVERIFY(window.switchRequested());
 }
 
 void TestProjectFilesUi::exportAndImportProject()
@@ -144,6 +179,46 @@ void TestProjectFilesUi::csvPreview()
                       Qt::LeftButton);
     QCOMPARE(dialog.imported(), accept ? 2 : -1);
     QCOMPARE(MatrixDbCommDevGetDeviceNum(), accept ? 3 : 1);
+}
+
+void TestProjectFilesUi::csvPreviewWithNothingToImport_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("only bad lines") << QByteArray("1,40,坏行\n") << QStringLiteral("0 个节点可以导入，1 行有错误。");
+    QTest::newRow("only a heading") << QByteArray("区域,组号,名字\n")
+                                    << QStringLiteral("0 个节点可以导入，0 行有错误。");
+    QTest::newRow("not UTF-8") << QByteArray("1,2,\xCE\xE8\xCC\xA8\n")
+                               << QStringLiteral("无法导入：文件不是有效的 UTF-8 文字（第 1 行起）。"
+                                                 "若文件由 Excel 等保存，可按 GB18030 读取。");
+}
+
+void TestProjectFilesUi::csvPreviewWithNothingToImport()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, summary);
+    QNodeCsvImportDlg dialog(1, write(QStringLiteral("n.csv"), csv));
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("m_labelSummary"))->text(), summary);
+    QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("m_btnImport"))->isEnabled());
+}
+
+// The spreadsheets of Chinese Windows save CSV files as GB18030.
+void TestProjectFilesUi::csvPreviewOffersGb18030()
+{
+    QNodeCsvImportDlg dialog(1, write(QStringLiteral("n.csv"), "1,2,\xCE\xE8\xCC\xA8\n1,3,ok\n"));
+    dialog.show();
+    auto *gb18030 = dialog.findChild<QPushButton *>(QStringLiteral("m_btnGb18030"));
+    auto *good = dialog.findChild<QTableWidget *>(QStringLiteral("m_tableGood"));
+    QVERIFY(gb18030->isVisible());
+    QCOMPARE(good->rowCount(), 0);
+    QTest::mouseClick(gb18030, Qt::LeftButton);
+    QVERIFY(!gb18030->isVisible());
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("m_labelSummary"))->text(),
+             QStringLiteral("2 个节点可以导入，0 行有错误（按 GB18030 读取）。"));
+    QCOMPARE(good->item(0, 3)->text(), QStringLiteral("舞台"));
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("m_btnImport")), Qt::LeftButton);
+    QCOMPARE(dialog.imported(), 2);
+    QCOMPARE(MatrixDbCommDevGetNameByID(0x102), QStringLiteral("舞台"));
 }
 
 void TestProjectFilesUi::csvThroughTheMenu()

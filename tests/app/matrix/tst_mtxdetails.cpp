@@ -2,9 +2,10 @@
 // opened from a matrix row, its words and names, its refresh with the check,
 // and the tooltips of the row's state icons.
 
+#include "../confirmanswer.h"
 #include "mtxnotation.h"
 #include "mtxtestsupport.h"
-#include "../confirmanswer.h"
+#include "projectreport.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxdiffdlg.h"
 #include "qmtxmanagerdlg.h"
@@ -47,12 +48,13 @@ QString summaryOf(QMtxDiffDlg *dialog)
     return dialog->findChild<QLabel *>(QStringLiteral("m_labelSummary"))->text();
 }
 
-// Names the lines below mention: common node 0x105 in zone 1, super node 6
-// with its first key.
+// Names the lines below mention: common node 0x105 in zone 1, the all-zones
+// common node 0xFFFFFF05, super node 6 with its first key.
 void storeNames()
 {
     MatrixDbProxyAdd(1, QStringLiteral("一区"));
     MatrixDbCommDevAdd(0x105, QStringLiteral("一区节点5"));
+    MatrixDbCommDevAdd(0xFFFFFF05u, QStringLiteral("全区广播"));
     MatrixDbSuperDevAdd(superId(QStringLiteral("6")), QStringLiteral("主控台"), SUPER_DEVICE_TYPE_WIRED);
     MatrixDbSuperDevKeyAdd(superId(QStringLiteral("6")), 0, QStringLiteral("呼叫"));
 }
@@ -70,6 +72,7 @@ private slots:
 
     void linesInWords_data();
     void linesInWords();
+    void printedRoutingTableNamesAllZonesNodes();
     void openedFromTheOperationCell();
     void refreshedWithTheCheck();
     void iconTooltips_data();
@@ -108,6 +111,24 @@ void TestMtxDetails::linesInWords_data()
     QTest::newRow("destination only in project")
         << "1:10>20; 2:30>40; 4:101>104,105" << "" << "1:10>20; 2:30>40; 3:101>104" << "" << "1 条规则不同"
         << QStringList { "规则 3: 目标 00000105 一区节点5 只在项目中" };
+    // All-zones common nodes sit just above the super nodes' identifiers.
+    QTest::newRow("all-zones node only in project")
+        << "1:10>20; 4:ffffff05>10"
+        << ""
+        << "1:10>20"
+        << ""
+        << "1 条规则不同" << QStringList { "规则 2 只在项目中: 源 FFFFFF05 全区广播，目标 00000010" };
+    // Not sent, so not compared: the matrix agrees, and the details say why
+    // the rule is not on it.
+    QTest::newRow("rules lacking a side")
+        << "1:10>20; 2:30>; 3:>105; 5:"
+        << ""
+        << "1:10>20"
+        << ""
+        << "与项目一致（另有 3 条规则缺少源或目标，不下载也不比较）"
+        << QStringList { "规则 2 没有目标，不下载到矩阵，也不参与比较: 源 00000030，目标 无",
+                         "规则 3 没有源，不下载到矩阵，也不参与比较: 源 无，目标 00000105 一区节点5",
+                         "规则 4 没有成员，不下载到矩阵，也不参与比较: 源 无，目标 无" };
     QTest::newRow("rule only on matrix")
         << "1:10>20" << "" << "1:10>20; 2:105>10" << "" << "1 条规则不同"
         << QStringList { "矩阵上的第 2 条规则只在矩阵上: 源 00000105 一区节点5，目标 00000010" };
@@ -145,6 +166,15 @@ void TestMtxDetails::linesInWords()
     QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("m_labelTitle"))->text().contains(QStringLiteral("一号机")));
     QCOMPARE(summaryOf(dialog), summary);
     QCOMPARE(dialog->lines(), lines);
+}
+
+// The printed sheets name the members of a rule the way the details do.
+void TestMtxDetails::printedRoutingTableNamesAllZonesNodes()
+{
+    storeRules(QStringLiteral("4:ffffff05>105"));
+    const QString html = ProjectReport::html(QStringLiteral("东楼"), ProjectReport::RoutingTable, {});
+    QVERIFY2(html.contains(QStringLiteral("FFFFFF05 全区广播")), qPrintable(html));
+    QVERIFY2(html.contains(QStringLiteral("00000105 一区节点5")), qPrintable(html));
 }
 
 void TestMtxDetails::openedFromTheOperationCell()

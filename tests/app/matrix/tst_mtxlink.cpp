@@ -90,6 +90,8 @@ private slots:
     void staticRuleIconDownloadsOnlyWhenNeeded();
     void downloadResultsAreTold();
     void unconfirmedDownloadIsTold();
+    void differingReportIsNoConfirmation_data();
+    void differingReportIsNoConfirmation();
     void superNodeIconDownloadsOnlyWhenNeeded();
     void settingsDialogSendsTheEditedValues_data();
     void settingsDialogSendsTheEditedValues();
@@ -250,15 +252,19 @@ void TestMtxLink::downloadResultsAreTold()
     clickIcon(page, 4);
     QVERIFY2(messages.text().contains(QStringLiteral("无需下载")), qPrintable(messages.text()));
 
-    // A channel list too long for one frame is refused, and says so.
+    // A channel list too long for one frame cannot be downloaded: its button
+    // is off and says why, and the page refuses it even when asked directly.
     QString many = QStringLiteral("2:");
     for (int node = 1; node <= 170; ++node)
         many += QString::number(0x1000 + node) + (node < 170 ? QStringLiteral(",") : QStringLiteral(">30"));
     storeRules(many);
     QVERIFY(checkNow(page));
-    clickIcon(page, 4);
-    QVERIFY2(messages.text().contains(QStringLiteral("太长")), qPrintable(messages.text()));
-    QCOMPARE(messages.line->kind(), statusline::Kind::Error);
+    QVERIFY(!iconAt(page, 0, 4)->isEnabled());
+    QVERIFY2(iconAt(page, 0, 4)->toolTip().contains(QStringLiteral("超过一帧")),
+             qPrintable(iconAt(page, 0, 4)->toolTip()));
+    page.on_iconClicked(kSerial, MTX_DB_ICON_STATIC_RULE);
+    QVERIFY2(messages.text().contains(QStringLiteral("超过一帧")), qPrintable(messages.text()));
+    QCOMPARE(messages.line->kind(), statusline::Kind::Warning);
     QVERIFY(MatrixManagergetRuleGetFlag(kSerial));
 
     // Base settings sent from the settings dialog are confirmed the same way.
@@ -289,6 +295,53 @@ void TestMtxLink::unconfirmedDownloadIsTold()
     QTRY_COMPARE_WITH_TIMEOUT(messages.text(), QStringLiteral("矩阵 SIM0001 未在 10 秒内确认静态规则"), 15000);
     QCOMPARE(messages.line->kind(), statusline::Kind::Warning);
     QVERIFY(!nameCell(page).contains(QStringLiteral("等待矩阵确认")));
+}
+
+void TestMtxLink::differingReportIsNoConfirmation_data()
+{
+    QTest::addColumn<bool>("settings");
+    QTest::newRow("rules reported with a differing rule") << false;
+    QTest::newRow("settings reported with a differing gateway") << true;
+}
+
+// The matrix answers the download with a report, but not the one sent: the
+// user must not be told it confirmed it.
+void TestMtxLink::differingReportIsNoConfirmation()
+{
+    QFETCH(bool, settings);
+    MessageLine messages;
+    registerMatrix(1, kSerial, kSimAddress);
+    storeRules(QStringLiteral("1:10,20>30"));
+    QMatrixSim *sim = startSim(kSerial, kSimAddress);
+    QVERIFY(sim);
+    QVERIFY(reportAndWait(sim));
+    // Before the report that follows what it applied, the matrix changes it.
+    connect(sim, &QMatrixSim::applied, sim, [sim](const QString &what) {
+        if (what == QLatin1String("channelList")) {
+            sim->setChannelList("1:10,20>31");
+        } else {
+            QMatrixSim::Settings changed = sim->settings();
+            changed.gateway ^= 0xFF;
+            sim->setSettings(changed);
+        }
+    });
+    QMtxManagerDlg page;
+    page.findChild<QTimer *>()->stop();
+    QVERIFY(checkNow(page));
+    const QString part = settings ? QStringLiteral("基本设置") : QStringLiteral("静态规则");
+    if (settings) {
+        ModalDriver driver([](QWidget *dialog) {
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("m_btnSet")), Qt::LeftButton);
+        });
+        clickIcon(page, 3);
+        QVERIFY(driver.ran());
+    } else {
+        clickIcon(page, 4);
+    }
+    QVERIFY2(messages.text().contains(QStringLiteral("等待矩阵确认")), qPrintable(messages.text()));
+    // The mark goes with the verdict, told in the same instant.
+    QTRY_VERIFY_WITH_TIMEOUT(!nameCell(page).contains(QStringLiteral("等待矩阵确认")), 15000);
+    QCOMPARE(messages.text(), QStringLiteral("矩阵 SIM0001 未在 10 秒内确认%1").arg(part));
 }
 
 void TestMtxLink::superNodeIconDownloadsOnlyWhenNeeded()

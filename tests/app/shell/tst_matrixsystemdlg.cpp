@@ -4,6 +4,7 @@
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemdlg.h"
 #include "qmatrixsystemitem.h"
+#include "statusline.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -128,6 +129,8 @@ private slots:
     void deleteRemovesProjectAndFile();
     void nameIsRequired_data();
     void nameIsRequired();
+    void nameMustBeNew_data();
+    void nameMustBeNew();
     void leavingAddDialogAddsNothing_data();
     void leavingAddDialogAddsNothing();
     void closeButtonReturnsMinusOne();
@@ -269,7 +272,7 @@ void TestMatrixSystemDlg::nameIsRequired_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("added");
     QTest::newRow("empty") << QString() << false;
-    QTest::newRow("blanks") << QStringLiteral("   ") << true;
+    QTest::newRow("blanks") << QStringLiteral("   ") << false;
     QTest::newRow("padded") << QStringLiteral(" a b ") << true;
     QTest::newRow("quotes") << QStringLiteral("x'); drop table matrix_system_list; --") << true;
 }
@@ -294,6 +297,36 @@ void TestMatrixSystemDlg::nameIsRequired()
     addThroughDialog(dialog, typed);
     QCOMPARE(storedProjects(), added ? QStringList { QStringLiteral("1:") + typed } : QStringList {});
     QCOMPARE(tilePlaces(dialog).size(), added ? 1 : 0);
+}
+
+void TestMatrixSystemDlg::nameMustBeNew_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("added");
+    QTest::newRow("same name") << QStringLiteral("p2") << false;
+    QTest::newRow("same name with blanks") << QStringLiteral(" p2 ") << false;
+    QTest::newRow("other case") << QStringLiteral("P2") << true;
+    QTest::newRow("longer") << QStringLiteral("p22") << true;
+}
+
+// Two tiles of one name could not be told apart.
+void TestMatrixSystemDlg::nameMustBeNew()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, added);
+    QVERIFY(m_fixture.listProjects({ 1, 2 }));
+    QMatrixSystemAddDlg adder(3);
+    adder.show();
+    QTest::keyClicks(adder.findChild<QLineEdit *>(QStringLiteral("m_lineName")), typed);
+    press(button(&adder, "m_btnAdd"));
+    QCOMPARE(adder.added(), added);
+    QCOMPARE(adder.isVisible(), !added);
+    QCOMPARE(statusline::current(&adder), added ? QString() : QStringLiteral("已有名为“p2”的项目，请换一个名称"));
+    adder.close();
+
+    QMatrixSystemDlg dialog;
+    addThroughDialog(dialog, typed);
+    QCOMPARE(tilePlaces(dialog).size(), added ? 3 : 2);
 }
 
 void TestMatrixSystemDlg::leavingAddDialogAddsNothing_data()

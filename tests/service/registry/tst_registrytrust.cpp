@@ -107,6 +107,22 @@ private slots:
         QCOMPARE(hear(QStringLiteral("F9"), A, 60), Heard::Ignored);
     }
 
+    // A sender's serials that fall silent give their slots back: one that
+    // keeps reporting holds its slot, one that expired does not.
+    void silentSerialFreesItsSlot()
+    {
+        for (int i = 0; i < 8; ++i)
+            hear(QStringLiteral("F%1").arg(i), A, 0);
+        reports(QStringLiteral("F0"), A, 1000, 12000, 1000);
+        QCOMPARE(hear(QStringLiteral("NEW0"), A, 12000), Heard::Ignored);
+        QCOMPARE(m_registry->expireSilent(12000), 7);
+        QCOMPARE(hear(QStringLiteral("NEW0"), A, 12001), Heard::Taken);
+        for (int i = 1; i < 7; ++i)
+            QCOMPARE(hear(QStringLiteral("NEW%1").arg(i), A, 12001), Heard::Taken);
+        QCOMPARE(hear(QStringLiteral("NEW7"), A, 12001), Heard::Ignored);
+        QCOMPARE(m_registry->matrixNum(), 8);
+    }
+
     void registryHoldsAtMost4096()
     {
         for (unsigned int i = 0; i < 4100; ++i)
@@ -199,6 +215,25 @@ private slots:
         QCOMPARE(m_registry->lastFromSender(A)->serial, QStringLiteral("SECOND"));
         QCOMPARE(m_registry->lastFromSender(B)->serial, QStringLiteral("LIAR"));
         QVERIFY(!m_registry->lastFromSender(C));
+
+        // The answer follows removals, silence and entries without a sender
+        // of their own, which count by the address they stated.
+        QCOMPARE(m_registry->removeMatrix(QStringLiteral("SECOND")), 0);
+        QCOMPARE(m_registry->lastFromSender(A)->serial, QStringLiteral("FIRST"));
+        m_registry->addMatrix(QStringLiteral("ADDED"));
+        entry(QStringLiteral("ADDED"))->srcIp = A;
+        QCOMPARE(m_registry->lastFromSender(A)->serial, QStringLiteral("ADDED"));
+        hear(QStringLiteral("LATER"), A, 5000);
+        QCOMPARE(m_registry->lastFromSender(A)->serial, QStringLiteral("LATER"));
+        QCOMPARE(m_registry->expireSilent(12000), 2);
+        QCOMPARE(m_registry->lastFromSender(A)->serial, QStringLiteral("LATER"));
+        QCOMPARE(m_registry->expireSilent(16000), 1);
+        QCOMPARE(m_registry->lastFromSender(A)->serial, QStringLiteral("ADDED"));
+        QVERIFY(!m_registry->lastFromSender(B));
+        m_registry->clearMatrix();
+        QVERIFY(!m_registry->lastFromSender(A));
+        hear(QStringLiteral("AGAIN"), A, 20000);
+        QCOMPARE(m_registry->lastFromSender(A)->serial, QStringLiteral("AGAIN"));
     }
 };
 
