@@ -393,10 +393,10 @@ void QMtxManagerDlg::applyCheck(bool compared)
         if (rows == rowsOfSerial.constEnd())
             continue;
         // With a thousand matrices most rows show what they showed: only
-        // the rows whose states or tips changed are touched.
-        // A part that disagrees shows why it cannot be sent, if it cannot.
-        const QString blocked[2] = { states[2] != 2 ? capacity().rules : QString(),
-                                     states[3] != 2 ? capacity().superNodes : QString() };
+        // the rows whose states, tips or reasons against a download changed
+        // are touched.
+        const QString blocked[2]
+            = { states[2] != 2 ? capacity().rules : QString(), states[3] != 2 ? capacity().superNodes : QString() };
         ShownStates &shown = m_shownStates[matrix.serial];
         if (shown.rows == rows.value() && std::equal(states, states + 4, shown.states)
             && std::equal(tips, tips + 4, shown.tips) && std::equal(blocked, blocked + 2, shown.blocked))
