@@ -31,6 +31,8 @@ public slots:
     void on_comDstAddSig(uint id, uint type);
 
 private:
+    bool refusedMember(uint id, bool asSource);
+
     const QScopedPointer<Ui::QStaticRuleContentManagerDlg> m_ui;
     // No table has rows before the first selection, so nothing reads this
     // until a rule is chosen.
