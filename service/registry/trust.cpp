@@ -7,7 +7,7 @@
 
 #include "halvex_registry.h"
 
-#include <QDebug>
+#include "domain/logging.h"
 #include <QElapsedTimer>
 #include <QHostAddress>
 
@@ -107,15 +107,17 @@ void QMatrixManager::noteIgnored(const QString &serial, unsigned int sender, qin
         m_floodLogged.clear();
     m_floodLogged.insert(sender, nowMs);
     if (int(m_matrices.size()) >= MaxMatrices)
-        qDebug().noquote() << QStringLiteral("matrix registry full (%1 matrices): reports of new serials from %2 "
-                                             "are ignored")
-                                  .arg(MaxMatrices)
-                                  .arg(dotted(sender));
+        qCDebug(halvex::registryLog).noquote()
+            << QStringLiteral("matrix registry full (%1 matrices): reports of new serials from %2 "
+                              "are ignored")
+                   .arg(MaxMatrices)
+                   .arg(dotted(sender));
     else
-        qDebug().noquote() << QStringLiteral("%1 already holds %2 serials in the matrix registry: reports of "
-                                             "further serials from it are ignored")
-                                  .arg(dotted(sender))
-                                  .arg(MaxSerialsPerSender);
+        qCDebug(halvex::registryLog).noquote()
+            << QStringLiteral("%1 already holds %2 serials in the matrix registry: reports of "
+                              "further serials from it are ignored")
+                   .arg(dotted(sender))
+                   .arg(MaxSerialsPerSender);
 }
 
 void QMatrixManager::takeSender(MatrixEntry &entry, unsigned int sender)
@@ -164,9 +166,10 @@ Heard QMatrixManager::hear(const QString &serial, const Witness &witness)
                 h.otherSenderIp = 0;
         } else {
             if (h.otherSenderIp != witness.sender)
-                qDebug().noquote() << QStringLiteral("matrix %1 is heard from %2 and from %3: downloads to it are "
-                                                     "held back until only one of them reports")
-                                          .arg(serial, dotted(h.senderIp), dotted(witness.sender));
+                qCDebug(halvex::registryLog).noquote()
+                    << QStringLiteral("matrix %1 is heard from %2 and from %3: downloads to it are "
+                                      "held back until only one of them reports")
+                           .arg(serial, dotted(h.senderIp), dotted(witness.sender));
             h.otherSenderIp = witness.sender;
             h.otherStatedIp = witness.stated;
             h.otherLastHeardMs = witness.nowMs;

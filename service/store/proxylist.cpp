@@ -5,7 +5,7 @@
 #include "recordarrays.h"
 #include "stores.h"
 
-#include <QDebug>
+#include "domain/logging.h"
 
 namespace halvex {
 namespace store {
@@ -39,7 +39,7 @@ int deleteZone(int id)
     const int result =
         zoneResult(store->execute(QStringLiteral("delete from proxy_list where id=:id"), {{idParameter, id}}));
     if (result != StoreOk)
-        qDebug() << store->lastError();
+        qCDebug(halvex::storeLog) << store->lastError();
     return result;
 }
 

@@ -4,7 +4,7 @@
 
 #include "halvex_platform.h"
 
-#include <QDebug>
+#include "domain/logging.h"
 
 namespace transfer {
 
@@ -21,14 +21,16 @@ void downloadBaseInfo(const QString &serial)
     if (transfer::trustRefusal(serial, "base settings")) {
         // Said in the debug log already.
     } else if (!transfer::serialFitsText(serial)) {
-        qDebug().noquote() << QStringLiteral("base settings download: a serial holding a line feed or NUL cannot head "
-                                             "the settings text; nothing sent");
+        qCDebug(halvex::transferLog).noquote()
+            << QStringLiteral("base settings download: a serial holding a line feed or NUL cannot head "
+                              "the settings text; nothing sent");
     } else if (text.size() > transfer::kMaxBaseInfoText) {
-        qDebug().noquote() << QStringLiteral("base settings download for %1: the settings text of %2 characters "
-                                             "exceeds %3; nothing sent")
-                                  .arg(serial)
-                                  .arg(text.size())
-                                  .arg(transfer::kMaxBaseInfoText);
+        qCDebug(halvex::transferLog).noquote()
+            << QStringLiteral("base settings download for %1: the settings text of %2 characters "
+                              "exceeds %3; nothing sent")
+                   .arg(serial)
+                   .arg(text.size())
+                   .arg(transfer::kMaxBaseInfoText);
     } else {
         if (transfer::sendConfigText(reportAddress(serial), text) == 0)
             transfer::expectAddress(serial, ntohl(cfg.ipAddress));

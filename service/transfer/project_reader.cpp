@@ -55,38 +55,6 @@ NodeSet readSuperNodes()
     return supers;
 }
 
-// The members of every set the keys name, directly or through other sets:
-// each set read once, the sets of one depth of nesting together.
-SetMembers readSetsOf(const std::vector<std::vector<MemberRow>> &keys)
-{
-    SetMembers read;
-    QSetDB *store = stores().set;
-    if (!store)
-        return read;
-    halvex::store::IdList wanted;
-    QSet<unsigned int> asked;
-    const auto want = [&](const std::vector<MemberRow> &members) {
-        for (const MemberRow &member : members) {
-            if (member.type == halvex::domain::MemberSet && !asked.contains(member.id)) {
-                asked.insert(member.id);
-                wanted.push_back(member.id);
-            }
-        }
-    };
-    for (const std::vector<MemberRow> &members : keys)
-        want(members);
-    while (!wanted.empty()) {
-        const halvex::store::IdList sets = std::move(wanted);
-        wanted.clear();
-        std::vector<std::vector<MemberRow>> rows = store->allOf(sets);
-        for (size_t i = 0; i < sets.size(); ++i) {
-            want(rows[i]);
-            read.insert(sets[i], std::move(rows[i]));
-        }
-    }
-    return read;
-}
-
 } // namespace
 
 bool isNormal(const NodeSet &nodes)
@@ -112,29 +80,70 @@ void normalise(NodeSet &nodes)
     nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
 }
 
-void readProjectKeys(ProjectPicture &picture)
+void readSetsInto(SetMembers &read, const std::vector<std::vector<MemberRow>> &members)
 {
-    picture.supers = readSuperNodes();
-    picture.keys.clear();
+    QSetDB *store = stores().set;
+    if (!store)
+        return;
+    // The sets of one depth of nesting are read together.
+    halvex::store::IdList wanted;
+    QSet<unsigned int> asked;
+    const auto want = [&](const std::vector<MemberRow> &rows) {
+        for (const MemberRow &member : rows) {
+            if (member.type == halvex::domain::MemberSet && !read.contains(member.id) && !asked.contains(member.id)) {
+                asked.insert(member.id);
+                wanted.push_back(member.id);
+            }
+        }
+    };
+    for (const std::vector<MemberRow> &rows : members)
+        want(rows);
+    while (!wanted.empty()) {
+        const halvex::store::IdList sets = std::move(wanted);
+        wanted.clear();
+        std::vector<std::vector<MemberRow>> rows = store->allOf(sets);
+        for (size_t i = 0; i < sets.size(); ++i) {
+            want(rows[i]);
+            read.insert(sets[i], std::move(rows[i]));
+        }
+    }
+}
+
+ProjectKeyRows readProjectKeyRows(const NodeSet *only)
+{
+    ProjectKeyRows rows;
+    rows.supers = only ? *only : readSuperNodes();
     QSuperDeviceKeyDB *keyStore = stores().superDeviceKey;
     QSuperDeviceKeyContentDB *memberStore = stores().superDeviceKeyContent;
     if (!keyStore || !memberStore)
-        return;
-    const std::vector<halvex::store::IdList> numbers = keyStore->keysOf(picture.supers);
-    std::vector<std::pair<unsigned int, unsigned int>> keys;
-    for (size_t i = 0; i < picture.supers.size(); ++i) {
+        return rows;
+    const std::vector<halvex::store::IdList> numbers = keyStore->keysOf(rows.supers);
+    for (size_t i = 0; i < rows.supers.size() && i < numbers.size(); ++i) {
         for (const unsigned int key : numbers[i])
-            keys.emplace_back(picture.supers[i], key);
+            rows.keys.emplace_back(rows.supers[i], key);
     }
-    const std::vector<std::vector<MemberRow>> members = memberStore->allOf(keys);
-    const SetMembers setMembers = readSetsOf(members);
+    rows.members = memberStore->allOf(rows.keys);
+    rows.members.resize(rows.keys.size());
+    readSetsInto(rows.sets, rows.members);
+    return rows;
+}
+
+void readProjectKeys(ProjectPicture &picture)
+{
+    expandProjectKeys(readProjectKeyRows(), picture);
+}
+
+void expandProjectKeys(const ProjectKeyRows &rows, ProjectPicture &picture)
+{
+    picture.supers = rows.supers;
+    picture.keys.clear();
     SetExpansions sets;
-    picture.keys.reserve(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) {
+    picture.keys.reserve(rows.keys.size());
+    for (size_t i = 0; i < rows.keys.size(); ++i) {
         ProjectKey entry;
-        entry.super = keys[i].first;
-        entry.key = keys[i].second;
-        const QList<unsigned int> nodes = expandMembers(members[i], setMembers, &sets);
+        entry.super = rows.keys[i].first;
+        entry.key = rows.keys[i].second;
+        const QList<unsigned int> nodes = expandMembers(rows.members[i], rows.sets, &sets);
         entry.nodes.assign(nodes.cbegin(), nodes.cend());
         entry.sorted = entry.nodes;
         normalise(entry.sorted);

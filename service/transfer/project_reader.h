@@ -7,9 +7,12 @@
 // matrix reports and the downloads read the project through here, so that both
 // always mean the same thing by "the project's configuration".
 
+#include "transfer/set_expansion.h"
+
 #include <QList>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace transfer {
@@ -51,6 +54,25 @@ inline uint64_t superAndKey(unsigned int super, unsigned int key)
     return (uint64_t(super) << 32) | key;
 }
 
+// The key members of super nodes as stored, before expansion, with the members
+// of every set they reach: what the super node download, the comparison and
+// the size of each super node's record are all worked out from.
+struct ProjectKeyRows {
+    NodeSet supers; // store order
+    std::vector<std::pair<unsigned int, unsigned int>> keys; // (super, key), super by super
+    std::vector<std::vector<halvex::store::MemberRow>> members; // the members of keys[i]
+    SetMembers sets; // every set the members reach, directly or through other sets
+};
+
+// Reads the rows of every super node of the open project, or only of those
+// in *only (which need not exist: one that does not has no keys). A few
+// statements whatever the number of super nodes and sets; a store read that
+// fails counts as no rows.
+ProjectKeyRows readProjectKeyRows(const NodeSet *only = nullptr);
+// The members of the sets named in members, and of the sets those name, into
+// read, each set read once; sets already in read are not read again.
+void readSetsInto(SetMembers &read, const std::vector<std::vector<halvex::store::MemberRow>> &members);
+
 // Reads the open project. A store read that fails counts as an empty list,
 // as it does for the downloads. Each set is expanded once per read.
 ProjectPicture readProjectPicture();
@@ -58,6 +80,8 @@ ProjectPicture readProjectPicture();
 std::vector<ProjectRule> readProjectRules();
 // The super nodes and their keys alone, into picture.supers and picture.keys.
 void readProjectKeys(ProjectPicture &picture);
+// The same from rows already read.
+void expandProjectKeys(const ProjectKeyRows &rows, ProjectPicture &picture);
 
 // The keys of one super node of a picture, by key number.
 struct KeyRange {

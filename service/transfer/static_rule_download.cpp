@@ -1,3 +1,5 @@
+#include "domain/logging.h"
+#include "transfer/capacity.h"
 #include "transfer/downloads.h"
 #include "transfer/project_reader.h"
 #include "transfer/transfer_send.h"
@@ -5,17 +7,15 @@
 
 #include "registry/registry.h"
 
-#include <QDebug>
-
 using transfer::RuleMembers;
 
 namespace {
 
 // The project's rules that have both sources and destinations, in store order.
-QList<RuleMembers> storeRules()
+QList<RuleMembers> storeRules(const std::vector<transfer::ProjectRule> &stored)
 {
     QList<RuleMembers> rules;
-    for (const transfer::ProjectRule &rule : transfer::readProjectRules()) {
+    for (const transfer::ProjectRule &rule : stored) {
         if (rule.src.empty() || rule.dst.empty())
             continue;
         RuleMembers members;
@@ -57,25 +57,28 @@ void forgetRules(const QString &serial)
 int sendChannelList(const QString &serial, const QList<RuleMembers> &rules, const char *origin)
 {
     if (!transfer::serialFitsText(serial)) {
-        qDebug().noquote() << QStringLiteral("%1 rule download: a serial holding a line feed or NUL cannot head a "
-                                             "channel list; nothing sent")
-                                  .arg(QLatin1String(origin));
+        qCDebug(halvex::transferLog).noquote()
+            << QStringLiteral("%1 rule download: a serial holding a line feed or NUL cannot head a "
+                              "channel list; nothing sent")
+                   .arg(QLatin1String(origin));
         return -1;
     }
     const QByteArray text = transfer::channelListText(serial, rules);
     if (text.size() > transfer::kMaxConfigText) {
-        qDebug().noquote() << QStringLiteral("%1 rule download for %2: the channel list of %3 characters does not fit "
-                                             "one frame (at most %4); nothing sent")
-                                  .arg(QLatin1String(origin), serial)
-                                  .arg(text.size())
-                                  .arg(transfer::kMaxConfigText);
+        qCDebug(halvex::transferLog).noquote()
+            << QStringLiteral("%1 rule download for %2: the channel list of %3 characters does not fit "
+                              "one frame (at most %4); nothing sent")
+                   .arg(QLatin1String(origin), serial)
+                   .arg(text.size())
+                   .arg(transfer::kMaxConfigText);
         return -2;
     }
     const int sent = transfer::sendConfigText(transfer::reportAddress(serial), text);
     if (sent < 0) {
-        qDebug().noquote() << QStringLiteral("%1 rule download for %2: the transport refused the channel list (%3)")
-                                  .arg(QLatin1String(origin), serial)
-                                  .arg(sent);
+        qCDebug(halvex::transferLog).noquote()
+            << QStringLiteral("%1 rule download for %2: the transport refused the channel list (%3)")
+                   .arg(QLatin1String(origin), serial)
+                   .arg(sent);
         return sent;
     }
     return 0;
@@ -89,7 +92,18 @@ int downloadStaticRules(const QString &serial)
 {
     if (const int refused = transfer::trustRefusal(serial, "static rule"))
         return refused;
-    const int sent = sendChannelList(serial, storeRules(), "static");
+    transfer::setRefusal(QString());
+    const std::vector<transfer::ProjectRule> rules = transfer::readProjectRules();
+    // The matrix states the list back in its own one-frame report: a list that
+    // fits the download but not the report could never be confirmed.
+    const transfer::RuleCapacity capacity = transfer::ruleCapacity(serial, rules);
+    if (!capacity.fits() && transfer::serialFitsText(serial)) {
+        transfer::setRefusal(transfer::ruleRefusalText(capacity));
+        qCDebug(halvex::transferLog).noquote()
+            << QStringLiteral("static rule download for %1: %2; nothing sent").arg(serial, transfer::lastRefusal());
+        return -2;
+    }
+    const int sent = sendChannelList(serial, storeRules(rules), "static");
     if (sent < 0)
         return sent;
     forgetRules(serial);

@@ -1,12 +1,12 @@
 #include "domain/constants.h"
+#include "domain/logging.h"
+#include "transfer/capacity.h"
 #include "transfer/downloads.h"
 #include "transfer/project_reader.h"
 #include "transfer/super_record.h"
 #include "transfer/transfer_send.h"
 
 #include "registry/registry.h"
-
-#include <QDebug>
 
 using transfer::KeyMembers;
 using transfer::RecordStatus;
@@ -41,48 +41,60 @@ void plan(Plan *plan, const QString &serial, unsigned int super, const QList<Key
             if (key.key == record.badKey)
                 members = key.nodes.size();
         }
-        qDebug().noquote() << QStringLiteral("super node download for %1: super node %2 (%3) key %4 (shown as key "
-                                             "%5) expands to %6 members, a key block holds at most %7; this super "
-                                             "node is not sent")
-                                  .arg(serial, halvex::domain::nodeText(super))
-                                  .arg(super)
-                                  .arg(record.badKey)
-                                  .arg(record.badKey + 1)
-                                  .arg(members)
-                                  .arg(transfer::kMaxKeyMembers);
+        qCDebug(halvex::transferLog).noquote()
+            << QStringLiteral("super node download for %1: super node %2 (%3) key %4 (shown as key "
+                              "%5) expands to %6 members, a key block holds at most %7; this super "
+                              "node is not sent")
+                   .arg(serial, halvex::domain::nodeText(super))
+                   .arg(super)
+                   .arg(record.badKey)
+                   .arg(record.badKey + 1)
+                   .arg(members)
+                   .arg(transfer::kMaxKeyMembers);
         plan->keyRefused = true;
         break;
     }
     case RecordStatus::RecordTooLong:
-        qDebug().noquote() << QStringLiteral("super node download for %1: the record of super node %2 (%3) is %4 "
-                                             "bytes, a frame holds at most %5; nothing sent")
-                                  .arg(serial, halvex::domain::nodeText(super))
-                                  .arg(super)
-                                  .arg(record.length)
-                                  .arg(transfer::kMaxRecord);
+        qCDebug(halvex::transferLog).noquote()
+            << QStringLiteral("super node download for %1: the record of super node %2 (%3) is %4 "
+                              "bytes, a frame holds at most %5; nothing sent")
+                   .arg(serial, halvex::domain::nodeText(super))
+                   .arg(super)
+                   .arg(record.length)
+                   .arg(transfer::kMaxRecord);
         plan->tooLong = true;
         break;
     }
 }
 
+// Every record is built and measured before anything goes out: a part that
+// cannot be sent must not cost the matrix the programming it holds.
 Plan storePlan(const QString &serial)
 {
     Plan result;
-    transfer::ProjectPicture project;
-    transfer::readProjectKeys(project);
-    result.empty = project.supers.empty();
-    for (const unsigned int super : project.supers) {
-        const transfer::KeyRange stored = transfer::keysOf(project, super);
-        if (stored.empty())
+    const transfer::ProjectKeyRows rows = transfer::readProjectKeyRows();
+    result.empty = rows.supers.empty();
+    int refused = 0;
+    for (const transfer::SuperPlan &super : transfer::planSupers(rows)) {
+        const transfer::SuperCapacity capacity = transfer::superCapacity(super);
+        if (!capacity.fits()) {
+            if (!refused++)
+                transfer::setRefusal(transfer::superRefusalText(capacity));
+            qCDebug(halvex::transferLog).noquote() << QStringLiteral("super node download for %1: %2; nothing sent")
+                                                          .arg(serial, transfer::superRefusalText(capacity));
+            result.tooLong = true;
             continue;
-        // Key blocks go in ascending key number; numbers past the last key are not sent.
-        QList<KeyMembers> keys;
-        for (const transfer::ProjectKey &key : stored) {
-            if (key.key < halvex::domain::KeysPerSuperNode)
-                keys << KeyMembers { key.key, transfer::toList(key.nodes) };
         }
-        plan(&result, serial, super, keys);
+        if (!super.hasKeys)
+            continue;
+        QList<KeyMembers> keys;
+        for (const transfer::KeyPlan &key : super.keys)
+            keys << KeyMembers { key.key, key.nodes };
+        plan(&result, serial, super.super, keys);
     }
+    if (refused > 1)
+        transfer::setRefusal(transfer::lastRefusal()
+                             + QStringLiteral("（另有 %1 个超级节点也放不下）").arg(refused - 1));
     return result;
 }
 
@@ -128,8 +140,9 @@ int downloadSuperNodes(const QString &serial)
 {
     if (const int refused = transfer::trustRefusal(serial, "super node"))
         return refused;
+    transfer::setRefusal(QString());
     const Plan frames = storePlan(serial);
-    if (frames.tooLong)
+    if (frames.tooLong || frames.keyRefused)
         return -2;
     forgetSupers(serial);
     clearAllSuperNodes(serial);
@@ -144,7 +157,7 @@ int downloadSuperNodes(const QString &serial)
     }
     if (MatrixEntry *matrix = halvex::registry::entry(serial))
         matrix->superGetFlag = false;
-    return frames.keyRefused ? -3 : 0;
+    return 0;
 }
 
 void downloadRegistrySuperNodes(const QString &serial)
@@ -178,7 +191,7 @@ void logSuperRecordCheck(const char *record, int length)
 {
     const QStringList lines = transfer::superRecordCheckLines(record, length);
     for (const QString &line : lines)
-        qDebug().noquote() << line;
+        qCDebug(halvex::transferLog).noquote() << line;
 }
 
 } // namespace transfer

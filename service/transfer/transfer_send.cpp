@@ -3,7 +3,7 @@
 #include "link/link.h"
 #include "registry/registry.h"
 
-#include <QDebug>
+#include "domain/logging.h"
 
 namespace transfer {
 
@@ -23,12 +23,14 @@ int trustRefusal(const QString &serial, const char *download)
     const QMatrixManager *registry = halvex::registry::instance();
     const int refused = registry ? registry->sendRefusal(serial) : 0;
     if (refused == -4)
-        qDebug().noquote() << QStringLiteral("%1 download for %2: the serial is heard from two addresses; nothing sent")
-                                  .arg(QLatin1String(download), serial);
+        qCDebug(halvex::transferLog).noquote()
+            << QStringLiteral("%1 download for %2: the serial is heard from two addresses; nothing sent")
+                   .arg(QLatin1String(download), serial);
     else if (refused == -5)
-        qDebug().noquote() << QStringLiteral("%1 download for %2: its reports state another address than they come "
-                                             "from; nothing sent")
-                                  .arg(QLatin1String(download), serial);
+        qCDebug(halvex::transferLog).noquote()
+            << QStringLiteral("%1 download for %2: its reports state another address than they come "
+                              "from; nothing sent")
+                   .arg(QLatin1String(download), serial);
     return refused;
 }
 

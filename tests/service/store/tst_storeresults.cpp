@@ -197,8 +197,10 @@ void TestStoreResults::zoneDeleteFailureIsLogged()
 {
     QVERIFY(m_fixture.startEmpty());
     QCOMPARE(MatrixDbReload(7), 0);
+    QLoggingCategory::setFilterRules(QStringLiteral("halvex.store.debug=true"));
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("no such table: proxy_list")));
     QCOMPARE(MatrixDbProxyDelete(3), -2);
+    QLoggingCategory::setFilterRules(QString());
 }
 
 void TestStoreResults::tableCreationFailures_data()

@@ -2,8 +2,10 @@
 #define MESSAGE_CAPTURE_H
 
 // Collects the debug messages written while it lives, so a test can compare the
-// exact messages a function wrote.
+// exact messages a function wrote. The library's categories are off by
+// default; they are on while a capture lives.
 
+#include <QLoggingCategory>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -14,9 +16,11 @@ public:
     {
         s_messages = &m_messages;
         m_previous = qInstallMessageHandler(&MessageCapture::handle);
+        QLoggingCategory::setFilterRules(QStringLiteral("halvex.*.debug=true"));
     }
     ~MessageCapture()
     {
+        QLoggingCategory::setFilterRules(QString());
         qInstallMessageHandler(m_previous);
         s_messages = nullptr;
     }

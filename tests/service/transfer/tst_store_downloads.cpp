@@ -91,6 +91,7 @@ private slots:
 
     void staticRules_data();
     void staticRules();
+    void staticRulesTooLong_data();
     void staticRulesTooLong();
     void superNodesFrameOrder();
     void superNodesWithoutKeysOrMembers();
@@ -167,10 +168,12 @@ void TestStoreDownloads::staticRules_data()
         << kSerial << "3: 30 10 > ABC; 1: A001 > B001 FFFFFFFF; 2: > 5"
         << QByteArray("Serial:AB12\nMtxChannelList:0000A001,EEEEEEEE,0000B001,FFFFFFFF,0,"
                       "00000010,00000030,EEEEEEEE,00000ABC,0,0,0,\n");
-    // 28 + 7 + 11 + 9 x 157 = 1459 characters, the most one frame carries.
-    QTest::newRow("exactly 1459 characters") << QStringLiteral("ABCDEFG") << "1: 1 > " + nodeRun(0x100, 156)
-                                             << QByteArray("Serial:ABCDEFG\nMtxChannelList:00000001,EEEEEEEE,")
-            + nodeText(0x100, 156) + QByteArray("0,0,0,\n");
+    // 28 + 5 + 11 + 9 x 144 = 1340 characters: the most the matrix can state
+    // back in its report beside the other lines it last reported (address
+    // 127.0.0.3, the rest 0), 119 characters more than the download's own.
+    QTest::newRow("at the report's limit") << QStringLiteral("ABCDE") << "1: 1 > " + nodeRun(0x100, 143)
+                                           << QByteArray("Serial:ABCDE\nMtxChannelList:00000001,EEEEEEEE,")
+            + nodeText(0x100, 143) + QByteArray("0,0,0,\n");
 }
 
 void TestStoreDownloads::staticRules()
@@ -198,19 +201,36 @@ void TestStoreDownloads::staticRules()
     QCOMPARE(MatrixManagergetSuperNum(serial), 1);
 }
 
+void TestStoreDownloads::staticRulesTooLong_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<int>("members");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("one member past the report's limit")
+        << QStringLiteral("ABCDE") << 145
+        << QStringLiteral("静态规则 1,349 字符，矩阵上报时为 1,468 字符，超过一帧的 1,459 字符（规则最多 1,340 "
+                          "字符）；最大的规则 1 有 145 个成员");
+    // 28 + 8 + 11 + 9 x 157: one character past what a frame carries.
+    QTest::newRow("one character past the frame")
+        << QStringLiteral("ABCDEFGH") << 157
+        << QStringLiteral("静态规则 1,460 字符，超过一帧的 1,459 字符；最大的规则 1 有 157 个成员");
+}
+
 void TestStoreDownloads::staticRulesTooLong()
 {
-    // One character more than the 1459 above.
-    const QString serial = QStringLiteral("ABCDEFGH");
-    addRules("1: 1 > " + nodeRun(0x100, 156));
+    QFETCH(QString, serial);
+    QFETCH(int, members);
+    QFETCH(QString, refusal);
+    addRules("1: 1 > " + nodeRun(0x100, members - 1));
     registerMatrix(serial);
 
     MessageCapture log;
     QCOMPARE(MatrixDbDownloadStaticRule(serial), -2);
     QCOMPARE(beforeMarker(m_matrix).size(), 0);
     QCOMPARE(beforeMarker(m_group).size(), 0);
-    QVERIFY(log.contains(QStringLiteral("static rule download for ABCDEFGH: the channel list of 1460 characters "
-                                        "does not fit one frame (at most 1459); nothing sent")));
+    QCOMPARE(MatrixDbDownloadRefusal(), refusal);
+    QVERIFY(log.contains(QStringLiteral("static rule download for %1: %2; nothing sent").arg(serial, refusal)));
     QCOMPARE(MatrixManagergetRuleNum(serial), 1);
     QCOMPARE(MatrixManagerGetSrcNodeNum(serial, 1), 1);
     QVERIFY(MatrixManagergetRuleGetFlag(serial));
@@ -347,20 +367,25 @@ void TestStoreDownloads::superNodeKeyOverSixtyThreeMembers()
     addKey(kSuper7, 0, run(0x200, 63));
     registerMatrix();
 
-    MessageCapture log;
-    QCOMPARE(MatrixDbDownloadSuperNode(kSerial), -3);
+    QCOMPARE(MatrixDbDownloadSuperNode(kSerial), -2);
 
-    const QList<WireFrame> frames = beforeMarker(m_matrix);
-    QCOMPARE(frames.size(), 2);
-    QCOMPARE(frames.at(0).payload.toHex(), QByteArray("0000"));
-    QCOMPARE(frames.at(1).payload.size(), 6 + 5 + 252);
-    QCOMPARE(frames.at(1).payload.left(11).toHex(), QByteArray("010407feffff02010003fc"));
-    QVERIFY(log.contains(
-        QStringLiteral("super node download for AB12: super node FFFFFE06 (4294966790) key 1 (shown as key 2) "
-                       "expands to 64 members, a key block holds at most 63; this super node is "
-                       "not sent")));
-    QCOMPARE(MatrixManagergetSuperNum(kSerial), 0);
-    QVERIFY(!MatrixManagergetSuperGetFlag(kSerial));
+    // Nothing at all, not even the clear-all frame: super node 7, which would
+    // fit, must not go out while super node 6 cannot follow.
+    QCOMPARE(beforeMarker(m_matrix).size(), 0);
+    QCOMPARE(MatrixDbDownloadRefusal(),
+             QStringLiteral("超级节点 6 的键 2 有 64 个成员，超过一个键最多的 63 个（集合 1 展开 40 个）"));
+    QCOMPARE(MatrixManagergetSuperNum(kSerial), 1);
+    QVERIFY(MatrixManagergetSuperGetFlag(kSerial));
+
+    // Without the overlong key the same download goes out, and the refusal is gone.
+    QCOMPARE(MatrixDbSuperDevKeyContentDelete(kSuper6, 1, 2), 0);
+    m_matrix.clear();
+    {
+        const MessageCapture quiet;
+        QCOMPARE(MatrixDbDownloadSuperNode(kSerial), 0);
+    }
+    QCOMPARE(beforeMarker(m_matrix).size(), 3);
+    QCOMPARE(MatrixDbDownloadRefusal(), QString());
 }
 
 void TestStoreDownloads::superNodeRecordTooLong()
@@ -391,8 +416,10 @@ void TestStoreDownloads::superNodeRecordTooLong()
     QCOMPARE(MatrixDbDownloadSuperNode(kSerial), -2);
     // Not even the clear-all frame: the matrix keeps all it had.
     QCOMPARE(beforeMarker(m_matrix).size(), 0);
-    QVERIFY(log.contains(QStringLiteral("the record of super node FFFFFE06 (4294966790) is 1464 bytes, a frame "
-                                        "holds at most 1460; nothing sent")));
+    QCOMPARE(MatrixDbDownloadRefusal(),
+             QStringLiteral("超级节点 6 的配置 1,464 字节，超过一帧的 1,460 字节；最大的键 "
+                            "1 有 63 个成员"));
+    QVERIFY(log.contains(QStringLiteral("super node download for AB12: 超级节点 6 的配置 1,464 字节")));
     QCOMPARE(MatrixManagergetSuperNum(kSerial), 1);
     QVERIFY(MatrixManagergetSuperGetFlag(kSerial));
 }
