@@ -142,8 +142,7 @@ long long QCrosspointGridDlg::askForRule(unsigned int source, unsigned int desti
 
 // A node routed to itself, or made source and destination of one rule, is
 // refused with the reason; nothing is written then.
-bool QCrosspointGridDlg::refusedCrosspoint(unsigned int source, unsigned int destination,
-                                           const RoutingData::Rule *rule)
+bool QCrosspointGridDlg::refusedCrosspoint(unsigned int source, unsigned int destination, const RoutingData::Rule *rule)
 {
     QString why;
     if (source == destination)
@@ -165,8 +164,7 @@ unsigned int QCrosspointGridDlg::addCrosspoint(unsigned int source, unsigned int
 {
     const auto existing = std::find_if(m_project.rules.cbegin(), m_project.rules.cend(),
                                        [rule](const RoutingData::Rule &r) { return r.number == rule; });
-    if (refusedCrosspoint(source, destination,
-                          rule != 0 && existing != m_project.rules.cend() ? &*existing : nullptr))
+    if (refusedCrosspoint(source, destination, rule != 0 && existing != m_project.rules.cend() ? &*existing : nullptr))
         return 0;
     bool hasSource = false;
     bool hasDestination = false;

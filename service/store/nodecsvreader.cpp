@@ -93,7 +93,9 @@ class CsvChecker
 {
 public:
     CsvChecker(const QSet<int> &zones, const QSet<unsigned int> &nodes, NodeCsv *result)
-        : m_zones(zones), m_nodes(nodes), m_result(result)
+        : m_zones(zones)
+        , m_nodes(nodes)
+        , m_result(result)
     {
     }
 

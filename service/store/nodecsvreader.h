@@ -15,8 +15,8 @@ namespace store {
 
 struct NodeCsv {
     QList<unsigned int> ids; // the good lines' nodes, in file order
-    QStringList names;       // their names
-    QStringList problems;    // one text per bad line, or the reason the file is refused
+    QStringList names; // their names
+    QStringList problems; // one text per bad line, or the reason the file is refused
 };
 
 // Reads bytes as MatrixDbCommDevCsvCheckAs describes, against a project with

@@ -12,8 +12,8 @@
 
 namespace {
 
-const QSet<int> zones{1, 7, 0xFFFFFF};
-const QSet<unsigned int> nodes{0x101, 0x720};
+const QSet<int> zones { 1, 7, 0xFFFFFF };
+const QSet<unsigned int> nodes { 0x101, 0x720 };
 
 void check(const QByteArray &bytes, const QString &encoding)
 {

@@ -164,12 +164,18 @@ void TestQStaticRuleContentManagerDlg::sameNodeTwiceIsRefused_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("message");
-    QTest::newRow("source twice") << "m_tableComSrc" << "m_tableComSrc" << "节点 00000301 已是本规则的源成员";
-    QTest::newRow("destination twice") << "m_tableComDst" << "m_tableComDst" << "节点 00000301 已是本规则的目的成员";
-    QTest::newRow("source, then destination")
-        << "m_tableComSrc" << "m_tableComDst" << "节点 00000301 已是本规则的源成员，不能同时作为目的成员";
-    QTest::newRow("destination, then source")
-        << "m_tableComDst" << "m_tableComSrc" << "节点 00000301 已是本规则的目的成员，不能同时作为源成员";
+    QTest::newRow("source twice") << "m_tableComSrc"
+                                  << "m_tableComSrc"
+                                  << "节点 00000301 已是本规则的源成员";
+    QTest::newRow("destination twice") << "m_tableComDst"
+                                       << "m_tableComDst"
+                                       << "节点 00000301 已是本规则的目的成员";
+    QTest::newRow("source, then destination") << "m_tableComSrc"
+                                              << "m_tableComDst"
+                                              << "节点 00000301 已是本规则的源成员，不能同时作为目的成员";
+    QTest::newRow("destination, then source") << "m_tableComDst"
+                                              << "m_tableComSrc"
+                                              << "节点 00000301 已是本规则的目的成员，不能同时作为源成员";
 }
 
 // A node routed to itself, or listed twice, is refused with the reason.

@@ -7,13 +7,13 @@
 #include "qmaintitleform.h"
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemdlg.h"
-#include "qttranslations.h"
 #include "qmtxcfgdlg.h"
 #include "qmtxmanagerregisterdlg.h"
 #include "qsetcontentmanagerdlg.h"
 #include "qstaticrulecontentmanagerdlg.h"
 #include "qsupernodekeycontentmanagerdlg.h"
 #include "qsupernodekeymanagerdlg.h"
+#include "qttranslations.h"
 #include "qzonemanagerdlg.h"
 
 #include <QDialogButtonBox>
