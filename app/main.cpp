@@ -5,6 +5,7 @@
 #include "openingsnapshot.h"
 #include "qaboutdlg.h"
 #include "qmatrixsystemdlg.h"
+#include "qttranslations.h"
 #include "storedrecords.h"
 
 #include <QApplication>
@@ -147,6 +148,7 @@ int main(int argc, char *argv[])
     // Registered before the first form is built, so forms naming the family
     // find it on machines that do not have it installed.
     registerApplicationFonts();
+    installQtTranslations(app);
 
     // "切换项目" closes the window and comes back here for another choice.
     int result = 0;

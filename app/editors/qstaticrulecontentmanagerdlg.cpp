@@ -1,10 +1,18 @@
 #include "qstaticrulecontentmanagerdlg.h"
 #include "ui_QStaticRuleContentManagerDlg.h"
 
+#include "capacity.h"
+#include "capacitymeter.h"
+#include "capacitytexts.h"
+#include "inputcheck.h"
 #include "listeditorkit.h"
 #include "listops.h"
 
 #include "halvex_store.h"
+#include "statusline.h"
+#include "storedrecords.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +46,13 @@ void refreshMembers(QTableWidget *table, QStaticRuleContentManagerDlg *page, uin
         });
 }
 
+bool holds(uint rule, MemberCount count, MemberFill fill, uint node)
+{
+    const std::vector<unsigned int> members = StoredRecords::readIdList(
+        [rule, count] { return count(rule); }, [rule, fill](unsigned int *ids, int n) { return fill(rule, ids, n); });
+    return std::find(members.cbegin(), members.cend(), node) != members.cend();
+}
+
 } // namespace
 
 QStaticRuleContentManagerDlg::QStaticRuleContentManagerDlg(QWidget *parent)
@@ -48,6 +63,36 @@ QStaticRuleContentManagerDlg::QStaticRuleContentManagerDlg(QWidget *parent)
     const QStringList titles { QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("操作") };
     for (QTableWidget *table : { m_ui->m_tableSrc, m_ui->m_tableComSrc, m_ui->m_tableDst, m_ui->m_tableComDst })
         ListEditorKit::setupTable(table, titles, ListEditorKit::Editing::None);
+    m_meter = new CapacityMeter(this);
+    m_meter->setObjectName(QStringLiteral("m_meterRules"));
+    m_ui->verticalLayout_7->insertWidget(0, m_meter);
+}
+
+void QStaticRuleContentManagerDlg::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateMeter();
+}
+
+void QStaticRuleContentManagerDlg::updateMeter()
+{
+    CapacityTexts::showRules(m_meter, Capacity::rules());
+}
+
+// A member that would push the rule list past what one frame (or the
+// matrix's report) carries is refused here, while the user can still choose
+// otherwise, instead of at download time.
+bool QStaticRuleContentManagerDlg::refuseOverflow(QTableWidget *members, uint id, bool source)
+{
+    inputcheck::unmark(members);
+    const QList<unsigned int> added { id };
+    const Capacity::RuleFill after
+        = Capacity::rulesWith(m_rule, source ? added : QList<unsigned int>(), source ? QList<unsigned int>() : added);
+    const QString why = CapacityTexts::ruleRefusal(Capacity::rules(), after);
+    if (why.isEmpty())
+        return false;
+    inputcheck::refuse(members, why);
+    return true;
 }
 
 QStaticRuleContentManagerDlg::~QStaticRuleContentManagerDlg() = default;
@@ -69,10 +114,13 @@ void QStaticRuleContentManagerDlg::selectStaticRule(uint rule)
     const QString name = shown > 0 ? QStringLiteral("规则 %1 的").arg(shown) : QString();
     m_ui->label->setText(name + QStringLiteral("源成员："));
     m_ui->label_5->setText(name + QStringLiteral("目的成员："));
+    inputcheck::unmark(m_ui->m_tableSrc);
+    inputcheck::unmark(m_ui->m_tableDst);
     refreshSources();
     refreshDestinations();
     refreshSourceChoices();
     refreshDestinationChoices();
+    updateMeter();
 }
 
 void QStaticRuleContentManagerDlg::refreshSources()
@@ -104,26 +152,55 @@ void QStaticRuleContentManagerDlg::refreshDestinationChoices()
 void QStaticRuleContentManagerDlg::on_srcDeleteSig(uint id)
 {
     MatrixDbStaticRuleDeleteSrc(m_rule, id);
+    inputcheck::unmark(m_ui->m_tableSrc);
     refreshSources();
+    updateMeter();
 }
 
 void QStaticRuleContentManagerDlg::on_dstDeleteSig(uint id)
 {
     MatrixDbStaticRuleDeleteDst(m_rule, id);
+    inputcheck::unmark(m_ui->m_tableDst);
     refreshDestinations();
+    updateMeter();
 }
 
-// A node already in the list is refused by the store; the rebuilt table shows it once.
+// A node that talks to itself through a rule, or is listed twice, is refused
+// with the reason rather than left to the store's silent refusal.
+bool QStaticRuleContentManagerDlg::refusedMember(uint id, bool asSource)
+{
+    const bool same = asSource ? holds(m_rule, MatrixDbStaticRuleGetSrcNum, MatrixDbStaticRuleGetSrcInfo, id)
+                               : holds(m_rule, MatrixDbStaticRuleGetDstNum, MatrixDbStaticRuleGetDstInfo, id);
+    const bool other = asSource ? holds(m_rule, MatrixDbStaticRuleGetDstNum, MatrixDbStaticRuleGetDstInfo, id)
+                                : holds(m_rule, MatrixDbStaticRuleGetSrcNum, MatrixDbStaticRuleGetSrcInfo, id);
+    const QString node = ListEditorKit::nodeIdText(id);
+    const QString side = asSource ? QStringLiteral("源") : QStringLiteral("目的");
+    if (same)
+        statusline::post(this, QStringLiteral("节点 %1 已是本规则的%2成员").arg(node, side), statusline::Kind::Error);
+    else if (other)
+        statusline::post(this,
+                         QStringLiteral("节点 %1 已是本规则的%2成员，不能同时作为%3成员")
+                             .arg(node, asSource ? QStringLiteral("目的") : QStringLiteral("源"), side),
+                         statusline::Kind::Error);
+    return same || other;
+}
+
 void QStaticRuleContentManagerDlg::on_comSrcAddSig(uint id, uint type)
 {
     Q_UNUSED(type)
+    if (refusedMember(id, true) || refuseOverflow(m_ui->m_tableSrc, id, true))
+        return;
     MatrixDbStaticRuleAddSrc(m_rule, id);
     refreshSources();
+    updateMeter();
 }
 
 void QStaticRuleContentManagerDlg::on_comDstAddSig(uint id, uint type)
 {
     Q_UNUSED(type)
+    if (refusedMember(id, false) || refuseOverflow(m_ui->m_tableDst, id, false))
+        return;
     MatrixDbStaticRuleAddDst(m_rule, id);
     refreshDestinations();
+    updateMeter();
 }

@@ -41,8 +41,11 @@ const int kCheckIntervalMs = 2000;
 const int kTileWidth = 413;
 // The most discovery tiles the page shows at once.
 const int kMaxShownTiles = 256;
-// How many of them are made in one go.
-const int kTilesPerPass = 8;
+// How many of them are made in one go, at most one go per frame: when a
+// thousand matrices appear at once, their tiles fill in over a second while
+// the window keeps painting.
+const int kTilesPerPass = 4;
+const int kTilePassMs = 16;
 // The grid's spacers sit right of and below every cell a tile can take.
 const int kSpacerColumn = 100;
 const int kSpacerRow = kMaxShownTiles;
@@ -92,7 +95,7 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     m_checkTimer->start();
     m_tileTimer = new QTimer(this);
     m_tileTimer->setSingleShot(true);
-    m_tileTimer->setInterval(0);
+    m_tileTimer->setInterval(kTilePassMs);
     connect(m_tileTimer, &QTimer::timeout, this, &QMtxManagerDlg::addPendingTiles);
     m_downloads = new MtxDownloadWatch(
         this, [this](const QString &serial, MtxDownloadWatch::Part part) { return partAgrees(serial, part); },
@@ -288,9 +291,16 @@ void QMtxManagerDlg::showRowStates(int row)
         QMtxDbListStatusIcon *cell = icon(row, kFirstIconColumn + i);
         if (!cell)
             continue;
-        cell->setStatus(states.at(i).toInt());
-        if (cell->toolTip() != tips.at(i))
-            cell->setToolTip(tips.at(i));
+        // A part that no frame can carry gets no download button: it says
+        // why instead of offering a download that must fail.
+        const int state = states.at(i).toInt();
+        const bool download = (i == 2 || i == 3) && state != 2;
+        const QString blocked = !download ? QString() : i == 2 ? capacity().rules : capacity().superNodes;
+        cell->setStatus(state);
+        cell->setEnabled(blocked.isEmpty());
+        const QString tip = blocked.isEmpty() ? tips.at(i) : QStringLiteral("不能下载：") + blocked;
+        if (cell->toolTip() != tip)
+            cell->setToolTip(tip);
     }
 }
 
@@ -304,8 +314,18 @@ void QMtxManagerDlg::setRowName(const QString &serial, const QString &name)
     }
 }
 
+const CapacityTexts::Blockers &QMtxManagerDlg::capacity()
+{
+    if (!m_capacityRead) {
+        m_capacity = CapacityTexts::downloadBlockers();
+        m_capacityRead = true;
+    }
+    return m_capacity;
+}
+
 void QMtxManagerDlg::runCheck()
 {
+    m_capacityRead = false;
     const QStringList registry = MatrixManagergetMatrixs();
     const QList<ProjectMatrix> project = ProjectMatrices::read();
 
@@ -629,6 +649,12 @@ void QMtxManagerDlg::download(const QString &serial, MtxDownloadWatch::Part part
     if (partAgrees(serial, part)) {
         statusline::post(this, QStringLiteral("矩阵 %1 的%2已与项目一致，无需下载")
                                    .arg(serial, MtxDownloadWatch::partText(part)));
+        return;
+    }
+    m_capacityRead = false;
+    const QString &tooBig = part == MtxDownloadWatch::Part::StaticRules ? capacity().rules : capacity().superNodes;
+    if (!tooBig.isEmpty()) {
+        m_downloads->notSent(serial, part, tooBig);
         return;
     }
     const int code = part == MtxDownloadWatch::Part::StaticRules ? MatrixDbDownloadStaticRule(serial)

@@ -1,8 +1,13 @@
 #include "qcrosspointgriddlg.h"
 
+#include "capacity.h"
+#include "capacitymeter.h"
+#include "capacitytexts.h"
 #include "crosspointgrid.h"
 #include "halvex.h"
+#include "inputcheck.h"
 #include "listeditorkit.h"
+#include "statusline.h"
 #include "ui_QCrosspointGridDlg.h"
 
 #include <QInputDialog>
@@ -32,6 +37,9 @@ QCrosspointGridDlg::QCrosspointGridDlg(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_grid = new CrosspointGrid(m_ui->m_widgetGrid);
     layout->addWidget(m_grid);
+    m_meter = new CapacityMeter(this);
+    m_meter->setObjectName(QStringLiteral("m_meterRules"));
+    m_ui->verticalLayout->insertWidget(1, m_meter);
     m_chooser = [this](unsigned int source, unsigned int destination, const QPoint &pos) {
         return askForRule(source, destination, pos);
     };
@@ -61,6 +69,7 @@ void QCrosspointGridDlg::refresh()
     fillZoneChoices();
     m_grid->setProject(m_project);
     applyFilter();
+    CapacityTexts::showRules(m_meter, Capacity::rules());
 }
 
 void QCrosspointGridDlg::fillZoneChoices()
@@ -92,6 +101,9 @@ void QCrosspointGridDlg::applyFilter()
 
 void QCrosspointGridDlg::onEmptyCrosspoint(unsigned int source, unsigned int destination, const QPoint &globalPos)
 {
+    // Nothing to ask for a pair that no rule may hold.
+    if (source == destination && refusedCrosspoint(source, destination, nullptr))
+        return;
     const long long choice = m_chooser(source, destination, globalPos);
     if (choice < 0)
         return;
@@ -136,20 +148,50 @@ long long QCrosspointGridDlg::askForRule(unsigned int source, unsigned int desti
     return m_project.rules.at(names.indexOf(name)).number;
 }
 
+// A node routed to itself, or made source and destination of one rule, is
+// refused with the reason; nothing is written then.
+bool QCrosspointGridDlg::refusedCrosspoint(unsigned int source, unsigned int destination, const RoutingData::Rule *rule)
+{
+    QString why;
+    if (source == destination)
+        why = QStringLiteral("节点 %1 不能与自己交叉连接").arg(ListEditorKit::nodeIdText(source));
+    else if (rule && rule->destinations.contains(source))
+        why = QStringLiteral("节点 %1 已是规则 %2 的目的成员，不能同时作为源成员")
+                  .arg(ListEditorKit::nodeIdText(source))
+                  .arg(rule->number);
+    else if (rule && rule->sources.contains(destination))
+        why = QStringLiteral("节点 %1 已是规则 %2 的源成员，不能同时作为目的成员")
+                  .arg(ListEditorKit::nodeIdText(destination))
+                  .arg(rule->number);
+    if (!why.isEmpty())
+        statusline::post(this, why, statusline::Kind::Error);
+    return !why.isEmpty();
+}
+
 unsigned int QCrosspointGridDlg::addCrosspoint(unsigned int source, unsigned int destination, unsigned int rule)
 {
     const auto existing = std::find_if(m_project.rules.cbegin(), m_project.rules.cend(),
                                        [rule](const RoutingData::Rule &r) { return r.number == rule; });
-    bool hasSource = false;
-    bool hasDestination = false;
-    if (rule == 0 || existing == m_project.rules.cend()) {
-        rule = rule == 0 ? RoutingData::lowestFreeRule(m_project.rules) : rule;
-        if (MatrixDbStaticRuleListAdd(rule) != 0)
-            return 0;
-    } else {
-        hasSource = existing->sources.contains(source);
-        hasDestination = existing->destinations.contains(destination);
+    if (refusedCrosspoint(source, destination, rule != 0 && existing != m_project.rules.cend() ? &*existing : nullptr))
+        return 0;
+    const bool isNew = rule == 0 || existing == m_project.rules.cend();
+    if (rule == 0)
+        rule = RoutingData::lowestFreeRule(m_project.rules);
+    const bool hasSource = !isNew && existing->sources.contains(source);
+    const bool hasDestination = !isNew && existing->destinations.contains(destination);
+    // A crosspoint that would push the rule list past its frame is refused
+    // before anything is written, as the rule pages refuse a member.
+    inputcheck::unmark(m_grid);
+    const QString why = CapacityTexts::ruleRefusal(
+        Capacity::rules(),
+        Capacity::rulesWith(rule, hasSource ? QList<unsigned int>() : QList<unsigned int> { source },
+                            hasDestination ? QList<unsigned int>() : QList<unsigned int> { destination }));
+    if (!why.isEmpty()) {
+        inputcheck::refuse(m_grid, why);
+        return 0;
     }
+    if (isNew && MatrixDbStaticRuleListAdd(rule) != 0)
+        return 0;
     const bool written = (hasSource || MatrixDbStaticRuleAddSrc(rule, source) == 0)
         && (hasDestination || MatrixDbStaticRuleAddDst(rule, destination) == 0);
     refresh();
