@@ -151,18 +151,28 @@ void TestCliNetwork::diff_data()
     QTest::addColumn<bool>("registered");
 
     // The project: rule 1 from 10 to 20, super node 6 key 0 with node 10 and set 5.
-    QTest::newRow("equal") << "5: c30" << "1:10>20" << "6/0: 10 30" << 0 << QStringList() << true;
-    QTest::newRow("extra rule") << "5: c30" << "1:10>20; 2:40>50" << "6/0: 10 30" << 3
-                                << QStringList { "rule only on matrix" } << true;
-    QTest::newRow("missing member") << "5: c30" << "1:10>20" << "6/0: 10" << 3
-                                    << QStringList { "key member only in project" } << true;
-    QTest::newRow("set expansion") << "5: c30 t6; 6: c40" << "1:10>20" << "6/0: 10 30 40" << 0 << QStringList() << true;
+    QTest::newRow("equal") << "5: c30"
+                           << "1:10>20"
+                           << "6/0: 10 30" << 0 << QStringList() << true;
+    QTest::newRow("extra rule") << "5: c30"
+                                << "1:10>20; 2:40>50"
+                                << "6/0: 10 30" << 3 << QStringList { "rule only on matrix" } << true;
+    QTest::newRow("missing member") << "5: c30"
+                                    << "1:10>20"
+                                    << "6/0: 10" << 3 << QStringList { "key member only in project" } << true;
+    QTest::newRow("set expansion") << "5: c30 t6; 6: c40"
+                                   << "1:10>20"
+                                   << "6/0: 10 30 40" << 0 << QStringList() << true;
     // Without a registered address there is no address to differ.
-    QTest::newRow("equal, not registered") << "5: c30" << "1:10>20" << "6/0: 10 30" << 0 << QStringList() << false;
-    QTest::newRow("extra rule, not registered") << "5: c30" << "1:10>20; 2:40>50" << "6/0: 10 30" << 3
-                                                << QStringList { "rule only on matrix" } << false;
-    QTest::newRow("super node missing") << "5: c30" << "1:10>20" << "" << 3
-                                        << QStringList { "super node only in project" } << true;
+    QTest::newRow("equal, not registered") << "5: c30"
+                                           << "1:10>20"
+                                           << "6/0: 10 30" << 0 << QStringList() << false;
+    QTest::newRow("extra rule, not registered") << "5: c30"
+                                                << "1:10>20; 2:40>50"
+                                                << "6/0: 10 30" << 3 << QStringList { "rule only on matrix" } << false;
+    QTest::newRow("super node missing") << "5: c30"
+                                        << "1:10>20"
+                                        << "" << 3 << QStringList { "super node only in project" } << true;
 }
 
 void TestCliNetwork::diff()

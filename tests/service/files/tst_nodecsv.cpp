@@ -75,8 +75,9 @@ void TestNodeCsv::lines_data()
                                         << QStringList();
     // A mark left on the first field would make it no number, and the line a heading.
     QTest::newRow("BOM, data on the first line")
-        << QByteArray("\xEF\xBB\xBF" "1,2,前台\n7,3,Stage\n") << IdList { 0x102, 0x703 }
-        << QStringList { QStringLiteral("前台"), QStringLiteral("Stage") } << QStringList();
+        << QByteArray("\xEF\xBB\xBF"
+                      "1,2,前台\n7,3,Stage\n")
+        << IdList { 0x102, 0x703 } << QStringList { QStringLiteral("前台"), QStringLiteral("Stage") } << QStringList();
     QTest::newRow("no BOM, quoted names, blank lines")
         << QByteArray("1,3,\"Desk, left\"\n\n 7 , 4 , \"say \"\"hi\"\"\" \n1,5,x,,\n")
         << IdList{0x103, 0x704, 0x105}
