@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "qaboutdlg.h"
 #include "qmatrixsystemdlg.h"
+#include "qttranslations.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -69,6 +70,7 @@ int main(int argc, char *argv[])
     // Registered before the first form is built, so forms naming the family
     // find it on machines that do not have it installed.
     registerApplicationFonts();
+    installQtTranslations(app);
 
     // "切换项目" closes the window and comes back here for another choice.
     int result = 0;
