@@ -33,9 +33,11 @@ const Command commands[] = {
      "Exit code 0 when the matrix agrees, 3 when it differs, 1 when it was not heard.",
      runDiff, true},
     {"download", "ID SERIAL rules|supers|base [--wait SECONDS]",
-     "Sends a matrix the static rules or super node programming of project ID,\n"
-     "or the base settings it holds. Waits up to SECONDS (default 3) to hear the\n"
-     "matrix first; nothing is sent to a matrix heard from two addresses.",
+     "Sends a matrix the static rules, super node programming or base settings of a project.\n"
+     "rules and supers send what project ID holds (rules without sources or\n"
+     "destinations are left out); base sends back the base settings the matrix last\n"
+     "reported. Waits up to SECONDS (default 3) to hear the matrix first; nothing is\n"
+     "sent to a matrix heard from two addresses.",
      runDownload, true},
     {nullptr, nullptr, nullptr, nullptr, false},
 };
