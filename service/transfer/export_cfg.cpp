@@ -57,8 +57,8 @@ void exportConfiguration(const QString &serial)
 
 QString exportConfigurationFile(const QString &serial)
 {
-    const QString path = QDir(halvex::store::dataDirectory())
-                             .filePath(QExportCfg::textFileName(serial, QDateTime::currentDateTime()));
+    const QString path
+        = QDir(halvex::store::dataDirectory()).filePath(QExportCfg::textFileName(serial, QDateTime::currentDateTime()));
     return QExportCfg().writeTo(path, serial) ? path : QString();
 }
 

@@ -281,13 +281,14 @@ void TestProjectFilesUi::matrixRowWritesExportFile()
     main.setCentralWidget(new QStatusLineWidget);
     QVERIFY(MtxRowExport::exportRow(table, 0));
     const QStringList written
-        = QDir(m_fixture.path(QString())).entryList({QStringLiteral("SN7_Config_*")}, QDir::Files);
+        = QDir(m_fixture.path(QString())).entryList({ QStringLiteral("SN7_Config_*") }, QDir::Files);
     QCOMPARE(written.size(), 1);
     // No blanks, an extension that says text, and the message names file and folder.
     QVERIFY2(QRegularExpression(QStringLiteral("^SN7_Config_\\d{8}-\\d{6}\\.txt$")).match(written.first()).hasMatch(),
              qPrintable(written.first()));
-    QCOMPARE(statusline::current(table), QStringLiteral("矩阵 SN7 的配置已导出为 %1，在文件夹 %2 中")
-                                             .arg(written.first(), QDir::toNativeSeparators(QFileInfo(m_fixture.path(QString())).absolutePath())));
+    QCOMPARE(statusline::current(table),
+             QStringLiteral("矩阵 SN7 的配置已导出为 %1，在文件夹 %2 中")
+                 .arg(written.first(), QDir::toNativeSeparators(QFileInfo(m_fixture.path(QString())).absolutePath())));
     QVERIFY(!MtxRowExport::exportRow(table, 5));
 }
 

@@ -292,8 +292,9 @@ void TestMtxLink::downloadTellsOfRulesLeftOut()
     page.runCheck();
 
     clickIcon(page, 4);
-    QCOMPARE(messages.text(),
-             QStringLiteral("已向矩阵 SIM0001（127.0.0.2）发送静态规则（2 条缺少源或目标的规则未发送），等待矩阵确认……"));
+    QCOMPARE(
+        messages.text(),
+        QStringLiteral("已向矩阵 SIM0001（127.0.0.2）发送静态规则（2 条缺少源或目标的规则未发送），等待矩阵确认……"));
     QCOMPARE(messages.line->kind(), statusline::Kind::Warning);
 }
 

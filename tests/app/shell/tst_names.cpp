@@ -79,7 +79,8 @@ void TestNames::dialogsHaveTitles_data()
     QTest::newRow("zone") << "zone" << "添加区域";
     QTest::newRow("project choice") << "projects" << "Corvane - 选择项目";
     QTest::newRow("new project") << "new project" << "新建项目";
-    QTest::newRow("details") << "details" << "SN1 与项目的差异";
+    QTest::newRow("details") << "details"
+                             << "SN1 与项目的差异";
 }
 
 void TestNames::dialogsHaveTitles()
