@@ -343,9 +343,11 @@ void TestProjectFilesUi::printPreviewOpens()
     const QString pdf = m_fixture.path(QStringLiteral("sheets.pdf"));
     QVERIFY(files->exportPdf(pdf));
     QProcess info;
-    info.start(pdfinfo, {pdf});
+    info.start(pdfinfo, { pdf });
     QVERIFY(info.waitForFinished(30000));
-    const QString pages = QString::fromUtf8(info.readAllStandardOutput()).section(QStringLiteral("Pages:"), 1).section(QLatin1Char('\n'), 0, 0);
+    const QString pages = QString::fromUtf8(info.readAllStandardOutput())
+                              .section(QStringLiteral("Pages:"), 1)
+                              .section(QLatin1Char('\n'), 0, 0);
     QVERIFY(pages.trimmed().toInt() > 1);
     QCOMPARE(previewPages, pages.trimmed().toInt());
 }
