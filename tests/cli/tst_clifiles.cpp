@@ -84,6 +84,12 @@ void TestCliFiles::usage_data()
                                          << QStringLiteral("usage: corvane-cli export ID FILE.json");
     QTest::newRow("export of a word") << QStringList{QStringLiteral("export"), QStringLiteral("one"), QStringLiteral("a.json")}
                                       << 2 << QStringLiteral("not a project id");
+    QTest::newRow("export of project 0") << QStringList { QStringLiteral("export"), QStringLiteral("0"),
+                                                          QStringLiteral("a.json") }
+                                         << 2 << QStringLiteral("not a project id");
+    QTest::newRow("report of project 0") << QStringList { QStringLiteral("report"), QStringLiteral("0"),
+                                                          QStringLiteral("a.pdf") }
+                                         << 2 << QStringLiteral("not a project id");
     QTest::newRow("import of two files") << QStringList{QStringLiteral("import"), QStringLiteral("a"), QStringLiteral("b")}
                                          << 2 << QStringLiteral("usage: corvane-cli import FILE.json");
     QTest::newRow("report without file") << QStringList{QStringLiteral("report"), QStringLiteral("1")} << 2

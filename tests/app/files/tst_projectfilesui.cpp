@@ -232,8 +232,10 @@ void TestProjectFilesUi::csvThroughTheMenu()
     shelltest::WhenShown<QNodeCsvImportDlg> press([](QNodeCsvImportDlg *dialog) {
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("m_btnImport")), Qt::LeftButton);
     });
-    QCOMPARE(files->importNodes(path), 1);
+    const int count = files->importNodes(path);
     QVERIFY(press.seen());
+    QVERIFY2(!press.leftOpen(), "the import failed: its dialog stayed open");
+    QCOMPARE(count, 1);
     QCOMPARE(imported.count(), 1);
     QCOMPARE(MatrixDbCommDevGetNameByID(0x102), QStringLiteral("舞台左"));
 }
