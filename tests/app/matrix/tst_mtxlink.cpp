@@ -250,14 +250,17 @@ void TestMtxLink::downloadResultsAreTold()
     clickIcon(page, 4);
     QVERIFY2(messages.text().contains(QStringLiteral("无需下载")), qPrintable(messages.text()));
 
-    // A channel list too long for one frame is refused, and says so.
+    // A channel list too long for one frame is refused, and says how long,
+    // against what, and which rule is the largest.
     QString many = QStringLiteral("2:");
     for (int node = 1; node <= 170; ++node)
         many += QString::number(0x1000 + node) + (node < 170 ? QStringLiteral(",") : QStringLiteral(">30"));
     storeRules(many);
     page.runCheck();
     clickIcon(page, 4);
-    QVERIFY2(messages.text().contains(QStringLiteral("太长")), qPrintable(messages.text()));
+    QCOMPARE(messages.text(),
+             QStringLiteral("未向矩阵 SIM0001 发送静态规则：静态规则 1,623 字符，超过一帧的 1,459 字符；"
+                            "最大的规则 2 有 171 个成员"));
     QCOMPARE(messages.line->kind(), statusline::Kind::Error);
     QVERIFY(MatrixManagergetRuleGetFlag(kSerial));
 
