@@ -3,6 +3,8 @@
 #include "mtxaddress.h"
 #include "statusline.h"
 
+#include "halvex_store.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStringList>
@@ -23,13 +25,6 @@ bool isDecimalNumber(const QString &part, int maxDigits)
             return false;
     }
     return true;
-}
-
-bool isForbiddenInName(QChar ch)
-{
-    const QChar::Category category = ch.category();
-    return category == QChar::Other_Control || category == QChar::Separator_Line
-        || category == QChar::Separator_Paragraph;
 }
 
 void connectUnmark(QWidget *field)
@@ -76,13 +71,8 @@ bool parseDecimal(const QString &text, qint64 low, qint64 high, qint64 *value)
 
 QString nameProblem(const QString &name, NameRule rule)
 {
-    for (const QChar ch : name) {
-        if (isForbiddenInName(ch))
-            return QStringLiteral("名字不能含有换行、制表符等控制字符");
-        if (rule == NameRule::KeyName && ch == QLatin1Char('='))
-            return QStringLiteral("按键名字不能含有“=”");
-    }
-    return QString();
+    // The library's rule, which the project import applies too.
+    return MatrixDbNameProblem(name, rule == NameRule::KeyName ? 1 : 0);
 }
 
 void mark(QWidget *field)

@@ -20,12 +20,14 @@ bool parseDottedQuad(const QString &text, unsigned int *networkOrder);
 bool parseDecimal(const QString &text, qint64 low, qint64 high, qint64 *value);
 
 enum class NameRule {
-    Plain,  // no control characters and no line or paragraph separators
+    Plain, // no control characters, line or paragraph separators, direction
+           // controls or lone surrogates; not blanks only; 32,767 characters at most
     KeyName // Plain, and no "=": key names travel as "index=name" lines
 };
 
-// Empty when the name may be stored; otherwise why not. An empty name is not
-// judged here: adds refuse it themselves, renames may store it.
+// Empty when the name may be stored; otherwise why not (MatrixDbNameProblem,
+// the rule the project import applies too). An empty name is not judged
+// here: adds refuse it themselves, renames may store it.
 QString nameProblem(const QString &name, NameRule rule = NameRule::Plain);
 
 // Marks field as invalid (a red frame) until its text is edited or it is

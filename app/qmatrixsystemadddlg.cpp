@@ -35,7 +35,7 @@ QMatrixSystemAddDlg::~QMatrixSystemAddDlg() = default;
 
 void QMatrixSystemAddDlg::on_m_btnAdd_clicked()
 {
-    // Blanks are a name like any other.
+    // Blanks around a name are kept; blanks alone are no name.
     const QString text = m_ui->m_lineName->text();
     inputcheck::unmark(m_ui->m_lineName);
     if (text.isEmpty()) {

@@ -12,9 +12,6 @@
 #include "halvex_store.h"
 #include "storeresult.h"
 
-#include <climits>
-
-
 namespace {
 constexpr int NameColumn = 2;
 }
@@ -108,10 +105,13 @@ void QZoneManagerAddDlg::on_m_btnAdd_clicked()
     QLineEdit *nameField = m_ui->m_lineName;
     unmark(idField);
     unmark(nameField);
-    // Zone numbers are the store's positive signed numbers.
+    // A common node's identifier keeps the zone in its upper 24 bits: a larger
+    // zone's nodes would be another zone's (16,777,217 group 5 is 00000105).
+    // The all-zones choice stands for the largest, 16,777,215.
+    const qint64 lastZone = 0xFFFFFF;
     qint64 id = 0;
-    if (!parseDecimal(idField->text(), 1, INT_MAX, &id)) {
-        refuse(idField, QStringLiteral("区域号“%1”无效：应为 1 到 %2 的十进制数").arg(idField->text()).arg(INT_MAX));
+    if (!parseDecimal(idField->text(), 1, lastZone, &id)) {
+        refuse(idField, QStringLiteral("区域号“%1”无效：应为 1 到 %2 的十进制数").arg(idField->text()).arg(lastZone));
         return;
     }
     const QString name = nameField->text();

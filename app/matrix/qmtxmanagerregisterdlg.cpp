@@ -41,6 +41,9 @@ bool QMtxManagerRegisterDlg::checkFields(unsigned int *ip)
     if (!parseDottedQuad(ipField->text(), ip))
         return refuse(ipField, QStringLiteral("IP地址“%1”无效：应为四个 0 到 255 的数，以点分隔，如 192.168.1.10")
                                    .arg(ipField->text()));
+    // Neither is one matrix's: what is sent there would reach none, or all.
+    if (*ip == 0 || *ip == 0xFFFFFFFFu)
+        return refuse(ipField, QStringLiteral("IP地址 %1 不能是矩阵的地址").arg(ipField->text()));
     if (nameField->text().isEmpty())
         return refuse(nameField, QStringLiteral("请输入名字"));
     const QString problem = nameProblem(nameField->text());

@@ -85,6 +85,15 @@ HALVEX_API int MatrixDbSystemGetInfoFree(MATRIX_SYSTEM_INFO *info, int num);
 // so read it right after the failing call.
 HALVEX_API QString MatrixDbGetLastError();
 
+// Why name may not be stored as the name of a project, zone, node, super node,
+// key, set or matrix; empty when it may. The project import judges names by
+// the same rule. Refused: control characters (NUL, ESC, tab, CR, LF), line
+// and paragraph separators, the direction controls (U+061C, U+200E, U+200F,
+// U+202A to U+202E, U+2066 to U+2069), surrogates not in a pair, names of
+// blanks only and names over 32,767 characters; with keyName non-zero also
+// "=" (key names travel as "index=name" lines). An empty name is not judged.
+HALVEX_API QString MatrixDbNameProblem(QString name, int keyName);
+
 // ---- Matrices (matrix_list) -------------------------------------------------
 // The connection is opened once by MatrixDbReload, so every failure is -1.
 

@@ -6,6 +6,7 @@
 #include "datadir.h"
 #include "matrixlistdb.h"
 #include "matrixsystemlistdb.h"
+#include "namecheck.h"
 #include "placesdb.h"
 #include "projectfiles.h"
 #include "projectstore.h"
@@ -71,6 +72,11 @@ int MatrixDbSystemChangeName(unsigned int id, QString name)
 QString MatrixDbGetLastError()
 {
     return stores().lastFailure;
+}
+
+QString MatrixDbNameProblem(QString name, int keyName)
+{
+    return nameProblem(name, keyName ? NameRule::KeyName : NameRule::Plain);
 }
 
 QString MatrixDbSystemGetName(unsigned int id)

@@ -1,9 +1,11 @@
 #include "domain/constants.h"
 #include "jsonlocator.h"
+#include "namecheck.h"
 #include "projectmodel.h"
 
 #include "halvex_platform.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +13,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace halvex {
 namespace store {
@@ -25,6 +28,8 @@ const unsigned int superNodeBits = halvex::domain::SuperNodeBase;
 const unsigned int firstSuperNumber = 6;
 const unsigned int lastSuperNumber = 32;
 const unsigned int lastGroup = 32;
+const unsigned int lastZone = 0xFFFFFF; // a node keeps 24 bits of its zone
+const unsigned int allZones = 0xFFFFFF; // the zone of the all-zones common nodes
 const unsigned int lastSet = 2999;
 const unsigned int lastMatrix = 999;
 const unsigned int wirelessKeys = halvex::domain::KeysPerWirelessSuperNode;
@@ -227,7 +232,10 @@ private:
         return true;
     }
 
-    bool stringField(const QJsonObject &object, const QString &name, bool mayBeEmpty, QString *out)
+    // A text judged as the editors judge names (serials included: a serial
+    // is written into the first line of the texts sent to its matrix).
+    bool stringField(const QJsonObject &object, const QString &name, bool mayBeEmpty, QString *out,
+                     NameRule rule = NameRule::Plain)
     {
         const Step s = key(name);
         const QJsonValue value = object.value(name);
@@ -236,6 +244,9 @@ private:
         *out = value.toString();
         if (!mayBeEmpty && out->isEmpty())
             return fail(QStringLiteral("不能为空"));
+        const QString problem = nameProblem(*out, rule);
+        if (!problem.isEmpty())
+            return fail(problem);
         return true;
     }
 
@@ -267,8 +278,8 @@ private:
         return arrayField(object, QStringLiteral("members"), [&](const QJsonValue &value, qint64 *id) {
             QJsonObject member;
             MemberRecord record;
-            if (!fields(value, {QStringLiteral("id"), QStringLiteral("type")}, &member)
-                || !unsignedField(member, QStringLiteral("id"), 0, 0xFFFFFFFFu, &record.id)
+            if (!fields(value, { QStringLiteral("id"), QStringLiteral("type") }, &member)
+                || !unsignedField(member, QStringLiteral("id"), 1, 0xFFFFFFFFu, &record.id)
                 || !unsignedField(member, QStringLiteral("type"), 1, 3, &record.type))
                 return false;
             *id = record.id;
@@ -287,6 +298,13 @@ private:
         });
     }
 
+    // After everything is read: what members, sources and destinations name
+    // exists, and no set contains itself, directly or through other sets.
+    bool references(const ProjectModel &project);
+    bool member(const MemberRecord &member, const QSet<unsigned int> &nodes, const QSet<unsigned int> &supers,
+                const QHash<unsigned int, int> &sets);
+    bool setCycle(const ProjectModel &project, const QHash<unsigned int, int> &sets);
+
     bool zone(const QJsonValue &value, qint64 *id, ProjectModel *project);
     bool commonNode(const QJsonValue &value, qint64 *id, ProjectModel *project);
     bool superNode(const QJsonValue &value, qint64 *id, ProjectModel *project);
@@ -298,17 +316,161 @@ private:
     const QByteArray &m_text;
     QString *m_error;
     JsonPath m_path;
+    QSet<unsigned int> m_zones;
+    QHash<QString, int> m_serials; // serial to its place in the matrices
 };
+
+QString memberText(const MemberRecord &member)
+{
+    switch (member.type) {
+    case 1:
+        return QStringLiteral("普通节点 %1").arg(member.id, 8, 16, QLatin1Char('0')).toUpper();
+    case 2:
+        return QStringLiteral("超级节点 %1").arg(member.id & ~superNodeBits);
+    default:
+        return QStringLiteral("集合 %1").arg(member.id);
+    }
+}
+
+bool DocumentReader::member(const MemberRecord &member, const QSet<unsigned int> &nodes,
+                            const QSet<unsigned int> &supers, const QHash<unsigned int, int> &sets)
+{
+    const bool present = member.type == 1 ? nodes.contains(member.id)
+        : member.type == 2                ? supers.contains(member.id)
+                                          : sets.contains(member.id);
+    return present || fail(QStringLiteral("%1 不在项目中").arg(memberText(member)));
+}
+
+bool DocumentReader::references(const ProjectModel &project)
+{
+    QSet<unsigned int> nodes;
+    for (const NodeRecord &node : project.commonNodes)
+        nodes.insert(node.id);
+    QSet<unsigned int> supers;
+    for (const SuperNodeRecord &super : project.superNodes)
+        supers.insert(super.id);
+    QHash<unsigned int, int> sets; // set to its place in the document
+    for (int i = 0; i < project.sets.size(); ++i)
+        sets.insert(project.sets.at(i).id, i);
+
+    {
+        const Step list = key(QStringLiteral("superNodes"));
+        for (int i = 0; i < project.superNodes.size(); ++i) {
+            const Step at = index(i);
+            const Step keys = key(QStringLiteral("keys"));
+            const QVector<KeyRecord> &records = project.superNodes.at(i).keys;
+            for (int k = 0; k < records.size(); ++k) {
+                const Step keyAt = index(k);
+                const Step members = key(QStringLiteral("members"));
+                for (int m = 0; m < records.at(k).members.size(); ++m) {
+                    const Step memberAt = index(m);
+                    if (!member(records.at(k).members.at(m), nodes, supers, sets))
+                        return false;
+                }
+            }
+        }
+    }
+    {
+        const Step list = key(QStringLiteral("sets"));
+        for (int i = 0; i < project.sets.size(); ++i) {
+            const Step at = index(i);
+            const Step members = key(QStringLiteral("members"));
+            const SetRecord &set = project.sets.at(i);
+            for (int m = 0; m < set.members.size(); ++m) {
+                const Step memberAt = index(m);
+                const MemberRecord &record = set.members.at(m);
+                if (record.type == 3 && record.id == set.id)
+                    return fail(QStringLiteral("集合 %1 包含它自己").arg(set.id));
+                if (!member(record, nodes, supers, sets))
+                    return false;
+            }
+        }
+    }
+    // Static rules route between common nodes only, as their editor offers.
+    {
+        const Step list = key(QStringLiteral("staticRules"));
+        for (int i = 0; i < project.rules.size(); ++i) {
+            const Step at = index(i);
+            const RuleRecord &rule = project.rules.at(i);
+            for (const auto &side : { std::make_pair(QStringLiteral("sources"), &rule.sources),
+                                      std::make_pair(QStringLiteral("destinations"), &rule.destinations) }) {
+                const Step name = key(side.first);
+                for (int m = 0; m < side.second->size(); ++m) {
+                    const Step memberAt = index(m);
+                    if (!member({ side.second->at(m), 1 }, nodes, supers, sets))
+                        return false;
+                }
+            }
+        }
+    }
+    return setCycle(project, sets);
+}
+
+// A set that reaches itself through other sets: the download would expand it
+// once and go on, but no editor lets the user build one, and the user could
+// not tell which member to take out. Refused at the first set of the first
+// cycle, naming the sets around it.
+bool DocumentReader::setCycle(const ProjectModel &project, const QHash<unsigned int, int> &sets)
+{
+    enum State : char { Unseen, OnPath, Done };
+    QVector<char> state(project.sets.size(), Unseen);
+    struct Frame {
+        int set;
+        int member;
+    };
+    for (int start = 0; start < project.sets.size(); ++start) {
+        if (state.at(start) != Unseen)
+            continue;
+        // Depth first without recursion: chains of sets may be long.
+        QVector<Frame> path { { start, 0 } };
+        state[start] = OnPath;
+        while (!path.isEmpty()) {
+            Frame &top = path.last();
+            const QVector<MemberRecord> &members = project.sets.at(top.set).members;
+            if (top.member >= members.size()) {
+                state[top.set] = Done;
+                path.removeLast();
+                continue;
+            }
+            const MemberRecord &record = members.at(top.member++);
+            if (record.type != 3)
+                continue;
+            const int next = sets.value(record.id, -1);
+            if (next < 0 || state.at(next) == Done)
+                continue;
+            if (state.at(next) == Unseen) {
+                state[next] = OnPath;
+                path.append({ next, 0 });
+                continue;
+            }
+            // next is on the path: the cycle runs from there to here.
+            int from = 0;
+            while (path.at(from).set != next)
+                ++from;
+            QStringList around;
+            for (int i = from; i < path.size(); ++i)
+                around << QString::number(project.sets.at(path.at(i).set).id);
+            around << QString::number(record.id);
+            const Step list = key(QStringLiteral("sets"));
+            const Step at = index(next);
+            const Step membersStep = key(QStringLiteral("members"));
+            const Step memberAt = index(path.at(from).member - 1);
+            return fail(QStringLiteral("集合循环：%1").arg(around.join(QStringLiteral(" → "))));
+        }
+    }
+    return true;
+}
 
 bool DocumentReader::zone(const QJsonValue &value, qint64 *id, ProjectModel *project)
 {
     QJsonObject object;
     ZoneRecord zone;
-    if (!fields(value, {QStringLiteral("id"), QStringLiteral("name")}, &object)
-        || !integerField(object, QStringLiteral("id"), 1, 0x7FFFFFFF, id)
+    if (!fields(value, { QStringLiteral("id"), QStringLiteral("name") }, &object)
+        || !integerField(object, QStringLiteral("id"), 1, lastZone, id)
         || !stringField(object, QStringLiteral("name"), false, &zone.name))
         return false;
     zone.id = int(*id);
+    m_zones.insert(unsigned(zone.id));
     project->zones.append(zone);
     return true;
 }
@@ -326,6 +488,11 @@ bool DocumentReader::commonNode(const QJsonValue &value, qint64 *id, ProjectMode
         const Step s = key(QStringLiteral("id"));
         return fail(QStringLiteral("组号 %1 不在 0 到 %2 之间").arg(node.id & 0xFF).arg(lastGroup));
     }
+    const unsigned int zone = node.id >> 8;
+    if (zone != allZones && !m_zones.contains(zone)) {
+        const Step s = key(QStringLiteral("id"));
+        return fail(QStringLiteral("区域 %1 不在项目中").arg(zone));
+    }
     *id = node.id;
     project->commonNodes.append(node);
     return true;
@@ -335,9 +502,10 @@ bool DocumentReader::key(const QJsonValue &value, const SuperNodeRecord &super, 
 {
     QJsonObject object;
     const unsigned int keys = super.type == 1 ? wirelessKeys : wiredKeys;
-    if (!fields(value, {QStringLiteral("key"), QStringLiteral("name"), QStringLiteral("members")}, &object)
+    if (!fields(value, { QStringLiteral("key"), QStringLiteral("name"), QStringLiteral("members") }, &object)
         || !unsignedField(object, QStringLiteral("key"), 0, keys - 1, &out->key)
-        || !stringField(object, QStringLiteral("name"), true, &out->name) || !members(object, &out->members))
+        || !stringField(object, QStringLiteral("name"), true, &out->name, NameRule::KeyName)
+        || !members(object, &out->members))
         return false;
     *id = out->key;
     return true;
@@ -415,12 +583,20 @@ bool DocumentReader::matrix(const QJsonValue &value, qint64 *id, ProjectModel *p
         || !stringField(object, QStringLiteral("ip"), false, &ip))
         return false;
     // Only the plain dotted quad that the export writes: inet_addr alone would
-    // also take shortened and hexadecimal forms.
+    // also take shortened and hexadecimal forms. Neither "no address" nor the
+    // broadcast address is a matrix's.
     matrix.ip = ntohl(inet_addr(ip.toLatin1().constData()));
-    if (dottedAddress(matrix.ip) != ip) {
+    if (dottedAddress(matrix.ip) != ip || matrix.ip == 0 || matrix.ip == 0xFFFFFFFFu) {
         const Step s = key(QStringLiteral("ip"));
         return fail(QStringLiteral("不是有效的 IPv4 地址"));
     }
+    // Matrices are found by their serial.
+    const auto taken = m_serials.constFind(matrix.serial);
+    if (taken != m_serials.constEnd()) {
+        const Step s = key(QStringLiteral("serial"));
+        return fail(QStringLiteral("序列号 %1 与 matrices[%2] 重复").arg(matrix.serial).arg(taken.value()));
+    }
+    m_serials.insert(matrix.serial, project->matrices.size());
     *id = matrix.id;
     project->matrices.append(matrix);
     return true;
@@ -460,7 +636,8 @@ bool DocumentReader::read(const QJsonValue &root, ProjectModel *project)
                       std::bind(&DocumentReader::superNode, this, _1, _2, project))
         && arrayField(object, QStringLiteral("sets"), std::bind(&DocumentReader::set, this, _1, _2, project))
         && arrayField(object, QStringLiteral("staticRules"), std::bind(&DocumentReader::rule, this, _1, _2, project))
-        && arrayField(object, QStringLiteral("matrices"), std::bind(&DocumentReader::matrix, this, _1, _2, project));
+        && arrayField(object, QStringLiteral("matrices"), std::bind(&DocumentReader::matrix, this, _1, _2, project))
+        && references(*project);
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 
 #include "halvex_store.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -303,6 +305,8 @@ private slots:
 
     void deleteAsksAndRemovesReferences_data();
     void deleteAsksAndRemovesReferences();
+    void failedRemovalKeepsTheObject_data();
+    void failedRemovalKeepsTheObject();
     void longListsAreCut();
     void placesEqualTheTableWalk_data();
     void placesEqualTheTableWalk();
@@ -405,6 +409,55 @@ void TestDeleteReferences::deleteAsksAndRemovesReferences()
     }
     // What was not listed is untouched: Door stays in rule 1 unless its zone went.
     QCOMPARE(MatrixDbStaticRuleGetDstNum(1), page == QLatin1String("zone") && id == 3 ? 0 : 1);
+}
+
+void TestDeleteReferences::failedRemovalKeepsTheObject_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("rowText");
+    QTest::addColumn<uint>("id");
+    QTest::newRow("node") << QStringLiteral("node") << QStringLiteral("00000301") << Desk;
+    QTest::newRow("set") << QStringLiteral("set") << QStringLiteral("1") << 1u;
+    QTest::newRow("super node") << QStringLiteral("super") << QStringLiteral("6") << Console6;
+    QTest::newRow("zone") << QStringLiteral("zone") << QStringLiteral("3") << 3u;
+}
+
+// The project file refuses to let members out of the sets (set 1 names Desk
+// and "调度台6", set 2 names set 1): the object must stay, with its row, and
+// a zone's nodes with it, so that nothing is left naming what is gone.
+void TestDeleteReferences::failedRemovalKeepsTheObject()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, rowText);
+    QFETCH(uint, id);
+
+    const PageCase pageCase = pageFor(page);
+    std::unique_ptr<QWidget> widget(pageCase.make());
+    showPage(widget.get());
+    auto *table = widget->findChild<QTableWidget *>(QLatin1String(pageCase.table));
+    QVERIFY(table);
+    const int row = columnTexts(table, 0).indexOf(rowText);
+    QVERIFY(row >= 0);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("refuse_deletes"));
+        db.setDatabaseName(m_project->databasePath());
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        for (const char *set : { "set_1", "set_2" })
+            QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE DELETE ON %1 "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                   .arg(QLatin1String(set))));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("refuse_deletes"));
+
+    Answer answer(Choice::GoOn);
+    clickRowButton(table, row);
+    QCOMPARE(answer.asked(), 1);
+    QVERIFY(stillStored(page, id));
+    QVERIFY(columnTexts(table, 0).contains(rowText));
+    QVERIFY(!MatrixDbCommDevGetNameByID(Desk).isEmpty());
+    QVERIFY(!MatrixDbCommDevGetNameByID(Door).isEmpty());
 }
 
 // Eleven rules use one node: the question shows ten of them and the count.

@@ -101,8 +101,22 @@ void TestZoneManagerDlg::addDialog_data()
 
     const QString badNumber = QStringLiteral("区域号“");
     QTest::newRow("26") << "26" << "Hall" << "" << "26" << "0000001A";
-    QTest::newRow("largest signed") << "2147483647" << "Top" << "" << "2147483647" << "7FFFFFFF";
-    QTest::newRow("2^24 accepted") << "16777216" << "Wide" << "" << "16777216" << "01000000";
+    // A node's identifier keeps 24 bits of its zone: zone 16,777,217 group 5
+    // would be zone 1's node 00000105.
+    QTest::newRow("largest zone") << "16777215"
+                                  << "Top"
+                                  << ""
+                                  << "16777215"
+                                  << "00FFFFFF";
+    QTest::newRow("2^24") << "16777216"
+                          << "Wide" << badNumber << ""
+                          << "";
+    QTest::newRow("2^24 + 1") << "16777217"
+                              << "Wide" << badNumber << ""
+                              << "";
+    QTest::newRow("largest signed") << "2147483647"
+                                    << "Top" << badNumber << ""
+                                    << "";
     QTest::newRow("reads as -1") << "4294967295" << "Hall" << badNumber << "" << "";
     QTest::newRow("reads as minimum") << "2147483648" << "Hall" << badNumber << "" << "";
     QTest::newRow("zero") << "0" << "Hall" << badNumber << "" << "";

@@ -255,9 +255,9 @@ void TestMtxDialogs::registrationReadsTheFields_data()
     QTest::addColumn<QString>("nameText");
     QTest::addColumn<unsigned int>("ip");
     QTest::newRow("plain") << "SN" << "10.0.0.5" << "matrix" << 0x0500000Au;
-    QTest::newRow("lowest") << "SN" << "0.0.0.0" << "matrix" << 0u;
-    QTest::newRow("highest") << "SN" << "255.255.255.255" << "matrix" << 0xFFFFFFFFu;
-    QTest::newRow("name kept untrimmed") << "SN" << "10.0.0.5" << "  " << 0x0500000Au;
+    QTest::newRow("lowest") << "SN" << "0.0.0.1" << "matrix" << 0x01000000u;
+    QTest::newRow("highest") << "SN" << "255.255.255.254" << "matrix" << 0xFEFFFFFFu;
+    QTest::newRow("name kept untrimmed") << "SN" << "10.0.0.5" << " matrix  " << 0x0500000Au;
     QTest::newRow("serial field edited") << "OTHER" << "10.0.0.5" << "matrix" << 0x0500000Au;
 }
 // clang-format on
@@ -298,6 +298,9 @@ void TestMtxDialogs::registrationRefusesBadFields_data()
     QTest::newRow("sign") << "+10.0.0.1" << "matrix" << "m_lineIp";
     QTest::newRow("line feed in name") << "10.0.0.1" << "Hall\n5=x" << "m_lineName";
     QTest::newRow("tab in name") << "10.0.0.1" << "a\tb" << "m_lineName";
+    QTest::newRow("blanks only") << "10.0.0.1" << "  " << "m_lineName";
+    QTest::newRow("no address") << "0.0.0.0" << "matrix" << "m_lineIp";
+    QTest::newRow("broadcast") << "255.255.255.255" << "matrix" << "m_lineIp";
 }
 // clang-format on
 

@@ -90,6 +90,8 @@ private slots:
     void staticRuleIconDownloadsOnlyWhenNeeded();
     void downloadResultsAreTold();
     void unconfirmedDownloadIsTold();
+    void differingReportIsNoConfirmation_data();
+    void differingReportIsNoConfirmation();
     void superNodeIconDownloadsOnlyWhenNeeded();
     void settingsDialogSendsTheEditedValues_data();
     void settingsDialogSendsTheEditedValues();
@@ -292,6 +294,53 @@ void TestMtxLink::unconfirmedDownloadIsTold()
     QTRY_COMPARE_WITH_TIMEOUT(messages.text(), QStringLiteral("矩阵 SIM0001 未在 10 秒内确认静态规则"), 15000);
     QCOMPARE(messages.line->kind(), statusline::Kind::Warning);
     QVERIFY(!nameCell(page).contains(QStringLiteral("等待矩阵确认")));
+}
+
+void TestMtxLink::differingReportIsNoConfirmation_data()
+{
+    QTest::addColumn<bool>("settings");
+    QTest::newRow("rules reported with a differing rule") << false;
+    QTest::newRow("settings reported with a differing gateway") << true;
+}
+
+// The matrix answers the download with a report, but not the one sent: the
+// user must not be told it confirmed it.
+void TestMtxLink::differingReportIsNoConfirmation()
+{
+    QFETCH(bool, settings);
+    MessageLine messages;
+    registerMatrix(1, kSerial, kSimAddress);
+    storeRules(QStringLiteral("1:10,20>30"));
+    QMatrixSim *sim = startSim(kSerial, kSimAddress);
+    QVERIFY(sim);
+    QVERIFY(reportAndWait(sim));
+    // Before the report that follows what it applied, the matrix changes it.
+    connect(sim, &QMatrixSim::applied, sim, [sim](const QString &what) {
+        if (what == QLatin1String("channelList")) {
+            sim->setChannelList("1:10,20>31");
+        } else {
+            QMatrixSim::Settings changed = sim->settings();
+            changed.gateway ^= 0xFF;
+            sim->setSettings(changed);
+        }
+    });
+    QMtxManagerDlg page;
+    page.findChild<QTimer *>()->stop();
+    page.runCheck();
+    const QString part = settings ? QStringLiteral("基本设置") : QStringLiteral("静态规则");
+    if (settings) {
+        ModalDriver driver([](QWidget *dialog) {
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("m_btnSet")), Qt::LeftButton);
+        });
+        clickIcon(page, 3);
+        QVERIFY(driver.ran());
+    } else {
+        clickIcon(page, 4);
+    }
+    QVERIFY2(messages.text().contains(QStringLiteral("等待矩阵确认")), qPrintable(messages.text()));
+    // The mark goes with the verdict, told in the same instant.
+    QTRY_VERIFY_WITH_TIMEOUT(!nameCell(page).contains(QStringLiteral("等待矩阵确认")), 15000);
+    QCOMPARE(messages.text(), QStringLiteral("矩阵 SIM0001 未在 10 秒内确认%1").arg(part));
 }
 
 void TestMtxLink::superNodeIconDownloadsOnlyWhenNeeded()

@@ -69,6 +69,9 @@ void TestInputCheck::decimal_data()
     QTest::newRow("plus") << "+4" << qint64(0) << qint64(100) << false;
     QTest::newRow("empty") << "" << qint64(0) << qint64(100) << false;
     QTest::newRow("huge") << "99999999999999999999" << qint64(0) << qint64(100) << false;
+    // Past 64 bits a conversion yields 0, which the range would let through.
+    QTest::newRow("19 digits past 64 bits") << "9999999999999999999" << qint64(0) << qint64(100) << false;
+    QTest::newRow("19 digits past 64 bits, negative") << "-9999999999999999999" << qint64(-100) << qint64(100) << false;
 }
 
 void TestInputCheck::decimal()
@@ -89,7 +92,17 @@ void TestInputCheck::names_data()
     QTest::addColumn<bool>("plain");
     QTest::addColumn<bool>("key");
     QTest::newRow("chinese") << QString::fromUtf8("调度台6") << true << true;
-    QTest::newRow("blanks") << "  " << true << true;
+    QTest::newRow("blanks only") << "  " << false << false;
+    QTest::newRow("blanks inside") << " a b " << true << true;
+    QTest::newRow("pair of surrogates") << QString::fromUtf8("𠀀😀") << true << true;
+    QTest::newRow("lone high surrogate") << QString(QChar(0xD800)) + QStringLiteral("a") << false << false;
+    QTest::newRow("lone low surrogate") << QStringLiteral("a") + QString(QChar(0xDC00)) << false << false;
+    QTest::newRow("right-to-left override")
+        << QStringLiteral("abc") + QString(QChar(0x202E)) + QStringLiteral("txt") << false << false;
+    QTest::newRow("right-to-left isolate") << QString(QChar(0x2067)) + QStringLiteral("x") << false << false;
+    QTest::newRow("ESC") << QStringLiteral("a\x1b[31m") << false << false;
+    QTest::newRow("longest a field takes") << QString(32767, QLatin1Char('x')) << true << true;
+    QTest::newRow("one longer") << QString(32768, QLatin1Char('x')) << false << false;
     QTest::newRow("equals") << "a=b" << true << false;
     QTest::newRow("line feed") << "Hall\n5=Injected" << false << false;
     QTest::newRow("carriage return") << "Hall\r" << false << false;

@@ -272,7 +272,7 @@ void TestMatrixSystemDlg::nameIsRequired_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("added");
     QTest::newRow("empty") << QString() << false;
-    QTest::newRow("blanks") << QStringLiteral("   ") << true;
+    QTest::newRow("blanks") << QStringLiteral("   ") << false;
     QTest::newRow("padded") << QStringLiteral(" a b ") << true;
     QTest::newRow("quotes") << QStringLiteral("x'); drop table matrix_system_list; --") << true;
 }

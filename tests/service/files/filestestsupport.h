@@ -54,16 +54,16 @@ inline void addEveryKind()
     MatrixDbSetContentAdd(5, 0x120, SET_TYPE_COMM_DEVICE);
     MatrixDbSetContentAdd(5, 0xFFFFFE06, SET_TYPE_SUPER_DEVICE);
     MatrixDbSetContentAdd(5, 2999, SET_TYPE_SET);
-    MatrixDbSetContentAdd(2999, 5, SET_TYPE_SET);
+    MatrixDbSetContentAdd(2999, 0x705, SET_TYPE_COMM_DEVICE);
     MatrixDbStaticRuleListAdd(1);
     MatrixDbStaticRuleListAdd(4);
     MatrixDbStaticRuleAddSrc(1, 0x101);
     MatrixDbStaticRuleAddSrc(1, 0x120);
     MatrixDbStaticRuleAddDst(1, 0x705);
     MatrixDbStaticRuleAddDst(1, 0x101);
-    MatrixDbStaticRuleAddSrc(4, 0x999); // a member whose node is gone
+    MatrixDbStaticRuleAddSrc(4, 0x120); // a rule without destinations
     MatrixDbMatrixAdd(1, QStringLiteral("M1"), QStringLiteral("SN0001"), 3232235786u);
-    MatrixDbMatrixAdd(999, QStringLiteral("all ones"), QStringLiteral("SN9"), 0xFFFFFFFFu);
+    MatrixDbMatrixAdd(999, QStringLiteral("highest"), QStringLiteral("SN9"), 0xFFFFFFFEu);
 }
 
 } // namespace filestest

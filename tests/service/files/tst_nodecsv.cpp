@@ -38,6 +38,8 @@ private slots:
         QVERIFY(m_fixture.startProject());
         MatrixDbProxyAdd(1, QStringLiteral("一区"));
         MatrixDbProxyAdd(7, QStringLiteral("Hall"));
+        // What an older program let the user add: its nodes would be zone 1's.
+        MatrixDbProxyAdd(16777217, QStringLiteral("too wide"));
         MatrixDbCommDevAdd(0x101, QStringLiteral("existing"));
     }
     void cleanup() { m_fixture.stop(); }
@@ -91,6 +93,10 @@ void TestNodeCsv::lines_data()
                        QStringLiteral("第 4 行：组号"), QStringLiteral("第 5 行：组号"), QStringLiteral("第 6 行：区域编号"),
                        QStringLiteral("第 7 行：名字为空"), QStringLiteral("第 8 行：应有 3 列"),
                        QStringLiteral("第 10 行：节点 00000108 与第 9 行重复")};
+    QTest::newRow("zone past 24 bits") << QByteArray("16777217,5,wide\n16777215,5,all zones\n1,5,fine\n")
+                                       << IdList { 0x105 } << QStringList { QStringLiteral("fine") }
+                                       << QStringList { QStringLiteral("第 1 行：区域编号"),
+                                                        QStringLiteral("第 2 行：区域 16777215") };
     QTest::newRow("NUL in a line, the lines after it still read")
         << (QByteArray("1,2,a") + '\0' + QByteArray("b\n1,3,after\n")) << IdList { 0x103 }
         << QStringList { QStringLiteral("after") }

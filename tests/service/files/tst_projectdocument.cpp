@@ -21,21 +21,25 @@ void build(Content content)
         filestest::addEveryKind();
         break;
     case AwkwardNames: {
-        const QString awkward = QStringLiteral("\"quoted\", 'single'; \\ back\nline \t tab 😀 𠀀 drop table x;--");
+        // Control characters are refused by the editors and the import alike.
+        const QString awkward = QStringLiteral("\"quoted\", 'single'; \\ back /line 😀 𠀀 drop table x;-- \u00E9");
         MatrixDbProxyAdd(2, awkward);
         MatrixDbCommDevAdd(0x200, awkward + QStringLiteral("1"));
         MatrixDbSuperDevAdd(0xFFFFFE07, awkward, SUPER_DEVICE_TYPE_WIRED);
-        MatrixDbSuperDevKeyAdd(0xFFFFFE07, 3, QStringLiteral("𝄞\u0001"));
+        MatrixDbSuperDevKeyAdd(0xFFFFFE07, 3, QStringLiteral("𝄞 \\u0001"));
         MatrixDbSetAdd(9, awkward);
         MatrixDbMatrixAdd(3, awkward, QStringLiteral("S\"N"), 0x7F000001u);
         MatrixDbSystemChangeName(1, awkward);
         break;
     }
     case DeepSetChain:
-        // Set n lists set n + 1; the last one lists the first and a node.
+        // Set n lists set n + 1; the last one lists a node.
+        MatrixDbProxyAdd(1, QStringLiteral("一区"));
+        MatrixDbCommDevAdd(0x101, QStringLiteral("节点"));
         for (unsigned int set = 1; set <= 40; ++set) {
             MatrixDbSetAdd(set, QStringLiteral("链%1").arg(set));
-            MatrixDbSetContentAdd(set, set == 40 ? 1 : set + 1, SET_TYPE_SET);
+            if (set < 40)
+                MatrixDbSetContentAdd(set, set + 1, SET_TYPE_SET);
         }
         MatrixDbSetContentAdd(40, 0x101, SET_TYPE_COMM_DEVICE);
         break;
@@ -65,7 +69,7 @@ const char baseDocument[] = R"({
     {"id": 1, "name": "一区"}
   ],
   "commonNodes": [
-    {"id": 257, "name": "节点1"}
+    {"id": 257, "name": "节点1"}, {"id": 258, "name": "节点2"}, {"id": 4294967045, "name": "全区节点"}
   ],
   "superNodes": [
     {"id": 4294966790, "name": "主站", "type": 1,
@@ -190,6 +194,82 @@ void TestProjectDocument::refused_data()
                                   << QStringLiteral("第 2 行 format");
     QTest::newRow("broken JSON") << QByteArray("\"sets\": [") << QByteArray("\"sets\" [")
                                  << QStringLiteral("第 18 行：JSON");
+
+    // Zones end where a node's identifier has no more bits for them.
+    QTest::newRow("zone 2^24") << QByteArray("{\"id\": 1, \"name\": \"一区\"}")
+                               << QByteArray("{\"id\": 16777216, \"name\": \"一区\"}")
+                               << QStringLiteral("第 6 行 zones[0].id");
+    QTest::newRow("zone 2^24 + 1") << QByteArray("{\"id\": 1, \"name\": \"一区\"}")
+                                   << QByteArray("{\"id\": 16777217, \"name\": \"一区\"}")
+                                   << QStringLiteral("第 6 行 zones[0].id");
+    // What the editors never make: every member names a record of the project.
+    QTest::newRow("node in an absent zone") << QByteArray("{\"id\": 258,") << QByteArray("{\"id\": 514,")
+                                            << QStringLiteral("第 9 行 commonNodes[1].id：区域 2 不在项目中");
+    QTest::newRow("key member: absent set")
+        << QByteArray("{\"id\": 5, \"type\": 3}]}") << QByteArray("{\"id\": 6, \"type\": 3}]}")
+        << QStringLiteral("第 14 行 superNodes[0].keys[0].members[1]：集合 6 不在项目中");
+    QTest::newRow("key member: absent node")
+        << QByteArray("[{\"id\": 257, \"type\": 1}, {\"id\": 5")
+        << QByteArray("[{\"id\": 259, \"type\": 1}, {\"id\": 5")
+        << QStringLiteral("第 14 行 superNodes[0].keys[0].members[0]：普通节点 00000103");
+    QTest::newRow("key member: absent super node")
+        << QByteArray("[{\"id\": 257, \"type\": 1}, {\"id\": 5")
+        << QByteArray("[{\"id\": 4294966791, \"type\": 2}, {\"id\": 5")
+        << QStringLiteral("第 14 行 superNodes[0].keys[0].members[0]：超级节点 7");
+    QTest::newRow("key member: a set's number as a node")
+        << QByteArray("[{\"id\": 257, \"type\": 1}, {\"id\": 5") << QByteArray("[{\"id\": 5, \"type\": 1}, {\"id\": 6")
+        << QStringLiteral("第 14 行 superNodes[0].keys[0].members[0]");
+    QTest::newRow("member id 0") << QByteArray("[{\"id\": 257, \"type\": 1}, {\"id\": 5")
+                                 << QByteArray("[{\"id\": 0, \"type\": 1}, {\"id\": 5")
+                                 << QStringLiteral("第 14 行 superNodes[0].keys[0].members[0].id");
+    QTest::newRow("set member: absent node")
+        << QByteArray("\"集合\", \"members\": [{\"id\": 257") << QByteArray("\"集合\", \"members\": [{\"id\": 260")
+        << QStringLiteral("第 19 行 sets[0].members[0]：普通节点 00000104");
+    QTest::newRow("set containing itself") << QByteArray("\"集合\", \"members\": [{\"id\": 257, \"type\": 1}")
+                                           << QByteArray("\"集合\", \"members\": [{\"id\": 5, \"type\": 3}")
+                                           << QStringLiteral("第 19 行 sets[0].members[0]：集合 5 包含它自己");
+    QTest::newRow("sets containing each other")
+        << QByteArray("{\"id\": 5, \"name\": \"集合\", \"members\": [{\"id\": 257, \"type\": 1}]}")
+        << QByteArray(
+               "{\"id\": 5, \"name\": \"集合\", \"members\": [{\"id\": 6, \"type\": 3}]}, "
+               "{\"id\": 6, \"name\": \"集合6\", \"members\": [{\"id\": 257, \"type\": 1}, {\"id\": 5, \"type\": 3}]}")
+        << QStringLiteral("第 19 行 sets[0].members[0]：集合循环：5 → 6 → 5");
+    QTest::newRow("rule source: no node") << QByteArray("\"sources\": [257]") << QByteArray("\"sources\": [5]")
+                                          << QStringLiteral("第 22 行 staticRules[0].sources[0]：普通节点 00000005");
+    QTest::newRow("rule destination: a super node")
+        << QByteArray("\"destinations\": [258]") << QByteArray("\"destinations\": [4294966790]")
+        << QStringLiteral("第 22 行 staticRules[0].destinations[0]");
+    QTest::newRow("duplicate serial") << QByteArray("\"ip\": \"192.168.1.10\"}")
+                                      << QByteArray("\"ip\": \"192.168.1.10\"}, {\"id\": 2, \"name\": \"M2\", "
+                                                    "\"serial\": \"SN1\", \"ip\": \"192.168.1.11\"}")
+                                      << QStringLiteral("第 25 行 matrices[1].serial：序列号 SN1 与 matrices[0] 重复");
+    QTest::newRow("address 0.0.0.0") << QByteArray("192.168.1.10") << QByteArray("0.0.0.0")
+                                     << QStringLiteral("第 25 行 matrices[0].ip");
+    QTest::newRow("address 255.255.255.255")
+        << QByteArray("192.168.1.10") << QByteArray("255.255.255.255") << QStringLiteral("第 25 行 matrices[0].ip");
+    // Names as the editors take them.
+    QTest::newRow("NUL in a zone name") << QByteArray("\"一区\"") << QByteArray("\"一\\u0000区\"")
+                                        << QStringLiteral("第 6 行 zones[0].name：名字不能含有换行");
+    QTest::newRow("ESC in a node name") << QByteArray("\"节点1\"") << QByteArray("\"\\u001b[2J\"")
+                                        << QStringLiteral("第 9 行 commonNodes[0].name");
+    QTest::newRow("CR in a super node name")
+        << QByteArray("\"主站\"") << QByteArray("\"主\\r站\"") << QStringLiteral("第 12 行 superNodes[0].name");
+    QTest::newRow("LF in a key name") << QByteArray("\"键1\"") << QByteArray("\"键1\\n2=x\"")
+                                      << QStringLiteral("第 14 行 superNodes[0].keys[0].name");
+    QTest::newRow("= in a key name") << QByteArray("\"键1\"") << QByteArray("\"键=1\"")
+                                     << QStringLiteral("第 14 行 superNodes[0].keys[0].name：按键名字不能含有");
+    QTest::newRow("right-to-left override in a set name")
+        << QByteArray("\"集合\"") << QByteArray("\"集\\u202e合\"")
+        << QStringLiteral("第 19 行 sets[0].name：名字不能含有改变文字方向");
+    QTest::newRow("lone surrogate in a matrix name")
+        << QByteArray("\"M1\"") << QByteArray("\"M\\ud800\"") << QStringLiteral("第 25 行 matrices[0].name");
+    QTest::newRow("blanks only in a project name") << QByteArray("\"name\": \"p\"") << QByteArray("\"name\": \"  \"")
+                                                   << QStringLiteral("第 4 行 project.name：名字不能只有空白");
+    QTest::newRow("LF in a serial") << QByteArray("\"SN1\"") << QByteArray("\"SN1\\nMtxChannelList:0,\"")
+                                    << QStringLiteral("第 25 行 matrices[0].serial");
+    QTest::newRow("name longer than a field takes")
+        << QByteArray("\"节点1\"") << QByteArray("\"") + QByteArray(32768, 'x') + QByteArray("\"")
+        << QStringLiteral("第 9 行 commonNodes[0].name：名字有 32768 个字符");
 }
 
 void TestProjectDocument::refused()

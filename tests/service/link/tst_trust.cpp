@@ -306,30 +306,41 @@ private slots:
     }
 
     // Super node records count only from the address a matrix reports from,
-    // and only for the 32 super nodes it was asked about.
+    // and only for the 32 super nodes it was asked about: a matrix whose
+    // stated address is not its sender is asked nothing, so nothing is taken.
     void superRecordsFromTheMatrixOnly_data()
     {
         QTest::addColumn<bool>("fromMatrix");
+        QTest::addColumn<QByteArray>("stated");
         QTest::addColumn<quint32>("super");
         QTest::addColumn<int>("taken");
-        QTest::newRow("the matrix, asked") << true << 0xFFFFFE06u << 1;
-        QTest::newRow("the matrix, last asked") << true << 0xFFFFFE20u << 1;
-        QTest::newRow("another address") << false << 0xFFFFFE06u << 0;
-        QTest::newRow("never asked: 0") << true << 0xFFFFFE00u << 0;
-        QTest::newRow("never asked: 33") << true << 0xFFFFFE21u << 0;
-        QTest::newRow("never asked: plain") << true << 0x00000006u << 0;
+        const QByteArray own;
+        QTest::newRow("the matrix, asked") << true << own << 0xFFFFFE06u << 1;
+        QTest::newRow("the matrix, last asked") << true << own << 0xFFFFFE20u << 1;
+        QTest::newRow("another address") << false << own << 0xFFFFFE06u << 0;
+        QTest::newRow("never asked: 0") << true << own << 0xFFFFFE00u << 0;
+        QTest::newRow("never asked: 33") << true << own << 0xFFFFFE21u << 0;
+        QTest::newRow("never asked: plain") << true << own << 0x00000006u << 0;
+        QTest::newRow("never asked: address in doubt") << true << QByteArray("127.0.0.9") << 0xFFFFFE06u << 0;
     }
 
     void superRecordsFromTheMatrixOnly()
     {
         QFETCH(bool, fromMatrix);
+        QFETCH(QByteArray, stated);
         QFETCH(quint32, super);
         QFETCH(int, taken);
         Host matrix("127.0.0.2");
         Host stranger("127.0.0.7");
         QVERIFY(matrix.isBound() && stranger.isBound());
-        deliver(matrix, report("REC", matrix.address()));
-        QTRY_COMPARE(matrix.received(0x52), 32);
+        deliver(matrix, report("REC", stated.isEmpty() ? matrix.address() : stated));
+        if (stated.isEmpty()) {
+            QTRY_COMPARE(matrix.received(0x52), 32);
+        } else {
+            QVERIFY(MatrixManagergetBaseInfoGetFlag(QStringLiteral("REC")));
+            matrix.settle();
+            QCOMPARE(matrix.received(0x52), 0);
+        }
         deliver(fromMatrix ? matrix : stranger, superRecord(super));
         QCOMPARE(MatrixManagergetSuperNum(QStringLiteral("REC")), taken);
         if (taken)

@@ -107,6 +107,22 @@ private slots:
         QCOMPARE(hear(QStringLiteral("F9"), A, 60), Heard::Ignored);
     }
 
+    // A sender's serials that fall silent give their slots back: one that
+    // keeps reporting holds its slot, one that expired does not.
+    void silentSerialFreesItsSlot()
+    {
+        for (int i = 0; i < 8; ++i)
+            hear(QStringLiteral("F%1").arg(i), A, 0);
+        reports(QStringLiteral("F0"), A, 1000, 12000, 1000);
+        QCOMPARE(hear(QStringLiteral("NEW0"), A, 12000), Heard::Ignored);
+        QCOMPARE(m_registry->expireSilent(12000), 7);
+        QCOMPARE(hear(QStringLiteral("NEW0"), A, 12001), Heard::Taken);
+        for (int i = 1; i < 7; ++i)
+            QCOMPARE(hear(QStringLiteral("NEW%1").arg(i), A, 12001), Heard::Taken);
+        QCOMPARE(hear(QStringLiteral("NEW7"), A, 12001), Heard::Ignored);
+        QCOMPARE(m_registry->matrixNum(), 8);
+    }
+
     void registryHoldsAtMost4096()
     {
         for (unsigned int i = 0; i < 4100; ++i)
