@@ -2,7 +2,6 @@
 
 #include "buttonstyles.h"
 #include "halvex.h"
-#include "qmatrixsystemdlg.h"
 #include "statusline.h"
 #include "storedrecords.h"
 
@@ -36,14 +35,6 @@ QString snapshotTime(const QString &name)
 }
 
 } // namespace
-
-int lowestFreeProjectId()
-{
-    for (int id = 1; id <= QMatrixSystemDlg::MaxSystemId; ++id)
-        if (MatrixDbSystemGetName(static_cast<unsigned int>(id)).isEmpty())
-            return id;
-    return -1;
-}
 
 QProjectCopiesDlg::QProjectCopiesDlg(QWidget *parent)
     : QDialog(parent)
@@ -115,11 +106,11 @@ void QProjectCopiesDlg::added(int id)
 void QProjectCopiesDlg::on_m_btnDuplicate_clicked()
 {
     const unsigned int source = chosenProject();
-    const int id = lowestFreeProjectId();
-    if (source == 0 || id < 0)
+    if (source == 0)
         return;
     const QString name = MatrixDbSystemGetName(source) + QStringLiteral(" 副本");
-    if (MatrixDbSystemDuplicate(source, unsigned(id), name) == 0)
+    const int id = MatrixDbSystemDuplicate(source, 0, name);
+    if (id > 0)
         added(id);
     else
         statusline::post(this, QStringLiteral("无法复制项目 %1").arg(source), statusline::Kind::Error);
@@ -128,12 +119,14 @@ void QProjectCopiesDlg::on_m_btnDuplicate_clicked()
 void QProjectCopiesDlg::on_m_btnRestore_clicked()
 {
     const QListWidgetItem *item = m_listSnapshots->currentItem();
-    const int id = lowestFreeProjectId();
-    if (!item || id < 0)
+    if (!item)
         return;
     const QString name = QStringLiteral("%1 (恢复 %2)").arg(MatrixDbSystemGetName(chosenProject()), item->text());
-    if (MatrixDbBackupRestore(item->data(Qt::UserRole).toString(), unsigned(id), name) == 0)
+    const int id = MatrixDbBackupRestore(item->data(Qt::UserRole).toString(), 0, name);
+    if (id > 0)
         added(id);
+    else if (id == -5)
+        statusline::post(this, QStringLiteral("该备份已损坏（不完整或未通过检查），未恢复"), statusline::Kind::Error);
     else
         statusline::post(this, QStringLiteral("无法恢复该备份"), statusline::Kind::Error);
 }

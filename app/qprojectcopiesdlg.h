@@ -38,8 +38,4 @@ private:
     QList<int> m_added;
 };
 
-// The lowest project id from 1 that the project list does not use; -1 when
-// every id is taken.
-int lowestFreeProjectId();
-
 #endif // QPROJECTCOPIESDLG_H

@@ -67,16 +67,12 @@ bool QProjectFilesMenu::exportProject(const QString &path)
 
 int QProjectFilesMenu::importProject(const QString &path)
 {
-    const int id = lowestFreeProjectId();
-    if (id < 0) {
-        statusline::post(this, QStringLiteral("项目编号已用完"), statusline::Kind::Error);
-        return -1;
-    }
     // An import never changes the open project, but a snapshot before each one
     // costs little and leaves a point to go back to.
-    MatrixDbBackupCreate(m_projectId);
+    MatrixDbBackupCreateIfChanged(m_projectId);
     QString error;
-    if (MatrixDbProjectImport(path, unsigned(id), QString(), &error) != 0) {
+    const int id = MatrixDbProjectImport(path, 0, QString(), &error);
+    if (id <= 0) {
         statusline::post(this, QStringLiteral("导入失败：%1").arg(error), statusline::Kind::Error);
         return -1;
     }

@@ -10,10 +10,6 @@ namespace cli {
 
 namespace {
 
-// Project ids are chosen by their users, the lowest free one from 1, as the
-// program's project dialog does.
-const unsigned int lastProjectId = 3000;
-
 bool parseId(const QString &text, unsigned int *id)
 {
     bool ok = false;
@@ -50,13 +46,11 @@ int runImport(const QStringList &arguments)
 {
     if (arguments.size() != 1)
         return usageError("import", QStringLiteral("needs one file name"));
-    unsigned int id = 1;
-    while (id <= lastProjectId && !MatrixDbSystemGetName(id).isEmpty())
-        ++id;
-    if (id > lastProjectId)
-        return fail(QStringLiteral("all %1 project ids are taken").arg(lastProjectId));
+    // The library takes the lowest free id, so that imports running at once
+    // (or beside the program) never pick the same one.
     QString error;
-    if (MatrixDbProjectImport(arguments.at(0), id, QString(), &error) != 0)
+    const int id = MatrixDbProjectImport(arguments.at(0), 0, QString(), &error);
+    if (id <= 0)
         return fail(error);
     out() << id << '\n';
     out().flush();

@@ -102,6 +102,22 @@ QString line(const QString &serial, const MATRIX_DIFF_INFO &d)
     }
 }
 
+QString summaryWithoutUnsent(const MATRIX_DIFF_SUMMARY &summary)
+{
+    QStringList parts;
+    if (!summary.online)
+        parts << QStringLiteral("矩阵不在线，以下为它最后一次报告的内容");
+    if (!summary.addressAgrees && summary.registered)
+        parts << QStringLiteral("地址不同");
+    if (!summary.rulesAgree)
+        parts << QStringLiteral("%1 条规则不同").arg(summary.ruleDiffs);
+    if (!summary.supersAgree)
+        parts << QStringLiteral("%1 个超级节点不同（%2 个按键）").arg(summary.superDiffs).arg(summary.keyDiffs);
+    if (parts.isEmpty())
+        return QStringLiteral("与项目一致");
+    return parts.join(QStringLiteral("；"));
+}
+
 } // namespace
 
 QString nodeText(unsigned int node)
@@ -149,20 +165,32 @@ QString supersTip(const MATRIX_DIFF_SUMMARY &summary)
     return QStringLiteral("%1 个超级节点不同（%2 个按键）").arg(summary.superDiffs).arg(summary.keyDiffs);
 }
 
-QString summaryText(const MATRIX_DIFF_SUMMARY &summary)
+QStringList unsentRules()
 {
-    QStringList parts;
-    if (!summary.online)
-        parts << QStringLiteral("矩阵不在线，以下为它最后一次报告的内容");
-    if (!summary.addressAgrees && summary.registered)
-        parts << QStringLiteral("地址不同");
-    if (!summary.rulesAgree)
-        parts << QStringLiteral("%1 条规则不同").arg(summary.ruleDiffs);
-    if (!summary.supersAgree)
-        parts << QStringLiteral("%1 个超级节点不同（%2 个按键）").arg(summary.superDiffs).arg(summary.keyDiffs);
-    if (parts.isEmpty())
-        return QStringLiteral("与项目一致");
-    return parts.join(QStringLiteral("；"));
+    QStringList out;
+    const auto rules = readIds([] { return MatrixDbStaticRuleListGetNum(); },
+                               [](unsigned int *ids, int n) { return MatrixDbStaticRuleListGetInfo(ids, n); });
+    for (int i = 0; i < rules.size(); ++i) {
+        const unsigned int rule = rules.at(i);
+        const bool sources = MatrixDbStaticRuleGetSrcNum(rule) > 0;
+        const bool destinations = MatrixDbStaticRuleGetDstNum(rule) > 0;
+        if (sources && destinations)
+            continue;
+        const QString lacks = sources ? QStringLiteral("没有目标")
+            : destinations            ? QStringLiteral("没有源")
+                                      : QStringLiteral("没有成员");
+        out << QStringLiteral("规则 %1 %2，不下载到矩阵，也不参与比较: %3")
+                   .arg(i + 1)
+                   .arg(lacks, projectRuleText(rule));
+    }
+    return out;
+}
+
+QString summaryText(const MATRIX_DIFF_SUMMARY &summary, int unsent)
+{
+    const QString note
+        = unsent > 0 ? QStringLiteral("（另有 %1 条规则缺少源或目标，不下载也不比较）").arg(unsent) : QString();
+    return summaryWithoutUnsent(summary) + note;
 }
 
 } // namespace MtxDiffWords

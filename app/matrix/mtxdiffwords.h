@@ -22,8 +22,15 @@ QStringList lines(const QString &serial);
 // What the page's icons say when pointed at.
 QString rulesTip(const MATRIX_DIFF_SUMMARY &summary);
 QString supersTip(const MATRIX_DIFF_SUMMARY &summary);
-// All of it in one line, for the details dialog's heading.
-QString summaryText(const MATRIX_DIFF_SUMMARY &summary);
+// All of it in one line, for the details dialog's heading; unsent is the
+// number of unsentRules(), which the comparison cannot see.
+QString summaryText(const MATRIX_DIFF_SUMMARY &summary, int unsent = 0);
+
+// The project's rules that lack sources or destinations, one line each by the
+// rule's place in the list. A download leaves them out and the comparison
+// never sees them, so a matrix can agree with the project while the project
+// holds a rule the user thinks is sent.
+QStringList unsentRules();
 
 } // namespace MtxDiffWords
 

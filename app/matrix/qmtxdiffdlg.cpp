@@ -35,8 +35,11 @@ void QMtxDiffDlg::refresh()
     if (MatrixManagerDiffGetSummary(m_serial, &summary) != 0) {
         m_ui->m_labelSummary->setText(QStringLiteral("尚未收到该矩阵的报告"));
     } else {
-        m_ui->m_labelSummary->setText(MtxDiffWords::summaryText(summary));
-        lines = MtxDiffWords::lines(m_serial);
+        // Rules lacking a side are no difference the library can see, yet
+        // the user must learn that the matrix never gets them.
+        const QStringList unsent = MtxDiffWords::unsentRules();
+        m_ui->m_labelSummary->setText(MtxDiffWords::summaryText(summary, unsent.size()));
+        lines = MtxDiffWords::lines(m_serial) + unsent;
     }
     if (lines != this->lines()) {
         m_ui->m_listDiff->clear();

@@ -9,17 +9,28 @@
 // and need MatrixDbInitial to have run (they add to and read the project list).
 // None needs a project to be loaded: each names the project it works on, reads
 // that project's file through a connection of its own and leaves the loaded
-// project's store objects alone. Identifiers of new projects are chosen by the
-// caller, as for MatrixDbSystemAdd.
+// project's store objects alone.
+//
+// New projects (import, restore, duplicate) take the id the caller names, or,
+// for newId 0, the lowest id from 1 to 3000 that is neither listed nor has a
+// project file; that id is then the result. The new database is built in a
+// file of its own under a temporary name, and takes its project file name and
+// its list row together, in one transaction of the project list, so that
+// several processes adding projects at once each get an id of their own.
+// Temporaries that a killed process left are removed by MatrixDbInitial. A new
+// project's name is never empty: an empty or blank name is replaced (see each
+// function).
 //
 // Result codes shared by these functions:
-//    0 (or a count)  success
+//    0 (a count, or the id chosen for newId 0)  success
 //   -1  the source (project, document, snapshot or CSV file) could not be read
 //   -2  the source was read but refused: *error (when given) says why, naming
 //       the line and the field at fault
 //   -3  the result could not be written: the new id is listed already, its
-//       file exists, or a write failed; nothing was left behind
+//       file exists, no id is free, or a write failed; nothing was left behind
 //   -4  the work was done but a secondary step failed (see each function)
+//   -5  the source is damaged: a snapshot that was cut off while being
+//       written, or fails SQLite's quick_check, or holds no project
 // A null error pointer is allowed wherever one is taken.
 
 #include "halvex_records.h"
@@ -39,38 +50,57 @@
 // be written). *error describes a failure.
 HALVEX_API int MatrixDbProjectExport(unsigned int id, QString filePath, QString *error);
 
-// Reads a project document and adds it as the new project newId, named name
-// (the document's own name when name is empty). Every record is checked
+// Reads a project document and adds it as the new project newId (0: the
+// lowest free id), named name (when blank: the document's own name, else the
+// file's base name, else "导入的项目"). Every record is checked
 // against the ranges the editors enforce (zones from 1, common node groups 0 to
 // 32, super node numbers 6 to 32 with 8 keys on a wireless and 32 on a wired
 // one, member types 1 to 3, sets 1 to 2999, matrices 1 to 999, dotted-quad
 // addresses, unique ids in every list) before anything is written. The database
 // is built aside and takes the project's file name only when complete.
-// 0; -1 (unreadable file); -2 (refused: *error gives line and field, nothing is
-// written); -3 (newId is taken or the project could not be written).
+// 0 or the chosen id; -1 (unreadable file); -2 (refused: *error gives line and
+// field, nothing is written); -3 (newId is taken, no id is free, or the
+// project could not be written).
 HALVEX_API int MatrixDbProjectImport(QString filePath, unsigned int newId, QString name, QString *error);
 
 // ---- Snapshots ------------------------------------------------------------------
 
-// Takes a consistent snapshot of project id's database (SQLite's VACUUM INTO)
-// into "backups/matrix_system_<id>_<UTC yyyyMMdd-hhmmss-zzz>.db" beside the data
-// files, then removes all but the newest ten snapshots of that project.
+// Takes a consistent snapshot of project id's database (SQLite's online
+// backup, page for page) into "backups/matrix_system_<id>_<UTC
+// yyyyMMdd-hhmmss-zzz>.db" beside the data files, then removes all but the
+// newest ten snapshots of that project. The copy is written under a temporary
+// name ("....partial") and takes its snapshot name only once it is complete
+// and passed SQLite's quick_check, so a snapshot cut off half way (the
+// program killed, the disk full) is never listed, never counted among the ten
+// and is removed by the next MatrixDbInitial. Uses no store connection, so it
+// may run on any thread, also while the project is open and being edited.
 // 0; -1 (no project file); -3 (the snapshot could not be written); -4 (taken,
 // but an old snapshot could not be removed).
 HALVEX_API int MatrixDbBackupCreate(unsigned int id);
 
+// MatrixDbBackupCreate, but only when project id's file has been written since
+// its newest snapshot was taken (judged by the file's size and modification
+// time): 1, and nothing is written, when it has not.
+HALVEX_API int MatrixDbBackupCreateIfChanged(unsigned int id);
+
 // Empties *names and fills it with the file names (no directory) of project
-// id's snapshots, newest first. Returns their number; -1 for a null names.
+// id's finished snapshots, newest first. Returns their number; -1 for a null
+// names.
 HALVEX_API int MatrixDbBackupGetList(unsigned int id, QStringList *names);
 
 // Adds the snapshot backupName (a name as MatrixDbBackupGetList gives it; any
-// other form, such as a path, is refused with -1) as the new project newId
-// named name. 0; -1 (no such snapshot, or not a database); -3 (newId taken or
-// not writable).
+// other form, such as a path, is refused with -1) as the new project newId (0:
+// the lowest free id) named name ("恢复的项目" when blank). The snapshot is
+// checked first: -5 for one that was cut off while being written, fails
+// SQLite's quick_check or lacks a project's tables; nothing is added then.
+// 0 or the chosen id; -1 (no such snapshot); -3 (newId taken, no id free, or
+// not writable); -5 (damaged).
 HALVEX_API int MatrixDbBackupRestore(QString backupName, unsigned int newId, QString name);
 
-// Adds a consistent copy of project id as the new project newId named name.
-// 0; -1 (no project file); -3 (newId taken or not writable).
+// Adds a consistent copy of project id as the new project newId (0: the
+// lowest free id) named name (when blank: project id's name followed by
+// " 副本"). 0 or the chosen id; -1 (no project file); -3 (newId taken, no id
+// free, or not writable).
 HALVEX_API int MatrixDbSystemDuplicate(unsigned int id, unsigned int newId, QString name);
 
 // ---- Common nodes from CSV ---------------------------------------------------------

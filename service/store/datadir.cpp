@@ -73,17 +73,23 @@ bool dataDirectoryIsSet()
     return !overrideDirectory().isEmpty();
 }
 
+QString portableMarker()
+{
+    return QStringLiteral("Corvane.portable");
+}
+
 QString chooseDataDirectory(const QString &executableDirectory, const QString &userDirectory)
 {
     const QFileInfo executable(executableDirectory);
-    if (executable.isDir() && executable.isWritable())
+    const bool marked = QFileInfo(QDir(executableDirectory).filePath(portableMarker())).isFile();
+    if (marked && executable.isDir() && executable.isWritable())
         return executableDirectory;
-    QDir().mkpath(userDirectory);
     return userDirectory;
 }
 
 bool provideProjectList(const QString &directory)
 {
+    QDir().mkpath(directory);
     const QString target = directory + QDir::separator() + QStringLiteral("MatrixMs.db");
     if (QFileInfo::exists(target))
         return true;

@@ -2,10 +2,13 @@
 #define HALVEX_STORE_DATADIR_H
 
 // Where the store's database files and the export files live. The choice is
-// made once per process: the executable's own directory when the running user
-// may write there (a portable copy, the build folder), else the user's
-// application data directory, since an installed program's folder belongs to
-// the system. Tests and tools set a directory of their own instead.
+// made once per process: the executable's own directory when it holds the
+// portable marker (portableMarker: an unpacked tarball, the build folder, a
+// copy made by a test) and the running user may write there, else the user's
+// application data directory. An installed program's folder belongs to the
+// system and holds no marker, so an installed program uses the user's folder
+// even when run as root, who may write anywhere. Tests and tools set a
+// directory of their own instead.
 
 #include <QString>
 
@@ -35,14 +38,19 @@ inline void setDataDirectoryForTesting(const QString &directory)
 // True when a directory was set through useDataDirectory.
 bool dataDirectoryIsSet();
 
-// executableDirectory when files can be created in it, else userDirectory,
-// which is created with its parents when missing. A user directory that
-// cannot be created is still the answer; the store's statements then fail.
+// The name of the file that makes a folder with the executable in it the
+// data directory.
+QString portableMarker();
+
+// executableDirectory when it holds the portable marker and files can be
+// created in it, else userDirectory. Creates nothing: asking where the data
+// lives (--help, --version) leaves no trace.
 QString chooseDataDirectory(const QString &executableDirectory, const QString &userDirectory);
 
-// Creates the empty project list "MatrixMs.db" in directory unless a file of
-// that name is there already, which is then left exactly as it is. False when
-// the list had to be made and could not be.
+// Creates directory with its parents when missing, then the empty project list
+// "MatrixMs.db" in it unless a file of that name is there already, which is
+// then left exactly as it is. False when the list had to be made and could
+// not be; the store's statements then fail.
 bool provideProjectList(const QString &directory);
 
 } // namespace store

@@ -637,6 +637,11 @@ int MatrixDbBackupCreate(unsigned int id)
     return takeSnapshot(id);
 }
 
+int MatrixDbBackupCreateIfChanged(unsigned int id)
+{
+    return takeSnapshot(id, true);
+}
+
 int MatrixDbBackupGetList(unsigned int id, QStringList *names)
 {
     return backupList(id, names);

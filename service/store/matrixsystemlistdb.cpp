@@ -131,6 +131,42 @@ int QMatrixSystemListDB::add(unsigned int id, const QString &name)
     return result;
 }
 
+int QMatrixSystemListDB::addPlaced(unsigned int id, unsigned int last, const QString &name,
+                                   const std::function<bool(unsigned int)> &place, unsigned int *chosen)
+{
+    unsigned int placed = 0;
+    const int result = m_connection.transaction([&] {
+        int read = 0;
+        const std::vector<unsigned int> listed = m_connection.all<unsigned int>(
+            QStringLiteral("select id from matrix_system_list"),
+            [](const QSqlQuery &row) { return row.value(0).toUInt(); }, &read);
+        if (read < 0)
+            return read;
+        QSet<unsigned int> taken;
+        for (unsigned int listedId : listed)
+            taken.insert(listedId);
+        const unsigned int first = id ? id : 1;
+        const unsigned int end = id ? id : last;
+        for (unsigned int candidate = first; candidate <= end; ++candidate) {
+            // A file without a row is what a process killed between the two
+            // leaves: it is someone's project all the same, never replaced.
+            if (taken.contains(candidate) || QFileInfo::exists(projectFilePath(candidate)) || !place(candidate))
+                continue;
+            placed = candidate;
+            return m_connection.execute(QStringLiteral("insert into matrix_system_list VALUES (:id,:name)"),
+                                        { { idParameter, candidate }, { nameParameter, name } });
+        }
+        return int(StoreSecondFailed);
+    });
+    if (result == StoreOk) {
+        *chosen = placed;
+        return StoreOk;
+    }
+    if (placed)
+        QFile::remove(projectFilePath(placed));
+    return result;
+}
+
 int QMatrixSystemListDB::check(unsigned int id)
 {
     return checkProjectDatabase(projectFilePath(id));

@@ -1,15 +1,20 @@
 #include "projectfiles.h"
 
+#include "claimedfile.h"
 #include "datadir.h"
 #include "matrixsystemlistdb.h"
 #include "privateconnection.h"
 #include "projectmodel.h"
 #include "projectstore.h"
+#include "sqlitefile.h"
 #include "stores.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -32,20 +37,42 @@ QString snapshotDirectory()
 }
 
 // Snapshot names: the project, then the UTC time to the millisecond, so that
-// names sort by age.
-const QRegularExpression &snapshotPattern()
+// names sort by age. A snapshot being written has a name of another shape
+// (partialSnapshotPattern) until it is whole and checked.
+const char *const snapshotPattern = "^matrix_system_(\\d+)_\\d{8}-\\d{6}-\\d{3}\\.db$";
+const char *const partialSnapshotPattern = "^matrix_system_\\d+_[0-9a-f]+\\.partial$";
+// Projects being imported, duplicated or restored (and the single shared name
+// that earlier versions built every project under).
+const char *const pendingProjectPattern = "^matrix_system_.+\\.db\\.new$";
+
+// Patterns are made where they are used: snapshots are also taken on worker
+// threads, and a local object is never shared between them.
+QRegularExpression pattern(const char *text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^matrix_system_(\\d+)_\\d{8}-\\d{6}-\\d{3}\\.db$"));
-    return pattern;
+    return QRegularExpression(QLatin1String(text));
 }
 
+QString snapshotPath(const QString &name)
+{
+    return snapshotDirectory() + QDir::separator() + name;
+}
+
+// A snapshot with a journal beside it was cut off while being written under
+// its own name, as earlier versions wrote them.
+bool isUnfinished(const QString &name)
+{
+    return QFile::exists(snapshotPath(name) + QStringLiteral("-journal"));
+}
+
+// Project id's finished snapshots, oldest first.
 QStringList snapshotsOf(unsigned int id)
 {
+    const QRegularExpression names = pattern(snapshotPattern);
     const QStringList all = QDir(snapshotDirectory()).entryList(QDir::Files, QDir::Name);
     QStringList mine;
     for (const QString &name : all) {
-        const QRegularExpressionMatch match = snapshotPattern().match(name);
-        if (match.hasMatch() && match.captured(1) == QString::number(id))
+        const QRegularExpressionMatch match = names.match(name);
+        if (match.hasMatch() && match.captured(1) == QString::number(id) && !isUnfinished(name))
             mine << name;
     }
     return mine;
@@ -69,9 +96,61 @@ bool vacuumInto(const QString &source, const QString &target, QString *error)
     return true;
 }
 
-QString pendingProjectFile(unsigned int id)
+// A name that is blank lists as a tile nobody can tell from the others, and
+// earlier versions took an empty name to mean a free id.
+QString nameOr(const QString &name, const QString &fallback)
 {
-    return projectFilePath(id) + QStringLiteral(".new");
+    return name.trimmed().isEmpty() ? fallback : name;
+}
+
+// Whether the project file has been written since the newest snapshot was
+// taken. A snapshot is a page-for-page copy, and takes the modification time
+// its source had when the copy began (markAsCopyOf): an unchanged source has
+// the newest snapshot's size and time, and any write since gives it another
+// time. A write that lands while the copy runs may be in the copy already;
+// it still counts as a change, which takes one snapshot too many rather than
+// one too few.
+bool changedSinceSnapshot(unsigned int id)
+{
+    const QStringList snapshots = snapshotsOf(id);
+    if (snapshots.isEmpty())
+        return true;
+    const QFileInfo newest(snapshotPath(snapshots.last()));
+    const QFileInfo source(projectFilePath(id));
+    return source.size() != newest.size() || source.lastModified() != newest.lastModified();
+}
+
+void markAsCopyOf(const QString &snapshot, const QDateTime &sourceModified)
+{
+    QFile file(snapshot);
+    if (file.open(QIODevice::ReadWrite))
+        file.setFileTime(sourceModified, QFileDevice::FileModificationTime);
+}
+
+// Removes the oldest finished snapshots beyond the kept number. One that is
+// gone already (another process pruned it) is no failure.
+bool pruneSnapshots(unsigned int id)
+{
+    QStringList existing = snapshotsOf(id);
+    bool pruned = true;
+    while (existing.size() > keptSnapshots) {
+        const QString path = snapshotPath(existing.takeFirst());
+        pruned = (QFile::remove(path) || !QFile::exists(path)) && pruned;
+    }
+    return pruned;
+}
+
+// Finds the name for a snapshot taken at when and gives it to the copy; two
+// in one millisecond take the next free millisecond, which keeps the order.
+bool placeSnapshot(ClaimedFile *copy, unsigned int id, QDateTime when)
+{
+    for (int attempt = 0; attempt < 1000; ++attempt, when = when.addMSecs(1)) {
+        const QString target = snapshotPath(
+            QStringLiteral("matrix_system_%1_%2.db").arg(id).arg(when.toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"))));
+        if (!QFile::exists(target) && copy->moveTo(target))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -97,58 +176,79 @@ bool projectIdFree(unsigned int id, QString *error)
 int installProject(unsigned int id, const QString &name, const std::function<bool(const QString &)> &build,
                    QString *error)
 {
-    if (!projectIdFree(id, error))
-        return FilesWriteFailed;
-    const QString pending = pendingProjectFile(id);
-    QFile::remove(pending);
-    if (!build(pending)) {
-        QFile::remove(pending);
-        return FilesWriteFailed;
-    }
-    // rename never replaces a file, so a project file that appeared meanwhile
-    // is kept and this one given up.
-    if (!QFile::rename(pending, projectFilePath(id))) {
-        QFile::remove(pending);
-        setError(error, QStringLiteral("无法写入项目文件 %1").arg(projectFilePath(id)));
+    QMatrixSystemListDB *list = stores().systemList;
+    // A requested id that is plainly taken fails before anything is built.
+    if (!list || (id != 0 && !projectIdFree(id, error))) {
+        if (!list)
+            setError(error, QStringLiteral("项目列表未打开"));
         return FilesWriteFailed;
     }
-    const int added = stores().systemList->add(id, name);
-    if (added == StoreOk)
-        return FilesOk;
-    // Listed, but the fixed tables could not be checked: the project is there.
-    if (added == StoreSecondFailed)
-        return FilesPartly;
+    // Every build has a file of its own, so that two processes importing at
+    // once never write into one file, and one killed half way leaves only a
+    // temporary that the next start removes.
+    ClaimedFile pending(dataDirectory(), QStringLiteral("matrix_system_new_"), QStringLiteral(".db.new"));
+    if (!pending.isValid()) {
+        setError(error, QStringLiteral("无法在 %1 中写入文件").arg(dataDirectory()));
+        return FilesWriteFailed;
+    }
+    if (!build(pending.path()))
+        return FilesWriteFailed;
+    // The store's reads of the list must not hold it while the list is written.
     endReadTransactions();
-    QFile::remove(projectFilePath(id));
-    setError(error, QStringLiteral("无法加入项目列表"));
+    unsigned int chosen = 0;
+    const int added = list->addPlaced(
+        id, lastProjectId, name, [&](unsigned int candidate) { return pending.moveTo(projectFilePath(candidate)); },
+        &chosen);
+    if (added == StoreOk)
+        return id == 0 ? int(chosen) : int(FilesOk);
+    if (added == StoreSecondFailed)
+        setError(error,
+                 id == 0 ? QStringLiteral("项目编号 1 到 %1 已全部使用").arg(lastProjectId)
+                         : QStringLiteral("项目 %1 已存在").arg(id));
+    else
+        setError(error, QStringLiteral("无法加入项目列表"));
     return FilesWriteFailed;
 }
 
-int takeSnapshot(unsigned int id)
+int takeSnapshot(unsigned int id, bool onlyIfChanged, const std::function<void()> &afterStep)
 {
+    // Snapshots of this process are taken one at a time: the one taken at
+    // opening may still run on its worker when an import asks for another.
+    static QMutex oneAtATime;
+    const QMutexLocker locker(&oneAtATime);
     const QString source = projectFilePath(id);
     if (!QFile::exists(source))
         return FilesReadFailed;
     if (!QDir().mkpath(snapshotDirectory()))
         return FilesWriteFailed;
-    QDateTime when = QDateTime::currentDateTimeUtc();
-    QString target;
-    // Two snapshots in one millisecond: the later one is named a moment later,
-    // which keeps the names in order.
-    do {
-        target = snapshotDirectory() + QDir::separator()
-            + QStringLiteral("matrix_system_%1_%2.db").arg(id).arg(when.toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")));
-        when = when.addMSecs(1);
-    } while (QFile::exists(target));
-    if (!vacuumInto(source, target, nullptr)) {
-        QFile::remove(target);
+    if (onlyIfChanged && !changedSinceSnapshot(id))
+        return 1;
+    const QDateTime when = QDateTime::currentDateTimeUtc();
+    const QDateTime sourceModified = QFileInfo(source).lastModified();
+    ClaimedFile copy(snapshotDirectory(), QStringLiteral("matrix_system_%1_").arg(id), QStringLiteral(".partial"));
+    if (!copy.isValid() || !copyDatabase(source, copy.path(), nullptr, afterStep))
         return FilesWriteFailed;
+    markAsCopyOf(copy.path(), sourceModified);
+    if (!placeSnapshot(&copy, id, when))
+        return FilesWriteFailed;
+    return pruneSnapshots(id) ? int(FilesOk) : int(FilesPartly);
+}
+
+void removeUnfinishedFiles()
+{
+    removeStaleTemporaries(dataDirectory(), pattern(pendingProjectPattern));
+    const QString backups = snapshotDirectory();
+    if (!QFileInfo(backups).isDir())
+        return;
+    removeStaleTemporaries(backups, pattern(partialSnapshotPattern));
+    const QRegularExpression names = pattern(snapshotPattern);
+    const QStringList all = QDir(backups).entryList(QDir::Files, QDir::Name);
+    for (const QString &name : all) {
+        if (names.match(name).hasMatch() && isUnfinished(name)) {
+            QFile::remove(snapshotPath(name) + QStringLiteral("-journal"));
+            QFile::remove(snapshotPath(name));
+        }
     }
-    QStringList existing = snapshotsOf(id);
-    bool pruned = true;
-    while (existing.size() > keptSnapshots)
-        pruned = QFile::remove(snapshotDirectory() + QDir::separator() + existing.takeFirst()) && pruned;
-    return pruned ? int(FilesOk) : int(FilesPartly);
 }
 
 int exportProject(unsigned int id, const QString &filePath, QString *error)
@@ -184,15 +284,18 @@ int importProject(const QString &filePath, unsigned int newId, const QString &na
         setError(error, why);
         return FilesRefused;
     }
-    return installProject(newId, name.isEmpty() ? project.name : name,
-                          [&](const QString &target) {
-                              QString failure;
-                              const bool ok = writeProjectDatabase(target, project, &failure);
-                              if (!ok)
-                                  setError(error, failure);
-                              return ok;
-                          },
-                          error);
+    const QString named = nameOr(
+        name, nameOr(project.name, nameOr(QFileInfo(filePath).completeBaseName(), QStringLiteral("导入的项目"))));
+    return installProject(
+        newId, named,
+        [&](const QString &target) {
+            QString failure;
+            const bool ok = writeProjectDatabase(target, project, &failure);
+            if (!ok)
+                setError(error, failure);
+            return ok;
+        },
+        error);
 }
 
 int backupList(unsigned int id, QStringList *names)
@@ -209,13 +312,19 @@ int backupList(unsigned int id, QStringList *names)
 int restoreBackup(const QString &backupName, unsigned int newId, const QString &name)
 {
     // Only a snapshot's own name: nothing that could point outside backups/.
-    if (!snapshotPattern().match(backupName).hasMatch())
+    if (!pattern(snapshotPattern).match(backupName).hasMatch())
         return FilesReadFailed;
-    const QString source = snapshotDirectory() + QDir::separator() + backupName;
+    const QString source = snapshotPath(backupName);
     if (!QFile::exists(source))
         return FilesReadFailed;
-    return installProject(newId, name,
-                          [&](const QString &target) { return vacuumInto(source, target, nullptr); }, nullptr);
+    // A snapshot cut off half way may look like a database, even an empty
+    // one once its journal was rolled back: restoring it would bring back a
+    // project with nothing in it.
+    if (!checkDatabase(source, true, nullptr))
+        return FilesDamaged;
+    return installProject(
+        newId, nameOr(name, QStringLiteral("恢复的项目")),
+        [&](const QString &target) { return vacuumInto(source, target, nullptr); }, nullptr);
 }
 
 int duplicateProject(unsigned int id, unsigned int newId, const QString &name)
@@ -223,8 +332,12 @@ int duplicateProject(unsigned int id, unsigned int newId, const QString &name)
     const QString source = projectFilePath(id);
     if (!QFile::exists(source))
         return FilesReadFailed;
-    return installProject(newId, name,
-                          [&](const QString &target) { return vacuumInto(source, target, nullptr); }, nullptr);
+    QString fallback = QStringLiteral("项目副本");
+    if (QMatrixSystemListDB *list = stores().systemList)
+        fallback = nameOr(list->name(id) + QStringLiteral(" 副本"), fallback);
+    return installProject(
+        newId, nameOr(name, fallback), [&](const QString &target) { return vacuumInto(source, target, nullptr); },
+        nullptr);
 }
 
 } // namespace store

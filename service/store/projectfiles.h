@@ -16,19 +16,33 @@ enum FilesResult {
     FilesRefused = -2,
     FilesWriteFailed = -3,
     FilesPartly = -4,
+    FilesDamaged = -5,
 };
+
+// The highest project id; new projects take ids from 1 to this.
+const unsigned int lastProjectId = 3000;
 
 // True when neither the project list nor the data directory has project id.
 bool projectIdFree(unsigned int id, QString *error);
 
-// Builds a new project's database with build(path) under a name of its own,
-// gives it the project's file name only once complete, then lists the project.
-// A FilesResult; nothing is left behind on failure.
+// Builds a new project's database with build(path) in a file of its own,
+// then, in one transaction of the project list, gives it the file name of id
+// (or, for id 0, of the lowest free id) and lists it under name. The id when
+// it was chosen here, else FilesOk; a FilesResult on failure, when nothing is
+// left behind.
 int installProject(unsigned int id, const QString &name, const std::function<bool(const QString &)> &build,
                    QString *error);
 
-// A snapshot of project id into backups/, keeping the newest ten. A FilesResult.
-int takeSnapshot(unsigned int id);
+// A snapshot of project id into backups/, keeping the newest ten. With
+// onlyIfChanged, none is taken when the project's file has not changed since
+// the newest snapshot was taken (result 1). afterStep is called between the
+// steps of the copy (see copyDatabase). May run on any thread. A FilesResult.
+int takeSnapshot(unsigned int id, bool onlyIfChanged = false, const std::function<void()> &afterStep = {});
+
+// Removes what builders that died half way left in the data directory and in
+// backups/: project files and snapshots under their temporary names, and
+// snapshots that a writer never finished under their own.
+void removeUnfinishedFiles();
 
 } // namespace store
 } // namespace halvex

@@ -4,6 +4,7 @@
 #include "datadir.h"
 #include "matrixlistdb.h"
 #include "matrixsystemlistdb.h"
+#include "projectfiles.h"
 #include "projectstore.h"
 #include "setdb.h"
 #include "staticruledb.h"
@@ -194,6 +195,7 @@ void openProjectList()
     // is used exactly as given.
     if (!dataDirectoryIsSet())
         provideProjectList(dataDirectory());
+    removeUnfinishedFiles();
     Stores &s = stores();
     delete s.systemList;
     s.systemList = nullptr;

@@ -1,9 +1,9 @@
 #ifndef CLIRUNNER_H
 #define CLIRUNNER_H
 
-// A private copy of corvane-cli and the library in a temporary folder: the
-// folder is writable, so it is the copy's data directory, and nothing a test
-// does reaches the build folder's own project list.
+// A private copy of corvane-cli and the library in a temporary folder, made a
+// portable install by its marker: the folder is the copy's data directory, and
+// nothing a test does reaches the build folder's own project list.
 
 #include <QFile>
 #include <QProcess>
@@ -22,8 +22,10 @@ class CliRunner
 public:
     bool install()
     {
+        QFile marker(path(QStringLiteral("Corvane.portable")));
         return m_dir.isValid() && QFile::copy(QStringLiteral(CORVANE_CLI), program())
-            && QFile::copy(QStringLiteral(HALVEX_LIBRARY), path(QStringLiteral(HALVEX_SONAME)));
+            && QFile::copy(QStringLiteral(HALVEX_LIBRARY), path(QStringLiteral(HALVEX_SONAME)))
+            && marker.open(QIODevice::WriteOnly);
     }
 
     QString path(const QString &file) const { return m_dir.path() + QLatin1Char('/') + file; }
@@ -47,9 +49,11 @@ public:
         return ok;
     }
 
-    CliResult run(const QStringList &arguments) const
+    CliResult run(const QStringList &arguments,
+                  const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment()) const
     {
         QProcess process;
+        process.setProcessEnvironment(environment);
         process.start(program(), arguments);
         CliResult result;
         if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)

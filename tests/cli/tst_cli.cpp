@@ -14,6 +14,7 @@ private slots:
     void projectsListsEveryProject();
     void projectsReportsAnUnreadableList();
     void projectsStartsAnEmptyFolder();
+    void installedUsesTheUsersFolder();
 
 private:
     QScopedPointer<CliRunner> m_cli;
@@ -104,6 +105,35 @@ void TestCli::projectsStartsAnEmptyFolder()
     QCOMPARE(result.out, QString());
     QCOMPARE(result.err, QString());
     QVERIFY(m_cli->sql(QStringLiteral("MatrixMs.db"), {QStringLiteral("select id, name from matrix_system_list")}));
+}
+
+// Without the portable marker the folder is an installed program's, which root
+// may write to as well: the data go to the user's folder, and asking where they
+// go creates nothing at all.
+void TestCli::installedUsesTheUsersFolder()
+{
+    QVERIFY(QFile::remove(m_cli->path(QStringLiteral("Corvane.portable"))));
+    QVERIFY(QFile::remove(m_cli->path(QStringLiteral("MatrixMs.db"))));
+    const QStringList installed = QDir(m_cli->path(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    const QString data = home.path() + QStringLiteral("/.local/share/Corvane");
+
+    CliResult result = m_cli->run({ QStringLiteral("--help") }, environment);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains(QStringLiteral("\nData directory: %1\n").arg(data)), qPrintable(result.out));
+    QCOMPARE(m_cli->run({ QStringLiteral("--version") }, environment).exitCode, 0);
+    QCOMPARE(m_cli->run({ QStringLiteral("projects"), QStringLiteral("--help") }, environment).exitCode, 0);
+    QVERIFY(!QFileInfo::exists(home.path() + QStringLiteral("/.local")));
+
+    result = m_cli->run({ QStringLiteral("projects") }, environment);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QString());
+    QVERIFY(QFileInfo(data + QStringLiteral("/MatrixMs.db")).isFile());
+    QCOMPARE(QDir(m_cli->path(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), installed);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -49,6 +49,8 @@ private slots:
     void usage();
     void importThenExport();
     void badDocumentRefused();
+    void importsPassOverTakenIds();
+    void concurrentImports();
     void reportHoldsTheSheets();
 
 private:
@@ -139,6 +141,63 @@ void TestCliFiles::badDocumentRefused()
     QCOMPARE(result.out, QString());
     QCOMPARE(m_cli->run({QStringLiteral("projects")}).out, QString());
     QVERIFY(!QFile::exists(m_cli->path(QStringLiteral("matrix_system_1.db"))));
+}
+
+// A listed project with an empty name (what an import of a nameless document
+// left before) and a project file that has no list row (what a kill between
+// the file's rename and its listing leaves) are both taken ids: every later
+// import passes over them, and neither is touched.
+void TestCliFiles::importsPassOverTakenIds()
+{
+    QVERIFY(
+        m_cli->sql(QStringLiteral("MatrixMs.db"), { QStringLiteral("insert into matrix_system_list values (1, '')") }));
+    QFile unlisted(m_cli->path(QStringLiteral("matrix_system_2.db")));
+    QVERIFY(unlisted.open(QIODevice::WriteOnly));
+    unlisted.write("someone's project");
+    unlisted.close();
+
+    QByteArray nameless(document);
+    nameless.replace(R"("name": "剧院")", R"("name": "")");
+    const QString in = write("nameless.json", nameless);
+    CliResult result = m_cli->run({ QStringLiteral("import"), in });
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QStringLiteral("3\n"));
+    result = m_cli->run({ QStringLiteral("import"), in });
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QStringLiteral("4\n"));
+    // A nameless document takes its file's name.
+    QCOMPARE(m_cli->run({ QStringLiteral("projects") }).out, QStringLiteral("1\t\n3\tnameless\n4\tnameless\n"));
+    QVERIFY(unlisted.open(QIODevice::ReadOnly));
+    QCOMPARE(unlisted.readAll(), QByteArray("someone's project"));
+}
+
+// Imports started at the same moment each get an id of their own; none fails
+// and none leaves a file behind.
+void TestCliFiles::concurrentImports()
+{
+    const QString in = write("in.json", document);
+    const int count = 12;
+    std::vector<std::unique_ptr<QProcess>> imports;
+    for (int i = 0; i < count; ++i) {
+        imports.emplace_back(new QProcess);
+        imports.back()->start(m_cli->program(), { QStringLiteral("import"), in });
+    }
+    QSet<int> ids;
+    for (const auto &import : imports) {
+        QVERIFY(import->waitForFinished(60000));
+        QCOMPARE(import->exitCode(), 0);
+        ids.insert(QString::fromUtf8(import->readAllStandardOutput()).trimmed().toInt());
+        QCOMPARE(import->readAllStandardError(), QByteArray());
+    }
+    QCOMPARE(ids.size(), count);
+    QStringList expected;
+    for (int id = 1; id <= count; ++id) {
+        QVERIFY(ids.contains(id));
+        expected << QStringLiteral("%1\t剧院").arg(id);
+    }
+    QCOMPARE(m_cli->run({ QStringLiteral("projects") }).out, expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    const QStringList left = QDir(m_cli->path(QString())).entryList({ QStringLiteral("*.new*") }, QDir::Files);
+    QCOMPARE(left, QStringList());
 }
 
 void TestCliFiles::reportHoldsTheSheets()

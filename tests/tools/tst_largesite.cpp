@@ -11,6 +11,7 @@
 #include "halvex.h"
 #include "halvex_files.h"
 #include "halvex_platform.h"
+#include "halvex_transfer.h"
 #include "link/wxap.h"
 #include "qmatrixsim.h"
 #include "store/datadir.h"
@@ -264,6 +265,23 @@ void TestLargeSite::defaultSiteFitsEveryFrame()
     QVERIFY2(sizes.largestRecord >= kFramePayload * 85 / 100, qPrintable(QString::number(sizes.largestRecord)));
     QVERIFY2(report >= kFramePayload * 85 / 100, qPrintable(QString::number(report)));
     QVERIFY(sizes.smallestRecord > 6);
+
+    // The library's own measure, which the downloads and the meters decide
+    // by, agrees: against the tightest registered matrix, never heard, so
+    // with the longest report lines.
+    MATRIX_RULE_CAPACITY rules;
+    QCOMPARE(MatrixDbCapacityRules(QString(), &rules), 0);
+    QVERIFY2(rules.fits, qPrintable(MatrixDbCapacityRuleText(&rules)));
+    QCOMPARE(rules.textSize, sizes.text);
+    QVERIFY2(rules.textSize >= rules.limit * 85 / 100, qPrintable(QString::number(rules.textSize)));
+    QVector<MATRIX_SUPER_CAPACITY> supers(27);
+    QCOMPARE(MatrixDbCapacitySupers(supers.data(), supers.size()), 27);
+    int largest = 0;
+    for (const MATRIX_SUPER_CAPACITY &super : supers) {
+        QVERIFY2(super.fits, qPrintable(MatrixDbCapacitySuperText(&super)));
+        largest = qMax(largest, super.size);
+    }
+    QCOMPARE(largest, sizes.largestRecord);
 }
 
 void TestLargeSite::overCapacitySiteDoesNot()
@@ -275,6 +293,15 @@ void TestLargeSite::overCapacitySiteDoesNot()
     // Too large for a frame, yet every key can still be stated in a key block:
     // the record size alone is what refuses it.
     QVERIFY(sizes.largestKey <= kKeyMembers);
+    MATRIX_RULE_CAPACITY rules;
+    QCOMPARE(MatrixDbCapacityRules(QString(), &rules), 0);
+    QVERIFY(!rules.fits);
+    MATRIX_SUPER_CAPACITY super;
+    QCOMPARE(MatrixDbCapacitySuper(0xFFFFFE06u, &super), 0);
+    QVERIFY(!super.fits);
+    QCOMPARE(super.keysOver, 0);
+    QCOMPARE(MatrixDbDownloadSuperNode(largesite::matrixSerial(1)), -2);
+    QCOMPARE(MatrixDbDownloadStaticRule(largesite::matrixSerial(1)), -2);
 }
 
 void TestLargeSite::downloadReachesTheSimulator()

@@ -118,6 +118,17 @@ void TestMtxDetails::linesInWords_data()
         << "1:10>20"
         << ""
         << "1 条规则不同" << QStringList { "规则 2 只在项目中: 源 FFFFFF05 全区广播，目标 00000010" };
+    // Not sent, so not compared: the matrix agrees, and the details say why
+    // the rule is not on it.
+    QTest::newRow("rules lacking a side")
+        << "1:10>20; 2:30>; 3:>105; 5:"
+        << ""
+        << "1:10>20"
+        << ""
+        << "与项目一致（另有 3 条规则缺少源或目标，不下载也不比较）"
+        << QStringList { "规则 2 没有目标，不下载到矩阵，也不参与比较: 源 00000030，目标 无",
+                         "规则 3 没有源，不下载到矩阵，也不参与比较: 源 无，目标 00000105 一区节点5",
+                         "规则 4 没有成员，不下载到矩阵，也不参与比较: 源 无，目标 无" };
     QTest::newRow("rule only on matrix")
         << "1:10>20" << "" << "1:10>20; 2:105>10" << "" << "1 条规则不同"
         << QStringList { "矩阵上的第 2 条规则只在矩阵上: 源 00000105 一区节点5，目标 00000010" };

@@ -6,6 +6,7 @@
 #include "halvex_store.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 class TestProjectSnapshots : public QObject
@@ -26,9 +27,17 @@ private slots:
     void restoreRefusesOtherNames_data();
     void restoreRefusesOtherNames();
     void duplicate();
+    void onlyWhenChanged();
+    void killedSnapshot();
+    void damagedSnapshotRefused_data();
+    void damagedSnapshotRefused();
 
 private:
     QString snapshot(const QString &name) const { return m_fixture.path(QStringLiteral("backups/") + name); }
+    QStringList backupFiles() const
+    {
+        return QDir(m_fixture.path(QStringLiteral("backups"))).entryList(QDir::Files, QDir::Name);
+    }
     storetest::Fixture m_fixture;
 };
 
@@ -116,6 +125,130 @@ void TestProjectSnapshots::duplicate()
     QCOMPARE(MatrixDbSystemDuplicate(1, 5, QStringLiteral("again")), -3);
     QCOMPARE(MatrixDbSystemDuplicate(6, 7, QStringLiteral("none")), -1);
     QVERIFY(MatrixDbSystemGetName(7).isEmpty());
+}
+
+void TestProjectSnapshots::onlyWhenChanged()
+{
+    QCOMPARE(MatrixDbBackupCreateIfChanged(1), 0);
+    QCOMPARE(MatrixDbBackupCreateIfChanged(1), 1);
+    QStringList names;
+    QCOMPARE(MatrixDbBackupGetList(1, &names), 1);
+    MatrixDbCommDevAdd(0x130, QStringLiteral("new"));
+    QCOMPARE(MatrixDbBackupCreateIfChanged(1), 0);
+    QCOMPARE(MatrixDbBackupGetList(1, &names), 2);
+    QCOMPARE(filestest::contentOf(snapshot(names.first())), filestest::contentOf(m_fixture.projectFile(1)));
+    QCOMPARE(MatrixDbBackupCreateIfChanged(1), 1);
+    // A plain snapshot is taken whatever changed.
+    QCOMPARE(MatrixDbBackupCreate(1), 0);
+    QCOMPARE(MatrixDbBackupGetList(1, &names), 3);
+    QCOMPARE(MatrixDbBackupCreateIfChanged(8), -1);
+}
+
+// A snapshot whose process is killed in the middle of the copy is never
+// listed, never counted among the ten kept, survives no start of the store
+// once its process is gone, and is left alone while that process lives.
+void TestProjectSnapshots::killedSnapshot()
+{
+    QCOMPARE(MatrixDbBackupCreate(1), 0);
+    QStringList names;
+    QCOMPARE(MatrixDbBackupGetList(1, &names), 1);
+    const QString good = names.first();
+    // Some megabytes, so that the copy takes several steps.
+    QVERIFY(storetest::runSql(m_fixture.projectFile(1),
+                              { QStringLiteral("create table filler (data blob)"),
+                                QStringLiteral("insert into filler select randomblob(4096) from "
+                                               "(with recursive n(i) as (select 1 union all select i + 1 from n "
+                                               "where i < 1000) select i from n)") }));
+
+    QProcess child;
+    child.start(QStringLiteral(SNAPSHOT_CHILD), { m_fixture.path(), QStringLiteral("1") });
+    QVERIFY(child.waitForStarted());
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (said += child.readAllStandardOutput()).contains("midway") || child.state() != QProcess::Running, 20000);
+    QCOMPARE(child.state(), QProcess::Running);
+    const auto partials = [this] {
+        return backupFiles().filter(QRegularExpression(QStringLiteral("^matrix_system_1_[0-9a-f]+\\.partial$")));
+    };
+    QCOMPARE(partials().size(), 1);
+    // Its builder is alive: a start of the store leaves it be.
+    QCOMPARE(MatrixDbInitial(), 0);
+    QCOMPARE(partials().size(), 1);
+    QCOMPARE(MatrixDbBackupGetList(1, &names), 1);
+    QCOMPARE(names, QStringList { good });
+
+    child.kill();
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(partials().size(), 1);
+    QCOMPARE(MatrixDbBackupGetList(1, &names), 1);
+    // Ten more good ones push the first out; the partial one takes no place.
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(MatrixDbBackupCreate(1), 0);
+    QCOMPARE(MatrixDbBackupGetList(1, &names), 10);
+    QVERIFY(!names.contains(good));
+    QCOMPARE(partials().size(), 1);
+
+    QCOMPARE(MatrixDbInitial(), 0);
+    QCOMPARE(partials(), QStringList());
+    QCOMPARE(backupFiles().filter(QStringLiteral(".lock")), QStringList());
+    QCOMPARE(MatrixDbBackupGetList(1, &names), 10);
+    QCOMPARE(MatrixDbBackupRestore(names.first(), 2, QStringLiteral("restored")), 0);
+    QCOMPARE(filestest::contentOf(m_fixture.projectFile(2)), filestest::contentOf(m_fixture.projectFile(1)));
+}
+
+void TestProjectSnapshots::damagedSnapshotRefused_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("listed");
+    // As earlier versions left a snapshot killed while written under its own name.
+    QTest::newRow("cut off, with its journal") << QStringLiteral("journal") << false;
+    QTest::newRow("cut short") << QStringLiteral("truncated") << true;
+    QTest::newRow("pages overwritten") << QStringLiteral("overwritten") << true;
+    // What the cut-off one becomes once something rolled its journal back.
+    QTest::newRow("rolled back to empty") << QStringLiteral("empty") << true;
+}
+
+void TestProjectSnapshots::damagedSnapshotRefused()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, listed);
+    // Enough pages that damage in the middle hits a table's pages.
+    for (unsigned int i = 0; i < 400; ++i)
+        MatrixDbCommDevAdd(0x100 + i, QStringLiteral("node %1 with a longer name to fill pages").arg(i));
+    QCOMPARE(MatrixDbBackupCreate(1), 0);
+    QStringList names;
+    MatrixDbBackupGetList(1, &names);
+    const QString path = snapshot(names.first());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const qint64 size = file.size();
+    if (damage == QLatin1String("truncated")) {
+        QVERIFY(file.resize(size / 2));
+    } else if (damage == QLatin1String("overwritten")) {
+        QVERIFY(file.seek(size / 2 - 4096));
+        file.write(QByteArray(8192, '\xA5'));
+    } else if (damage == QLatin1String("empty")) {
+        QVERIFY(file.resize(0));
+    } else {
+        QVERIFY(file.resize(size / 2));
+        QFile journal(path + QStringLiteral("-journal"));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write(QByteArray(512, '\0'));
+    }
+    file.close();
+    QCOMPARE(MatrixDbBackupGetList(1, &names) == 1, listed);
+    QCOMPARE(MatrixDbBackupRestore(QFileInfo(path).fileName(), 2, QStringLiteral("restored")), -5);
+    QVERIFY(MatrixDbSystemGetName(2).isEmpty());
+    QVERIFY(!QFile::exists(m_fixture.projectFile(2)));
+    // Retention counts only the good ones: ten more, and all ten are whole.
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(MatrixDbBackupCreate(1), 0);
+    QCOMPARE(MatrixDbBackupGetList(1, &names), 10);
+    QVERIFY(!names.contains(QFileInfo(path).fileName()));
+    QCOMPARE(MatrixDbInitial(), 0);
+    QCOMPARE(QFile::exists(path + QStringLiteral("-journal")), false);
+    if (!listed)
+        QVERIFY(!QFile::exists(path));
 }
 
 QTEST_GUILESS_MAIN(TestProjectSnapshots)

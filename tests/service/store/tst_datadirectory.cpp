@@ -6,8 +6,10 @@
 #include <QSqlQuery>
 
 // Where a started store keeps its files, decided from the executable's folder
-// and the user's home. A read-only executable folder is a read-only bind mount
-// in a mount namespace of the probe's own, so the case holds for root too.
+// (with or without the portable marker) and the user's home. A read-only
+// executable folder is a read-only bind mount in a mount namespace of the
+// probe's own, so the case holds for root too; so does a writable folder
+// without the marker, which root may write as any installed program's.
 class TestDataDirectory : public QObject
 {
     Q_OBJECT
@@ -62,21 +64,25 @@ void TestDataDirectory::initTestCase()
 
 void TestDataDirectory::choice_data()
 {
+    QTest::addColumn<bool>("marked");
     QTest::addColumn<bool>("executableWritable");
     QTest::addColumn<bool>("userFolderExists");
     QTest::addColumn<QString>("listAlreadyIn"); // "", "executable" or "user"
     QTest::addColumn<QString>("chosen");        // "executable" or "user"
 
     const QString none, executable = QStringLiteral("executable"), user = QStringLiteral("user");
-    QTest::newRow("writable executable folder") << true << false << none << executable;
-    QTest::newRow("writable folder keeps its list") << true << true << executable << executable;
-    QTest::newRow("read-only executable folder") << false << true << none << user;
-    QTest::newRow("missing user folder is created") << false << false << none << user;
-    QTest::newRow("list in the user folder untouched") << false << true << user << user;
+    QTest::newRow("portable folder") << true << true << false << none << executable;
+    QTest::newRow("portable folder keeps its list") << true << true << true << executable << executable;
+    QTest::newRow("read-only portable folder") << true << false << true << none << user;
+    QTest::newRow("installed, writable folder") << false << true << true << none << user;
+    QTest::newRow("installed, list beside it ignored") << false << true << true << user << user;
+    QTest::newRow("missing user folder is created") << false << true << false << none << user;
+    QTest::newRow("list in the user folder untouched") << false << true << true << user << user;
 }
 
 void TestDataDirectory::choice()
 {
+    QFETCH(bool, marked);
     QFETCH(bool, executableWritable);
     QFETCH(bool, userFolderExists);
     QFETCH(QString, listAlreadyIn);
@@ -93,6 +99,14 @@ void TestDataDirectory::choice()
     if (userFolderExists)
         QVERIFY(QDir().mkpath(userDir));
     QVERIFY(QFile::copy(QStringLiteral(DATADIR_PROBE), executableDir + QStringLiteral("/datadir_probe")));
+    QFile marker(executableDir + QStringLiteral("/Corvane.portable"));
+    if (marked)
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    // An installed program's folder may hold a list of an older version,
+    // which it no longer reads.
+    if (!marked && listAlreadyIn == QLatin1String("user"))
+        QVERIFY(makeList(executableDir + QStringLiteral("/MatrixMs.db"), 9, QStringLiteral("ignored")));
     const QString chosenDir = chosen == QLatin1String("user") ? userDir : executableDir;
     const QString list = chosenDir + QStringLiteral("/MatrixMs.db");
     QByteArray listBefore;

@@ -163,11 +163,15 @@ void TestExportCfg::exportedFunctionsWriteBesideTheProgram()
     QFETCH(QString, prefix);
     QFETCH(QStringList, arguments);
 
-    // The stand-in program runs from a directory of its own inside the temporary one.
+    // The stand-in program runs from a directory of its own inside the
+    // temporary one, a portable install by its marker.
     const QString programDir = m_dir->filePath(QStringLiteral("program"));
     QVERIFY(QDir().mkpath(programDir));
     const QString program = QDir(programDir).filePath(QStringLiteral("export_child"));
     QVERIFY(QFile::copy(QStringLiteral(EXPORT_CHILD), program));
+    QFile marker(QDir(programDir).filePath(QStringLiteral("Corvane.portable")));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
 
     QProcess child;
     child.start(program, QStringList { serial } + arguments);
@@ -176,10 +180,10 @@ void TestExportCfg::exportedFunctionsWriteBesideTheProgram()
     QCOMPARE(child.exitCode(), 0);
 
     const QStringList written = QDir(programDir).entryList(QDir::Files);
-    QCOMPARE(written.size(), 2);
+    QCOMPARE(written.size(), 3);
     QString exported;
     for (const QString &name : written) {
-        if (name != QStringLiteral("export_child"))
+        if (name != QStringLiteral("export_child") && name != QStringLiteral("Corvane.portable"))
             exported = name;
     }
     QVERIFY2(exported.startsWith(prefix), qPrintable(exported));
