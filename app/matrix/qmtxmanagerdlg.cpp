@@ -41,8 +41,11 @@ const int kCheckIntervalMs = 2000;
 const int kTileWidth = 413;
 // The most discovery tiles the page shows at once.
 const int kMaxShownTiles = 256;
-// How many of them are made in one go.
-const int kTilesPerPass = 8;
+// How many of them are made in one go, at most one go per frame: when a
+// thousand matrices appear at once, their tiles fill in over a second while
+// the window keeps painting.
+const int kTilesPerPass = 4;
+const int kTilePassMs = 16;
 // The grid's spacers sit right of and below every cell a tile can take.
 const int kSpacerColumn = 100;
 const int kSpacerRow = kMaxShownTiles;
@@ -92,7 +95,7 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     m_checkTimer->start();
     m_tileTimer = new QTimer(this);
     m_tileTimer->setSingleShot(true);
-    m_tileTimer->setInterval(0);
+    m_tileTimer->setInterval(kTilePassMs);
     connect(m_tileTimer, &QTimer::timeout, this, &QMtxManagerDlg::addPendingTiles);
     m_downloads = new MtxDownloadWatch(
         this, [this](const QString &serial, MtxDownloadWatch::Part part) { return partAgrees(serial, part); },

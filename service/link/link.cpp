@@ -22,10 +22,11 @@ FrameSink *g_sink = nullptr;
 class TransportSender : public FrameSender
 {
 public:
-    int sendFrame(unsigned int address, quint8 command, const char *payload, int length) override
+    using FrameSender::sendFrame;
+    int sendFrame(unsigned int address, quint8 command, const char *payload, int length, Route route) override
     {
         if (g_transport)
-            return g_transport->sendFrame(address, command, 0, payload, length);
+            return g_transport->sendFrame(address, command, 0, payload, length, route);
         // Without a transport nothing goes out, but a payload that could never
         // go out is refused all the same.
         return length < 0 || length > QWxap::MaxPayload ? -2 : 0;
@@ -49,9 +50,9 @@ int FrameSender::sendSuperNode(unsigned int address, const char *data, int lengt
     return sendFrame(address, SuperNodeSet, data, length);
 }
 
-int FrameSender::querySuperNode(unsigned int address, const char *data, int length)
+int FrameSender::querySuperNode(unsigned int address, const char *data, int length, Route route)
 {
-    return sendFrame(address, SuperNodeQuery, data, length);
+    return sendFrame(address, SuperNodeQuery, data, length, route);
 }
 
 int FrameSender::sendData(const unsigned char *block, int length)

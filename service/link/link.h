@@ -23,6 +23,16 @@ enum Command : quint8 {
     DataSend = 0xA5,
 };
 
+// Where a frame goes. By command is the route of QWxap::sendFrame; the other
+// two split the group-then-address route of a query in its halves, for a
+// sender that asks many matrices at once: the group copy carries no
+// addressee, so one copy asks every matrix that listens to the group.
+enum class Route {
+    ByCommand,
+    AddressOnly,
+    GroupOnly,
+};
+
 // One frame that passed the transport's checks, header stripped. payload stays
 // valid only during the call that hands the frame over.
 struct Frame {
@@ -52,17 +62,21 @@ class FrameSender
 {
 public:
     virtual ~FrameSender() = default;
-    // One frame of command around length bytes at payload, by the command's
-    // route (see QWxap::sendFrame).
-    virtual int sendFrame(unsigned int address, quint8 command, const char *payload, int length) = 0;
+    // One frame of command around length bytes at payload, by route (see
+    // QWxap::sendFrame).
+    virtual int sendFrame(unsigned int address, quint8 command, const char *payload, int length, Route route) = 0;
+    int sendFrame(unsigned int address, quint8 command, const char *payload, int length)
+    {
+        return sendFrame(address, command, payload, length, Route::ByCommand);
+    }
 
     // 0xA0 to the group, then to address: text with its terminating NUL; -2
     // for a null text.
     int sendText(unsigned int address, const char *text);
     // 0x51 to address only.
     int sendSuperNode(unsigned int address, const char *data, int length);
-    // 0x52 to the group, then to address.
-    int querySuperNode(unsigned int address, const char *data, int length);
+    // 0x52 to the group, then to address; or by route.
+    int querySuperNode(unsigned int address, const char *data, int length, Route route = Route::ByCommand);
     // 0xA5 to the group: a 20-byte prefix (16 zero bytes, FF FF FF 0F), then
     // length bytes of block.
     int sendData(const unsigned char *block, int length);

@@ -99,6 +99,9 @@ QWxap::QWxap(QObject *parent) : QObject(parent), m_groupA(GroupA)
 {
     m_silenceClock.setInterval(SilenceTickMs);
     connect(&m_silenceClock, &QTimer::timeout, this, &QWxap::silenceTick);
+    m_catchUp.setSingleShot(true);
+    m_catchUp.setInterval(0);
+    connect(&m_catchUp, &QTimer::timeout, this, &QWxap::continueCatchUp);
     std::memset(m_tx, 0, sizeof m_tx);
     std::memset(m_rx, 0, sizeof m_rx);
 }
@@ -117,6 +120,7 @@ void QWxap::closeSockets()
     for (QUdpSocket *socket : m_sockets)
         delete socket;
     m_silenceClock.stop();
+    m_catchUp.stop();
     m_endpoints.clear();
     m_sockets.clear();
     m_ownAddresses.clear();
@@ -205,6 +209,13 @@ void QWxap::watch(QUdpSocket *socket, bool groupReceiver, quint32 local)
 
 int QWxap::sendFrame(unsigned int address, quint8 command, quint16 reserved, const char *payload, int length)
 {
+    return sendFrame(address, command, reserved, payload, length, halvex::link::Route::ByCommand);
+}
+
+int QWxap::sendFrame(unsigned int address, quint8 command, quint16 reserved, const char *payload, int length,
+                     halvex::link::Route route)
+{
+    using halvex::link::Route;
     if (m_busy)
         return -1;
     if (length < 0 || length > MaxPayload)
@@ -222,21 +233,29 @@ int QWxap::sendFrame(unsigned int address, quint8 command, quint16 reserved, con
         std::memset(m_tx + HeaderSize, 0, size_t(length));
     const qint64 size = length + HeaderSize;
     const QHostAddress target(address);
+    // Commands outside the table go nowhere, whatever the route.
+    bool toGroup = false;
+    bool toAddress = false;
+    switch (command) {
+    case halvex::link::SuperNodeQuery:
+    case halvex::link::TextConfig:
+    case halvex::link::ReservedA3:
+    case halvex::link::DataSend:
+        toGroup = route != Route::AddressOnly;
+        toAddress = route != Route::GroupOnly;
+        break;
+    case halvex::link::SuperNodeSet:
+        toGroup = route == Route::GroupOnly;
+        toAddress = route != Route::GroupOnly;
+        break;
+    default:
+        break;
+    }
     for (QUdpSocket *socket : m_sockets) {
-        switch (command) {
-        case halvex::link::SuperNodeQuery:
-        case halvex::link::TextConfig:
-        case halvex::link::ReservedA3:
-        case halvex::link::DataSend:
+        if (toGroup)
             socket->writeDatagram(m_tx, size, m_groupA, Port);
+        if (toAddress)
             socket->writeDatagram(m_tx, size, target, Port);
-            break;
-        case halvex::link::SuperNodeSet:
-            socket->writeDatagram(m_tx, size, target, Port);
-            break;
-        default:
-            break;
-        }
         m_sequence = (m_sequence + 1) % 65535;
     }
     m_busy = 0;
@@ -295,13 +314,28 @@ bool QWxap::drainSockets(int budgetMs)
 
 void QWxap::silenceTick()
 {
-    // A busy event loop may have left frames waiting: they are handed over
-    // before the sink is told it has caught up. When they cannot all be read
-    // in time (a flood), the news waits for a later tick.
-    halvex::link::FrameSink *sink = halvex::link::frameSink();
-    if (!sink || !drainSockets(SilenceTickMs / 10))
+    if (m_catchUp.isActive())
         return;
-    sink->caughtUp();
+    m_catchUpStarted.start();
+    continueCatchUp();
+}
+
+void QWxap::continueCatchUp()
+{
+    // A busy event loop may have left frames waiting: they are handed over
+    // before the sink is told it has caught up. They are read in short
+    // pieces, so that a burst never holds the loop up for long; when they
+    // cannot all be read within the budget (a flood), the news waits for a
+    // later tick.
+    halvex::link::FrameSink *sink = halvex::link::frameSink();
+    if (!sink)
+        return;
+    if (drainSockets(CatchUpSliceMs)) {
+        sink->caughtUp();
+        return;
+    }
+    if (m_catchUpStarted.elapsed() < CatchUpBudgetMs)
+        m_catchUp.start();
 }
 
 bool QWxap::isOwnEcho(quint32 sender, quint16 port) const

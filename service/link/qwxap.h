@@ -6,6 +6,9 @@
 // receive path that hands every accepted frame to the library's frame sink
 // (link.h).
 
+#include "link/link.h"
+
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -40,6 +43,10 @@ public:
     // 0 when handed to every socket; -1 while a send is under way; -2 when
     // length is negative or above MaxPayload. Nothing changes on failure.
     int sendFrame(unsigned int address, quint8 command, quint16 reserved, const char *payload, int length);
+    // The same by route: AddressOnly sends only the copy to address, GroupOnly
+    // only the copy to 224.0.0.100, whatever the command's own route.
+    int sendFrame(unsigned int address, quint8 command, quint16 reserved, const char *payload, int length,
+                  halvex::link::Route route);
 
     // Passes over the sockets, entered on any socket's readyRead: each pass
     // takes one datagram from every socket that has one, in socket-list
@@ -60,6 +67,10 @@ public:
 
     // How often the sink is told that the sockets have been caught up with.
     static constexpr int SilenceTickMs = 500;
+    // How long one piece of catching up reads before the event loop runs
+    // again, and how long a tick may read in all.
+    static constexpr int CatchUpSliceMs = 4;
+    static constexpr int CatchUpBudgetMs = SilenceTickMs / 10;
     // Reads whatever waits in the sockets, for at most budgetMs; true when
     // every socket was emptied.
     bool drainSockets(int budgetMs);
@@ -77,6 +88,7 @@ private:
     void openGroupReceiver();
     void watch(QUdpSocket *socket, bool groupReceiver, quint32 local);
     void silenceTick();
+    void continueCatchUp();
     // Reads one datagram and dispatches it; false when none was waiting.
     bool readFrame(const Endpoint &endpoint);
     // Checks and dispatches the size-byte datagram in the receive buffer.
@@ -100,6 +112,9 @@ private:
     quint64 m_accepted = 0;
     quint64 m_dropped = 0;
     QTimer m_silenceClock;
+    // Reads on after the loop's other work while a tick catches up.
+    QTimer m_catchUp;
+    QElapsedTimer m_catchUpStarted;
 };
 
 #endif // HALVEX_QWXAP_H

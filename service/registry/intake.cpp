@@ -15,8 +15,18 @@ namespace registry {
 namespace {
 
 const unsigned int RuleSeparator = 0xEEEEEEEEu;
+// 224.0.0.100, where a group-only frame goes whatever address it is given.
+const unsigned int QWxapGroup = 0xE0000064u;
 using domain::FirstQueriedSuperNode;
 using domain::LastQueriedSuperNode;
+
+// The query for one super node: its record's first six bytes alone.
+void sendQuery(link::FrameSender &sender, unsigned int address, unsigned int id, link::Route route)
+{
+    const char query[6]
+        = { 1, 4, char(id & 0xFF), char((id >> 8) & 0xFF), char((id >> 16) & 0xFF), char((id >> 24) & 0xFF) };
+    sender.querySuperNode(address, query, sizeof query, route);
+}
 
 // Reads an 8-digit hexadecimal token. Tokens with any other character are no
 // identifier at all and are skipped like every other unknown token, rather than
@@ -114,9 +124,47 @@ void readSuperRecord(MatrixEntry &matrix, const char *record, int length)
     wire::walkSuperRecord(record, length, RecordReader(matrix));
 }
 
+GroupQueries::GroupQueries(link::FrameSender &sender)
+    : m_sender(sender)
+    , m_next(int(LastQueriedSuperNode - FirstQueriedSuperNode) + 1)
+{
+    m_timer.setSingleShot(true);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { step(); });
+}
+
+void GroupQueries::request()
+{
+    m_wanted = true;
+    // A round under way or due covers this matrix, or is followed by one that does.
+    if (m_timer.isActive())
+        return;
+    const qint64 wait = m_sinceRound.isValid() ? RoundMs - m_sinceRound.elapsed() : 0;
+    m_timer.start(int(qBound<qint64>(0, wait, RoundMs)));
+}
+
+void GroupQueries::step()
+{
+    const int queries = int(LastQueriedSuperNode - FirstQueriedSuperNode) + 1;
+    if (m_next >= queries) {
+        if (!m_wanted)
+            return;
+        // Whoever asks from now on was not covered by what this round has sent.
+        m_wanted = false;
+        m_next = 0;
+        m_sinceRound.start();
+    }
+    sendQuery(m_sender, QWxapGroup, FirstQueriedSuperNode + unsigned(m_next), link::Route::GroupOnly);
+    ++m_next;
+    if (m_next < queries)
+        m_timer.start(0);
+    else if (m_wanted)
+        m_timer.start(int(qBound<qint64>(0, RoundMs - m_sinceRound.elapsed(), RoundMs)));
+}
+
 Intake::Intake(QMatrixManager &registry, link::FrameSender &sender)
     : m_registry(registry)
     , m_sender(sender)
+    , m_groupQueries(sender)
 {
 }
 
@@ -195,17 +243,17 @@ void Intake::superNodeReport(unsigned int sender, const char *payload, int lengt
 
 void Intake::querySupers(MatrixEntry &matrix)
 {
-    registry::querySupers(m_sender, &matrix);
+    for (unsigned int id = FirstQueriedSuperNode; id <= LastQueriedSuperNode; ++id)
+        sendQuery(m_sender, matrix.srcIp, id, link::Route::AddressOnly);
+    matrix.hearing.askedSupers = 0xFFFFFFFFu;
+    m_groupQueries.request();
 }
 
 void querySupers(link::FrameSender &sender, MatrixEntry *matrix)
 {
     const unsigned int address = matrix ? matrix->srcIp : 0;
-    for (unsigned int id = FirstQueriedSuperNode; id <= LastQueriedSuperNode; ++id) {
-        const char query[6] = {1, 4, char(id & 0xFF), char((id >> 8) & 0xFF), char((id >> 16) & 0xFF),
-                               char((id >> 24) & 0xFF)};
-        sender.querySuperNode(address, query, sizeof query);
-    }
+    for (unsigned int id = FirstQueriedSuperNode; id <= LastQueriedSuperNode; ++id)
+        sendQuery(sender, address, id, link::Route::ByCommand);
     // Records are taken in only for what was asked.
     if (matrix)
         matrix->hearing.askedSupers = 0xFFFFFFFFu;

@@ -9,8 +9,40 @@
 #include "link/link.h"
 #include "registry/qmatrixmanager.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 namespace halvex {
 namespace registry {
+
+// The group copies of the intake's super node queries. A copy to the group
+// names no matrix, so one copy of each of the 32 queries asks every matrix
+// asked by address since the copies went out last: they go out in rounds, at
+// most one round per RoundMs, however many matrices are admitted meanwhile.
+// Where many matrices listen on one host (a simulated network), each group
+// copy costs the sender a delivery to every listener, so a round sends one
+// copy per pass of the event loop.
+class GroupQueries
+{
+public:
+    static constexpr int RoundMs = 500;
+
+    explicit GroupQueries(link::FrameSender &sender);
+    // A matrix has just been asked by address; a round follows within RoundMs
+    // and the time the round takes.
+    void request();
+    // A round is under way or due.
+    bool pending() const { return m_timer.isActive(); }
+
+private:
+    void step();
+
+    link::FrameSender &m_sender;
+    QTimer m_timer;
+    QElapsedTimer m_sinceRound;
+    bool m_wanted = false;
+    int m_next;
+};
 
 class Intake : public link::FrameSink
 {
@@ -30,12 +62,14 @@ public:
     // is registered from, and only for a super node it was asked about.
     void superNodeReport(unsigned int sender, const char *payload, int length);
     // Sends the 32 super node queries to the matrix's srcIp and notes that
-    // they were asked (MatrixManagerGetMatrixSuperNode).
+    // they were asked; their group copies follow in the next round.
     void querySupers(MatrixEntry &matrix);
+    const GroupQueries &groupQueries() const { return m_groupQueries; }
 
 private:
     QMatrixManager &m_registry;
     link::FrameSender &m_sender;
+    GroupQueries m_groupQueries;
 };
 
 // The intake of the library's registry; null before MatrixManagerInitial.

@@ -12,6 +12,7 @@ int QMatrixManager::addMatrix(const QString &serial)
         return -1;
     auto entry = std::make_unique<MatrixEntry>();
     entry->serial = serial;
+    entry->order = ++m_nextOrder;
     m_index.insert(serial, entry.get());
     m_matrices.push_back(std::move(entry));
     return 0;
@@ -23,8 +24,7 @@ int QMatrixManager::removeMatrix(const QString &serial)
     if (!entry)
         return -1;
     m_index.remove(serial);
-    if (entry->hearing.heard)
-        countSender(entry->hearing.senderIp, -1);
+    unlinkSender(*entry);
     ++m_removals;
     m_matrices.erase(std::find_if(m_matrices.begin(), m_matrices.end(),
                                   [entry](const auto &item) { return item.get() == entry; }));
@@ -34,7 +34,8 @@ int QMatrixManager::removeMatrix(const QString &serial)
 int QMatrixManager::clearMatrix()
 {
     m_index.clear();
-    m_perSender.clear();
+    m_bySender.clear();
+    m_indexed = 0;
     ++m_removals;
     m_matrices.clear();
     return 0;

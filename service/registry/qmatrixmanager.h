@@ -66,6 +66,8 @@ struct MatrixEntry {
     std::vector<RuleEntry> rules;
     std::vector<SuperEntry> supers;
     Hearing hearing;
+    // Grows with every entry added: registry order without a walk of the list.
+    quint64 order = 0;
 };
 
 // What a report's datagram says about its sender. sender 0 means unknown (a
@@ -139,7 +141,10 @@ public:
     int ignoredCount() const { return m_ignored; }
 
 private:
-    void countSender(unsigned int sender, int delta);
+    // The sender index: which entries each source address is registered for.
+    void linkSender(MatrixEntry &entry);
+    void unlinkSender(const MatrixEntry &entry);
+    int serialsFrom(unsigned int sender) const;
     void noteIgnored(const QString &serial, unsigned int sender, qint64 nowMs);
     void takeSender(MatrixEntry &entry, unsigned int sender);
     static void forgetParts(MatrixEntry &entry);
@@ -149,7 +154,13 @@ private:
     quint64 m_removals = 0;
     QList<ReportMatrixCallback> m_callbacks;
 
-    QHash<unsigned int, int> m_perSender;
+    quint64 m_nextOrder = 0;
+    // Entries by the source address they are registered from, so that a
+    // super node record finds its matrix without a walk of the registry.
+    // Entries without one (never heard, or handed over without a datagram)
+    // are not in it; m_indexed counts those that are.
+    QHash<unsigned int, std::vector<MatrixEntry *>> m_bySender;
+    int m_indexed = 0;
     QSet<uint> m_ignoredSerials;
     QHash<unsigned int, qint64> m_floodLogged;
     int m_ignored = 0;

@@ -71,25 +71,56 @@ int QMatrixManager::sendRefusal(const QString &serial) const
 
 MatrixEntry *QMatrixManager::lastFromSender(unsigned int sender) const
 {
+    MatrixEntry *last = nullptr;
+    const auto indexed = m_bySender.constFind(sender);
+    if (indexed != m_bySender.constEnd()) {
+        for (MatrixEntry *entry : indexed.value()) {
+            if (!last || entry->order > last->order)
+                last = entry;
+        }
+    }
+    if (m_indexed == int(m_matrices.size()))
+        return last;
+    // An entry without a sender of its own (never heard, or a report handed
+    // over without its datagram) is known by the address it stated.
     for (auto it = m_matrices.rbegin(); it != m_matrices.rend(); ++it) {
-        const Hearing &h = (*it)->hearing;
-        // A report handed over without its sender was believed as stated.
-        const unsigned int own = h.senderIp != 0 ? h.senderIp : (*it)->srcIp;
-        if (own == sender)
+        const MatrixEntry *entry = it->get();
+        if (last && entry->order < last->order)
+            break;
+        if (entry->hearing.senderIp == 0 && entry->srcIp == sender)
             return it->get();
     }
-    return nullptr;
+    return last;
 }
 
-void QMatrixManager::countSender(unsigned int sender, int delta)
+void QMatrixManager::linkSender(MatrixEntry &entry)
 {
-    if (sender == 0)
+    if (entry.hearing.senderIp == 0)
         return;
-    const int count = m_perSender.value(sender) + delta;
-    if (count > 0)
-        m_perSender.insert(sender, count);
-    else
-        m_perSender.remove(sender);
+    m_bySender[entry.hearing.senderIp].push_back(&entry);
+    ++m_indexed;
+}
+
+void QMatrixManager::unlinkSender(const MatrixEntry &entry)
+{
+    const unsigned int sender = entry.hearing.senderIp;
+    const auto it = m_bySender.find(sender);
+    if (sender == 0 || it == m_bySender.end())
+        return;
+    std::vector<MatrixEntry *> &entries = it.value();
+    const auto at = std::find(entries.begin(), entries.end(), &entry);
+    if (at == entries.end())
+        return;
+    entries.erase(at);
+    --m_indexed;
+    if (entries.empty())
+        m_bySender.erase(it);
+}
+
+int QMatrixManager::serialsFrom(unsigned int sender) const
+{
+    const auto it = m_bySender.constFind(sender);
+    return it == m_bySender.constEnd() ? 0 : int(it.value().size());
 }
 
 void QMatrixManager::noteIgnored(const QString &serial, unsigned int sender, qint64 nowMs)
@@ -123,11 +154,10 @@ void QMatrixManager::noteIgnored(const QString &serial, unsigned int sender, qin
 void QMatrixManager::takeSender(MatrixEntry &entry, unsigned int sender)
 {
     Hearing &h = entry.hearing;
-    if (h.heard)
-        countSender(h.senderIp, -1);
-    countSender(sender, +1);
+    unlinkSender(entry);
     h.senderIp = sender;
     h.heard = true;
+    linkSender(entry);
 }
 
 void QMatrixManager::forgetParts(MatrixEntry &entry)
@@ -146,7 +176,7 @@ Heard QMatrixManager::hear(const QString &serial, const Witness &witness)
     const bool first = !entry || !entry->hearing.heard;
     if (!entry) {
         const bool full = int(m_matrices.size()) >= MaxMatrices;
-        if (full || (witness.sender != 0 && m_perSender.value(witness.sender) >= MaxSerialsPerSender)) {
+        if (full || (witness.sender != 0 && serialsFrom(witness.sender) >= MaxSerialsPerSender)) {
             noteIgnored(serial, witness.sender, witness.nowMs);
             return Heard::Ignored;
         }
@@ -233,7 +263,7 @@ int QMatrixManager::expireSilent(qint64 nowMs)
         return 0;
     for (MatrixEntry *entry : silent) {
         m_index.remove(entry->serial);
-        countSender(entry->hearing.senderIp, -1);
+        unlinkSender(*entry);
     }
     const auto gone = [&silent](const std::unique_ptr<MatrixEntry> &item) {
         return std::find(silent.begin(), silent.end(), item.get()) != silent.end();

@@ -568,7 +568,8 @@ void TestMtxCheck::tileColumnsFollowTheWidth()
     page.runCheck();
     auto *grid = qobject_cast<QGridLayout *>(contents->layout());
     QVERIFY(grid);
-    QCOMPARE(page.tiles().size(), 5);
+    // Tiles are made a few per frame.
+    QTRY_COMPARE(page.tiles().size(), 5);
     for (int i = 0; i < page.tiles().size(); ++i) {
         int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
         grid->getItemPosition(grid->indexOf(page.tiles().at(i)), &row, &column, &rowSpan, &columnSpan);

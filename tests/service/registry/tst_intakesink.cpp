@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -22,14 +23,16 @@ struct Sent {
     unsigned int address;
     quint8 command;
     QByteArray payload;
+    link::Route route;
 };
 
 class RecordingSender : public link::FrameSender
 {
 public:
-    int sendFrame(unsigned int address, quint8 command, const char *payload, int length) override
+    using FrameSender::sendFrame;
+    int sendFrame(unsigned int address, quint8 command, const char *payload, int length, link::Route route) override
     {
-        sent.push_back({ address, command, QByteArray(payload, length) });
+        sent.push_back({ address, command, QByteArray(payload, length), route });
         return 0;
     }
     std::vector<Sent> sent;
@@ -83,11 +86,39 @@ private slots:
         for (int i = 0; i < 32; ++i) {
             const Sent &s = m_sender.sent[size_t(i)];
             QCOMPARE(s.address, Matrix);
+            QCOMPARE(s.route, link::Route::AddressOnly);
             QCOMPARE(s.command, quint8(link::SuperNodeQuery));
             QCOMPARE(s.payload, QByteArray::fromHex("0104") + char(i + 1) + QByteArray::fromHex("FEFFFF"));
         }
         take(link::TextReport, report("Q1", "127.0.1.9"), Matrix);
         QCOMPARE(int(m_sender.sent.size()), 32);
+    }
+
+    // A group copy names no matrix: the matrices admitted together share one
+    // round of them, sent after each was asked by address; a matrix admitted
+    // later gets a round of its own.
+    void groupCopiesFollowInRounds()
+    {
+        const auto routed = [this](link::Route route) {
+            return int(std::count_if(m_sender.sent.begin(), m_sender.sent.end(),
+                                     [route](const Sent &s) { return s.route == route; }));
+        };
+        take(link::TextReport, report("G1", "127.0.1.9"), Matrix);
+        take(link::TextReport, report("G2", "127.0.1.10"), Other);
+        QCOMPARE(routed(link::Route::AddressOnly), 64);
+        QTRY_VERIFY(!m_intake->groupQueries().pending());
+        QCOMPARE(routed(link::Route::GroupOnly), 32);
+        for (int i = 0; i < 32; ++i) {
+            const Sent &s = m_sender.sent[size_t(64 + i)];
+            QCOMPARE(s.route, link::Route::GroupOnly);
+            QCOMPARE(s.payload, QByteArray::fromHex("0104") + char(i + 1) + QByteArray::fromHex("FEFFFF"));
+        }
+
+        take(link::TextReport, report("G3", "127.0.1.11"), 0x7F00010Bu);
+        QCOMPARE(routed(link::Route::AddressOnly), 96);
+        QTRY_VERIFY(!m_intake->groupQueries().pending());
+        QCOMPARE(routed(link::Route::GroupOnly), 64);
+        QCOMPARE(m_sender.sent.back().route, link::Route::GroupOnly);
     }
 
     void doubtfulAddressQueriesNothing()

@@ -215,6 +215,25 @@ private slots:
         QCOMPARE(m_registry->lastFromSender(A)->serial, QStringLiteral("SECOND"));
         QCOMPARE(m_registry->lastFromSender(B)->serial, QStringLiteral("LIAR"));
         QVERIFY(!m_registry->lastFromSender(C));
+
+        // The answer follows removals, silence and entries without a sender
+        // of their own, which count by the address they stated.
+        QCOMPARE(m_registry->removeMatrix(QStringLiteral("SECOND")), 0);
+        QCOMPARE(m_registry->lastFromSender(A)->serial, QStringLiteral("FIRST"));
+        m_registry->addMatrix(QStringLiteral("ADDED"));
+        entry(QStringLiteral("ADDED"))->srcIp = A;
+        QCOMPARE(m_registry->lastFromSender(A)->serial, QStringLiteral("ADDED"));
+        hear(QStringLiteral("LATER"), A, 5000);
+        QCOMPARE(m_registry->lastFromSender(A)->serial, QStringLiteral("LATER"));
+        QCOMPARE(m_registry->expireSilent(12000), 2);
+        QCOMPARE(m_registry->lastFromSender(A)->serial, QStringLiteral("LATER"));
+        QCOMPARE(m_registry->expireSilent(16000), 1);
+        QCOMPARE(m_registry->lastFromSender(A)->serial, QStringLiteral("ADDED"));
+        QVERIFY(!m_registry->lastFromSender(B));
+        m_registry->clearMatrix();
+        QVERIFY(!m_registry->lastFromSender(A));
+        hear(QStringLiteral("AGAIN"), A, 20000);
+        QCOMPARE(m_registry->lastFromSender(A)->serial, QStringLiteral("AGAIN"));
     }
 };
 
