@@ -27,6 +27,17 @@ bool isDecimalNumber(const QString &part, int maxDigits)
     return true;
 }
 
+// The rule that frames the field and nothing inside it: a table refusing a
+// member must not pass the frame on to the widgets in its cells.
+QString selectorOf(const QWidget *field)
+{
+    if (qobject_cast<const QComboBox *>(field))
+        return QStringLiteral("QComboBox");
+    if (qobject_cast<const QLineEdit *>(field) || field->objectName().isEmpty())
+        return QStringLiteral("QLineEdit");
+    return QStringLiteral("%1#%2").arg(QLatin1String(field->metaObject()->className()), field->objectName());
+}
+
 void connectUnmark(QWidget *field)
 {
     if (auto *line = qobject_cast<QLineEdit *>(field))
@@ -81,9 +92,8 @@ void mark(QWidget *field)
         return;
     field->setProperty(SavedSheetProperty, field->styleSheet());
     field->setProperty(MarkedProperty, true);
-    const char *kind = qobject_cast<QComboBox *>(field) ? "QComboBox" : "QLineEdit";
     field->setStyleSheet(field->styleSheet()
-                         + QStringLiteral("\n%1 { border: 2px solid rgb(200, 0, 0); }").arg(QLatin1String(kind)));
+                         + QStringLiteral("\n%1 { border: 2px solid rgb(200, 0, 0); }").arg(selectorOf(field)));
     connectUnmark(field);
 }
 

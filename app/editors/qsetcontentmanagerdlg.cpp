@@ -1,10 +1,16 @@
 #include "qsetcontentmanagerdlg.h"
 #include "ui_QSetContentManagerDlg.h"
 
+#include "capacity.h"
+#include "capacitymeter.h"
+#include "capacitytexts.h"
+#include "inputcheck.h"
 #include "listeditorkit.h"
 #include "listops.h"
 
 #include "halvex_store.h"
+
+#include <QHash>
 
 QSetContentManagerDlg::QSetContentManagerDlg(QWidget *parent)
     : QWidget(parent)
@@ -24,6 +30,45 @@ QSetContentManagerDlg::QSetContentManagerDlg(QWidget *parent)
     ListEditorKit::fillWhenShown(this, m_ui->m_tableCommonNode, [this] { refreshCommonNodes(); });
     ListEditorKit::fillWhenShown(this, m_ui->m_tableSuperNode, [this] { refreshSuperNodes(); });
     ListEditorKit::fillWhenShown(this, m_ui->m_tableSet, [this] { refreshSets(); });
+    m_meter = new CapacityMeter(this);
+    m_meter->setObjectName(QStringLiteral("m_meterSet"));
+    m_ui->verticalLayout_5->insertWidget(1, m_meter);
+}
+
+void QSetContentManagerDlg::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateMeter();
+}
+
+void QSetContentManagerDlg::updateMeter()
+{
+    if (m_setId == 0) {
+        m_meter->clear();
+        return;
+    }
+    CapacityTexts::showSet(m_meter, m_setId, Capacity::setShares(m_setId),
+                           CapacityTexts::missingSetsNote(m_memberSets));
+}
+
+// A member that would push any super node using the set past one frame, or
+// one of its keys past what a key block states, is refused here.
+bool QSetContentManagerDlg::refuseOverflow(uint id, uint type)
+{
+    QTableWidget *members = m_ui->m_tableSetContent;
+    inputcheck::unmark(members);
+    const QVector<Capacity::SuperFill> after = Capacity::superNodesWithSetMember(m_setId, { id, type });
+    if (after.isEmpty())
+        return false;
+    QHash<uint, Capacity::SuperFill> before;
+    for (const Capacity::SetShare &share : Capacity::setShares(m_setId))
+        before.insert(share.fill.super, share.fill);
+    for (const Capacity::SuperFill &fill : after) {
+        const QString why = CapacityTexts::superRefusal(before.value(fill.super), fill);
+        if (!why.isEmpty())
+            return !inputcheck::refuse(members, why);
+    }
+    return false;
 }
 
 QSetContentManagerDlg::~QSetContentManagerDlg() = default;
@@ -37,22 +82,27 @@ void QSetContentManagerDlg::selectSet(uint setId)
     refreshCommonNodes();
     refreshSuperNodes();
     refreshSets();
+    inputcheck::unmark(m_ui->m_tableSetContent);
+    updateMeter();
 }
 
 void QSetContentManagerDlg::refreshContent()
 {
     QTableWidget *table = m_ui->m_tableSetContent;
     ListEditorKit::clearRows(table, this);
+    m_memberSets.clear();
     const auto makeOps = [this, table](uint id, uint kind) -> QWidget * {
         auto *ops = new QSetContentManangerListOps(id, static_cast<SET_TYPE>(kind), ListEditorKit::cellParent(table));
         connect(ops, &QSetContentManangerListOps::deleteSig, this, &QSetContentManagerDlg::on_deleteContentSig);
         return ops;
     };
-    ListEditorKit::fillRows(table,
-        MatrixDbSetContentGetNum(m_setId), MatrixDbSetContentGetInfoMalloc,
+    ListEditorKit::fillRows(
+        table, MatrixDbSetContentGetNum(m_setId), MatrixDbSetContentGetInfoMalloc,
         [this](SET_INFO *members, int n) { return MatrixDbSetContentGetInfo(m_setId, members, n); },
         MatrixDbSetContentGetInfoFree,
         [&](const SET_INFO &member) {
+            if (member.type == SET_TYPE_SET)
+                m_memberSets.append(member.id);
             ListEditorKit::appendMemberRow(table, member.id, member.type, member.id, makeOps);
         });
 }
@@ -78,8 +128,11 @@ void QSetContentManagerDlg::refreshSets()
 void QSetContentManagerDlg::on_addSig(uint id, uint type)
 {
     // Duplicates and a set listing itself are the store's to judge.
+    if (refuseOverflow(id, type))
+        return;
     MatrixDbSetContentAdd(m_setId, id, static_cast<SET_TYPE>(type));
     refreshContent();
+    updateMeter();
 }
 
 void QSetContentManagerDlg::on_deleteContentSig(uint id, SET_TYPE type)
@@ -87,5 +140,7 @@ void QSetContentManagerDlg::on_deleteContentSig(uint id, SET_TYPE type)
     // A set holds each identifier once, whatever its kind, so the identifier alone names the member.
     Q_UNUSED(type)
     MatrixDbSetContentDelete(m_setId, id);
+    inputcheck::unmark(m_ui->m_tableSetContent);
     refreshContent();
+    updateMeter();
 }

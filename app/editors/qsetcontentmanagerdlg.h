@@ -3,8 +3,11 @@
 
 #include "halvex_records.h"
 
+#include <QList>
 #include <QScopedPointer>
 #include <QWidget>
+
+class CapacityMeter;
 
 namespace Ui {
 class QSetContentManagerDlg;
@@ -25,13 +28,25 @@ public:
     void refreshCommonNodes();
     void refreshSuperNodes();
     void refreshSets();
+    CapacityMeter *meter() const { return m_meter; }
+    // Reads again what the set adds to each super node whose keys reach it:
+    // after an edit here, and whenever the page is shown.
+    void updateMeter();
 
 public slots:
     void on_addSig(uint id, uint type);
     void on_deleteContentSig(uint id, SET_TYPE type);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    bool refuseOverflow(uint id, uint type);
+
     const QScopedPointer<Ui::QSetContentManagerDlg> m_ui;
+    CapacityMeter *m_meter = nullptr;
+    // The sets this set lists, as of the last refreshContent.
+    QList<uint> m_memberSets;
     // 0 until the main window selects a set: no set has that number.
     uint m_setId = 0;
 };

@@ -1,6 +1,10 @@
 #include "qstaticrulecontentmanagerdlg.h"
 #include "ui_QStaticRuleContentManagerDlg.h"
 
+#include "capacity.h"
+#include "capacitymeter.h"
+#include "capacitytexts.h"
+#include "inputcheck.h"
 #include "listeditorkit.h"
 #include "listops.h"
 
@@ -48,6 +52,36 @@ QStaticRuleContentManagerDlg::QStaticRuleContentManagerDlg(QWidget *parent)
     const QStringList titles { QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("操作") };
     for (QTableWidget *table : { m_ui->m_tableSrc, m_ui->m_tableComSrc, m_ui->m_tableDst, m_ui->m_tableComDst })
         ListEditorKit::setupTable(table, titles, ListEditorKit::Editing::None);
+    m_meter = new CapacityMeter(this);
+    m_meter->setObjectName(QStringLiteral("m_meterRules"));
+    m_ui->verticalLayout_7->insertWidget(0, m_meter);
+}
+
+void QStaticRuleContentManagerDlg::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateMeter();
+}
+
+void QStaticRuleContentManagerDlg::updateMeter()
+{
+    CapacityTexts::showRules(m_meter, Capacity::rules());
+}
+
+// A member that would push the rule list past what one frame (or the
+// matrix's report) carries is refused here, while the user can still choose
+// otherwise, instead of at download time.
+bool QStaticRuleContentManagerDlg::refuseOverflow(QTableWidget *members, uint id, bool source)
+{
+    inputcheck::unmark(members);
+    const QList<unsigned int> added { id };
+    const Capacity::RuleFill after
+        = Capacity::rulesWith(m_rule, source ? added : QList<unsigned int>(), source ? QList<unsigned int>() : added);
+    const QString why = CapacityTexts::ruleRefusal(Capacity::rules(), after);
+    if (why.isEmpty())
+        return false;
+    inputcheck::refuse(members, why);
+    return true;
 }
 
 QStaticRuleContentManagerDlg::~QStaticRuleContentManagerDlg() = default;
@@ -69,10 +103,13 @@ void QStaticRuleContentManagerDlg::selectStaticRule(uint rule)
     const QString name = shown > 0 ? QStringLiteral("规则 %1 的").arg(shown) : QString();
     m_ui->label->setText(name + QStringLiteral("源成员："));
     m_ui->label_5->setText(name + QStringLiteral("目的成员："));
+    inputcheck::unmark(m_ui->m_tableSrc);
+    inputcheck::unmark(m_ui->m_tableDst);
     refreshSources();
     refreshDestinations();
     refreshSourceChoices();
     refreshDestinationChoices();
+    updateMeter();
 }
 
 void QStaticRuleContentManagerDlg::refreshSources()
@@ -104,26 +141,36 @@ void QStaticRuleContentManagerDlg::refreshDestinationChoices()
 void QStaticRuleContentManagerDlg::on_srcDeleteSig(uint id)
 {
     MatrixDbStaticRuleDeleteSrc(m_rule, id);
+    inputcheck::unmark(m_ui->m_tableSrc);
     refreshSources();
+    updateMeter();
 }
 
 void QStaticRuleContentManagerDlg::on_dstDeleteSig(uint id)
 {
     MatrixDbStaticRuleDeleteDst(m_rule, id);
+    inputcheck::unmark(m_ui->m_tableDst);
     refreshDestinations();
+    updateMeter();
 }
 
 // A node already in the list is refused by the store; the rebuilt table shows it once.
 void QStaticRuleContentManagerDlg::on_comSrcAddSig(uint id, uint type)
 {
     Q_UNUSED(type)
+    if (refuseOverflow(m_ui->m_tableSrc, id, true))
+        return;
     MatrixDbStaticRuleAddSrc(m_rule, id);
     refreshSources();
+    updateMeter();
 }
 
 void QStaticRuleContentManagerDlg::on_comDstAddSig(uint id, uint type)
 {
     Q_UNUSED(type)
+    if (refuseOverflow(m_ui->m_tableDst, id, false))
+        return;
     MatrixDbStaticRuleAddDst(m_rule, id);
     refreshDestinations();
+    updateMeter();
 }

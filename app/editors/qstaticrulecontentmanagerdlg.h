@@ -4,6 +4,9 @@
 #include <QScopedPointer>
 #include <QWidget>
 
+class CapacityMeter;
+class QTableWidget;
+
 namespace Ui {
 class QStaticRuleContentManagerDlg;
 }
@@ -24,14 +27,25 @@ public:
     void refreshSourceChoices();
     void refreshDestinationChoices();
 
+    CapacityMeter *meter() const { return m_meter; }
+    // Reads the rule list's size again: after an edit here, and whenever the
+    // page is shown, since rules are edited on other pages too.
+    void updateMeter();
+
 public slots:
     void on_srcDeleteSig(uint id);
     void on_dstDeleteSig(uint id);
     void on_comSrcAddSig(uint id, uint type);
     void on_comDstAddSig(uint id, uint type);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    bool refuseOverflow(QTableWidget *members, uint id, bool source);
+
     const QScopedPointer<Ui::QStaticRuleContentManagerDlg> m_ui;
+    CapacityMeter *m_meter = nullptr;
     // No table has rows before the first selection, so nothing reads this
     // until a rule is chosen.
     uint m_rule = 0;

@@ -1,6 +1,9 @@
 #include "qstaticrulemanagerdlg.h"
 #include "ui_QStaticRuleManagerDlg.h"
 
+#include "capacity.h"
+#include "capacitymeter.h"
+#include "capacitytexts.h"
 #include "listeditorkit.h"
 #include "listops.h"
 #include "storedrecords.h"
@@ -11,6 +14,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QTableWidgetItem>
+#include <QVBoxLayout>
 
 #include <vector>
 
@@ -67,6 +71,26 @@ QStaticRuleManagerDlg::QStaticRuleManagerDlg(QWidget *parent)
                               { QStringLiteral("序号"), QStringLiteral("规则"), QStringLiteral("操作") },
                               ListEditorKit::Editing::None);
     ListEditorKit::fillWhenShown(this, m_ui->m_tableStaticRule, [this] { refreshList(); });
+    // The meter sits above the table, which keeps the rest of the row.
+    m_meter = new CapacityMeter(this);
+    m_meter->setObjectName(QStringLiteral("m_meterRules"));
+    auto *column = new QVBoxLayout;
+    column->setObjectName(QStringLiteral("verticalLayoutTable"));
+    m_ui->horizontalLayout->removeWidget(m_ui->m_tableStaticRule);
+    column->addWidget(m_meter);
+    column->addWidget(m_ui->m_tableStaticRule);
+    m_ui->horizontalLayout->insertLayout(0, column);
+}
+
+void QStaticRuleManagerDlg::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateMeter();
+}
+
+void QStaticRuleManagerDlg::updateMeter()
+{
+    CapacityTexts::showRules(m_meter, Capacity::rules());
 }
 
 QStaticRuleManagerDlg::~QStaticRuleManagerDlg() = default;
@@ -133,6 +157,7 @@ void QStaticRuleManagerDlg::on_m_btnAdd_clicked()
         insertRowOf(rule);
     else
         refreshList();
+    updateMeter();
     emit changeSig();
 }
 
@@ -192,5 +217,6 @@ void QStaticRuleManagerDlg::on_deleteSig(uint ID)
         removeRowOf(ID);
     else
         refreshList();
+    updateMeter();
     emit changeSig();
 }

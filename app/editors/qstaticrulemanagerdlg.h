@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+class CapacityMeter;
+
 namespace Ui {
 class QStaticRuleManagerDlg;
 }
@@ -24,6 +26,10 @@ public:
     void appendRow(int position, uint rule, const QString &text);
     void markIfIncomplete(int row, const QString &text);
     static QString ruleText(uint rule);
+    CapacityMeter *meter() const { return m_meter; }
+    // Reads the rule list's size again: after an add or delete here, and
+    // whenever the page is shown, since members are edited on other pages.
+    void updateMeter();
 
 signals:
     void changeSig();
@@ -32,6 +38,9 @@ signals:
 
 public slots:
     void on_deleteSig(uint ID);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void on_m_btnAdd_clicked();
@@ -45,6 +54,7 @@ private:
     void renumberFrom(int row);
 
     const QScopedPointer<Ui::QStaticRuleManagerDlg> m_ui;
+    CapacityMeter *m_meter = nullptr;
 };
 
 #endif // QSTATICRULEMANAGERDLG_H

@@ -3,9 +3,12 @@
 
 #include "halvex_records.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <memory>
+
+class CapacityMeter;
 
 namespace Ui {
 class QSuperNodeKeyContentManagerDlg;
@@ -27,13 +30,28 @@ public:
     void refreshCommonNodes();
     void refreshSuperNodes();
     void refreshSets();
+    CapacityMeter *superMeter() const { return m_superMeter; }
+    CapacityMeter *keyMeter() const { return m_keyMeter; }
+    // Reads the super node's record size and the key's members again: after
+    // an edit here, and whenever the page is shown, since sets change them
+    // from other pages.
+    void updateMeters();
 
 public slots:
     void on_addSig(uint id, uint type);
     void on_deleteContentSig(uint id, SUPER_DEVICE_KEY_CONTENT_TYPE type);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    bool refuseOverflow(uint id, uint type);
+
     std::unique_ptr<Ui::QSuperNodeKeyContentManagerDlg> m_ui;
+    CapacityMeter *m_superMeter = nullptr;
+    CapacityMeter *m_keyMeter = nullptr;
+    // The sets the key lists, as of the last refreshContent.
+    QList<uint> m_memberSets;
     uint m_superId = 0;
     uint m_keyId = 0;
 };

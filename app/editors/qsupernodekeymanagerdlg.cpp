@@ -1,10 +1,13 @@
 #include "qsupernodekeymanagerdlg.h"
 
+#include "capacity.h"
+#include "capacitymeter.h"
+#include "capacitytexts.h"
 #include "inputcheck.h"
 #include "listeditorkit.h"
+#include "qkeynamedownload.h"
 #include "statusline.h"
 #include "storeresult.h"
-#include "qkeynamedownload.h"
 #include "ui_QSuperNodeKeyManagerdlg.h"
 
 #include "halvex_store.h"
@@ -34,6 +37,23 @@ QSuperNodeKeyManagerdlg::QSuperNodeKeyManagerdlg(QWidget *parent)
     m_heading->setTextFormat(Qt::PlainText);
     m_heading->hide();
     m_ui->verticalLayout->insertWidget(0, m_heading);
+    m_meter = new CapacityMeter(this);
+    m_meter->setObjectName(QStringLiteral("m_meterSuperNode"));
+    m_ui->verticalLayout->insertWidget(1, m_meter);
+}
+
+void QSuperNodeKeyManagerdlg::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateMeter();
+}
+
+void QSuperNodeKeyManagerdlg::updateMeter()
+{
+    if (m_superId == 0)
+        m_meter->clear();
+    else
+        CapacityTexts::showSuperNode(m_meter, Capacity::superNode(m_superId));
 }
 
 QSuperNodeKeyManagerdlg::~QSuperNodeKeyManagerdlg()
@@ -59,6 +79,7 @@ void QSuperNodeKeyManagerdlg::selectSuperNode(uint superId)
     for (int number = 1; number <= count; ++number)
         m_ui->m_comID->addItem(QString::number(number));
     refreshList();
+    updateMeter();
 }
 
 void QSuperNodeKeyManagerdlg::refreshList()
@@ -91,6 +112,7 @@ void QSuperNodeKeyManagerdlg::on_deleteKeySig(int ID)
     MatrixDbSuperDevKeyDelete(m_superId, uint(key));
     emit deleteKeySig(int(m_superId), key);
     refreshList();
+    updateMeter();
 }
 
 void QSuperNodeKeyManagerdlg::on_m_btnAdd_clicked()
@@ -118,6 +140,7 @@ void QSuperNodeKeyManagerdlg::on_m_btnAdd_clicked()
     }
     const int result = MatrixDbSuperDevKeyAdd(m_superId, uint(key), name);
     refreshList();
+    updateMeter();
     emit addKeySig(int(m_superId), key);
     storeresult::report(this, result, QStringLiteral("已添加按键 %1“%2”").arg(key + 1).arg(name));
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class CapacityMeter;
 class QKeyNameDownload;
 
 class QLabel;
@@ -28,6 +29,10 @@ public:
     void selectSuperNode(uint superId);
     void refreshList();
     void appendRow(uint keyIndex, const QString &name);
+    CapacityMeter *meter() const { return m_meter; }
+    // Reads the super node's record size again: on selection, after a delete
+    // and whenever the page is shown, since members are edited elsewhere.
+    void updateMeter();
 
 signals:
     void addKeySig(int SuperID, int KeyID);
@@ -35,6 +40,9 @@ signals:
 
 public slots:
     void on_deleteKeySig(int ID);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void on_m_btnAdd_clicked();
@@ -45,6 +53,7 @@ private slots:
 private:
     std::unique_ptr<Ui::QSuperNodeKeyManagerdlg> m_ui;
     QLabel *m_heading = nullptr;
+    CapacityMeter *m_meter = nullptr;
     uint m_superId = 0;
     QPointer<QKeyNameDownload> m_worker;
 };

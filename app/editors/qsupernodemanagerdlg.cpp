@@ -1,5 +1,8 @@
 #include "qsupernodemanagerdlg.h"
 
+#include "capacity.h"
+#include "capacitymeter.h"
+#include "capacitytexts.h"
 #include "confirm.h"
 #include "inputcheck.h"
 #include "keypanelwidget.h"
@@ -49,6 +52,9 @@ QSuperNodeManagerDlg::QSuperNodeManagerDlg(QWidget *parent)
     m_ui->m_comType->addItem(wirelessText());
     m_ui->m_comType->addItem(wiredText());
 
+    m_panelMeter = new CapacityMeter(this);
+    m_panelMeter->setObjectName(QStringLiteral("m_meterSuperNode"));
+    layout()->addWidget(m_panelMeter);
     m_keyPanel = new KeyPanelWidget(this);
     layout()->addWidget(m_keyPanel);
     connect(m_ui->m_tabelSuperNodeList, &QTableWidget::currentCellChanged, this,
@@ -76,7 +82,12 @@ void QSuperNodeManagerDlg::showChosenPanel()
     QTableWidget *table = m_ui->m_tabelSuperNodeList;
     const int row = table->currentRow() >= 0 ? table->currentRow() : 0;
     QTableWidgetItem *item = row < table->rowCount() ? table->item(row, 0) : nullptr;
-    m_keyPanel->setSuperNode(item ? item->data(Qt::UserRole).toUInt() : 0);
+    const uint superId = item ? item->data(Qt::UserRole).toUInt() : 0;
+    m_keyPanel->setSuperNode(superId);
+    if (superId)
+        CapacityTexts::showSuperNode(m_panelMeter, Capacity::superNode(superId));
+    else
+        m_panelMeter->clear();
 }
 
 void QSuperNodeManagerDlg::showEvent(QShowEvent *event)

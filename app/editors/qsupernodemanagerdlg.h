@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class CapacityMeter;
 class KeyPanelWidget;
 
 namespace Ui {
@@ -26,6 +27,8 @@ public:
     void appendRow(uint id, const QString &name, uint type);
     // The picture of the chosen super node's keys below the list.
     KeyPanelWidget *keyPanel() const { return m_keyPanel; }
+    // How full the chosen super node's record is, above its panel.
+    CapacityMeter *panelMeter() const { return m_panelMeter; }
 
 signals:
     void addSuperNode(uint SuperNodeID);
@@ -45,6 +48,7 @@ private:
 
     std::unique_ptr<Ui::QSuperNodeManagerDlg> m_ui;
     KeyPanelWidget *m_keyPanel = nullptr;
+    CapacityMeter *m_panelMeter = nullptr;
 };
 
 #endif // QSUPERNODEMANAGERDLG_H

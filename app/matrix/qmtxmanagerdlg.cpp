@@ -291,9 +291,16 @@ void QMtxManagerDlg::showRowStates(int row)
         QMtxDbListStatusIcon *cell = icon(row, kFirstIconColumn + i);
         if (!cell)
             continue;
-        cell->setStatus(states.at(i).toInt());
-        if (cell->toolTip() != tips.at(i))
-            cell->setToolTip(tips.at(i));
+        // A part that no frame can carry gets no download button: it says
+        // why instead of offering a download that must fail.
+        const int state = states.at(i).toInt();
+        const bool download = (i == 2 || i == 3) && state != 2;
+        const QString blocked = !download ? QString() : i == 2 ? capacity().rules : capacity().superNodes;
+        cell->setStatus(state);
+        cell->setEnabled(blocked.isEmpty());
+        const QString tip = blocked.isEmpty() ? tips.at(i) : QStringLiteral("不能下载：") + blocked;
+        if (cell->toolTip() != tip)
+            cell->setToolTip(tip);
     }
 }
 
@@ -307,8 +314,18 @@ void QMtxManagerDlg::setRowName(const QString &serial, const QString &name)
     }
 }
 
+const CapacityTexts::Blockers &QMtxManagerDlg::capacity()
+{
+    if (!m_capacityRead) {
+        m_capacity = CapacityTexts::downloadBlockers();
+        m_capacityRead = true;
+    }
+    return m_capacity;
+}
+
 void QMtxManagerDlg::runCheck()
 {
+    m_capacityRead = false;
     const QStringList registry = MatrixManagergetMatrixs();
     const QList<ProjectMatrix> project = ProjectMatrices::read();
 
@@ -632,6 +649,12 @@ void QMtxManagerDlg::download(const QString &serial, MtxDownloadWatch::Part part
     if (partAgrees(serial, part)) {
         statusline::post(this, QStringLiteral("矩阵 %1 的%2已与项目一致，无需下载")
                                    .arg(serial, MtxDownloadWatch::partText(part)));
+        return;
+    }
+    m_capacityRead = false;
+    const QString &tooBig = part == MtxDownloadWatch::Part::StaticRules ? capacity().rules : capacity().superNodes;
+    if (!tooBig.isEmpty()) {
+        m_downloads->notSent(serial, part, tooBig);
         return;
     }
     const int code = part == MtxDownloadWatch::Part::StaticRules ? MatrixDbDownloadStaticRule(serial)

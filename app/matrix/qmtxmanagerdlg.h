@@ -1,6 +1,7 @@
 #ifndef QMTXMANAGERDLG_H
 #define QMTXMANAGERDLG_H
 
+#include "capacitytexts.h"
 #include "mtxdbicontype.h"
 #include "mtxdownloadwatch.h"
 
@@ -107,6 +108,12 @@ private:
     QMtxNewWidget *m_tileBeingAdded = nullptr;
     MtxDownloadWatch *m_downloads = nullptr;
     QMtxDiffDlg *m_details = nullptr;
+    // Why the project's rules or super nodes cannot be sent at all; their
+    // download buttons are off while it holds. Read at most once per check,
+    // and only when some matrix disagrees: what agrees needs no download.
+    const CapacityTexts::Blockers &capacity();
+    CapacityTexts::Blockers m_capacity;
+    bool m_capacityRead = false;
 };
 
 #endif // QMTXMANAGERDLG_H

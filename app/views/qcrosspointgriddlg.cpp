@@ -1,7 +1,11 @@
 #include "qcrosspointgriddlg.h"
 
+#include "capacity.h"
+#include "capacitymeter.h"
+#include "capacitytexts.h"
 #include "crosspointgrid.h"
 #include "halvex.h"
+#include "inputcheck.h"
 #include "listeditorkit.h"
 #include "ui_QCrosspointGridDlg.h"
 
@@ -32,6 +36,9 @@ QCrosspointGridDlg::QCrosspointGridDlg(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_grid = new CrosspointGrid(m_ui->m_widgetGrid);
     layout->addWidget(m_grid);
+    m_meter = new CapacityMeter(this);
+    m_meter->setObjectName(QStringLiteral("m_meterRules"));
+    m_ui->verticalLayout->insertWidget(1, m_meter);
     m_chooser = [this](unsigned int source, unsigned int destination, const QPoint &pos) {
         return askForRule(source, destination, pos);
     };
@@ -61,6 +68,7 @@ void QCrosspointGridDlg::refresh()
     fillZoneChoices();
     m_grid->setProject(m_project);
     applyFilter();
+    CapacityTexts::showRules(m_meter, Capacity::rules());
 }
 
 void QCrosspointGridDlg::fillZoneChoices()
@@ -140,16 +148,24 @@ unsigned int QCrosspointGridDlg::addCrosspoint(unsigned int source, unsigned int
 {
     const auto existing = std::find_if(m_project.rules.cbegin(), m_project.rules.cend(),
                                        [rule](const RoutingData::Rule &r) { return r.number == rule; });
-    bool hasSource = false;
-    bool hasDestination = false;
-    if (rule == 0 || existing == m_project.rules.cend()) {
-        rule = rule == 0 ? RoutingData::lowestFreeRule(m_project.rules) : rule;
-        if (MatrixDbStaticRuleListAdd(rule) != 0)
-            return 0;
-    } else {
-        hasSource = existing->sources.contains(source);
-        hasDestination = existing->destinations.contains(destination);
+    const bool isNew = rule == 0 || existing == m_project.rules.cend();
+    if (rule == 0)
+        rule = RoutingData::lowestFreeRule(m_project.rules);
+    const bool hasSource = !isNew && existing->sources.contains(source);
+    const bool hasDestination = !isNew && existing->destinations.contains(destination);
+    // A crosspoint that would push the rule list past its frame is refused
+    // before anything is written, as the rule pages refuse a member.
+    inputcheck::unmark(m_grid);
+    const QString why = CapacityTexts::ruleRefusal(
+        Capacity::rules(),
+        Capacity::rulesWith(rule, hasSource ? QList<unsigned int>() : QList<unsigned int> { source },
+                            hasDestination ? QList<unsigned int>() : QList<unsigned int> { destination }));
+    if (!why.isEmpty()) {
+        inputcheck::refuse(m_grid, why);
+        return 0;
     }
+    if (isNew && MatrixDbStaticRuleListAdd(rule) != 0)
+        return 0;
     const bool written = (hasSource || MatrixDbStaticRuleAddSrc(rule, source) == 0)
         && (hasDestination || MatrixDbStaticRuleAddDst(rule, destination) == 0);
     refresh();

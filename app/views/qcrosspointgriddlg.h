@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class CapacityMeter;
 class CrosspointGrid;
 
 namespace Ui {
@@ -37,6 +38,8 @@ public:
     unsigned int addCrosspoint(unsigned int source, unsigned int destination, unsigned int rule);
     void setRuleChooser(RuleChooser chooser) { m_chooser = std::move(chooser); }
     CrosspointGrid *grid() const { return m_grid; }
+    // How full the rule list's frame is; read again with every refresh.
+    CapacityMeter *meter() const { return m_meter; }
 
 signals:
     void openRuleSig(uint rule);
@@ -53,6 +56,7 @@ private:
 
     const QScopedPointer<Ui::QCrosspointGridDlg> m_ui;
     CrosspointGrid *m_grid = nullptr;
+    CapacityMeter *m_meter = nullptr;
     RoutingData::Project m_project;
     RuleChooser m_chooser;
 };

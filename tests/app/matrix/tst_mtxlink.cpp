@@ -252,18 +252,19 @@ void TestMtxLink::downloadResultsAreTold()
     clickIcon(page, 4);
     QVERIFY2(messages.text().contains(QStringLiteral("无需下载")), qPrintable(messages.text()));
 
-    // A channel list too long for one frame is refused, and says how long,
-    // against what, and which rule is the largest.
+    // A channel list too long for one frame cannot be downloaded: its button
+    // is off and says why, and the page refuses it even when asked directly.
     QString many = QStringLiteral("2:");
     for (int node = 1; node <= 170; ++node)
         many += QString::number(0x1000 + node) + (node < 170 ? QStringLiteral(",") : QStringLiteral(">30"));
     storeRules(many);
     page.runCheck();
-    clickIcon(page, 4);
-    QCOMPARE(messages.text(),
-             QStringLiteral("未向矩阵 SIM0001 发送静态规则：静态规则 1,623 字符，超过一帧的 1,459 字符；"
-                            "最大的规则 2 有 171 个成员"));
-    QCOMPARE(messages.line->kind(), statusline::Kind::Error);
+    QVERIFY(!iconAt(page, 0, 4)->isEnabled());
+    QVERIFY2(iconAt(page, 0, 4)->toolTip().contains(QStringLiteral("超过一帧")),
+             qPrintable(iconAt(page, 0, 4)->toolTip()));
+    page.on_iconClicked(kSerial, MTX_DB_ICON_STATIC_RULE);
+    QVERIFY2(messages.text().contains(QStringLiteral("超过一帧")), qPrintable(messages.text()));
+    QCOMPARE(messages.line->kind(), statusline::Kind::Warning);
     QVERIFY(MatrixManagergetRuleGetFlag(kSerial));
 
     // Base settings sent from the settings dialog are confirmed the same way.
