@@ -2,13 +2,18 @@
 #include "halvex.h"
 #include "instancelock.h"
 #include "mainwindow.h"
+#include "openingsnapshot.h"
 #include "qaboutdlg.h"
 #include "qmatrixsystemdlg.h"
+#include "qttranslations.h"
+#include "storedrecords.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -20,6 +25,21 @@ int printVersion(int argc, char *argv[])
     QTextStream out(stdout);
     out.setCodec("UTF-8");
     out << QAboutDlg::aboutText() << '\n';
+    return 0;
+}
+
+int printHelp(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    out.setCodec("UTF-8");
+    out << "usage: Corvane [--open ID] [--exit-after-paint] [Qt options]\n"
+           "       Corvane --help | --version\n"
+           "\n"
+           "  --open ID           open project ID at once, without the project dialog\n"
+           "  --exit-after-paint  quit as soon as the main window has been painted (and\n"
+           "                      its opening snapshot written): for measuring start-up\n"
+           "  --version           print the version and the data directory\n";
     return 0;
 }
 
@@ -37,6 +57,57 @@ void reportPortTaken(const InstanceLock::Claim &claim)
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
+struct Options {
+    int openId = -1;
+    bool exitAfterPaint = false;
+};
+
+// The program's own options; anything else is left to Qt, which has taken
+// out the options it knows already.
+bool readOptions(const QStringList &arguments, Options *options)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i) == QLatin1String("--exit-after-paint")) {
+            options->exitAfterPaint = true;
+        } else if (arguments.at(i) == QLatin1String("--open") && i + 1 < arguments.size()) {
+            bool ok = false;
+            options->openId = arguments.at(++i).toInt(&ok);
+            if (!ok || options->openId <= 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool isListed(int id)
+{
+    bool listed = false;
+    StoredRecords::forEachStored(MatrixDbSystemGetNum(), MatrixDbSystemGetInfoMalloc, MatrixDbSystemGetInfo,
+                                 MatrixDbSystemGetInfoFree,
+                                 [&](const MATRIX_SYSTEM_INFO &system) { listed = listed || int(system.id) == id; });
+    return listed;
+}
+
+// Quits the event loop once window has been painted for the first time.
+class QuitAfterPaint : public QObject
+{
+public:
+    explicit QuitAfterPaint(QWidget *window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -49,8 +120,16 @@ int main(int argc, char *argv[])
     // Answered before any window system is needed, so it works without a display.
     if (argc == 2 && qstrcmp(argv[1], "--version") == 0)
         return printVersion(argc, argv);
+    if (argc == 2 && (qstrcmp(argv[1], "--help") == 0 || qstrcmp(argv[1], "-h") == 0))
+        return printHelp(argc, argv);
 
     auto *app = new QApplication(argc, argv);
+    Options options;
+    if (!readOptions(app->arguments(), &options)) {
+        std::fprintf(stderr, "Corvane: --open needs a project id (see Corvane --help)\n");
+        delete app;
+        return 2;
+    }
 
     // Checked before any service starts, so a second program never opens the
     // port at all. A lock that cannot be made at all does not stop the
@@ -69,22 +148,36 @@ int main(int argc, char *argv[])
     // Registered before the first form is built, so forms naming the family
     // find it on machines that do not have it installed.
     registerApplicationFonts();
+    installQtTranslations(app);
 
     // "切换项目" closes the window and comes back here for another choice.
     int result = 0;
+    if (options.openId > 0 && !isListed(options.openId)) {
+        std::fprintf(stderr, "Corvane: there is no project %d\n", options.openId);
+        delete app;
+        return 2;
+    }
+    int openNow = options.openId;
     for (bool choosing = true; choosing;) {
-        auto *chooser = new QMatrixSystemDlg;
-        chooser->exec();
-        const int id = chooser->selectedSystemId();
-        delete chooser;
+        int id = openNow;
+        openNow = -1;
+        if (id < 0) {
+            auto *chooser = new QMatrixSystemDlg;
+            chooser->exec();
+            id = chooser->selectedSystemId();
+            delete chooser;
+        }
 
         if (id < 0)
             break;
 
         MatrixDbReload(static_cast<unsigned int>(id));
-        // Every opening leaves a snapshot to go back to; the last ten are kept.
-        MatrixDbBackupCreate(static_cast<unsigned int>(id));
         auto *window = new MainWindow;
+        // Every opening leaves a snapshot to go back to (the last ten are
+        // kept), taken once the window is on screen.
+        auto *snapshot = new QOpeningSnapshot(static_cast<unsigned int>(id), window);
+        if (options.exitAfterPaint)
+            new QuitAfterPaint(window);
         window->setProjectId(static_cast<unsigned int>(id));
         // The window is designed taller than a 1366 x 768 laptop's screen; it
         // opens inside the screen's free area, so its bottom edge and status line
@@ -93,7 +186,8 @@ int main(int argc, char *argv[])
             window->fitInto(screen->availableGeometry());
         window->show();
         result = app->exec();
-        choosing = window->switchRequested();
+        snapshot->wait();
+        choosing = window->switchRequested() && !options.exitAfterPaint;
         delete window;
     }
     delete app;

@@ -9,6 +9,10 @@
 #include "listops.h"
 
 #include "halvex_store.h"
+#include "statusline.h"
+#include "storedrecords.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +44,13 @@ void refreshMembers(QTableWidget *table, QStaticRuleContentManagerDlg *page, uin
                 return ops;
             });
         });
+}
+
+bool holds(uint rule, MemberCount count, MemberFill fill, uint node)
+{
+    const std::vector<unsigned int> members = StoredRecords::readIdList(
+        [rule, count] { return count(rule); }, [rule, fill](unsigned int *ids, int n) { return fill(rule, ids, n); });
+    return std::find(members.cbegin(), members.cend(), node) != members.cend();
 }
 
 } // namespace
@@ -154,11 +165,30 @@ void QStaticRuleContentManagerDlg::on_dstDeleteSig(uint id)
     updateMeter();
 }
 
-// A node already in the list is refused by the store; the rebuilt table shows it once.
+// A node that talks to itself through a rule, or is listed twice, is refused
+// with the reason rather than left to the store's silent refusal.
+bool QStaticRuleContentManagerDlg::refusedMember(uint id, bool asSource)
+{
+    const bool same = asSource ? holds(m_rule, MatrixDbStaticRuleGetSrcNum, MatrixDbStaticRuleGetSrcInfo, id)
+                               : holds(m_rule, MatrixDbStaticRuleGetDstNum, MatrixDbStaticRuleGetDstInfo, id);
+    const bool other = asSource ? holds(m_rule, MatrixDbStaticRuleGetDstNum, MatrixDbStaticRuleGetDstInfo, id)
+                                : holds(m_rule, MatrixDbStaticRuleGetSrcNum, MatrixDbStaticRuleGetSrcInfo, id);
+    const QString node = ListEditorKit::nodeIdText(id);
+    const QString side = asSource ? QStringLiteral("源") : QStringLiteral("目的");
+    if (same)
+        statusline::post(this, QStringLiteral("节点 %1 已是本规则的%2成员").arg(node, side), statusline::Kind::Error);
+    else if (other)
+        statusline::post(this,
+                         QStringLiteral("节点 %1 已是本规则的%2成员，不能同时作为%3成员")
+                             .arg(node, asSource ? QStringLiteral("目的") : QStringLiteral("源"), side),
+                         statusline::Kind::Error);
+    return same || other;
+}
+
 void QStaticRuleContentManagerDlg::on_comSrcAddSig(uint id, uint type)
 {
     Q_UNUSED(type)
-    if (refuseOverflow(m_ui->m_tableSrc, id, true))
+    if (refusedMember(id, true) || refuseOverflow(m_ui->m_tableSrc, id, true))
         return;
     MatrixDbStaticRuleAddSrc(m_rule, id);
     refreshSources();
@@ -168,7 +198,7 @@ void QStaticRuleContentManagerDlg::on_comSrcAddSig(uint id, uint type)
 void QStaticRuleContentManagerDlg::on_comDstAddSig(uint id, uint type)
 {
     Q_UNUSED(type)
-    if (refuseOverflow(m_ui->m_tableDst, id, false))
+    if (refusedMember(id, false) || refuseOverflow(m_ui->m_tableDst, id, false))
         return;
     MatrixDbStaticRuleAddDst(m_rule, id);
     refreshDestinations();

@@ -42,6 +42,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    bool refusedMember(uint id, bool asSource);
     bool refuseOverflow(QTableWidget *members, uint id, bool source);
 
     const QScopedPointer<Ui::QStaticRuleContentManagerDlg> m_ui;

@@ -7,6 +7,7 @@
 #include "halvex.h"
 #include "inputcheck.h"
 #include "listeditorkit.h"
+#include "statusline.h"
 #include "ui_QCrosspointGridDlg.h"
 
 #include <QInputDialog>
@@ -100,6 +101,9 @@ void QCrosspointGridDlg::applyFilter()
 
 void QCrosspointGridDlg::onEmptyCrosspoint(unsigned int source, unsigned int destination, const QPoint &globalPos)
 {
+    // Nothing to ask for a pair that no rule may hold.
+    if (source == destination && refusedCrosspoint(source, destination, nullptr))
+        return;
     const long long choice = m_chooser(source, destination, globalPos);
     if (choice < 0)
         return;
@@ -144,10 +148,32 @@ long long QCrosspointGridDlg::askForRule(unsigned int source, unsigned int desti
     return m_project.rules.at(names.indexOf(name)).number;
 }
 
+// A node routed to itself, or made source and destination of one rule, is
+// refused with the reason; nothing is written then.
+bool QCrosspointGridDlg::refusedCrosspoint(unsigned int source, unsigned int destination, const RoutingData::Rule *rule)
+{
+    QString why;
+    if (source == destination)
+        why = QStringLiteral("节点 %1 不能与自己交叉连接").arg(ListEditorKit::nodeIdText(source));
+    else if (rule && rule->destinations.contains(source))
+        why = QStringLiteral("节点 %1 已是规则 %2 的目的成员，不能同时作为源成员")
+                  .arg(ListEditorKit::nodeIdText(source))
+                  .arg(rule->number);
+    else if (rule && rule->sources.contains(destination))
+        why = QStringLiteral("节点 %1 已是规则 %2 的源成员，不能同时作为目的成员")
+                  .arg(ListEditorKit::nodeIdText(destination))
+                  .arg(rule->number);
+    if (!why.isEmpty())
+        statusline::post(this, why, statusline::Kind::Error);
+    return !why.isEmpty();
+}
+
 unsigned int QCrosspointGridDlg::addCrosspoint(unsigned int source, unsigned int destination, unsigned int rule)
 {
     const auto existing = std::find_if(m_project.rules.cbegin(), m_project.rules.cend(),
                                        [rule](const RoutingData::Rule &r) { return r.number == rule; });
+    if (refusedCrosspoint(source, destination, rule != 0 && existing != m_project.rules.cend() ? &*existing : nullptr))
+        return 0;
     const bool isNew = rule == 0 || existing == m_project.rules.cend();
     if (rule == 0)
         rule = RoutingData::lowestFreeRule(m_project.rules);

@@ -34,7 +34,8 @@ public:
     void refresh();
     // Makes rule (0: a new rule, the lowest free number) route source to
     // destination, adding only the members it lacks. Returns the rule number,
-    // or 0 when the store refused.
+    // or 0 when the store refused or the pair was refused (a node with itself,
+    // or a node that is already on the other side of the rule), with a message.
     unsigned int addCrosspoint(unsigned int source, unsigned int destination, unsigned int rule);
     void setRuleChooser(RuleChooser chooser) { m_chooser = std::move(chooser); }
     CrosspointGrid *grid() const { return m_grid; }
@@ -53,6 +54,7 @@ private:
     void applyFilter();
     void onEmptyCrosspoint(unsigned int source, unsigned int destination, const QPoint &globalPos);
     long long askForRule(unsigned int source, unsigned int destination, const QPoint &globalPos);
+    bool refusedCrosspoint(unsigned int source, unsigned int destination, const RoutingData::Rule *rule);
 
     const QScopedPointer<Ui::QCrosspointGridDlg> m_ui;
     CrosspointGrid *m_grid = nullptr;

@@ -1,40 +1,46 @@
 // bench_startup [--quick] [--runs N] | --prepare <dir>
 //
-// Runs the program's start-up (bench_startup_shell: library services, fonts,
-// project dialog, main window) on two projects, and a bare Qt Widgets
-// program with the same resources (bench_startup_bare), as child processes,
-// in turns, on the offscreen platform. For each it takes the time from
-// starting the process to the first paint of its window, and the process's
-// peak resident size. It prints the medians and two sets of ratios: the
-// program on an empty project against the bare program, and the program on
-// the large-site sample project (tools/largesite: every kind of record in a
-// large installation's numbers) against the program on the empty project.
+// Starts the real program, the Corvane executable with its library, from a
+// portable copy in a folder of its own (hard links where the file system
+// allows, so the bytes run are the build's), as
+//     Corvane --open 1 --exit-after-paint
+// which is the user's entry path (the library's services, the fonts, the
+// project, the main window and its opening snapshot) without the project
+// dialog's click, and which quits once the main window has been painted and
+// the snapshot written. Beside it, a bare Qt Widgets program with the same
+// resources that shows one empty frameless window (bench_startup_bare). All
+// run as child processes, in turns, on the offscreen platform; for each the
+// wall time from starting the process to its exit and its peak resident size
+// are taken. It prints the medians and two sets of ratios: the program on the
+// large-site sample project (tools/largesite, as it makes it by default)
+// against the program on an empty project, and the program on the empty
+// project against the bare program. A third line shows the large site when it
+// changed since its newest snapshot, so that the opening takes one.
 
 #include "largesite.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// One run: the milliseconds from starting the process to each moment the
-// child reported ("shown" last), and its peak resident size.
 struct Sample {
-    std::map<std::string, double> millis;
+    double ms = 0;
     long peakKb = 0;
     bool ok = false;
 };
@@ -46,10 +52,28 @@ long long monotonicNs()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// A data directory holding project 1 of the given shape; the quick run's
-// large site is smaller, to stay brief.
-bool makeProject(const QString &dir, const largesite::Shape &shape)
+largesite::Shape emptyShape()
 {
+    largesite::Shape shape;
+    shape.zones = shape.superNodes = shape.sets = shape.rules = shape.matrices = 0;
+    return shape;
+}
+
+bool linkOrCopy(const QString &from, const QString &to)
+{
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 || QFile::copy(from, to);
+}
+
+// A portable install of the program in dir, holding project 1 of shape.
+bool installProgram(const QString &dir, const largesite::Shape &shape)
+{
+    QFile marker(dir + QStringLiteral("/Corvane.portable"));
+    if (!linkOrCopy(QStringLiteral(CORVANE_PROGRAM), dir + QStringLiteral("/Corvane"))
+        || !linkOrCopy(QStringLiteral(HALVEX_LIBRARY), dir + QStringLiteral("/" HALVEX_SONAME))
+        || !marker.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot install the program in %s\n", qPrintable(dir));
+        return false;
+    }
     QString error;
     if (!largesite::writeSite(dir, QStringLiteral("site"), shape, &error)) {
         std::fprintf(stderr, "cannot write the project: %s\n", qPrintable(error));
@@ -58,39 +82,17 @@ bool makeProject(const QString &dir, const largesite::Shape &shape)
     return true;
 }
 
-largesite::Shape emptyShape()
-{
-    largesite::Shape shape;
-    shape.zones = shape.superNodes = shape.sets = shape.rules = shape.matrices = 0;
-    return shape;
-}
-
-largesite::Shape siteShape(bool quick)
-{
-    largesite::Shape shape = largesite::overCapacity();
-    if (quick) {
-        shape.zones = 10;
-        shape.sets = 30;
-        shape.rules = 100;
-        shape.keysPerSuperNode = 8;
-    }
-    return shape;
-}
-
-// Starts program with args, reads its report of the first paint and waits
-// for it, taking its resource usage.
+// Starts program with args and waits for it, taking its wall time and its
+// resource usage. Its output goes nowhere.
 Sample runOnce(const std::string &program, const std::vector<std::string> &args)
 {
     Sample sample;
-    int out[2];
-    if (pipe(out) != 0)
-        return sample;
     const long long started = monotonicNs();
     const pid_t pid = fork();
     if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
+        const int nowhere = open("/dev/null", O_WRONLY);
+        dup2(nowhere, STDOUT_FILENO);
+        dup2(nowhere, STDERR_FILENO);
         std::vector<char *> argv;
         argv.push_back(const_cast<char *>(program.c_str()));
         for (const std::string &arg : args)
@@ -99,24 +101,13 @@ Sample runOnce(const std::string &program, const std::vector<std::string> &args)
         execv(program.c_str(), argv.data());
         _exit(127);
     }
-    close(out[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t got;
-    while ((got = read(out[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<size_t>(got));
-    close(out[0]);
     int status = 0;
     rusage usage {};
     if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
         return sample;
-    std::istringstream lines(text);
-    std::string label;
-    long long at = 0;
-    while (lines >> label >> at)
-        sample.millis[label] = static_cast<double>(at - started) / 1e6;
+    sample.ms = static_cast<double>(monotonicNs() - started) / 1e6;
     sample.peakKb = usage.ru_maxrss;
-    sample.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && sample.millis.count("shown");
+    sample.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return sample;
 }
 
@@ -126,38 +117,21 @@ template<typename T> T median(std::vector<T> values)
     return values[values.size() / 2];
 }
 
-// The medians of one program's runs.
 struct Figures {
-    double shownMs = 0;
+    double ms = 0;
     double peakMb = 0;
-    double dialogMs = 0;
-    double builtMs = 0; // choice to main window constructed
-    double paintMs = 0; // constructed to first painted
 };
 
 struct Runs {
     std::vector<Sample> samples;
     Figures figures() const
     {
-        std::vector<double> shown, peak, dialog, built, paint;
+        std::vector<double> ms, peak;
         for (const Sample &s : samples) {
-            shown.push_back(s.millis.at("shown"));
+            ms.push_back(s.ms);
             peak.push_back(double(s.peakKb) / 1024.0);
-            if (s.millis.count("built")) {
-                dialog.push_back(s.millis.at("dialog"));
-                built.push_back(s.millis.at("built") - s.millis.at("chosen"));
-                paint.push_back(s.millis.at("shown") - s.millis.at("built"));
-            }
         }
-        Figures f;
-        f.shownMs = median(shown);
-        f.peakMb = median(peak);
-        if (!built.empty()) {
-            f.dialogMs = median(dialog);
-            f.builtMs = median(built);
-            f.paintMs = median(paint);
-        }
-        return f;
+        return { median(ms), median(peak) };
     }
 };
 
@@ -168,10 +142,11 @@ void printRatio(const char *what, double value, double baseline, const char *uni
                 unit, ratio, aim, ratio <= aim ? "met" : "MISSED");
 }
 
-void printPhases(const char *project, const Figures &f)
+// Marks the project as written just now, as an edit would, so that the next
+// opening takes a snapshot.
+void touch(const QString &file)
 {
-    std::printf("  %s: project dialog painted at %.1f ms; main window built in %.1f ms, first painted %.1f ms later\n",
-                project, f.dialogMs, f.builtMs, f.paintMs);
+    utimes(QFile::encodeName(file).constData(), nullptr);
 }
 
 } // namespace
@@ -187,38 +162,44 @@ int main(int argc, char *argv[])
     if (runsAt > 0 && runsAt + 1 < args.size())
         runs = std::max(1, args.at(runsAt + 1).toInt());
 
-    // --prepare <dir> only builds the large site there, for profiling
-    // bench_startup_shell by hand.
+    // --prepare <dir> only makes the portable program with the large site
+    // there, for profiling it by hand.
     const int prepareAt = args.indexOf(QStringLiteral("--prepare"));
     if (prepareAt > 0 && prepareAt + 1 < args.size())
-        return QDir().mkpath(args.at(prepareAt + 1)) && makeProject(args.at(prepareAt + 1), siteShape(false)) ? 0 : 1;
+        return QDir().mkpath(args.at(prepareAt + 1)) && installProgram(args.at(prepareAt + 1), largesite::Shape()) ? 0
+                                                                                                                   : 1;
 
     QTemporaryDir empty(QDir::current().filePath(QStringLiteral("bench_startup.XXXXXX")));
     QTemporaryDir site(QDir::current().filePath(QStringLiteral("bench_startup.XXXXXX")));
-    if (!empty.isValid() || !site.isValid() || !makeProject(empty.path(), emptyShape())
-        || !makeProject(site.path(), siteShape(quick)))
+    if (!empty.isValid() || !site.isValid() || !installProgram(empty.path(), emptyShape())
+        || !installProgram(site.path(), largesite::Shape()))
         return 1;
-    const std::string dir = QCoreApplication::applicationDirPath().toStdString();
-    const std::string bare = dir + "/bench_startup_bare";
-    const std::string shell = dir + "/bench_startup_shell";
-    const std::vector<std::string> emptyArgs = { empty.path().toStdString() };
-    const std::vector<std::string> siteArgs = { site.path().toStdString() };
+    const std::string bare = QCoreApplication::applicationDirPath().toStdString() + "/bench_startup_bare";
+    const std::string emptyProgram = empty.path().toStdString() + "/Corvane";
+    const std::string siteProgram = site.path().toStdString() + "/Corvane";
+    const std::vector<std::string> programArgs = { "--open", "1", "--exit-after-paint" };
+    const QString siteProject = site.filePath(QStringLiteral("matrix_system_1.db"));
 
-    // One unmeasured run each, so all start from a warm file cache.
+    // One unmeasured run each, so all start from a warm file cache and each
+    // project has its opening snapshot.
     runOnce(bare, {});
-    runOnce(shell, emptyArgs);
-    runOnce(shell, siteArgs);
-    Runs bareRuns, emptyRuns, siteRuns;
+    runOnce(emptyProgram, programArgs);
+    runOnce(siteProgram, programArgs);
+    Runs bareRuns, emptyRuns, siteRuns, changedRuns;
     for (int i = 0; i < runs; ++i) {
         const struct {
             Runs &runs;
             const std::string &program;
-            const std::vector<std::string> &args;
+            std::vector<std::string> args;
             const char *name;
-        } turns[] = { { bareRuns, bare, {}, "bare program" },
-                      { emptyRuns, shell, emptyArgs, "empty project" },
-                      { siteRuns, shell, siteArgs, "large site" } };
+            bool changed;
+        } turns[] = { { bareRuns, bare, {}, "bare program", false },
+                      { emptyRuns, emptyProgram, programArgs, "empty project", false },
+                      { siteRuns, siteProgram, programArgs, "large site", false },
+                      { changedRuns, siteProgram, programArgs, "large site, changed", true } };
         for (const auto &turn : turns) {
+            if (turn.changed)
+                touch(siteProject);
             const Sample sample = runOnce(turn.program, turn.args);
             if (!sample.ok) {
                 std::fprintf(stderr, "a start-up run failed (%s)\n", turn.name);
@@ -227,16 +208,18 @@ int main(int argc, char *argv[])
             turn.runs.samples.push_back(sample);
         }
     }
-    const Figures b = bareRuns.figures(), e = emptyRuns.figures(), s = siteRuns.figures();
-    std::printf("start-up to first paint and peak resident size, median of %d runs each\n", runs);
+    const Figures b = bareRuns.figures(), e = emptyRuns.figures(), s = siteRuns.figures(), c = changedRuns.figures();
+    std::printf("start-up of the real program to its first painted main window, and exit (wall time),\n"
+                "and peak resident size, median of %d runs each\n",
+                runs);
     std::printf("the large site against the empty project:\n");
-    printRatio("time:", s.shownMs, e.shownMs, "ms", 2.0);
-    printRatio("memory:", s.peakMb, e.peakMb, "MB", 2.0);
+    printRatio("time:", s.ms, e.ms, "ms", 1.3);
+    printRatio("memory:", s.peakMb, e.peakMb, "MB", 1.5);
     std::printf("the empty project against a bare Qt window with the same resources:\n");
-    printRatio("time:", e.shownMs, b.shownMs, "ms", 1.5);
-    printRatio("memory:", e.peakMb, b.peakMb, "MB", 1.3);
-    std::printf("program phases:\n");
-    printPhases("empty project", e);
-    printPhases("large site   ", s);
+    printRatio("time:", e.ms, b.ms, "ms", 2.0);
+    printRatio("memory:", e.peakMb, b.peakMb, "MB", 1.5);
+    std::printf("the large site changed since its snapshot (the opening takes one), against the empty project:\n");
+    std::printf("  time:   %8.1f ms (%.2fx), memory %.1f MB (%.2fx)\n", c.ms, c.ms / e.ms, c.peakMb,
+                c.peakMb / e.peakMb);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "qmtxdiffdlg.h"
 #include "qmtxmanagerregisterdlg.h"
 #include "qmtxnewwidget.h"
+#include "qttranslations.h"
 #include "qzonemanagerdlg.h"
 #include "save.h"
 #include "store/datadir.h"
@@ -202,6 +203,7 @@ int main(int argc, char *argv[])
     MatrixDbInitial();
     MatrixManagerInitial();
     registerApplicationFonts();
+    installQtTranslations(&app);
 
     fillSampleProject();
     bool ok = renderProjectWindows(out);

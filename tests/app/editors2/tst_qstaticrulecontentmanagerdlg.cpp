@@ -3,7 +3,9 @@
 #include "qstaticrulemanagerdlg.h"
 
 #include "halvex_store.h"
+#include "statusline.h"
 
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -22,7 +24,9 @@ private slots:
     void addFromCandidates();
     void membersListedInAscendingOrder_data();
     void membersListedInAscendingOrder();
-    void sameNodeAsSourceAndDestination();
+    void sameNodeTwiceIsRefused_data();
+    void sameNodeTwiceIsRefused();
+    void deletingOneSideLeavesTheOther();
     void memberOfADeletedNodeStaysDeletable_data();
     void memberOfADeletedNodeStaysDeletable();
     void candidatesFollowOnlyANewSelection();
@@ -115,7 +119,7 @@ void TestQStaticRuleContentManagerDlg::addFromCandidates()
     m_page->selectStaticRule(2);
     QWidget *candidateOps = table(candidateName.constData())->cellWidget(0, 2);
     click(candidateName.constData(), 0, "m_btnAdd");
-    // A second click on the same button is refused by the store.
+    // A second click on the same button is refused.
     click(candidateName.constData(), 0, "m_btnAdd");
 
     QTableWidget *t = table(memberName.constData());
@@ -155,16 +159,55 @@ void TestQStaticRuleContentManagerDlg::membersListedInAscendingOrder()
              (QStringList { QStringLiteral("00000301"), QStringLiteral("00000302") }));
 }
 
-void TestQStaticRuleContentManagerDlg::sameNodeAsSourceAndDestination()
+void TestQStaticRuleContentManagerDlg::sameNodeTwiceIsRefused_data()
 {
-    m_page->selectStaticRule(1);
-    click("m_tableComSrc", 1, "m_btnAdd");
-    click("m_tableComDst", 1, "m_btnAdd");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("source twice") << "m_tableComSrc"
+                                  << "m_tableComSrc"
+                                  << "节点 00000301 已是本规则的源成员";
+    QTest::newRow("destination twice") << "m_tableComDst"
+                                       << "m_tableComDst"
+                                       << "节点 00000301 已是本规则的目的成员";
+    QTest::newRow("source, then destination") << "m_tableComSrc"
+                                              << "m_tableComDst"
+                                              << "节点 00000301 已是本规则的源成员，不能同时作为目的成员";
+    QTest::newRow("destination, then source") << "m_tableComDst"
+                                              << "m_tableComSrc"
+                                              << "节点 00000301 已是本规则的目的成员，不能同时作为源成员";
+}
 
+// A node routed to itself, or listed twice, is refused with the reason.
+void TestQStaticRuleContentManagerDlg::sameNodeTwiceIsRefused()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, message);
+    QMainWindow main;
+    main.setCentralWidget(new QStatusLineWidget);
+    m_page->selectStaticRule(1);
+    click(first.toLatin1().constData(), 1, "m_btnAdd");
+    QCOMPARE(statusline::current(m_page.get()), QString());
+    click(second.toLatin1().constData(), 1, "m_btnAdd");
+    QCOMPARE(statusline::current(m_page.get()), message);
+    QCOMPARE(MatrixDbStaticRuleGetSrcNum(1) + MatrixDbStaticRuleGetDstNum(1), 1);
+    QCOMPARE(table("m_tableSrc")->rowCount() + table("m_tableDst")->rowCount(), 1);
+    // The other rule may take the node.
+    m_page->selectStaticRule(2);
+    click(second.toLatin1().constData(), 1, "m_btnAdd");
+    QCOMPARE(MatrixDbStaticRuleGetSrcNum(2) + MatrixDbStaticRuleGetDstNum(2), 1);
+}
+
+// A project brought in from elsewhere may hold a node on both sides.
+void TestQStaticRuleContentManagerDlg::deletingOneSideLeavesTheOther()
+{
+    QCOMPARE(MatrixDbStaticRuleAddSrc(1, 0x0301), 0);
+    QCOMPARE(MatrixDbStaticRuleAddDst(1, 0x0301), 0);
+    m_page->selectStaticRule(1);
     QCOMPARE(columnIds(table("m_tableSrc"), 0), QList<uint> { 0x0301 });
     QCOMPARE(columnIds(table("m_tableDst"), 0), QList<uint> { 0x0301 });
 
-    // Deleting the destination leaves the source alone.
     click("m_tableDst", 0, "m_btnDelete");
     QCOMPARE(table("m_tableDst")->rowCount(), 0);
     QCOMPARE(columnIds(table("m_tableSrc"), 0), QList<uint> { 0x0301 });

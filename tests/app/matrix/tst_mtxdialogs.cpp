@@ -24,9 +24,11 @@ using namespace mtxtest;
 
 namespace {
 
-const QString kStyle1 = QStringLiteral(":/image/source/one.png");
-const QString kStyle2 = QStringLiteral(":/image/source/two.png");
-const QString kPressed = QStringLiteral(":/image/source/pressed.png");
+// Pictures the program carries, so that painting the icon finds them; each
+// stands in for a look of its own.
+const QString kStyle1 = QStringLiteral(":/image/source/btnAddIconNormal.png");
+const QString kStyle2 = QStringLiteral(":/image/source/btnAddIconPress.png");
+const QString kPressed = QStringLiteral(":/image/source/btnDeleteIconNormal.png");
 
 QString iconSheet(const QString &image)
 {
@@ -135,9 +137,9 @@ void TestMtxDialogs::statusIconLooks()
 // Images given again after a state was shown take effect, the pressed one too.
 void TestMtxDialogs::statusIconTakesNewImages()
 {
-    const QString other1 = QStringLiteral(":/image/source/other1.png");
-    const QString other2 = QStringLiteral(":/image/source/other2.png");
-    const QString otherPressed = QStringLiteral(":/image/source/otherpressed.png");
+    const QString other1 = QStringLiteral(":/image/source/btnMin.png");
+    const QString other2 = QStringLiteral(":/image/source/btnMax.png");
+    const QString otherPressed = QStringLiteral(":/image/source/btnClose.png");
     QMtxDbListStatusIcon icon(QStringLiteral("SN"), MTX_DB_ICON_ONLINE);
     icon.setStatusImages(kStyle1, kStyle2, kPressed);
     icon.setStatus(2);

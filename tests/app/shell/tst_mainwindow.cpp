@@ -1,6 +1,7 @@
 #include "shelltestsupport.h"
 
 #include "mainwindow.h"
+#include "openingsnapshot.h"
 #include "qcommonnodemanagerdlg.h"
 #include "qmainmenubtnform.h"
 #include "qmtxmanagerdlg.h"
@@ -12,6 +13,7 @@
 #include "qsupernodekeymanagerdlg.h"
 #include "qsupernodemanagerdlg.h"
 #include "qzonemanagerdlg.h"
+#include "statusline.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -129,6 +131,8 @@ private slots:
     void rightButtonDoesNotDrag();
     void maximiseToggles();
     void minimiseAndClose();
+    void openingSnapshotAfterPaint();
+    void openingSnapshotFailureIsTold();
 
 private:
     shelltest::Fixture m_fixture;
@@ -486,6 +490,44 @@ void TestMainWindow::minimiseAndClose()
     });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!window.isVisible());
+}
+
+// The snapshot waits for the first paint and is taken only once while the
+// project stays as it was.
+void TestMainWindow::openingSnapshotAfterPaint()
+{
+    MainWindow window;
+    auto *snapshot = new QOpeningSnapshot(1, &window);
+    QSignalSpy finished(snapshot, &QOpeningSnapshot::finished);
+    QStringList names;
+    QCOMPARE(MatrixDbBackupGetList(1, &names), 0);
+    window.show();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toInt(), 0);
+    QCOMPARE(MatrixDbBackupGetList(1, &names), 1);
+
+    MainWindow again;
+    auto *unchanged = new QOpeningSnapshot(1, &again);
+    QSignalSpy skipped(unchanged, &QOpeningSnapshot::finished);
+    again.show();
+    QTRY_COMPARE(skipped.count(), 1);
+    QCOMPARE(skipped.at(0).at(0).toInt(), 1);
+    QCOMPARE(MatrixDbBackupGetList(1, &names), 1);
+    QCOMPARE(statusline::current(&again), QString());
+}
+
+void TestMainWindow::openingSnapshotFailureIsTold()
+{
+    MainWindow window;
+    // Project 9 has no file.
+    auto *snapshot = new QOpeningSnapshot(9, &window);
+    QSignalSpy finished(snapshot, &QOpeningSnapshot::finished);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^未能留下项目备份.*project 9")));
+    window.show();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toInt(), -1);
+    QVERIFY2(statusline::current(&window).startsWith(QStringLiteral("未能留下项目备份")),
+             qPrintable(statusline::current(&window)));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -13,9 +13,13 @@
 #include "qstaticrulecontentmanagerdlg.h"
 #include "qsupernodekeycontentmanagerdlg.h"
 #include "qsupernodekeymanagerdlg.h"
+#include "qttranslations.h"
 #include "qzonemanagerdlg.h"
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 #include <functional>
@@ -37,6 +41,7 @@ private slots:
     void dialogsHaveTitles();
     void contentPagesNameWhatTheyEdit_data();
     void contentPagesNameWhatTheyEdit();
+    void qtsOwnDialogsSpeakChinese();
 
 private:
     shelltest::Fixture m_fixture;
@@ -132,6 +137,20 @@ void TestNames::contentPagesNameWhatTheyEdit()
         widget.reset(rule);
     }
     QCOMPARE(widget->findChild<QLabel *>(label)->text(), text);
+}
+
+// The file and print dialogs are Qt's; inside a Chinese program they speak
+// Chinese as well.
+void TestNames::qtsOwnDialogsSpeakChinese()
+{
+    QDialogButtonBox english(QDialogButtonBox::Cancel);
+    QCOMPARE(english.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+    QVERIFY2(installQtTranslations(qApp), "qtbase_zh_CN.qm (qttranslations5-l10n, see scripts/install-deps)");
+    QDialogButtonBox chinese(QDialogButtonBox::Cancel);
+    QCOMPARE(chinese.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    QCOMPARE(files.findChild<QLabel *>(QStringLiteral("lookInLabel"))->text(), QStringLiteral("查找范围："));
 }
 
 QTEST_MAIN(TestNames)

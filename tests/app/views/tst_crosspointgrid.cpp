@@ -2,7 +2,9 @@
 #include "mtxnotation.h"
 #include "mtxtestsupport.h"
 #include "qcrosspointgriddlg.h"
+#include "statusline.h"
 
+#include <QMainWindow>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -24,6 +26,8 @@ private slots:
     void clickOnAnEmptyCrosspointAsksAndAdds();
     void addingWritesOneSourceAndOneDestination_data();
     void addingWritesOneSourceAndOneDestination();
+    void refusedPairsWriteNothing_data();
+    void refusedPairsWriteNothing();
     void zoomKeepsTheCellSizeInBounds();
 
 private:
@@ -220,6 +224,46 @@ void TestCrosspointGrid::addingWritesOneSourceAndOneDestination()
     };
     QCOMPARE(read(number.toUInt(), MatrixDbStaticRuleGetSrcNum, MatrixDbStaticRuleGetSrcInfo), sides.at(0));
     QCOMPARE(read(number.toUInt(), MatrixDbStaticRuleGetDstNum, MatrixDbStaticRuleGetDstInfo), sides.at(1));
+}
+
+void TestCrosspointGrid::refusedPairsWriteNothing_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<uint>("source");
+    QTest::addColumn<uint>("destination");
+    QTest::addColumn<uint>("rule");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("a node with itself") << "" << 0x101u << 0x101u << 0u << "节点 00000101 不能与自己交叉连接";
+    QTest::newRow("a node with itself, into a rule")
+        << "5:201>202" << 0x201u << 0x201u << 5u << "节点 00000201 不能与自己交叉连接";
+    QTest::newRow("the source is the rule's destination")
+        << "5:201>101" << 0x101u << 0x102u << 5u << "节点 00000101 已是规则 5 的目的成员，不能同时作为源成员";
+    QTest::newRow("the destination is the rule's source")
+        << "5:102>201" << 0x101u << 0x102u << 5u << "节点 00000102 已是规则 5 的源成员，不能同时作为目的成员";
+}
+
+void TestCrosspointGrid::refusedPairsWriteNothing()
+{
+    QFETCH(QString, rules);
+    QFETCH(uint, source);
+    QFETCH(uint, destination);
+    QFETCH(uint, rule);
+    QFETCH(QString, message);
+    storeNodes(QStringLiteral("101,102,201,202"));
+    mtxtest::storeRules(rules);
+    QMainWindow main;
+    main.setCentralWidget(new QStatusLineWidget);
+    m_page.reset(new QCrosspointGridDlg);
+    m_page->refresh();
+    QSignalSpy changed(m_page.data(), &QCrosspointGridDlg::changeSig);
+
+    QCOMPARE(m_page->addCrosspoint(source, destination, rule), 0u);
+    QCOMPARE(statusline::current(m_page.data()), message);
+    QCOMPARE(changed.count(), 0);
+    const int members = rules.isEmpty() ? 0 : 2;
+    QCOMPARE(MatrixDbStaticRuleListGetNum(), rules.isEmpty() ? 0 : 1);
+    QCOMPARE(rules.isEmpty() ? 0 : MatrixDbStaticRuleGetSrcNum(5) + MatrixDbStaticRuleGetDstNum(5), members);
 }
 
 void TestCrosspointGrid::zoomKeepsTheCellSizeInBounds()
