@@ -107,7 +107,9 @@ HALVEX_API void MatrixManagerreportMatrix(QString serial);
 // report intervals when it reports more slowly, and its next report admits it
 // afresh (flags clear, 32 queries); entries made with MatrixManageraddMatrix and
 // never heard stay. One source address holds at most 8 serials and the registry
-// at most 4,096; reports of further serials are not admitted.
+// at most 4,096; reports of further serials are not admitted, except that a
+// matrix registered in the open project always finds room: in a full registry
+// it takes the place of the heard, unregistered matrix heard least recently.
 // A report stating another "IPAddress" than its source is taken in, but the
 // matrix is marked and no query or download goes out for it until the two
 // agree. A serial heard from a second source within the silence window is in

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -139,6 +140,11 @@ public:
     // The last entry in registry order registered from sender, or null.
     MatrixEntry *lastFromSender(unsigned int sender) const;
     int ignoredCount() const { return m_ignored; }
+    // Tells whether a serial is registered in the open project. Such a matrix
+    // always finds room: in a full registry it takes the place of the
+    // unregistered entry heard least recently. Unset, no serial is.
+    using RegisteredCheck = std::function<bool(const QString &serial)>;
+    void setRegisteredCheck(RegisteredCheck check) { m_isRegistered = std::move(check); }
 
 private:
     // The sender index: which entries each source address is registered for.
@@ -148,6 +154,7 @@ private:
     void noteIgnored(const QString &serial, unsigned int sender, qint64 nowMs);
     void takeSender(MatrixEntry &entry, unsigned int sender);
     static void forgetParts(MatrixEntry &entry);
+    bool makeRoomFor(const QString &serial);
 
     std::vector<std::unique_ptr<MatrixEntry>> m_matrices;
     QHash<QString, MatrixEntry *> m_index;
@@ -164,6 +171,7 @@ private:
     QSet<uint> m_ignoredSerials;
     QHash<unsigned int, qint64> m_floodLogged;
     int m_ignored = 0;
+    RegisteredCheck m_isRegistered;
 };
 
 // The library's registry (halvex::registry::instance()), for tests and tools;

@@ -1,6 +1,7 @@
 #include "registry/registry.h"
 
 #include "registry/intake.h"
+#include "store/matrixlistdb.h"
 
 #include <algorithm>
 
@@ -50,6 +51,7 @@ void create()
     if (g_registry)
         return;
     g_registry = new QMatrixManager;
+    g_registry->setRegisteredCheck(&store::isRegisteredSerial);
     createIntake(*g_registry);
 }
 

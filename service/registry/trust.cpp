@@ -170,13 +170,35 @@ void QMatrixManager::forgetParts(MatrixEntry &entry)
     entry.hearing.askedSupers = 0;
 }
 
+bool QMatrixManager::makeRoomFor(const QString &serial)
+{
+    if (!m_isRegistered || !m_isRegistered(serial))
+        return false;
+    // Entries a caller made and the network never reached are the caller's
+    // to remove; among the heard ones the earliest in registry order goes
+    // first when several were heard at the same moment.
+    const MatrixEntry *oldest = nullptr;
+    for (const auto &item : m_matrices) {
+        const Hearing &h = item->hearing;
+        if (!h.heard || (oldest && h.lastHeardMs >= oldest->hearing.lastHeardMs))
+            continue;
+        if (!m_isRegistered(item->serial))
+            oldest = item.get();
+    }
+    if (!oldest)
+        return false;
+    const QString evicted = oldest->serial;
+    return removeMatrix(evicted) == 0;
+}
+
 Heard QMatrixManager::hear(const QString &serial, const Witness &witness)
 {
     MatrixEntry *entry = find(serial);
     const bool first = !entry || !entry->hearing.heard;
     if (!entry) {
         const bool full = int(m_matrices.size()) >= MaxMatrices;
-        if (full || (witness.sender != 0 && serialsFrom(witness.sender) >= MaxSerialsPerSender)) {
+        if ((witness.sender != 0 && serialsFrom(witness.sender) >= MaxSerialsPerSender)
+            || (full && !makeRoomFor(serial))) {
             noteIgnored(serial, witness.sender, witness.nowMs);
             return Heard::Ignored;
         }

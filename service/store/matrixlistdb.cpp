@@ -5,6 +5,9 @@
 
 #include "halvex_store.h"
 
+#include <QElapsedTimer>
+#include <QSet>
+
 using namespace halvex::store;
 
 namespace {
@@ -126,3 +129,42 @@ std::vector<MatrixRow> QMatrixListDB::all(int *result)
         *result = matrixResult(*result);
     return rows;
 }
+
+namespace halvex {
+namespace store {
+
+namespace {
+
+const qint64 RegisteredRecheckMs = 1000;
+
+struct RegisteredSerials {
+    QSet<QString> serials;
+    ChangeMark mark;
+    QElapsedTimer checked;
+};
+
+} // namespace
+
+bool isRegisteredSerial(const QString &serial)
+{
+    static RegisteredSerials picture;
+    Stores &s = stores();
+    if (!s.matrixList)
+        return false;
+    const bool ownChange
+        = !picture.checked.isValid() || s.writes != picture.mark.writes || s.reloads != picture.mark.reloads;
+    if (ownChange || picture.checked.elapsed() >= RegisteredRecheckMs) {
+        const ChangeMark mark = projectChangeMark();
+        picture.checked.start();
+        if (mark != picture.mark) {
+            picture.serials.clear();
+            for (const MatrixRow &row : s.matrixList->all())
+                picture.serials.insert(row.serial);
+            picture.mark = mark;
+        }
+    }
+    return picture.serials.contains(serial);
+}
+
+} // namespace store
+} // namespace halvex

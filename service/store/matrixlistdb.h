@@ -33,4 +33,17 @@ private:
     halvex::store::StoreConnection m_connection;
 };
 
+namespace halvex {
+namespace store {
+
+// Whether serial is registered in the open project. Answered from a picture
+// of the matrix table that is read again after this process wrote to the
+// project or opened one, and at most once a second when another process may
+// have written to it, so that it may be asked for every report of a flood.
+// False when no project is open.
+bool isRegisteredSerial(const QString &serial);
+
+} // namespace store
+} // namespace halvex
+
 #endif // HALVEX_STORE_MATRIXLISTDB_H

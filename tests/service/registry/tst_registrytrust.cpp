@@ -131,6 +131,33 @@ private slots:
         QCOMPARE(m_registry->ignoredCount(), 4);
     }
 
+    // A full registry still admits the project's matrices, each in the place
+    // of the unregistered entry heard least recently; never in the place of
+    // a registered one or of one a caller made, and never past its sender's
+    // eight serials.
+    void registeredSerialsFindRoom()
+    {
+        const QSet<QString> registered
+            = { QStringLiteral("REG1"), QStringLiteral("REG2"), QStringLiteral("REG3"), QStringLiteral("S1") };
+        m_registry->setRegisteredCheck([&registered](const QString &serial) { return registered.contains(serial); });
+        m_registry->addMatrix(QStringLiteral("MADE"));
+        for (unsigned int i = 0; i < QMatrixManager::MaxMatrices - 1; ++i)
+            hear(QStringLiteral("S%1").arg(i), 0x0A000000u + i / 8, 1000 + i);
+        hear(QStringLiteral("S0"), 0x0A000000u, 9000);
+        QCOMPARE(m_registry->matrixNum(), QMatrixManager::MaxMatrices);
+        QCOMPARE(hear(QStringLiteral("NEW"), C, 9001), Heard::Ignored);
+
+        QCOMPARE(hear(QStringLiteral("REG1"), A, 9002), Heard::Taken);
+        QVERIFY(!entry(QStringLiteral("S2")));
+        QVERIFY(entry(QStringLiteral("S0")) && entry(QStringLiteral("S1")) && entry(QStringLiteral("MADE")));
+        QCOMPARE(hear(QStringLiteral("REG2"), A, 9003), Heard::Taken);
+        QVERIFY(!entry(QStringLiteral("S3")));
+        QCOMPARE(m_registry->matrixNum(), QMatrixManager::MaxMatrices);
+        // S8 to S15 share one sender, which holds its eight.
+        QCOMPARE(hear(QStringLiteral("REG3"), 0x0A000001u, 9004), Heard::Ignored);
+        QVERIFY(entry(QStringLiteral("S4")));
+    }
+
     void secondSenderIsAConflict()
     {
         reports(Serial, A, 0, 2000, 500);
