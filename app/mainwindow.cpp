@@ -206,11 +206,8 @@ void MainWindow::createPages()
     m_commonNodePage = new QCommonNodeManagerDlg(content);
     m_superNodePage = new QSuperNodeManagerDlg(content);
     m_keyPage = new QSuperNodeKeyManagerdlg(content);
-    m_keyContentPage = new QSuperNodeKeyContentManagerDlg(content);
     m_setPage = new QSetManagerDlg(content);
-    m_setContentPage = new QSetContentManagerDlg(content);
     m_staticRulePage = new QStaticRuleManagerDlg(content);
-    m_staticRuleContentPage = new QStaticRuleContentManagerDlg(content);
 }
 
 void MainWindow::setUpFrame()
@@ -267,12 +264,46 @@ void MainWindow::addPagesToContent()
 {
     QLayout *content = m_ui->m_widgetMenuContent->layout();
     const QList<QWidget *> pages
-        = { m_mtxPage, m_zonePage,       m_commonNodePage, m_superNodePage,  m_keyPage,
-            m_setPage, m_setContentPage, m_keyContentPage, m_staticRulePage, m_staticRuleContentPage };
+        = { m_mtxPage, m_zonePage, m_commonNodePage, m_superNodePage, m_keyPage, m_setPage, m_staticRulePage };
     for (QWidget *page : pages) {
         content->addWidget(page);
         page->hide();
     }
+}
+
+// The pages of the second level (a key's members, a set's members, a rule's
+// sources and destinations) are opened from the tree only, and many sessions
+// never open one: each is made the first time it is asked for, which spares
+// start-up a third of the work of building the pages.
+template<typename Page> Page *MainWindow::lazyPage(Page *&page)
+{
+    if (!page) {
+        page = new Page(m_ui->m_widgetMenuContent);
+        page->hide();
+        m_ui->m_widgetMenuContent->layout()->addWidget(page);
+    }
+    return page;
+}
+
+QSuperNodeKeyContentManagerDlg *MainWindow::keyContentPage()
+{
+    return lazyPage(m_keyContentPage);
+}
+
+QSetContentManagerDlg *MainWindow::setContentPage()
+{
+    return lazyPage(m_setContentPage);
+}
+
+QStaticRuleContentManagerDlg *MainWindow::staticRuleContentPage()
+{
+    return lazyPage(m_staticRuleContentPage);
+}
+
+void MainWindow::hidePage(QWidget *page)
+{
+    if (page)
+        page->hide();
 }
 
 QTreeWidgetItem *MainWindow::topItem(MenuEntry entry) const
@@ -333,11 +364,11 @@ void MainWindow::on_menuBtnClicked(QString text)
         showFirstLevel(entry, pages[i], text == m_menuButtons[i]->text());
         if (entry == MenuSuperNode) {
             m_keyPage->hide();
-            m_keyContentPage->hide();
+            hidePage(m_keyContentPage);
         } else if (entry == MenuSet) {
-            m_setContentPage->hide();
+            hidePage(m_setContentPage);
         } else if (entry == MenuStaticRule) {
-            m_staticRuleContentPage->hide();
+            hidePage(m_staticRuleContentPage);
             hideCrosspoints();
         }
     }
@@ -395,20 +426,20 @@ void MainWindow::on_m_treeMenu_itemClicked(QTreeWidgetItem *item, int column)
     const int depth = depthOf(item, &top);
     if (top == topItem(MenuSuperNode) && depth == 1) {
         m_superNodePage->hide();
-        m_keyContentPage->hide();
+        hidePage(m_keyContentPage);
         m_keyPage->selectSuperNode(idOf(item));
         m_keyPage->show();
     } else if (top == topItem(MenuSuperNode) && depth == 2) {
         m_superNodePage->hide();
         m_keyPage->hide();
-        m_keyContentPage->selectKey(idOf(item->parent()), idOf(item));
+        keyContentPage()->selectKey(idOf(item->parent()), idOf(item));
         m_keyContentPage->show();
     } else if (top == topItem(MenuSet) && depth == 1) {
-        m_setContentPage->selectSet(idOf(item));
+        setContentPage()->selectSet(idOf(item));
         m_setContentPage->show();
         m_setPage->hide();
     } else if (top == topItem(MenuStaticRule) && depth == 1) {
-        m_staticRuleContentPage->selectStaticRule(idOf(item));
+        staticRuleContentPage()->selectStaticRule(idOf(item));
         m_staticRuleContentPage->show();
         m_staticRulePage->hide();
         hideCrosspoints();
@@ -430,7 +461,7 @@ void MainWindow::showCrosspoints()
         });
     }
     m_staticRulePage->hide();
-    m_staticRuleContentPage->hide();
+    hidePage(m_staticRuleContentPage);
     m_crosspointPage->show();
 }
 
@@ -444,7 +475,7 @@ void MainWindow::openRuleFromCrosspoints(uint rule)
 {
     hideCrosspoints();
     m_staticRulePage->hide();
-    m_staticRuleContentPage->selectStaticRule(rule);
+    staticRuleContentPage()->selectStaticRule(rule);
     m_staticRuleContentPage->show();
 }
 
@@ -452,7 +483,7 @@ void MainWindow::openKeyFromPanel(uint superId, int key)
 {
     m_superNodePage->hide();
     m_keyPage->hide();
-    m_keyContentPage->selectKey(superId, key);
+    keyContentPage()->selectKey(superId, key);
     m_keyContentPage->show();
     topItem(MenuSuperNode)->setExpanded(true);
 }

@@ -81,6 +81,11 @@ private:
     void fillTree();
     void addPagesToContent();
     QTreeWidgetItem *topItem(MenuEntry entry) const;
+    template<typename Page> Page *lazyPage(Page *&page);
+    QSuperNodeKeyContentManagerDlg *keyContentPage();
+    QSetContentManagerDlg *setContentPage();
+    QStaticRuleContentManagerDlg *staticRuleContentPage();
+    static void hidePage(QWidget *page);
     void showFirstLevel(MenuEntry entry, QWidget *page, bool chosen);
     void rebuildSuperNodeTree();
     void rebuildSetTree();

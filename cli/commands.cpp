@@ -44,12 +44,14 @@ const Command commands[] = {
       "Exit code 0 when every part fits, 4 when one does not (it is named).",
       runCapacity, false },
     { "download", "ID SERIAL rules|supers|base [--wait SECONDS]",
-      "Sends a matrix the static rules or super node programming of project ID,\n"
-      "or the base settings it holds. Waits up to SECONDS (default 3) to hear the\n"
-      "matrix first, and as long again for its confirmation; nothing is sent to a\n"
-      "matrix heard from two addresses. Prints one line: what was sent to whom and\n"
-      "whether the matrix confirmed it. A part that does not fit its frame (see\n"
-      "capacity) is refused, naming it, and nothing at all is sent: exit code 4.",
+      "Sends a matrix the static rules, super node programming or base settings of a project.\n"
+      "rules and supers send what project ID holds (rules without sources or\n"
+      "destinations are left out); base sends back the base settings the matrix last\n"
+      "reported. Waits up to SECONDS (default 3) to hear the matrix first, and as long\n"
+      "again for its confirmation; nothing is sent to a matrix heard from two addresses.\n"
+      "Prints one line: what was sent to whom and whether the matrix confirmed it. A\n"
+      "part that does not fit its frame (see capacity) is refused, naming it, and\n"
+      "nothing at all is sent: exit code 4.",
       runDownload, true },
     { nullptr, nullptr, nullptr, nullptr, false },
 };
