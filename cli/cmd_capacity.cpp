@@ -134,8 +134,11 @@ int runCapacity(const QStringList &arguments)
     const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
     if (rest.isEmpty() || rest.size() > 2)
         return usageError("capacity", QStringLiteral("needs a project id and at most one serial"));
+    unsigned int id = 0;
+    if (!parseProjectId(rest.at(0), &id))
+        return usageError("capacity", QStringLiteral("'%1' is not a project id").arg(rest.at(0)));
     QString problem;
-    if (!loadProject(rest.at(0), &problem))
+    if (!loadProject(id, &problem))
         return fail(problem);
     MATRIX_RULE_CAPACITY rules = {};
     MatrixDbCapacityRules(rest.value(1), &rules);
