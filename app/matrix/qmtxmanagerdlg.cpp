@@ -20,13 +20,13 @@
 #include "storedrecords.h"
 #include "ui_QMtxManagerDlg.h"
 
-#include <QDebug>
 #include <QBoxLayout>
 #include <QFont>
 #include <QGridLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QSet>
 #include <QSpacerItem>
@@ -36,6 +36,9 @@
 #include <algorithm>
 
 namespace {
+
+// The page's own diagnostics, off unless asked for (QT_LOGGING_RULES).
+Q_LOGGING_CATEGORY(matrixPageLog, "corvane.matrix", QtWarningMsg)
 
 const int kCheckIntervalMs = 2000;
 const int kTileWidth = 413;
@@ -304,7 +307,16 @@ void QMtxManagerDlg::showRowStates(int row)
         const bool download = (i == 2 || i == 3) && state != 2;
         const QString blocked = !download ? QString() : i == 2 ? capacity().rules : capacity().superNodes;
         cell->setStatus(state);
-        cell->setEnabled(blocked.isEmpty());
+        if (cell->isEnabled() != blocked.isEmpty()) {
+            cell->setEnabled(blocked.isEmpty());
+            // The cell behind the icon turns red, so that a button that is
+            // off does not pass for one that merely disagrees.
+            QTableWidget *table = m_ui->m_tableMtxList;
+            if (!table->item(row, kFirstIconColumn + i))
+                table->setItem(row, kFirstIconColumn + i, new QTableWidgetItem);
+            table->item(row, kFirstIconColumn + i)
+                ->setBackground(blocked.isEmpty() ? QBrush() : QBrush(QColor(253, 228, 228)));
+        }
         const QString tip = blocked.isEmpty() ? tips.at(i) : QStringLiteral("不能下载：") + blocked;
         if (cell->toolTip() != tip)
             cell->setToolTip(tip);
@@ -461,7 +473,7 @@ void QMtxManagerDlg::updateTiles(const QStringList &newSerials)
     const QList<QMtxNewWidget *> tiles = m_tiles;
     for (QMtxNewWidget *tile : tiles) {
         if (!wanted.contains(tile->getSerial()) && tile != m_tileBeingAdded) {
-            qDebug().noquote().nospace() << "delete " << tile->getSerial();
+            qCDebug(matrixPageLog).noquote().nospace() << "delete " << tile->getSerial();
             removeTile(tile);
         } else {
             tiled.insert(tile->getSerial());
