@@ -10,9 +10,9 @@ namespace {
 QSet<QString> listedNames()
 {
     QSet<QString> names;
-    StoredRecords::forEachStored(
-        MatrixDbSystemGetNum(), MatrixDbSystemGetInfoMalloc, MatrixDbSystemGetInfo, MatrixDbSystemGetInfoFree,
-        [&names](const MATRIX_SYSTEM_INFO &system) { names.insert(system.name->trimmed()); });
+    StoredRecords::forEachStored(MatrixDbSystemGetNum(), MatrixDbSystemGetInfoMalloc, MatrixDbSystemGetInfo,
+                                 MatrixDbSystemGetInfoFree,
+                                 [&names](const MATRIX_SYSTEM_INFO &system) { names.insert(system.name->trimmed()); });
     return names;
 }
 

@@ -123,8 +123,8 @@ void QProjectCopiesDlg::on_m_btnRestore_clicked()
     const QListWidgetItem *item = m_listSnapshots->currentItem();
     if (!item)
         return;
-    const QString name = ProjectNames::free(
-        QStringLiteral("%1 (恢复 %2)").arg(MatrixDbSystemGetName(chosenProject()), item->text()));
+    const QString name
+        = ProjectNames::free(QStringLiteral("%1 (恢复 %2)").arg(MatrixDbSystemGetName(chosenProject()), item->text()));
     const int id = MatrixDbBackupRestore(item->data(Qt::UserRole).toString(), 0, name);
     if (id > 0)
         added(id);
