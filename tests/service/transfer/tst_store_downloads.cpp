@@ -446,7 +446,9 @@ void TestStoreDownloads::downloadsFollowEveryChange()
     QCOMPARE(MatrixDbSuperDevKeyContentAdd(kSuper6, 0, 0x11, KEY_CONTENT_TYPE_COMM_DEVICE), 0);
     registerMatrix(QStringLiteral("AB13"));
     QCOMPARE(MatrixDbDownloadSuperNode(QStringLiteral("AB13")), 0);
-    QCOMPARE(beforeMarker(m_matrix).at(1).payload.toHex(), QByteArray("010406feffff020100030810000000" "11000000"));
+    QCOMPARE(beforeMarker(m_matrix).at(1).payload.toHex(),
+             QByteArray("010406feffff020100030810000000"
+                        "11000000"));
     m_matrix.clear();
 
     {
@@ -460,7 +462,9 @@ void TestStoreDownloads::downloadsFollowEveryChange()
     registerMatrix(QStringLiteral("AB14"));
     QCOMPARE(MatrixDbDownloadSuperNode(QStringLiteral("AB14")), 0);
     QCOMPARE(beforeMarker(m_matrix).at(1).payload.toHex(),
-             QByteArray("010406feffff020100030c10000000" "11000000" "12000000"));
+             QByteArray("010406feffff020100030c10000000"
+                        "11000000"
+                        "12000000"));
     m_matrix.clear();
     m_group.clear();
     QCOMPARE(MatrixDbDownloadStaticRule(QStringLiteral("AB14")), 0);
