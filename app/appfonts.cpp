@@ -34,9 +34,19 @@ int registerFont(const char *path)
 
 } // namespace
 
+int registerRegularFont()
+{
+    return registerFont(":/image/source/HarmonyOS_Sans_SC_Regular.ttf");
+}
+
+int registerThinFont()
+{
+    return registerFont(":/image/source/HarmonyOS_Sans_SC_Thin.ttf");
+}
+
 QVector<int> registerApplicationFonts()
 {
-    const int regular = registerFont(":/image/source/HarmonyOS_Sans_SC_Regular.ttf");
-    const int thin = registerFont(":/image/source/HarmonyOS_Sans_SC_Thin.ttf");
+    const int regular = registerRegularFont();
+    const int thin = registerThinFont();
     return { regular, thin };
 }

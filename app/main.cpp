@@ -15,7 +15,9 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -88,12 +90,14 @@ bool isListed(int id)
     return listed;
 }
 
-// Quits the event loop once window has been painted for the first time.
-class QuitAfterPaint : public QObject
+// Runs then() from the event loop once window has been painted for the
+// first time.
+class AfterFirstPaint : public QObject
 {
 public:
-    explicit QuitAfterPaint(QWidget *window)
+    AfterFirstPaint(QWidget *window, std::function<void()> then)
         : QObject(window)
+        , m_then(std::move(then))
     {
         window->installEventFilter(this);
     }
@@ -103,11 +107,23 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+            QTimer::singleShot(0, this, m_then);
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    std::function<void()> m_then;
 };
+
+// With --exit-after-paint: the moment of the first paint on standard output,
+// as nanoseconds of the monotonic clock, for whoever measures the start.
+void reportPainted()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf("painted %lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
+    std::fflush(stdout);
+}
 
 } // namespace
 
@@ -146,8 +162,10 @@ int main(int argc, char *argv[])
     WxapInitial();
 
     // Registered before the first form is built, so forms naming the family
-    // find it on machines that do not have it installed.
-    registerApplicationFonts();
+    // find it on machines that do not have it installed. The thin cut follows
+    // once the first main window is on screen.
+    registerRegularFont();
+    bool thinRegistered = false;
     installQtTranslations(app);
 
     // "切换项目" closes the window and comes back here for another choice.
@@ -176,8 +194,16 @@ int main(int argc, char *argv[])
         // Every opening leaves a snapshot to go back to (the last ten are
         // kept), taken once the window is on screen.
         auto *snapshot = new QOpeningSnapshot(static_cast<unsigned int>(id), window);
-        if (options.exitAfterPaint)
-            new QuitAfterPaint(window);
+        new AfterFirstPaint(window, [&thinRegistered, &options] {
+            if (options.exitAfterPaint) {
+                reportPainted();
+                QCoreApplication::quit();
+            }
+            if (!thinRegistered) {
+                registerThinFont();
+                thinRegistered = true;
+            }
+        });
         window->setProjectId(static_cast<unsigned int>(id));
         // The window is designed taller than a 1366 x 768 laptop's screen; it
         // opens inside the screen's free area, so its bottom edge and status line

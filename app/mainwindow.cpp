@@ -26,10 +26,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
-#include <QWindow>
 #include <QTreeWidgetItem>
+#include <QWindow>
 
 using StoredRecords::forEachStored;
 
@@ -149,6 +150,15 @@ void MainWindow::fitInto(const QRect &area)
     move(x, y);
 }
 
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    if (!isMaximized() && !isFullScreen()) {
+        QPainter painter(this);
+        paintShadow(&painter, rect().adjusted(ShadowMargin, ShadowMargin, -ShadowMargin, -ShadowMargin), ShadowMargin);
+    }
+    QMainWindow::paintEvent(event);
+}
+
 // A frameless window maximised by the platform may cover the task bar; it
 // is given the screen's available area instead, without the shadow's margin.
 void MainWindow::changeEvent(QEvent *event)
@@ -205,7 +215,7 @@ void MainWindow::createPages()
 
 void MainWindow::setUpFrame()
 {
-    makeFramelessShadowed(this);
+    makeFrameless(this);
 
     m_ui->m_treeMenu->setHeaderHidden(true);
     m_ui->m_treeMenu->setRootIsDecorated(false);

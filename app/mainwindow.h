@@ -68,6 +68,7 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // Room around the content for the drop shadow while not maximised.

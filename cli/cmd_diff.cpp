@@ -96,7 +96,10 @@ int runDiff(const QStringList &arguments)
         return usageError("diff", problem);
     if (rest.size() != 2)
         return usageError("diff", QStringLiteral("needs a project id and a serial"));
-    if (!loadProject(rest.at(0), &problem))
+    unsigned int id = 0;
+    if (!parseProjectId(rest.at(0), &id))
+        return usageError("diff", QStringLiteral("'%1' is not a project id").arg(rest.at(0)));
+    if (!loadProject(id, &problem))
         return fail(problem);
     const QString serial = rest.at(1);
     // The whole wait: the super node records come in after the first report.

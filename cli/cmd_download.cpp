@@ -16,7 +16,10 @@ int runDownload(const QStringList &arguments)
     const QString what = rest.at(2);
     if (what != QLatin1String("rules") && what != QLatin1String("supers") && what != QLatin1String("base"))
         return usageError("download", QStringLiteral("sends rules, supers or base, not '%1'").arg(what));
-    if (!loadProject(rest.at(0), &problem))
+    unsigned int id = 0;
+    if (!parseProjectId(rest.at(0), &id))
+        return usageError("download", QStringLiteral("'%1' is not a project id").arg(rest.at(0)));
+    if (!loadProject(id, &problem))
         return fail(problem);
     const QString serial = rest.at(1);
     // Sending needs the address the matrix reports; nothing more is waited for.

@@ -10,13 +10,6 @@ namespace cli {
 
 namespace {
 
-bool parseId(const QString &text, unsigned int *id)
-{
-    bool ok = false;
-    *id = text.toUInt(&ok, 10);
-    return ok && *id > 0;
-}
-
 // The project's name, or a failure message when id is not in the project list.
 bool knownProject(unsigned int id, QString *name)
 {
@@ -31,7 +24,7 @@ int runExport(const QStringList &arguments)
     unsigned int id = 0;
     if (arguments.size() != 2)
         return usageError("export", QStringLiteral("needs a project id and a file name"));
-    if (!parseId(arguments.at(0), &id))
+    if (!parseProjectId(arguments.at(0), &id))
         return usageError("export", QStringLiteral("'%1' is not a project id").arg(arguments.at(0)));
     QString name;
     if (!knownProject(id, &name))
@@ -62,7 +55,7 @@ int runReport(const QStringList &arguments)
     unsigned int id = 0;
     if (arguments.size() != 2)
         return usageError("report", QStringLiteral("needs a project id and a file name"));
-    if (!parseId(arguments.at(0), &id))
+    if (!parseProjectId(arguments.at(0), &id))
         return usageError("report", QStringLiteral("'%1' is not a project id").arg(arguments.at(0)));
     QString name;
     if (!knownProject(id, &name))

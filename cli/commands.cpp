@@ -3,41 +3,43 @@
 namespace cli {
 
 const Command commands[] = {
-    {"projects", "", "Lists the projects as id<TAB>name lines, in ascending id.", runProjects, false},
-    {"export", "ID FILE.json",
-     "Writes a project as one JSON document.\n"
-     "The document holds every zone, common node, super node with its keys and key\n"
-     "members, set with its members, static rule and matrix of project ID.",
-     runExport, false},
-    {"import", "FILE.json",
-     "Adds a project document as a new project; prints the new id.\n"
-     "Every record is checked first: a document with a bad record is refused,\n"
-     "naming its line and field, and then nothing is written.",
-     runImport, false},
-    {"report", "ID FILE.pdf",
-     "Writes a project's printed sheets as a PDF file.\n"
-     "The sheets of project ID: a key sheet per super node (keys, names and the\n"
-     "members each key reaches, sets expanded), the routing table and the matrix list.",
-     runReport, false},
-    {"matrices", "[--wait SECONDS]",
-     "Listens for the matrices and prints one JSON object per matrix heard.\n"
-     "After SECONDS (default 3) each matrix heard is printed on a line of its own:\n"
-     "serial, senderIp and statedIp, version, depth, the numbers of rules and\n"
-     "superNodes it reported, and its warnings (\"address mismatch\", \"conflict\",\n"
-     "\"foreign subnet\": on a subnet none of this host's addresses is on).",
-     runMatrices, true},
-    {"diff", "ID SERIAL [--wait SECONDS]",
-     "Prints what differs between a matrix and project ID as one JSON object.\n"
-     "Listens for SECONDS (default 3), then compares the matrix's rules, super node\n"
-     "keys (sets expanded as the download sends them) and address with the project.\n"
-     "Exit code 0 when the matrix agrees, 3 when it differs, 1 when it was not heard.",
-     runDiff, true},
-    {"download", "ID SERIAL rules|supers|base [--wait SECONDS]",
-     "Sends a matrix the static rules or super node programming of project ID,\n"
-     "or the base settings it holds. Waits up to SECONDS (default 3) to hear the\n"
-     "matrix first; nothing is sent to a matrix heard from two addresses.",
-     runDownload, true},
-    {nullptr, nullptr, nullptr, nullptr, false},
+    { "projects", "", "Lists the projects as id<TAB>name lines, in ascending id.", runProjects, false },
+    { "export", "ID FILE.json",
+      "Writes a project as one JSON document.\n"
+      "The document holds every zone, common node, super node with its keys and key\n"
+      "members, set with its members, static rule and matrix of project ID.",
+      runExport, false },
+    { "import", "FILE.json",
+      "Adds a project document as a new project; prints the new id.\n"
+      "Every record is checked first: a document with a bad record is refused,\n"
+      "naming its line and field, and then nothing is written.",
+      runImport, false },
+    { "report", "ID FILE.pdf",
+      "Writes a project's printed sheets as a PDF file.\n"
+      "The sheets of project ID: a key sheet per super node (keys, names and the\n"
+      "members each key reaches, sets expanded), the routing table and the matrix list.",
+      runReport, false },
+    { "matrices", "[--wait SECONDS]",
+      "Listens for the matrices and prints one JSON object per matrix heard.\n"
+      "After SECONDS (default 3) each matrix heard is printed on a line of its own:\n"
+      "serial, senderIp and statedIp, version, depth, the numbers of rules and\n"
+      "superNodes it reported, and its warnings (\"address mismatch\", \"conflict\",\n"
+      "\"foreign subnet\": on a subnet none of this host's addresses is on).",
+      runMatrices, true },
+    { "diff", "ID SERIAL [--wait SECONDS]",
+      "Prints what differs between a matrix and project ID as one JSON object.\n"
+      "Listens for SECONDS (default 3), then compares the matrix's rules, super node\n"
+      "keys (sets expanded as the download sends them) and address with the project.\n"
+      "Exit code 0 when the matrix agrees, 3 when it differs, 1 when it was not heard.",
+      runDiff, true },
+    { "download", "ID SERIAL rules|supers|base [--wait SECONDS]",
+      "Sends a matrix the static rules, super node programming or base settings of a project.\n"
+      "rules and supers send what project ID holds (rules without sources or\n"
+      "destinations are left out); base sends back the base settings the matrix last\n"
+      "reported. Waits up to SECONDS (default 3) to hear the matrix first; nothing is\n"
+      "sent to a matrix heard from two addresses.",
+      runDownload, true },
+    { nullptr, nullptr, nullptr, nullptr, false },
 };
 
 } // namespace cli

@@ -40,6 +40,10 @@ int fail(const QString &message);
 // Reports wrong usage of command with its usage line on stderr; returns ExitUsage.
 int usageError(const char *command, const QString &message);
 
+// A project id as typed: decimal digits naming 1 or more. False for anything
+// else (0 included), which is wrong usage rather than an unknown project.
+bool parseProjectId(const QString &text, unsigned int *id);
+
 // Escapes backslash, tab, line feed and carriage return, so that every record
 // a command prints stays on one line with its fields apart.
 QString escapeField(const QString &text);

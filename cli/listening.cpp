@@ -57,12 +57,10 @@ void listen(double seconds, const std::function<bool()> &done)
         loop.exec();
 }
 
-bool loadProject(const QString &idText, QString *problem)
+bool loadProject(unsigned int id, QString *problem)
 {
-    bool ok = false;
-    const unsigned int id = idText.toUInt(&ok);
-    if (!ok || id == 0 || MatrixDbSystemGetName(id).isEmpty()) {
-        *problem = QStringLiteral("no project with id '%1'").arg(idText);
+    if (MatrixDbSystemGetName(id).isEmpty()) {
+        *problem = QStringLiteral("no project with id '%1'").arg(id);
         return false;
     }
     if (MatrixDbReload(id) != 0) {

@@ -21,7 +21,7 @@ bool takeWait(QStringList &arguments, double *seconds, QString *problem);
 void listen(double seconds, const std::function<bool()> &done = {});
 
 // Loads project id as the program does; false with *problem when it does not exist.
-bool loadProject(const QString &idText, QString *problem);
+bool loadProject(unsigned int id, QString *problem);
 
 // The serial's warnings: "address mismatch", "conflict", "foreign subnet".
 QStringList warnings(const QString &serial);

@@ -36,6 +36,13 @@ int fail(const QString &message)
     return ExitFailure;
 }
 
+bool parseProjectId(const QString &text, unsigned int *id)
+{
+    bool ok = false;
+    *id = text.toUInt(&ok, 10);
+    return ok && *id > 0;
+}
+
 int usageError(const char *command, const QString &message)
 {
     for (const Command *c = commands; c->name; ++c) {

@@ -1,5 +1,7 @@
 #include "mtxdownloadwatch.h"
 
+#include "mtxdiffwords.h"
+
 #include "halvex.h"
 #include "mtxaddress.h"
 #include "statusline.h"
@@ -83,10 +85,14 @@ void MtxDownloadWatch::sent(const QString &serial, Part part, int code)
         MatrixManagerGetBaseCfg(serial, &sentCfg);
     m_confirmation.sent(serial, part, sentCfg, QDateTime::currentDateTimeUtc().addMSecs(ConfirmWithinMs));
     m_markRow(serial, true);
-    QString text = QStringLiteral("已向%1发送%2，等待矩阵确认……").arg(matrixText(serial), partText(part));
+    // The download leaves out rules without sources or destinations; the
+    // user who made one expects it sent unless told.
+    const int unsent = part == Part::StaticRules ? MtxDiffWords::unsentRules().size() : 0;
+    const QString leftOut = unsent > 0 ? QStringLiteral("（%1 条缺少源或目标的规则未发送）").arg(unsent) : QString();
+    QString text = QStringLiteral("已向%1发送%2%3，等待矩阵确认……").arg(matrixText(serial), partText(part), leftOut);
     if (code == -3)
         text += QStringLiteral("（有按键成员超过 63 个的超级节点未发送）");
-    statusline::post(m_page, text, code == 0 ? statusline::Kind::Info : statusline::Kind::Warning);
+    statusline::post(m_page, text, code == 0 && unsent == 0 ? statusline::Kind::Info : statusline::Kind::Warning);
     m_poll->start();
 }
 

@@ -3,6 +3,8 @@
 #include "halvex.h"
 #include "statusline.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTableWidget>
 
@@ -29,8 +31,18 @@ bool exportRow(QTableWidget *table, int row)
     const QString serial = item ? item->data(Qt::UserRole).toString() : QString();
     if (serial.isEmpty())
         return false;
-    MatrixExportCfgGenericFile(serial);
-    statusline::post(table, QStringLiteral("矩阵 %1 的配置已导出到项目文件所在的文件夹").arg(serial),
+    const QString path = MatrixExportCfgWriteFile(serial);
+    if (path.isEmpty()) {
+        statusline::post(table,
+                         QStringLiteral("矩阵 %1 的配置未能导出：文件夹 %2 无法写入")
+                             .arg(serial, QDir::toNativeSeparators(MatrixDbDataDirectory())),
+                         statusline::Kind::Error);
+        return false;
+    }
+    const QFileInfo file(path);
+    statusline::post(table,
+                     QStringLiteral("矩阵 %1 的配置已导出为 %2，在文件夹 %3 中")
+                         .arg(serial, file.fileName(), QDir::toNativeSeparators(file.absolutePath())),
                      statusline::Kind::Success);
     return true;
 }

@@ -30,6 +30,8 @@ void QMtxDiffDlg::refresh()
     const QString name = MatrixDbMatrixGetName(unsigned(qMax(0, MatrixDbMatrixGetID(m_serial))));
     m_ui->m_labelTitle->setText(name.isEmpty() ? QStringLiteral("%1 与项目的差异").arg(m_serial)
                                                : QStringLiteral("%1 %2 与项目的差异").arg(m_serial, name));
+    // The task bar and the window list show this title.
+    setWindowTitle(m_ui->m_labelTitle->text());
     MATRIX_DIFF_SUMMARY summary = {};
     QStringList lines;
     if (MatrixManagerDiffGetSummary(m_serial, &summary) != 0) {

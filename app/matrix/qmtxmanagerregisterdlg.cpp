@@ -24,6 +24,10 @@ QMtxManagerRegisterDlg::QMtxManagerRegisterDlg(QString serial, QWidget *parent)
         const auto storeId = static_cast<unsigned int>(id);
         m_ui->m_lineIp->setText(MtxAddress::hostToText(MatrixDbMatrixGetIp(storeId)));
         m_ui->m_lineName->setText(MatrixDbMatrixGetName(storeId));
+    } else if (const unsigned int heard = MatrixManagerGetSrcIP(m_serial)) {
+        // A matrix registered from its tile: the address its reports state,
+        // which the tile shows, is the one to keep in most cases.
+        m_ui->m_lineIp->setText(MtxAddress::hostToText(heard));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "projectreport.h"
 
+#include "store/fileproblem.h"
+
 #include "halvex.h"
 #include "keypanelpainter.h"
 #include "nodetexts.h"
@@ -233,7 +235,7 @@ bool writePdf(const QString &path, const QString &projectName, int sheets, const
         QFile probe(path);
         if (!probe.open(QIODevice::WriteOnly)) {
             if (error)
-                *error = QStringLiteral("无法写入 %1：%2").arg(path, probe.errorString());
+                *error = QStringLiteral("无法写入 %1：%2").arg(path, halvex::store::fileProblem(path, probe, true));
             return false;
         }
     }

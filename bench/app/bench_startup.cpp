@@ -10,8 +10,10 @@
 // the snapshot written. Beside it, a bare Qt Widgets program with the same
 // resources that shows one empty frameless window (bench_startup_bare). All
 // run as child processes, in turns, on the offscreen platform; for each the
-// wall time from starting the process to its exit and its peak resident size
-// are taken. It prints the medians and two sets of ratios: the program on the
+// time from starting the process to the first paint of its window (which
+// each reports on standard output), the time to its exit and its peak
+// resident size are taken. It prints the medians and two sets of ratios of
+// the first-paint times and the peak sizes: the program on the
 // large-site sample project (tools/largesite, as it makes it by default)
 // against the program on an empty project, and the program on the empty
 // project against the bare program. A third line shows the large site when it
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,7 +43,8 @@
 namespace {
 
 struct Sample {
-    double ms = 0;
+    double paintedMs = 0;
+    double exitMs = 0;
     long peakKb = 0;
     bool ok = false;
 };
@@ -82,17 +86,23 @@ bool installProgram(const QString &dir, const largesite::Shape &shape)
     return true;
 }
 
-// Starts program with args and waits for it, taking its wall time and its
-// resource usage. Its output goes nowhere.
+// Starts program with args, reads its report of the first paint ("<label>
+// <monotonic ns>") and waits for it, taking its resource usage. Its other
+// output goes nowhere.
 Sample runOnce(const std::string &program, const std::vector<std::string> &args)
 {
     Sample sample;
+    int out[2];
+    if (pipe(out) != 0)
+        return sample;
     const long long started = monotonicNs();
     const pid_t pid = fork();
     if (pid == 0) {
         const int nowhere = open("/dev/null", O_WRONLY);
-        dup2(nowhere, STDOUT_FILENO);
+        dup2(out[1], STDOUT_FILENO);
         dup2(nowhere, STDERR_FILENO);
+        close(out[0]);
+        close(out[1]);
         std::vector<char *> argv;
         argv.push_back(const_cast<char *>(program.c_str()));
         for (const std::string &arg : args)
@@ -101,13 +111,30 @@ Sample runOnce(const std::string &program, const std::vector<std::string> &args)
         execv(program.c_str(), argv.data());
         _exit(127);
     }
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(out[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(got));
+    close(out[0]);
     int status = 0;
     rusage usage {};
     if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
         return sample;
-    sample.ms = static_cast<double>(monotonicNs() - started) / 1e6;
+    sample.exitMs = static_cast<double>(monotonicNs() - started) / 1e6;
+    std::istringstream lines(text);
+    std::string label;
+    long long at = 0;
+    bool painted = false;
+    while (lines >> label >> at) {
+        if (label == "painted" || label == "shown") {
+            sample.paintedMs = static_cast<double>(at - started) / 1e6;
+            painted = true;
+        }
+    }
     sample.peakKb = usage.ru_maxrss;
-    sample.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    sample.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && painted;
     return sample;
 }
 
@@ -118,7 +145,8 @@ template<typename T> T median(std::vector<T> values)
 }
 
 struct Figures {
-    double ms = 0;
+    double paintedMs = 0;
+    double exitMs = 0;
     double peakMb = 0;
 };
 
@@ -126,12 +154,13 @@ struct Runs {
     std::vector<Sample> samples;
     Figures figures() const
     {
-        std::vector<double> ms, peak;
+        std::vector<double> painted, exit, peak;
         for (const Sample &s : samples) {
-            ms.push_back(s.ms);
+            painted.push_back(s.paintedMs);
+            exit.push_back(s.exitMs);
             peak.push_back(double(s.peakKb) / 1024.0);
         }
-        return { median(ms), median(peak) };
+        return { median(painted), median(exit), median(peak) };
     }
 };
 
@@ -209,17 +238,19 @@ int main(int argc, char *argv[])
         }
     }
     const Figures b = bareRuns.figures(), e = emptyRuns.figures(), s = siteRuns.figures(), c = changedRuns.figures();
-    std::printf("start-up of the real program to its first painted main window, and exit (wall time),\n"
-                "and peak resident size, median of %d runs each\n",
+    std::printf("start-up of the real program to its first painted main window, and peak resident size,\n"
+                "median of %d runs each\n",
                 runs);
     std::printf("the large site against the empty project:\n");
-    printRatio("time:", s.ms, e.ms, "ms", 1.3);
+    printRatio("time:", s.paintedMs, e.paintedMs, "ms", 1.3);
     printRatio("memory:", s.peakMb, e.peakMb, "MB", 1.5);
     std::printf("the empty project against a bare Qt window with the same resources:\n");
-    printRatio("time:", e.ms, b.ms, "ms", 2.0);
+    printRatio("time:", e.paintedMs, b.paintedMs, "ms", 2.0);
     printRatio("memory:", e.peakMb, b.peakMb, "MB", 1.5);
-    std::printf("the large site changed since its snapshot (the opening takes one), against the empty project:\n");
-    std::printf("  time:   %8.1f ms (%.2fx), memory %.1f MB (%.2fx)\n", c.ms, c.ms / e.ms, c.peakMb,
-                c.peakMb / e.peakMb);
+    std::printf("to the end of the process (after the paint: the opening snapshot, then closing):\n");
+    std::printf("  bare %.1f ms, empty project %.1f ms, large site %.1f ms\n", b.exitMs, e.exitMs, s.exitMs);
+    std::printf("the large site changed since its snapshot, so that the opening takes one:\n");
+    std::printf("  first paint %.1f ms (%.2fx the empty project), end %.1f ms, memory %.1f MB (%.2fx)\n", c.paintedMs,
+                c.paintedMs / e.paintedMs, c.exitMs, c.peakMb, c.peakMb / e.peakMb);
     return 0;
 }

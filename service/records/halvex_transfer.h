@@ -248,5 +248,10 @@ HALVEX_API void MatrixExportCfgDeinitialize();
 // "        Node:%08X" per key member. An empty or unknown serial gives an empty
 // file; a file that cannot be opened gives nothing. Nothing is reported.
 HALVEX_API void MatrixExportCfgGenericFile(QString serial);
+// The same content, to the file "<serial>_Config_<yyyyMMdd-hhmmss>.txt" in the
+// data directory (the serial made safe as above): no blanks, and an extension
+// a file manager opens as text. Returns the path written; an empty string when
+// the file could not be opened.
+HALVEX_API QString MatrixExportCfgWriteFile(QString serial);
 
 #endif // HALVEX_TRANSFER_H

@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QSet>
+#include <QVector>
 
 #include <cstring>
 
@@ -157,6 +159,75 @@ QString jsonPathText(const JsonPath &path)
         }
     }
     return text;
+}
+
+bool jsonRepeatedKey(const QByteArray &text, int *line, QString *key)
+{
+    struct Container {
+        bool object = false;
+        bool expectKey = false;
+        QSet<QByteArray> keys;
+    };
+    QVector<Container> open;
+    int lineNow = 1;
+    const int size = text.size();
+    for (int pos = 0; pos < size; ++pos) {
+        const char c = text.at(pos);
+        switch (c) {
+        case '\n':
+            ++lineNow;
+            break;
+        case '{':
+        case '[':
+            open.append(Container());
+            open.last().object = c == '{';
+            open.last().expectKey = c == '{';
+            break;
+        case '}':
+        case ']':
+            if (!open.isEmpty())
+                open.removeLast();
+            break;
+        case ',':
+            if (!open.isEmpty() && open.last().object)
+                open.last().expectKey = true;
+            break;
+        case '"': {
+            const int start = pos;
+            const int startLine = lineNow;
+            bool escaped = false;
+            for (++pos; pos < size && text.at(pos) != '"'; ++pos) {
+                if (text.at(pos) == '\n')
+                    ++lineNow;
+                if (text.at(pos) == '\\') {
+                    escaped = true;
+                    ++pos;
+                }
+            }
+            if (open.isEmpty() || !open.last().object || !open.last().expectKey)
+                break;
+            open.last().expectKey = false;
+            QByteArray name = text.mid(start + 1, pos - start - 1);
+            // An escaped name is compared as it reads: "a" and "\u0061" are one.
+            if (escaped) {
+                const QString decoded
+                    = QJsonDocument::fromJson('[' + text.mid(start, pos + 1 - start) + ']').array().at(0).toString();
+                if (!decoded.isNull())
+                    name = decoded.toUtf8();
+            }
+            if (open.last().keys.contains(name)) {
+                *line = startLine;
+                *key = QString::fromUtf8(name);
+                return true;
+            }
+            open.last().keys.insert(name);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 } // namespace store

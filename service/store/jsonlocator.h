@@ -28,6 +28,14 @@ int lineAtOffset(const QByteArray &text, int offset);
 // The path written the way the document's fields are named: keys[3].members[0].id
 QString jsonPathText(const JsonPath &path);
 
+// Whether an object of text names one member twice; if so *key is that name
+// and *line the 1-based line of its second appearance. Qt's parser keeps one
+// of the two values and loses the memory of the other, and which one a reader
+// meant is anybody's guess, so such a document is refused before it is
+// parsed. One pass over the bytes; text that is not well formed is stepped
+// through all the same and left to the parser to refuse.
+bool jsonRepeatedKey(const QByteArray &text, int *line, QString *key);
+
 } // namespace store
 } // namespace halvex
 

@@ -704,6 +704,12 @@ QByteArray projectDocument(const ProjectModel &project)
 
 bool parseProjectDocument(const QByteArray &text, ProjectModel *project, QString *error)
 {
+    int repeatedLine = 0;
+    QString repeated;
+    if (jsonRepeatedKey(text, &repeatedLine, &repeated)) {
+        *error = QStringLiteral("第 %1 行：字段 %2 在同一个对象中出现了两次").arg(repeatedLine).arg(repeated);
+        return false;
+    }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {

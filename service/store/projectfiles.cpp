@@ -1,5 +1,7 @@
 #include "projectfiles.h"
 
+#include "fileproblem.h"
+
 #include "claimedfile.h"
 #include "datadir.h"
 #include "matrixsystemlistdb.h"
@@ -264,7 +266,7 @@ int exportProject(unsigned int id, const QString &filePath, QString *error)
         project.name = list->name(id);
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly) || file.write(projectDocument(project)) < 0 || !file.commit()) {
-        setError(error, QStringLiteral("无法写入 %1：%2").arg(filePath, file.errorString()));
+        setError(error, QStringLiteral("无法写入 %1：%2").arg(filePath, fileProblem(filePath, file, true)));
         return FilesWriteFailed;
     }
     return FilesOk;
@@ -274,7 +276,7 @@ int importProject(const QString &filePath, unsigned int newId, const QString &na
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("无法读取 %1：%2").arg(filePath, file.errorString()));
+        setError(error, QStringLiteral("无法读取 %1：%2").arg(filePath, fileProblem(filePath, file, false)));
         return FilesReadFailed;
     }
     const QByteArray text = file.readAll();

@@ -39,6 +39,8 @@ void downloadBaseInfo(const QString &serial);
 
 // Writes the export of serial into the data directory.
 void exportConfiguration(const QString &serial);
+// The same under QExportCfg::textFileName; the path written, or empty.
+QString exportConfigurationFile(const QString &serial);
 
 } // namespace transfer
 

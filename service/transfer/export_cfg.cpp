@@ -22,14 +22,19 @@ QByteArray hexLine(const char *prefix, unsigned int value)
 QString QExportCfg::writeFile(const QString &dir, const QString &serial, const QDateTime &when) const
 {
     const QString path = QDir(dir).filePath(fileName(serial, when));
+    return writeTo(path, serial) ? path : QString();
+}
+
+bool QExportCfg::writeTo(const QString &path, const QString &serial) const
+{
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString();
+        return false;
     if (serial.isEmpty())
-        return path;
+        return true;
     const MatrixEntry *matrix = halvex::registry::entry(serial);
     if (!matrix)
-        return path;
+        return true;
     // The registry keeps its identifiers as int; their bit patterns are what is written.
     for (const SuperEntry &super : matrix->supers) {
         file.write(hexLine("SuperNode:", static_cast<unsigned int>(super.id)));
@@ -39,7 +44,7 @@ QString QExportCfg::writeFile(const QString &dir, const QString &serial, const Q
                 file.write(hexLine("        Node:", node));
         }
     }
-    return path;
+    return true;
 }
 
 namespace transfer {
@@ -48,6 +53,13 @@ void exportConfiguration(const QString &serial)
 {
     // The same data directory the store keeps its databases in.
     QExportCfg().writeFile(halvex::store::dataDirectory(), serial, QDateTime::currentDateTime());
+}
+
+QString exportConfigurationFile(const QString &serial)
+{
+    const QString path
+        = QDir(halvex::store::dataDirectory()).filePath(QExportCfg::textFileName(serial, QDateTime::currentDateTime()));
+    return QExportCfg().writeTo(path, serial) ? path : QString();
 }
 
 } // namespace transfer

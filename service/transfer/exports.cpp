@@ -64,3 +64,8 @@ void MatrixExportCfgGenericFile(QString serial)
 {
     transfer::exportConfiguration(serial);
 }
+
+QString MatrixExportCfgWriteFile(QString serial)
+{
+    return transfer::exportConfigurationFile(serial);
+}

@@ -35,3 +35,9 @@ QString QExportCfg::fileName(const QString &serial, const QDateTime &when)
 {
     return safeSerial(serial) + QStringLiteral("_Config_") + when.toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"));
 }
+
+QString QExportCfg::textFileName(const QString &serial, const QDateTime &when)
+{
+    return safeSerial(serial) + QStringLiteral("_Config_") + when.toString(QStringLiteral("yyyyMMdd-hhmmss"))
+        + QStringLiteral(".txt");
+}

@@ -18,6 +18,10 @@ public:
     // (: * ? " < > |) and every dot of a run of two or more dots. The serial
     // comes from the network, so it must never steer where the file lands.
     static QString fileName(const QString &serial, const QDateTime &when);
+    // The name the program writes: "<serial>_Config_<yyyyMMdd-hhmmss>.txt",
+    // the serial made safe as above; no blanks, and an extension that tells
+    // a file manager it is text.
+    static QString textFileName(const QString &serial, const QDateTime &when);
 
     // Writes the export of serial into directory dir, named for the time when,
     // overwriting a file of the same name. Returns the path written, or an empty
@@ -30,6 +34,8 @@ public:
     // An empty serial, a serial the registry does not know, or a matrix without
     // super nodes leaves the file empty.
     QString writeFile(const QString &dir, const QString &serial, const QDateTime &when) const;
+    // The same content into the file at path; false when it cannot be opened.
+    bool writeTo(const QString &path, const QString &serial) const;
 };
 
 #endif // QEXPORTCFG_H

@@ -61,10 +61,16 @@ void TestCli::usage()
 
     const CliResult result = m_cli->run(arguments);
     QCOMPARE(result.exitCode, exitCode);
-    if (arguments.value(0) == QLatin1String("--help"))
+    if (arguments.value(0) == QLatin1String("--help")) {
         QVERIFY2(result.out.contains(QLatin1String("\nData directory: ") + m_cli->path(QString()).chopped(1)
                                      + QLatin1Char('\n')),
                  qPrintable(result.out));
+        // Each command's line is a whole sentence, not the start of one.
+        for (const QString &line : result.out.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("  ")) && !line.trimmed().startsWith(QLatin1String("corvane-cli")))
+                QVERIFY2(line.endsWith(QLatin1Char('.')), qPrintable(line));
+        }
+    }
     if (stdoutStart.isEmpty())
         QCOMPARE(result.out, QString());
     else

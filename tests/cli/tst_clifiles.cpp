@@ -84,6 +84,12 @@ void TestCliFiles::usage_data()
                                          << QStringLiteral("usage: corvane-cli export ID FILE.json");
     QTest::newRow("export of a word") << QStringList{QStringLiteral("export"), QStringLiteral("one"), QStringLiteral("a.json")}
                                       << 2 << QStringLiteral("not a project id");
+    QTest::newRow("export of project 0") << QStringList { QStringLiteral("export"), QStringLiteral("0"),
+                                                          QStringLiteral("a.json") }
+                                         << 2 << QStringLiteral("not a project id");
+    QTest::newRow("report of project 0") << QStringList { QStringLiteral("report"), QStringLiteral("0"),
+                                                          QStringLiteral("a.pdf") }
+                                         << 2 << QStringLiteral("not a project id");
     QTest::newRow("import of two files") << QStringList{QStringLiteral("import"), QStringLiteral("a"), QStringLiteral("b")}
                                          << 2 << QStringLiteral("usage: corvane-cli import FILE.json");
     QTest::newRow("report without file") << QStringList{QStringLiteral("report"), QStringLiteral("1")} << 2
@@ -94,8 +100,9 @@ void TestCliFiles::usage_data()
     QTest::newRow("report of an unknown project")
         << QStringList{QStringLiteral("report"), QStringLiteral("9"), QStringLiteral("a.pdf")} << 1
         << QStringLiteral("no project 9");
-    QTest::newRow("import of a missing file") << QStringList{QStringLiteral("import"), QStringLiteral("/nonexistent.json")}
-                                              << 1 << QStringLiteral("/nonexistent.json");
+    QTest::newRow("import of a missing file")
+        << QStringList { QStringLiteral("import"), QStringLiteral("/nonexistent.json") } << 1
+        << QStringLiteral("无法读取 /nonexistent.json：文件不存在");
 }
 
 void TestCliFiles::usage()
@@ -223,9 +230,15 @@ void TestCliFiles::reportHoldsTheSheets()
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
     QVERIFY2(!text.contains(QStringLiteral("00000005")), "the set itself is not a member on the sheet");
 
-    QCOMPARE(m_cli->run({QStringLiteral("report"), QStringLiteral("1"), QStringLiteral("/nonexistent/dir/a.pdf")})
-                 .exitCode,
-             1);
+    // A file that cannot be written is told of in one language.
+    for (const QString &command : { QStringLiteral("report"), QStringLiteral("export") }) {
+        const CliResult refused
+            = m_cli->run({ command, QStringLiteral("1"), QStringLiteral("/nonexistent/dir/a.pdf") });
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(
+            refused.err.contains(QStringLiteral("无法写入 /nonexistent/dir/a.pdf：文件夹 /nonexistent/dir 不存在")),
+            qPrintable(refused.err));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliFiles)

@@ -73,7 +73,8 @@ private slots:
 
 private:
     // Project 1 in the copy's data directory, written through the library.
-    void makeProject(const QString &rules, const QString &sets, const QString &keys);
+    // Project 1 with the matrix registered in it unless told otherwise.
+    void makeProject(const QString &rules, const QString &sets, const QString &keys, bool registered = true);
     QMatrixSim *startSim(const QString &rules, const QString &keys);
     // Runs the copy while this process's event loop keeps the simulator going.
     CliResult runCli(const QStringList &arguments);
@@ -95,13 +96,14 @@ void TestCliNetwork::cleanup()
     m_cli.reset();
 }
 
-void TestCliNetwork::makeProject(const QString &rules, const QString &sets, const QString &keys)
+void TestCliNetwork::makeProject(const QString &rules, const QString &sets, const QString &keys, bool registered)
 {
     halvex::store::setDataDirectoryForTesting(m_cli->path(QString()));
     QCOMPARE(MatrixDbInitial(), 0);
     QCOMPARE(MatrixDbSystemAdd(1, QStringLiteral("site")), 0);
     QCOMPARE(MatrixDbReload(1), 0);
-    MatrixDbMatrixAdd(1, QStringLiteral("M1"), kSerial, ntohl(inet_addr(kSimAddress)));
+    if (registered)
+        MatrixDbMatrixAdd(1, QStringLiteral("M1"), kSerial, ntohl(inet_addr(kSimAddress)));
     storeRules(rules);
     storeSets(sets);
     storeKeys(keys);
@@ -146,16 +148,31 @@ void TestCliNetwork::diff_data()
     QTest::addColumn<QString>("reportedKeys");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("kinds");
+    QTest::addColumn<bool>("registered");
 
     // The project: rule 1 from 10 to 20, super node 6 key 0 with node 10 and set 5.
-    QTest::newRow("equal") << "5: c30" << "1:10>20" << "6/0: 10 30" << 0 << QStringList();
-    QTest::newRow("extra rule") << "5: c30" << "1:10>20; 2:40>50" << "6/0: 10 30" << 3
-                                << QStringList { "rule only on matrix" };
-    QTest::newRow("missing member") << "5: c30" << "1:10>20" << "6/0: 10" << 3
-                                    << QStringList { "key member only in project" };
-    QTest::newRow("set expansion") << "5: c30 t6; 6: c40" << "1:10>20" << "6/0: 10 30 40" << 0 << QStringList();
-    QTest::newRow("super node missing") << "5: c30" << "1:10>20" << "" << 3
-                                        << QStringList { "super node only in project" };
+    QTest::newRow("equal") << "5: c30"
+                           << "1:10>20"
+                           << "6/0: 10 30" << 0 << QStringList() << true;
+    QTest::newRow("extra rule") << "5: c30"
+                                << "1:10>20; 2:40>50"
+                                << "6/0: 10 30" << 3 << QStringList { "rule only on matrix" } << true;
+    QTest::newRow("missing member") << "5: c30"
+                                    << "1:10>20"
+                                    << "6/0: 10" << 3 << QStringList { "key member only in project" } << true;
+    QTest::newRow("set expansion") << "5: c30 t6; 6: c40"
+                                   << "1:10>20"
+                                   << "6/0: 10 30 40" << 0 << QStringList() << true;
+    // Without a registered address there is no address to differ.
+    QTest::newRow("equal, not registered") << "5: c30"
+                                           << "1:10>20"
+                                           << "6/0: 10 30" << 0 << QStringList() << false;
+    QTest::newRow("extra rule, not registered") << "5: c30"
+                                                << "1:10>20; 2:40>50"
+                                                << "6/0: 10 30" << 3 << QStringList { "rule only on matrix" } << false;
+    QTest::newRow("super node missing") << "5: c30"
+                                        << "1:10>20"
+                                        << "" << 3 << QStringList { "super node only in project" } << true;
 }
 
 void TestCliNetwork::diff()
@@ -165,7 +182,8 @@ void TestCliNetwork::diff()
     QFETCH(QString, reportedKeys);
     QFETCH(int, exitCode);
     QFETCH(QStringList, kinds);
-    makeProject(QStringLiteral("1:10>20"), sets, QStringLiteral("6/0: c10 t5"));
+    QFETCH(bool, registered);
+    makeProject(QStringLiteral("1:10>20"), sets, QStringLiteral("6/0: c10 t5"), registered);
     QVERIFY(startSim(reportedRules, reportedKeys));
 
     const CliResult result = runCli({ QStringLiteral("diff"), QStringLiteral("1"), kSerial, QStringLiteral("--wait"),
@@ -174,6 +192,7 @@ void TestCliNetwork::diff()
     const QJsonObject object = QJsonDocument::fromJson(result.out.toUtf8()).object();
     QCOMPARE(object.value(QStringLiteral("serial")).toString(), kSerial);
     QCOMPARE(object.value(QStringLiteral("agrees")).toBool(), exitCode == 0);
+    QCOMPARE(object.value(QStringLiteral("registered")).toBool(), registered);
     QStringList found;
     for (const QJsonValue &difference : object.value(QStringLiteral("differences")).toArray())
         found << difference.toObject().value(QStringLiteral("kind")).toString();
@@ -228,6 +247,8 @@ void TestCliNetwork::usage_data()
     QTest::newRow("bad wait") << QStringList { "matrices", "--wait", "soon" };
     QTest::newRow("negative wait") << QStringList { "diff", "1", "S", "--wait", "-1" };
     QTest::newRow("download of what") << QStringList { "download", "1", "S", "keys" };
+    QTest::newRow("diff of project 0") << QStringList { "diff", "0", "S" };
+    QTest::newRow("download of project 0") << QStringList { "download", "0", "S", "rules" };
 }
 
 void TestCliNetwork::usage()

@@ -17,9 +17,11 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QtTest>
@@ -230,8 +232,10 @@ void TestProjectFilesUi::csvThroughTheMenu()
     shelltest::WhenShown<QNodeCsvImportDlg> press([](QNodeCsvImportDlg *dialog) {
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("m_btnImport")), Qt::LeftButton);
     });
-    QCOMPARE(files->importNodes(path), 1);
+    const int count = files->importNodes(path);
     QVERIFY(press.seen());
+    QVERIFY2(!press.leftOpen(), "the import failed: its dialog stayed open");
+    QCOMPARE(count, 1);
     QCOMPARE(imported.count(), 1);
     QCOMPARE(MatrixDbCommDevGetNameByID(0x102), QStringLiteral("舞台左"));
 }
@@ -275,8 +279,18 @@ void TestProjectFilesUi::matrixRowWritesExportFile()
     QVERIFY(table);
     QCOMPARE(table->rowCount(), 1);
     QCOMPARE(table->contextMenuPolicy(), Qt::CustomContextMenu);
+    QMainWindow main;
+    main.setCentralWidget(new QStatusLineWidget);
     QVERIFY(MtxRowExport::exportRow(table, 0));
-    QCOMPARE(QDir(m_fixture.path(QString())).entryList({QStringLiteral("SN7_Config_*")}, QDir::Files).size(), 1);
+    const QStringList written
+        = QDir(m_fixture.path(QString())).entryList({ QStringLiteral("SN7_Config_*") }, QDir::Files);
+    QCOMPARE(written.size(), 1);
+    // No blanks, an extension that says text, and the message names file and folder.
+    QVERIFY2(QRegularExpression(QStringLiteral("^SN7_Config_\\d{8}-\\d{6}\\.txt$")).match(written.first()).hasMatch(),
+             qPrintable(written.first()));
+    QCOMPARE(statusline::current(table),
+             QStringLiteral("矩阵 SN7 的配置已导出为 %1，在文件夹 %2 中")
+                 .arg(written.first(), QDir::toNativeSeparators(QFileInfo(m_fixture.path(QString())).absolutePath())));
     QVERIFY(!MtxRowExport::exportRow(table, 5));
 }
 

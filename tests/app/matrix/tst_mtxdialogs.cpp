@@ -67,6 +67,7 @@ private slots:
 
     void registrationPrefillsARegisteredMatrix();
     void registrationLeavesAnUnknownSerialEmpty();
+    void registrationPrefillsTheTilesAddress();
     void registrationReadsTheFields_data();
     void registrationReadsTheFields();
     void registrationRefusesBadFields_data();
@@ -247,6 +248,18 @@ void TestMtxDialogs::registrationLeavesAnUnknownSerialEmpty()
     QVERIFY(line(&dialog, "m_lineIp")->text().isEmpty());
     QVERIFY(line(&dialog, "m_lineName")->text().isEmpty());
     QVERIFY(!dialog.isAdded());
+}
+
+// Registered from its tile, the matrix keeps the address the tile shows
+// unless the user types another.
+void TestMtxDialogs::registrationPrefillsTheTilesAddress()
+{
+    reportOnline(QStringLiteral("CD34"), "10.0.0.7");
+    QMtxNewWidget tile(QStringLiteral("CD34"));
+    QMtxManagerRegisterDlg dialog(QStringLiteral("CD34"));
+    QCOMPARE(line(&dialog, "m_lineIp")->text(), tile.findChild<QLabel *>(QStringLiteral("m_labIp"))->text());
+    QCOMPARE(line(&dialog, "m_lineIp")->text(), QStringLiteral("10.0.0.7"));
+    QVERIFY(line(&dialog, "m_lineName")->text().isEmpty());
 }
 
 // clang-format off

@@ -90,6 +90,7 @@ private slots:
     void staticRuleIconDownloadsOnlyWhenNeeded();
     void downloadResultsAreTold();
     void unconfirmedDownloadIsTold();
+    void downloadTellsOfRulesLeftOut();
     void differingReportIsNoConfirmation_data();
     void differingReportIsNoConfirmation();
     void superNodeIconDownloadsOnlyWhenNeeded();
@@ -276,6 +277,25 @@ void TestMtxLink::downloadResultsAreTold()
     QVERIFY(driver.ran());
     QVERIFY2(messages.text().contains(QStringLiteral("发送基本设置")), qPrintable(messages.text()));
     QTRY_COMPARE(messages.text(), QStringLiteral("矩阵 SIM0001 已确认基本设置"));
+}
+
+void TestMtxLink::downloadTellsOfRulesLeftOut()
+{
+    MessageLine messages;
+    registerMatrix(1, kSerial, kSimAddress);
+    storeRules(QStringLiteral("1:10,20>30; 2:40>; 3:>50"));
+    QMatrixSim *sim = startSim(kSerial, kSimAddress);
+    QVERIFY(sim);
+    QVERIFY(reportAndWait(sim));
+    QMtxManagerDlg page;
+    page.findChild<QTimer *>()->stop();
+    page.runCheck();
+
+    clickIcon(page, 4);
+    QCOMPARE(
+        messages.text(),
+        QStringLiteral("已向矩阵 SIM0001（127.0.0.2）发送静态规则（2 条缺少源或目标的规则未发送），等待矩阵确认……"));
+    QCOMPARE(messages.line->kind(), statusline::Kind::Warning);
 }
 
 void TestMtxLink::unconfirmedDownloadIsTold()

@@ -63,7 +63,10 @@ public:
 
 // Calls action with the first visible top-level widget of type T as soon as
 // one appears, while the caller sits in a modal exec(). Keeps looking until
-// it finds one or the returned guard is destroyed.
+// it finds one or the returned guard is destroyed. Every action is meant to
+// end the dialog; one still open after it (a press that failed) is closed
+// here, so that the caller's exec() returns and its test fails at once
+// instead of waiting for the test runner's timeout; leftOpen() tells.
 template<typename T> class WhenShown
 {
 public:
@@ -76,7 +79,12 @@ public:
                 if (found && found->isVisible()) {
                     m_timer->stop();
                     m_seen = true;
+                    QPointer<T> dialog(found);
                     action(found);
+                    if (dialog && dialog->isVisible()) {
+                        m_leftOpen = true;
+                        dialog->close();
+                    }
                     return;
                 }
             }
@@ -85,10 +93,12 @@ public:
     }
 
     bool seen() const { return m_seen; }
+    bool leftOpen() const { return m_leftOpen; }
 
 private:
     std::unique_ptr<QTimer> m_timer;
     bool m_seen = false;
+    bool m_leftOpen = false;
 };
 
 } // namespace shelltest

@@ -8,6 +8,7 @@
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemdlg.h"
 #include "qmtxcfgdlg.h"
+#include "qmtxdiffdlg.h"
 #include "qmtxmanagerregisterdlg.h"
 #include "qsetcontentmanagerdlg.h"
 #include "qstaticrulecontentmanagerdlg.h"
@@ -78,6 +79,8 @@ void TestNames::dialogsHaveTitles_data()
     QTest::newRow("zone") << "zone" << "添加区域";
     QTest::newRow("project choice") << "projects" << "Corvane - 选择项目";
     QTest::newRow("new project") << "new project" << "新建项目";
+    QTest::newRow("details") << "details"
+                             << "SN1 与项目的差异";
 }
 
 void TestNames::dialogsHaveTitles()
@@ -90,6 +93,7 @@ void TestNames::dialogsHaveTitles()
         { "zone", [] { return new QZoneManagerAddDlg; } },
         { "projects", [] { return new QMatrixSystemDlg; } },
         { "new project", [] { return new QMatrixSystemAddDlg(2); } },
+        { "details", [] { return new QMtxDiffDlg(QStringLiteral("SN1")); } },
     };
     std::unique_ptr<QWidget> widget(make.value(dialog)());
     QCOMPARE(widget->windowTitle(), title);

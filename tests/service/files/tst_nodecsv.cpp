@@ -73,6 +73,11 @@ void TestNodeCsv::lines_data()
     QTest::newRow("heading, BOM, CRLF") << QByteArray("\xEF\xBB\xBFzone,group,name\r\n1,2,前台\r\n7,32,Stage\r\n")
                                         << IdList{0x102, 0x720} << QStringList{QStringLiteral("前台"), QStringLiteral("Stage")}
                                         << QStringList();
+    // A mark left on the first field would make it no number, and the line a heading.
+    QTest::newRow("BOM, data on the first line")
+        << QByteArray("\xEF\xBB\xBF"
+                      "1,2,前台\n7,3,Stage\n")
+        << IdList { 0x102, 0x703 } << QStringList { QStringLiteral("前台"), QStringLiteral("Stage") } << QStringList();
     QTest::newRow("no BOM, quoted names, blank lines")
         << QByteArray("1,3,\"Desk, left\"\n\n 7 , 4 , \"say \"\"hi\"\"\" \n1,5,x,,\n")
         << IdList{0x103, 0x704, 0x105}

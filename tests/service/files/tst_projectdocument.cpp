@@ -195,6 +195,13 @@ void TestProjectDocument::refused_data()
     QTest::newRow("broken JSON") << QByteArray("\"sets\": [") << QByteArray("\"sets\" [")
                                  << QStringLiteral("第 18 行：JSON");
 
+    // Which of two values a reader meant is a guess, and Qt's parser loses
+    // the memory of the one it drops.
+    QTest::newRow("field twice") << QByteArray("\"version\": 1,") << QByteArray("\"version\": 1, \"version\": 1,")
+                                 << QStringLiteral("第 3 行：字段 version 在同一个对象中出现了两次");
+    QTest::newRow("field twice, once escaped")
+        << QByteArray("\"name\": \"p\"") << QByteArray("\"name\": \"p\", \"n\\u0061me\": \"q\"")
+        << QStringLiteral("第 4 行：字段 name 在同一个对象中出现了两次");
     // Zones end where a node's identifier has no more bits for them.
     QTest::newRow("zone 2^24") << QByteArray("{\"id\": 1, \"name\": \"一区\"}")
                                << QByteArray("{\"id\": 16777216, \"name\": \"一区\"}")

@@ -1,0 +1,37 @@
+#ifndef HALVEX_STORE_FILEPROBLEM_H
+#define HALVEX_STORE_FILEPROBLEM_H
+
+// Why a file could not be read or written, in the words of the program's
+// other messages: Qt's own error strings come from the C library in English
+// and would end a Chinese sentence in another language.
+
+#include <QDir>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QString>
+
+namespace halvex {
+namespace store {
+
+inline QString fileProblem(const QString &path, const QFileDevice &file, bool writing)
+{
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        return QStringLiteral("文件夹 %1 不存在").arg(info.absolutePath());
+    if (info.isDir())
+        return QStringLiteral("这是一个文件夹");
+    if (!writing && !info.exists())
+        return QStringLiteral("文件不存在");
+    if (!writing && !info.isReadable())
+        return QStringLiteral("没有读取权限");
+    if (writing && !(info.exists() ? info.isWritable() : QFileInfo(info.absolutePath()).isWritable()))
+        return QStringLiteral("没有写入权限");
+    if (file.error() == QFileDevice::ResourceError)
+        return QStringLiteral("磁盘空间不足");
+    return QStringLiteral("系统报告：%1").arg(file.errorString());
+}
+
+} // namespace store
+} // namespace halvex
+
+#endif // HALVEX_STORE_FILEPROBLEM_H
