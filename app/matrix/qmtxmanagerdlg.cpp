@@ -297,7 +297,16 @@ void QMtxManagerDlg::showRowStates(int row)
         const bool download = (i == 2 || i == 3) && state != 2;
         const QString blocked = !download ? QString() : i == 2 ? capacity().rules : capacity().superNodes;
         cell->setStatus(state);
-        cell->setEnabled(blocked.isEmpty());
+        if (cell->isEnabled() != blocked.isEmpty()) {
+            cell->setEnabled(blocked.isEmpty());
+            // The cell behind the icon turns red, so that a button that is
+            // off does not pass for one that merely disagrees.
+            QTableWidget *table = m_ui->m_tableMtxList;
+            if (!table->item(row, kFirstIconColumn + i))
+                table->setItem(row, kFirstIconColumn + i, new QTableWidgetItem);
+            table->item(row, kFirstIconColumn + i)
+                ->setBackground(blocked.isEmpty() ? QBrush() : QBrush(QColor(253, 228, 228)));
+        }
         const QString tip = blocked.isEmpty() ? tips.at(i) : QStringLiteral("不能下载：") + blocked;
         if (cell->toolTip() != tip)
             cell->setToolTip(tip);

@@ -10,6 +10,7 @@
 #include "filewindows.h"
 #include "halvex.h"
 #include "mainwindow.h"
+#include "meters.h"
 #include "pictures.h"
 #include "qaboutdlg.h"
 #include "qmatrixsystemadddlg.h"
@@ -212,5 +213,6 @@ int main(int argc, char *argv[])
     ok = renderDetails(out) && ok;
     ok = renderPictures(out) && ok;
     ok = renderFileWindows(out) && ok;
+    ok = renderMeters(out) && ok;
     return ok ? 0 : 1;
 }

@@ -155,7 +155,8 @@ void TestMainWindow::startsWithNothingChosen()
 {
     MainWindow window;
     window.show();
-    QCOMPARE(pagesOf(window).size(), 10);
+    // The second-level pages are made when first opened.
+    QCOMPARE(pagesOf(window).size(), 7);
     QCOMPARE(visiblePages(window), QStringList {});
     QTreeWidget *tree = treeOf(window);
     QCOMPARE(tree->topLevelItemCount(), int(MainWindow::MenuCount));
@@ -169,31 +170,43 @@ void TestMainWindow::startsWithNothingChosen()
     QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
 }
 
-// The layout of the content area decides where a page appears; it must hold
-// all ten pages, owned by the content area, in the menu's order (the set
-// content page before the key content page).
+// The layout of the content area decides where a page appears; it holds the
+// seven first-level pages and the key page from the start, owned by the
+// content area, in the menu's order, and each second-level page once it was
+// first opened, after them.
 void TestMainWindow::contentAreaHoldsThePagesInOrder()
 {
     MainWindow window;
+    window.show();
     QWidget *content = window.findChild<QWidget *>(QStringLiteral("m_widgetMenuContent"));
     QVERIFY(content);
     QVERIFY(qobject_cast<QHBoxLayout *>(content->layout()));
-    QStringList order;
-    for (int i = 0; i < content->layout()->count(); ++i) {
-        QWidget *page = content->layout()->itemAt(i)->widget();
-        QVERIFY(page);
-        QCOMPARE(page->parentWidget(), content);
-        QVERIFY(page->isHidden());
-        order << QString::fromLatin1(page->metaObject()->className());
-    }
-    const QStringList expected {
-        QStringLiteral("QMtxManagerDlg"),          QStringLiteral("QZoneManagerDlg"),
-        QStringLiteral("QCommonNodeManagerDlg"),   QStringLiteral("QSuperNodeManagerDlg"),
-        QStringLiteral("QSuperNodeKeyManagerdlg"), QStringLiteral("QSetManagerDlg"),
-        QStringLiteral("QSetContentManagerDlg"),   QStringLiteral("QSuperNodeKeyContentManagerDlg"),
-        QStringLiteral("QStaticRuleManagerDlg"),   QStringLiteral("QStaticRuleContentManagerDlg")
+    const auto order = [content] {
+        QStringList names;
+        for (int i = 0; i < content->layout()->count(); ++i) {
+            QWidget *page = content->layout()->itemAt(i)->widget();
+            if (!page || page->parentWidget() != content)
+                return QStringList { QStringLiteral("not a page of the content area") };
+            names << QString::fromLatin1(page->metaObject()->className());
+        }
+        return names;
     };
-    QCOMPARE(order, expected);
+    QStringList expected { QStringLiteral("QMtxManagerDlg"),          QStringLiteral("QZoneManagerDlg"),
+                           QStringLiteral("QCommonNodeManagerDlg"),   QStringLiteral("QSuperNodeManagerDlg"),
+                           QStringLiteral("QSuperNodeKeyManagerdlg"), QStringLiteral("QSetManagerDlg"),
+                           QStringLiteral("QStaticRuleManagerDlg") };
+    QCOMPARE(order(), expected);
+    for (int i = 0; i < content->layout()->count(); ++i)
+        QVERIFY(content->layout()->itemAt(i)->widget()->isHidden());
+
+    QTreeWidget *tree = treeOf(window);
+    clickItem(window, tree->topLevelItem(MainWindow::MenuSet)->child(0));
+    clickItem(window, tree->topLevelItem(MainWindow::MenuSuperNode)->child(0)->child(0));
+    clickItem(window, tree->topLevelItem(MainWindow::MenuStaticRule)->child(0));
+    clickItem(window, tree->topLevelItem(MainWindow::MenuSet)->child(1));
+    expected << QStringLiteral("QSetContentManagerDlg") << QStringLiteral("QSuperNodeKeyContentManagerDlg")
+             << QStringLiteral("QStaticRuleContentManagerDlg");
+    QCOMPARE(order(), expected);
 }
 
 void TestMainWindow::menuShowsOnePage_data()
