@@ -93,6 +93,7 @@ private slots:
     void downloadTellsOfRulesLeftOut();
     void differingReportIsNoConfirmation_data();
     void differingReportIsNoConfirmation();
+    void rowWaitsForItsLastPart();
     void superNodeIconDownloadsOnlyWhenNeeded();
     void settingsDialogSendsTheEditedValues_data();
     void settingsDialogSendsTheEditedValues();
@@ -362,6 +363,35 @@ void TestMtxLink::differingReportIsNoConfirmation()
     // The mark goes with the verdict, told in the same instant.
     QTRY_VERIFY_WITH_TIMEOUT(!nameCell(page).contains(QStringLiteral("等待矩阵确认")), 15000);
     QCOMPARE(messages.text(), QStringLiteral("矩阵 SIM0001 未在 10 秒内确认%1").arg(part));
+}
+
+// Super nodes and then rules go to one matrix; it takes the rules but loses
+// its keys. The rules' confirmation must leave the row waiting for the super
+// nodes, until they are told unconfirmed.
+void TestMtxLink::rowWaitsForItsLastPart()
+{
+    MessageLine messages;
+    registerMatrix(1, kSerial, kSimAddress);
+    storeRules(QStringLiteral("1:10,20>30"));
+    storeKeys(QStringLiteral("6/0: c10"));
+    QMatrixSim *sim = startSim(kSerial, kSimAddress);
+    QVERIFY(sim);
+    QVERIFY(reportAndWait(sim));
+    QTRY_COMPARE(MatrixManagergetSuperNum(kSerial), 32);
+    connect(sim, &QMatrixSim::applied, sim, [sim](const QString &what) {
+        if (what != QLatin1String("channelList"))
+            sim->setProgramming({});
+    });
+    QMtxManagerDlg page;
+    page.findChild<QTimer *>()->stop();
+    page.runCheck();
+    clickIcon(page, 5);
+    QVERIFY2(messages.text().contains(QStringLiteral("发送超级节点配置")), qPrintable(messages.text()));
+    clickIcon(page, 4);
+    QTRY_COMPARE(messages.text(), QStringLiteral("矩阵 SIM0001 已确认静态规则"));
+    QVERIFY2(nameCell(page).contains(QStringLiteral("等待矩阵确认")), qPrintable(nameCell(page)));
+    QTRY_VERIFY_WITH_TIMEOUT(!nameCell(page).contains(QStringLiteral("等待矩阵确认")), 15000);
+    QCOMPARE(messages.text(), QStringLiteral("矩阵 SIM0001 未在 10 秒内确认超级节点配置"));
 }
 
 void TestMtxLink::superNodeIconDownloadsOnlyWhenNeeded()
