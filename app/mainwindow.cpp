@@ -27,8 +27,10 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QTreeWidgetItem>
 #include <QWindow>
 
@@ -77,6 +79,14 @@ int depthOf(const QTreeWidgetItem *item, const QTreeWidgetItem **top)
 uint idOf(const QTreeWidgetItem *item)
 {
     return item->data(0, Qt::UserRole).toUInt();
+}
+
+// Marks the two rows that page through a long branch: -1 pages up, +1 down.
+constexpr int PagerRole = Qt::UserRole + 1;
+
+int rowsOf(const QTreeWidgetItem *child)
+{
+    return 1 + (child->isExpanded() ? child->childCount() : 0);
 }
 
 } // namespace
@@ -165,6 +175,13 @@ void MainWindow::paintEvent(QPaintEvent *event)
 
 // A frameless window maximised by the platform may cover the task bar; it
 // is given the screen's available area instead, without the shadow's margin.
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui->m_treeMenu->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        fitOpenBranch();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
@@ -221,6 +238,9 @@ void MainWindow::setUpFrame()
     m_ui->m_treeMenu->setHeaderHidden(true);
     m_ui->m_treeMenu->setRootIsDecorated(false);
     m_ui->m_treeMenu->setFocusPolicy(Qt::NoFocus);
+    m_ui->m_treeMenu->viewport()->installEventFilter(this);
+    connect(m_ui->m_treeMenu, &QTreeWidget::itemExpanded, this, &MainWindow::fitOpenBranch);
+    connect(m_ui->m_treeMenu, &QTreeWidget::itemCollapsed, this, &MainWindow::fitOpenBranch);
 
     QMainTitleForm *title = m_ui->m_widgetTitle;
     title->setAttribute(Qt::WA_StyledBackground);
@@ -355,8 +375,11 @@ void MainWindow::showFirstLevel(MenuEntry entry, QWidget *page, bool chosen)
     else if (entry == MenuStaticRule)
         m_staticRulePage->refreshList();
     page->show();
-    if (hasChildren)
+    if (hasChildren) {
+        if (!topItem(entry)->isExpanded())
+            m_branchFirst = 0;
         topItem(entry)->setExpanded(true);
+    }
 }
 
 void MainWindow::on_menuBtnClicked(QString text)
@@ -426,6 +449,11 @@ void MainWindow::on_m_treeMenu_itemClicked(QTreeWidgetItem *item, int column)
     Q_UNUSED(column)
     if (!item || !item->parent())
         return;
+    if (item->data(0, PagerRole).isValid()) {
+        m_branchFirst += item->data(0, PagerRole).toInt() * std::max(1, m_branchShown);
+        QTimer::singleShot(0, this, &MainWindow::fitOpenBranch);
+        return;
+    }
     const QTreeWidgetItem *top = nullptr;
     const int depth = depthOf(item, &top);
     if (top == topItem(MenuSuperNode) && depth == 1) {
@@ -492,6 +520,64 @@ void MainWindow::openKeyFromPanel(uint superId, int key)
     topItem(MenuSuperNode)->setExpanded(true);
 }
 
+// A branch longer than the room under the six entries shows a window of its
+// children between two rows that page through the rest, so that the entries
+// after it stay on screen: a 1366 x 768 laptop has room for about ten rows,
+// a site may have 27 super nodes.
+void MainWindow::fitOpenBranch()
+{
+    // The tree is filled one entry after another at construction.
+    if (m_fittingBranch || m_ui->m_treeMenu->topLevelItemCount() < MenuCount)
+        return;
+    const QScopedValueRollback<bool> fitting(m_fittingBranch, true);
+    QTreeWidget *tree = m_ui->m_treeMenu;
+    QTreeWidgetItem *open = nullptr;
+    int room = tree->viewport()->height();
+    for (int i = 0; i < MenuCount; ++i) {
+        QTreeWidgetItem *top = topItem(static_cast<MenuEntry>(i));
+        for (int c = top->childCount() - 1; c >= 0; --c) {
+            if (top->child(c)->data(0, PagerRole).isValid())
+                delete top->takeChild(c);
+            else
+                top->child(c)->setHidden(false);
+        }
+        if (top->isExpanded() && top->childCount() > 0)
+            open = top;
+        room -= top->sizeHint(0).height();
+    }
+    if (!open || !tree->isVisible())
+        return;
+    const int rowHeight = std::max(1, tree->visualItemRect(open->child(0)).height());
+    int rows = 0;
+    for (int c = 0; c < open->childCount(); ++c)
+        rows += rowsOf(open->child(c));
+    if (rows * rowHeight <= room)
+        return;
+    m_branchShown = std::max(1, room / rowHeight - 2);
+    const int count = open->childCount();
+    m_branchFirst = qBound(0, m_branchFirst, count - 1);
+    int last = m_branchFirst;
+    for (int used = 0; last < count && (last == m_branchFirst || used + rowsOf(open->child(last)) <= m_branchShown);
+         ++last)
+        used += rowsOf(open->child(last));
+    // The last window is a full one, so paging down never leaves a short page.
+    while (m_branchFirst > 0 && last - m_branchFirst < m_branchShown && rowsOf(open->child(m_branchFirst - 1)) == 1)
+        --m_branchFirst;
+    for (int c = 0; c < count; ++c)
+        open->child(c)->setHidden(c < m_branchFirst || c >= last);
+    const auto pager = [](const QString &text, int step, bool enabled) {
+        auto *row = new QTreeWidgetItem;
+        row->setText(0, text);
+        row->setData(0, PagerRole, step);
+        row->setTextAlignment(0, Qt::AlignCenter);
+        if (!enabled)
+            row->setFlags(row->flags() & ~Qt::ItemIsEnabled);
+        return row;
+    };
+    open->insertChild(0, pager(QStringLiteral("▲ 上面还有 %1 项").arg(m_branchFirst), -1, m_branchFirst > 0));
+    open->addChild(pager(QStringLiteral("▼ 下面还有 %1 项").arg(count - last), 1, last < count));
+}
+
 void MainWindow::rebuildSuperNodeTree()
 {
     QTreeWidgetItem *top = topItem(MenuSuperNode);
@@ -512,6 +598,7 @@ void MainWindow::rebuildSuperNodeTree()
                               addChild(superItem, *key.name, QVariant(key.id));
                           });
                   });
+    fitOpenBranch();
 }
 
 void MainWindow::rebuildSetTree()
@@ -520,6 +607,7 @@ void MainWindow::rebuildSetTree()
     qDeleteAll(top->takeChildren());
     forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo, MatrixDbSetGetInfoFree,
                   [top](const SET_LIST_INFO &set) { addChild(top, *set.name, QVariant(static_cast<int>(set.id))); });
+    fitOpenBranch();
 }
 
 void MainWindow::rebuildStaticRuleTree()
@@ -540,4 +628,5 @@ void MainWindow::rebuildStaticRuleTree()
             children.append(child);
         });
     top->addChildren(children);
+    fitOpenBranch();
 }

@@ -68,6 +68,7 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -96,11 +97,16 @@ private:
     void openKeyFromPanel(uint superId, int key);
 
     void addFilesMenu();
+    void fitOpenBranch();
     void switchProject();
 
     const QScopedPointer<Ui::MainWindow> m_ui;
     QProjectFilesMenu *m_filesMenu = nullptr;
     bool m_switchRequested = false;
+    // The window over the open branch's children (fitOpenBranch).
+    int m_branchFirst = 0;
+    int m_branchShown = 0;
+    bool m_fittingBranch = false;
     QMainMenuBtnForm *m_menuButtons[MenuCount] = {};
     QMtxManagerDlg *m_mtxPage = nullptr;
     QZoneManagerDlg *m_zonePage = nullptr;

@@ -11,6 +11,7 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpacerItem>
 
@@ -26,13 +27,24 @@ constexpr int TilesPerRow = 3;
 // set up. Changing them later re-parents the window, which applies every
 // style sheet of the form once more; with the flags already in place that
 // call changes nothing.
+void QMatrixSystemDlg::paintEvent(QPaintEvent *event)
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int margin = qMin(qMin(margins.left(), margins.top()), qMin(margins.right(), margins.bottom()));
+    QPainter painter(this);
+    paintShadow(&painter, rect().marginsRemoved(margins), qMin(margin, 8));
+    QDialog::paintEvent(event);
+}
+
 QMatrixSystemDlg::QMatrixSystemDlg(QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_ui(new Ui::QMatrixSystemDlg)
 {
     m_ui->setupUi(this);
 
-    makeFramelessShadowed(this);
+    // The shadow is painted in the layout's margin: a drop shadow effect
+    // would render and blur the whole dialog again on every repaint.
+    makeFrameless(this);
 
     // The title bar's minimise, maximise and drag signals stay unconnected:
     // this dialog neither shrinks, grows nor moves.

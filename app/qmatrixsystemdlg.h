@@ -38,6 +38,9 @@ public slots:
 private slots:
     void on_pushButton_clicked();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void addCopiesButton();
     void openCopies();

@@ -11,6 +11,41 @@
 #include "halvex_store.h"
 
 #include <QHash>
+#include <QSet>
+#include <QVector>
+
+namespace {
+
+// Whether set from reaches set target through the sets it lists, itself
+// included: adding from to target would then make target contain itself.
+bool reachesSet(uint from, uint target)
+{
+    QSet<uint> seen;
+    QVector<uint> open { from };
+    while (!open.isEmpty()) {
+        const uint set = open.takeLast();
+        if (set == target)
+            return true;
+        if (seen.contains(set))
+            continue;
+        seen.insert(set);
+        const int count = MatrixDbSetContentGetNum(set);
+        if (count <= 0)
+            continue;
+        SET_INFO *members = MatrixDbSetContentGetInfoMalloc(count);
+        if (!members)
+            continue;
+        const int filled = MatrixDbSetContentGetInfo(set, members, count);
+        for (int i = 0; i < filled && i < count; ++i) {
+            if (members[i].type == SET_TYPE_SET)
+                open.append(members[i].id);
+        }
+        MatrixDbSetContentGetInfoFree(members, count);
+    }
+    return false;
+}
+
+} // namespace
 
 QSetContentManagerDlg::QSetContentManagerDlg(QWidget *parent)
     : QWidget(parent)
@@ -127,7 +162,18 @@ void QSetContentManagerDlg::refreshSets()
 
 void QSetContentManagerDlg::on_addSig(uint id, uint type)
 {
-    // Duplicates and a set listing itself are the store's to judge.
+    // Duplicates are the store's to judge. A set that would contain itself,
+    // directly or through other sets, means nothing a user can read, and the
+    // project import refuses it.
+    if (type == SET_TYPE_SET && reachesSet(id, m_setId)) {
+        inputcheck::refuse(m_ui->m_tableSetContent,
+                           id == m_setId
+                               ? QStringLiteral("集合 %1 不能包含它自己").arg(id)
+                               : QStringLiteral("集合 %1 已经（直接或经由其他集合）包含集合 %2，不能再反过来包含它")
+                                     .arg(id)
+                                     .arg(m_setId));
+        return;
+    }
     if (refuseOverflow(id, type))
         return;
     MatrixDbSetContentAdd(m_setId, id, static_cast<SET_TYPE>(type));

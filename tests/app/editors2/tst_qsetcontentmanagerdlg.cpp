@@ -1,6 +1,8 @@
 #include "editorfixture.h"
+#include "inputcheck.h"
 #include "qsetcontentmanagerdlg.h"
 #include "qsetmanagerdlg.h"
+#include "statusline.h"
 
 #include "halvex_store.h"
 
@@ -22,6 +24,8 @@ private slots:
     void memberOfUnknownKindIsSkipped();
     void addFromSourceTable_data();
     void addFromSourceTable();
+    void setCycleRefused_data();
+    void setCycleRefused();
     void duplicateRefusedByTheStore();
     void superNodeDeletedByItsFullIdentifier();
     void setShownDecimalHereAndHexOnTheSetPage();
@@ -134,7 +138,6 @@ void TestQSetContentManagerDlg::addFromSourceTable_data()
     QTest::newRow("common node") << QStringLiteral("m_tableCommonNode") << 1 << 0x0302u << int(SET_TYPE_COMM_DEVICE);
     QTest::newRow("super node") << QStringLiteral("m_tableSuperNode") << 1 << 0xFFFFFE0Au << int(SET_TYPE_SUPER_DEVICE);
     QTest::newRow("set") << QStringLiteral("m_tableSet") << 1 << 26u << int(SET_TYPE_SET);
-    QTest::newRow("the set itself") << QStringLiteral("m_tableSet") << 0 << 5u << int(SET_TYPE_SET);
 }
 
 void TestQSetContentManagerDlg::addFromSourceTable()
@@ -158,6 +161,32 @@ void TestQSetContentManagerDlg::addFromSourceTable()
     // Only the member table is rebuilt; the source rows stay as they were.
     QCOMPARE(sources->rowCount(), sourceRows);
     QCOMPARE(sources->cellWidget(row, 2), sourceOps);
+}
+
+void TestQSetContentManagerDlg::setCycleRefused_data()
+{
+    QTest::addColumn<bool>("through26"); // set 26 already lists set 5
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("the set itself") << false << 0 << QStringLiteral("集合 5 不能包含它自己");
+    QTest::newRow("a set that lists it") << true << 1 << QStringLiteral("集合 26 已经");
+}
+
+void TestQSetContentManagerDlg::setCycleRefused()
+{
+    QFETCH(bool, through26);
+    QFETCH(int, row);
+    QFETCH(QString, why);
+    if (through26)
+        QCOMPARE(MatrixDbSetContentAdd(26, 5, SET_TYPE_SET), 0);
+    // The page's window shows the reason on its message line.
+    QStatusLineWidget line(m_page.data());
+    m_page->show();
+    m_page->selectSet(5);
+    QTest::mouseClick(rowButton(table("m_tableSet"), row, "m_btnAdd"), Qt::LeftButton);
+    QCOMPARE(MatrixDbSetContentGetNum(5), 0);
+    QVERIFY(inputcheck::isMarked(table("m_tableSetContent")));
+    QVERIFY2(statusline::current(m_page.data()).contains(why), qPrintable(statusline::current(m_page.data())));
 }
 
 void TestQSetContentManagerDlg::duplicateRefusedByTheStore()

@@ -124,6 +124,7 @@ void TestSetAndRuleTree::setInTheTreeOpensItsMembers()
 {
     QCOMPARE(MatrixDbSetAdd(26, QStringLiteral("Floor")), 0);
     QCOMPARE(MatrixDbSetContentAdd(26, 0x0105, SET_TYPE_COMM_DEVICE), 0);
+    QCOMPARE(MatrixDbSetAdd(27, QStringLiteral("Stairs")), 0);
     m_window->on_addSet(0);
     chooseMenu(QStringLiteral("集合管理"));
 
@@ -135,8 +136,8 @@ void TestSetAndRuleTree::setInTheTreeOpensItsMembers()
     QCOMPARE(columnTexts(table(content, "m_tableSetContent"), 1), QStringList { QStringLiteral("Door") });
 
     // The added member goes to the set opened from the tree.
-    QTest::mouseClick(rowButton(table(content, "m_tableSet"), 0, "m_btnAdd"), Qt::LeftButton);
-    QCOMPARE(MatrixDbSetContentGetType(26, 26), int(SET_TYPE_SET));
+    QTest::mouseClick(rowButton(table(content, "m_tableSet"), 1, "m_btnAdd"), Qt::LeftButton);
+    QCOMPARE(MatrixDbSetContentGetType(26, 27), int(SET_TYPE_SET));
 }
 
 void TestSetAndRuleTree::ruleBranchNumbersByPosition()

@@ -48,7 +48,7 @@ QList<int> statesOf(QMtxManagerDlg &page, int row = 0)
 // The states after a fresh run of the check, for QTRY_COMPARE.
 QList<int> checkedStates(QMtxManagerDlg &page)
 {
-    page.runCheck();
+    checkNow(page);
     return statesOf(page);
 }
 
@@ -59,7 +59,7 @@ void clickIcon(QMtxManagerDlg &page, int column)
 
 QStringList sortedTileSerials(QMtxManagerDlg &page)
 {
-    page.runCheck();
+    checkNow(page);
     QStringList serials;
     for (const QMtxNewWidget *tile : page.tiles())
         serials.append(tile->getSerial());
@@ -93,6 +93,7 @@ private slots:
     void downloadTellsOfRulesLeftOut();
     void differingReportIsNoConfirmation_data();
     void differingReportIsNoConfirmation();
+    void rowWaitsForItsLastPart();
     void superNodeIconDownloadsOnlyWhenNeeded();
     void settingsDialogSendsTheEditedValues_data();
     void settingsDialogSendsTheEditedValues();
@@ -152,7 +153,7 @@ void TestMtxLink::onlineWithinOneCheckAfterTheReport()
 {
     registerMatrix(1, kSerial, kSimAddress);
     QMtxManagerDlg page;
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page), QList<int>({ 1, 1, 1, 1 }));
 
     QMatrixSim *sim = startSim(kSerial, kSimAddress);
@@ -169,7 +170,7 @@ void TestMtxLink::wrongRegisteredAddressShowsTheAddressAlarm()
     QVERIFY(sim);
     QVERIFY(reportAndWait(sim));
     QMtxManagerDlg page;
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page), QList<int>({ 1, 2, 2, 2 }));
 }
 
@@ -182,7 +183,7 @@ void TestMtxLink::staticRuleIconDownloadsOnlyWhenNeeded()
     QVERIFY(reportAndWait(sim));
     QMtxManagerDlg page;
     page.findChild<QTimer *>()->stop();
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page), QList<int>({ 2, 2, 1, 2 }));
 
     // Offline: the click sends nothing, so the registry keeps its rules flag.
@@ -233,7 +234,7 @@ void TestMtxLink::downloadResultsAreTold()
     QVERIFY(reportAndWait(sim));
     QMtxManagerDlg page;
     page.findChild<QTimer *>()->stop();
-    page.runCheck();
+    QVERIFY(checkNow(page));
     const QString name = nameCell(page);
 
     MatrixManagerclearBaseInfoGetFlag(kSerial);
@@ -259,7 +260,7 @@ void TestMtxLink::downloadResultsAreTold()
     for (int node = 1; node <= 170; ++node)
         many += QString::number(0x1000 + node) + (node < 170 ? QStringLiteral(",") : QStringLiteral(">30"));
     storeRules(many);
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QVERIFY(!iconAt(page, 0, 4)->isEnabled());
     QVERIFY2(iconAt(page, 0, 4)->toolTip().contains(QStringLiteral("超过一帧")),
              qPrintable(iconAt(page, 0, 4)->toolTip()));
@@ -347,7 +348,7 @@ void TestMtxLink::differingReportIsNoConfirmation()
     });
     QMtxManagerDlg page;
     page.findChild<QTimer *>()->stop();
-    page.runCheck();
+    QVERIFY(checkNow(page));
     const QString part = settings ? QStringLiteral("基本设置") : QStringLiteral("静态规则");
     if (settings) {
         ModalDriver driver([](QWidget *dialog) {
@@ -364,6 +365,35 @@ void TestMtxLink::differingReportIsNoConfirmation()
     QCOMPARE(messages.text(), QStringLiteral("矩阵 SIM0001 未在 10 秒内确认%1").arg(part));
 }
 
+// Super nodes and then rules go to one matrix; it takes the rules but loses
+// its keys. The rules' confirmation must leave the row waiting for the super
+// nodes, until they are told unconfirmed.
+void TestMtxLink::rowWaitsForItsLastPart()
+{
+    MessageLine messages;
+    registerMatrix(1, kSerial, kSimAddress);
+    storeRules(QStringLiteral("1:10,20>30"));
+    storeKeys(QStringLiteral("6/0: c10"));
+    QMatrixSim *sim = startSim(kSerial, kSimAddress);
+    QVERIFY(sim);
+    QVERIFY(reportAndWait(sim));
+    QTRY_COMPARE(MatrixManagergetSuperNum(kSerial), 32);
+    connect(sim, &QMatrixSim::applied, sim, [sim](const QString &what) {
+        if (what != QLatin1String("channelList"))
+            sim->setProgramming({});
+    });
+    QMtxManagerDlg page;
+    page.findChild<QTimer *>()->stop();
+    page.runCheck();
+    clickIcon(page, 5);
+    QVERIFY2(messages.text().contains(QStringLiteral("发送超级节点配置")), qPrintable(messages.text()));
+    clickIcon(page, 4);
+    QTRY_COMPARE(messages.text(), QStringLiteral("矩阵 SIM0001 已确认静态规则"));
+    QVERIFY2(nameCell(page).contains(QStringLiteral("等待矩阵确认")), qPrintable(nameCell(page)));
+    QTRY_VERIFY_WITH_TIMEOUT(!nameCell(page).contains(QStringLiteral("等待矩阵确认")), 15000);
+    QCOMPARE(messages.text(), QStringLiteral("矩阵 SIM0001 未在 10 秒内确认超级节点配置"));
+}
+
 void TestMtxLink::superNodeIconDownloadsOnlyWhenNeeded()
 {
     registerMatrix(1, kSerial, kSimAddress);
@@ -376,7 +406,7 @@ void TestMtxLink::superNodeIconDownloadsOnlyWhenNeeded()
     QTRY_COMPARE(MatrixManagergetSuperNum(kSerial), 32);
     QMtxManagerDlg page;
     page.findChild<QTimer *>()->stop();
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page), QList<int>({ 2, 2, 2, 1 }));
 
     MatrixManagerclearBaseInfoGetFlag(kSerial);

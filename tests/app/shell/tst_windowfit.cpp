@@ -66,6 +66,8 @@ private slots:
     void maximisedFillsAvailableArea();
     void opensInsideTheScreen_data();
     void opensInsideTheScreen();
+    void longBranchKeepsTheEntriesInSight_data();
+    void longBranchKeepsTheEntriesInSight();
 
 private:
     shelltest::Fixture m_fixture;
@@ -200,6 +202,54 @@ void TestWindowFit::opensInsideTheScreen()
     MainWindow window;
     window.fitInto(area);
     QCOMPARE(QRect(window.pos(), window.size()), expected);
+}
+
+void TestWindowFit::longBranchKeepsTheEntriesInSight_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::newRow("27 super nodes") << 3;
+    QTest::newRow("40 sets") << 4;
+}
+
+// A large site on a 1366 x 768 laptop: the open branch pages through its
+// children, and every one of the six entries stays on screen.
+void TestWindowFit::longBranchKeepsTheEntriesInSight()
+{
+    QFETCH(int, entry);
+    for (unsigned int n = 7; n <= 32; ++n)
+        QVERIFY(MatrixDbSuperDevAdd(n | 0xFFFFFE00u, QStringLiteral("Desk %1").arg(n), SUPER_DEVICE_TYPE_WIRED) == 0);
+    for (unsigned int set = 1; set <= 40; ++set)
+        QVERIFY(MatrixDbSetAdd(set, QStringLiteral("Set %1").arg(set)) == 0);
+    MainWindow window;
+    window.fitInto(QRect(0, 0, 1366, 728));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    clickMenu(window, entry);
+
+    auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("m_treeMenu"));
+    const auto allInSight = [tree] {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            if (!tree->viewport()->rect().contains(tree->visualItemRect(tree->topLevelItem(i))))
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY(allInSight());
+    QTreeWidgetItem *branch = tree->topLevelItem(entry);
+    QTreeWidgetItem *down = branch->child(branch->childCount() - 1);
+    QVERIFY(down->text(0).startsWith(QStringLiteral("▼ 下面还有")));
+    // Paging down reaches the last child, and the entries stay in sight.
+    for (int page = 0; page < 10 && branch->child(branch->childCount() - 2)->isHidden(); ++page) {
+        down = branch->child(branch->childCount() - 1);
+        tree->scrollToItem(down);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(down).center());
+        QTest::qWait(1);
+        QTRY_VERIFY(allInSight());
+    }
+    QTreeWidgetItem *last = branch->child(branch->childCount() - 2);
+    QVERIFY(!last->isHidden());
+    QCOMPARE(branch->child(branch->childCount() - 1)->text(0), QStringLiteral("▼ 下面还有 0 项"));
+    QCOMPARE(last->text(0), entry == 3 ? QStringLiteral("Desk 32") : QStringLiteral("Set 40"));
 }
 
 QTEST_MAIN(TestWindowFit)
