@@ -84,11 +84,6 @@ uint idOf(const QTreeWidgetItem *item)
 // Marks the two rows that page through a long branch: -1 pages up, +1 down.
 constexpr int PagerRole = Qt::UserRole + 1;
 
-int rowsOf(const QTreeWidgetItem *child)
-{
-    return 1 + (child->isExpanded() ? child->childCount() : 0);
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
@@ -450,7 +445,12 @@ void MainWindow::on_m_treeMenu_itemClicked(QTreeWidgetItem *item, int column)
     if (!item || !item->parent())
         return;
     if (item->data(0, PagerRole).isValid()) {
-        m_branchFirst += item->data(0, PagerRole).toInt() * std::max(1, m_branchShown);
+        // Down starts at the first row not shown; up overlaps by one row, as
+        // a window among a super node's keys holds one row fewer.
+        if (item->data(0, PagerRole).toInt() > 0)
+            m_branchFirst = m_branchEnd;
+        else
+            m_branchFirst = std::max(0, m_branchFirst - std::max(1, m_branchShown - 1));
         QTimer::singleShot(0, this, &MainWindow::fitOpenBranch);
         return;
     }
@@ -521,9 +521,11 @@ void MainWindow::openKeyFromPanel(uint superId, int key)
 }
 
 // A branch longer than the room under the six entries shows a window of its
-// children between two rows that page through the rest, so that the entries
+// rows between two rows that page through the rest, so that the entries
 // after it stay on screen: a 1366 x 768 laptop has room for about ten rows,
-// a site may have 27 super nodes.
+// a site may have 27 super nodes. The rows are the branch's children and the
+// keys of an expanded super node, which alone may be more than the room; a
+// window that starts among those keys shows their super node above them.
 void MainWindow::fitOpenBranch()
 {
     // The tree is filled one entry after another at construction.
@@ -536,10 +538,14 @@ void MainWindow::fitOpenBranch()
     for (int i = 0; i < MenuCount; ++i) {
         QTreeWidgetItem *top = topItem(static_cast<MenuEntry>(i));
         for (int c = top->childCount() - 1; c >= 0; --c) {
-            if (top->child(c)->data(0, PagerRole).isValid())
+            QTreeWidgetItem *child = top->child(c);
+            if (child->data(0, PagerRole).isValid()) {
                 delete top->takeChild(c);
-            else
-                top->child(c)->setHidden(false);
+                continue;
+            }
+            child->setHidden(false);
+            for (int g = 0; g < child->childCount(); ++g)
+                child->child(g)->setHidden(false);
         }
         if (top->isExpanded() && top->childCount() > 0)
             open = top;
@@ -547,24 +553,28 @@ void MainWindow::fitOpenBranch()
     }
     if (!open || !tree->isVisible())
         return;
+    QList<QTreeWidgetItem *> rows;
+    for (int c = 0; c < open->childCount(); ++c) {
+        QTreeWidgetItem *child = open->child(c);
+        rows.append(child);
+        for (int g = 0; child->isExpanded() && g < child->childCount(); ++g)
+            rows.append(child->child(g));
+    }
     const int rowHeight = std::max(1, tree->visualItemRect(open->child(0)).height());
-    int rows = 0;
-    for (int c = 0; c < open->childCount(); ++c)
-        rows += rowsOf(open->child(c));
-    if (rows * rowHeight <= room)
+    const int total = int(rows.size());
+    if (total * rowHeight <= room)
         return;
-    m_branchShown = std::max(1, room / rowHeight - 2);
-    const int count = open->childCount();
-    m_branchFirst = qBound(0, m_branchFirst, count - 1);
-    int last = m_branchFirst;
-    for (int used = 0; last < count && (last == m_branchFirst || used + rowsOf(open->child(last)) <= m_branchShown);
-         ++last)
-        used += rowsOf(open->child(last));
+    // Two rows of the room go to the pagers, one more may go to the super
+    // node above a window of its keys.
+    m_branchShown = std::max(2, room / rowHeight - 2);
     // The last window is a full one, so paging down never leaves a short page.
-    while (m_branchFirst > 0 && last - m_branchFirst < m_branchShown && rowsOf(open->child(m_branchFirst - 1)) == 1)
-        --m_branchFirst;
-    for (int c = 0; c < count; ++c)
-        open->child(c)->setHidden(c < m_branchFirst || c >= last);
+    m_branchFirst = qBound(0, m_branchFirst, std::max(0, total - m_branchShown));
+    QTreeWidgetItem *heading = rows.at(m_branchFirst)->parent() != open ? rows.at(m_branchFirst)->parent() : nullptr;
+    m_branchEnd = std::min(total, m_branchFirst + m_branchShown - (heading ? 1 : 0));
+    for (int r = 0; r < total; ++r)
+        rows.at(r)->setHidden(r < m_branchFirst || r >= m_branchEnd);
+    if (heading)
+        heading->setHidden(false);
     const auto pager = [](const QString &text, int step, bool enabled) {
         auto *row = new QTreeWidgetItem;
         row->setText(0, text);
@@ -574,8 +584,9 @@ void MainWindow::fitOpenBranch()
             row->setFlags(row->flags() & ~Qt::ItemIsEnabled);
         return row;
     };
-    open->insertChild(0, pager(QStringLiteral("▲ 上面还有 %1 项").arg(m_branchFirst), -1, m_branchFirst > 0));
-    open->addChild(pager(QStringLiteral("▼ 下面还有 %1 项").arg(count - last), 1, last < count));
+    const int above = m_branchFirst - (heading ? 1 : 0);
+    open->insertChild(0, pager(QStringLiteral("▲ 上面还有 %1 项").arg(above), -1, above > 0));
+    open->addChild(pager(QStringLiteral("▼ 下面还有 %1 项").arg(total - m_branchEnd), 1, m_branchEnd < total));
 }
 
 void MainWindow::rebuildSuperNodeTree()

@@ -106,6 +106,7 @@ private:
     // The window over the open branch's children (fitOpenBranch).
     int m_branchFirst = 0;
     int m_branchShown = 0;
+    int m_branchEnd = 0;
     bool m_fittingBranch = false;
     QMainMenuBtnForm *m_menuButtons[MenuCount] = {};
     QMtxManagerDlg *m_mtxPage = nullptr;

@@ -68,6 +68,7 @@ private slots:
     void opensInsideTheScreen();
     void longBranchKeepsTheEntriesInSight_data();
     void longBranchKeepsTheEntriesInSight();
+    void expandedSuperNodePagesThroughItsKeys();
 
 private:
     shelltest::Fixture m_fixture;
@@ -250,6 +251,58 @@ void TestWindowFit::longBranchKeepsTheEntriesInSight()
     QVERIFY(!last->isHidden());
     QCOMPARE(branch->child(branch->childCount() - 1)->text(0), QStringLiteral("▼ 下面还有 0 项"));
     QCOMPARE(last->text(0), entry == 3 ? QStringLiteral("Desk 32") : QStringLiteral("Set 40"));
+}
+
+// A super node of 32 keys opened inside the paged branch: its keys page
+// with the other rows, and the entries below the branch stay on screen.
+void TestWindowFit::expandedSuperNodePagesThroughItsKeys()
+{
+    for (unsigned int n = 7; n <= 32; ++n)
+        QVERIFY(MatrixDbSuperDevAdd(n | 0xFFFFFE00u, QStringLiteral("Desk %1").arg(n), SUPER_DEVICE_TYPE_WIRED) == 0);
+    for (int key = 0; key < 32; ++key)
+        QVERIFY(MatrixDbSuperDevKeyAdd(7u | 0xFFFFFE00u, key, QStringLiteral("Key %1").arg(key + 1)) == 0);
+    MainWindow window;
+    window.fitInto(QRect(0, 0, 1366, 728));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    clickMenu(window, MainWindow::MenuSuperNode);
+
+    auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("m_treeMenu"));
+    QTreeWidgetItem *branch = tree->topLevelItem(MainWindow::MenuSuperNode);
+    QTreeWidgetItem *desk7 = nullptr;
+    for (int c = 0; c < branch->childCount(); ++c) {
+        if (branch->child(c)->text(0) == QStringLiteral("Desk 7"))
+            desk7 = branch->child(c);
+    }
+    QVERIFY(desk7);
+    desk7->setExpanded(true);
+    const auto allInSight = [tree] {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            if (!tree->viewport()->rect().contains(tree->visualItemRect(tree->topLevelItem(i))))
+                return false;
+        }
+        return true;
+    };
+    QSet<QString> keysSeen;
+    QTreeWidgetItem *down = nullptr;
+    for (int page = 0; page < 10; ++page) {
+        QTRY_VERIFY2(allInSight(), qPrintable(QStringLiteral("page %1").arg(page)));
+        for (int key = 0; key < desk7->childCount(); ++key) {
+            if (!desk7->isHidden() && !desk7->child(key)->isHidden())
+                keysSeen.insert(desk7->child(key)->text(0));
+        }
+        down = branch->child(branch->childCount() - 1);
+        QVERIFY(down->text(0).startsWith(QStringLiteral("▼ 下面还有")));
+        if (down->text(0) == QStringLiteral("▼ 下面还有 0 项"))
+            break;
+        tree->scrollToItem(down);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(down).center());
+        QTest::qWait(1);
+    }
+    QCOMPARE(down->text(0), QStringLiteral("▼ 下面还有 0 项"));
+    QCOMPARE(keysSeen.size(), 32);
+    QVERIFY(!branch->child(branch->childCount() - 2)->isHidden());
+    QCOMPARE(branch->child(branch->childCount() - 2)->text(0), QStringLiteral("Desk 32"));
 }
 
 QTEST_MAIN(TestWindowFit)
