@@ -1,6 +1,7 @@
 #include "qmatrixsystemdlg.h"
 #include "framelesswindow.h"
 
+#include "buttonstyles.h"
 #include "confirm.h"
 #include "halvex.h"
 #include "qmatrixsystemadddlg.h"
@@ -32,7 +33,11 @@ void QMatrixSystemDlg::paintEvent(QPaintEvent *event)
     const QMargins margins = layout()->contentsMargins();
     const int margin = qMin(qMin(margins.left(), margins.top()), qMin(margins.right(), margins.bottom()));
     QPainter painter(this);
-    paintShadow(&painter, rect().marginsRemoved(margins), qMin(margin, 8));
+    const QRect content = rect().marginsRemoved(margins);
+    paintShadow(&painter, content, qMin(margin, 8));
+    // The window is translucent: what its children leave uncovered (around
+    // the buttons, between the rows) would show the desktop through it.
+    painter.fillRect(content, Qt::white);
     QDialog::paintEvent(event);
 }
 
@@ -159,8 +164,11 @@ void QMatrixSystemDlg::addCopiesButton()
     button->setSizePolicy(m_ui->pushButton->sizePolicy());
     button->setMinimumSize(m_ui->pushButton->minimumSize());
     button->setMaximumSize(m_ui->pushButton->maximumSize());
-    button->setStyleSheet(m_ui->pushButton->styleSheet());
-    row->insertWidget(row->indexOf(m_ui->pushButton) + 1, button);
+    // Its text is longer than the 75-pixel picture the add button repeats.
+    button->setStyleSheet(ButtonStyles::blueWide());
+    // The row inherits the dialog's spacing of 0, which made the two buttons touch.
+    row->insertSpacing(row->indexOf(m_ui->pushButton) + 1, 10);
+    row->insertWidget(row->indexOf(m_ui->pushButton) + 2, button);
     connect(button, &QPushButton::clicked, this, &QMatrixSystemDlg::openCopies);
 }
 

@@ -140,6 +140,7 @@ private slots:
     void addThatCannotBeStoredLeavesNothing();
     void damagedProjectIsNotOpened_data();
     void damagedProjectIsNotOpened();
+    void buttonRowAndFrameArePainted();
 
 private:
     shelltest::Fixture m_fixture;
@@ -462,6 +463,33 @@ void TestMatrixSystemDlg::damagedProjectIsNotOpened()
         QVERIFY(notice.text().contains(QStringLiteral("matrix_system_2.db")));
         QCOMPARE(QFileInfo(file).size(), keptBytes);
     }
+}
+
+// The two buttons under the tiles keep apart and hold their texts, and no
+// pixel inside the shadow's margin is left transparent (on a desktop it
+// would show what lies behind the dialog).
+void TestMatrixSystemDlg::buttonRowAndFrameArePainted()
+{
+    QVERIFY(m_fixture.listProjects({ 1 }));
+    QMatrixSystemDlg dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QPushButton *add = button(&dialog, "pushButton");
+    QPushButton *copies = button(&dialog, "m_btnCopies");
+    QVERIFY(add && copies);
+    QVERIFY2(add->geometry().right() < copies->geometry().left() - 1, "the buttons touch");
+    for (QPushButton *each : { add, copies })
+        QVERIFY2(each->width() > each->fontMetrics().horizontalAdvance(each->text()) + 8, qPrintable(each->text()));
+
+    const QImage picture = dialog.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const qreal scale = picture.devicePixelRatio();
+    const QRect content = dialog.rect().marginsRemoved(dialog.layout()->contentsMargins());
+    int holes = 0;
+    for (int y = content.top(); y <= content.bottom(); ++y) {
+        for (int x = content.left(); x <= content.right(); ++x)
+            holes += qAlpha(picture.pixel(int(x * scale), int(y * scale))) < 255 ? 1 : 0;
+    }
+    QCOMPARE(holes, 0);
 }
 
 QTEST_MAIN(TestMatrixSystemDlg)
