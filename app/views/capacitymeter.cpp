@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -61,7 +62,7 @@ void CapacityMeter::setReading(int used, int limit, const QString &text, const Q
     m_over = over;
     m_text = text;
     m_tip = tip;
-    if (resized)
+    if (resized || heightAt(width()) != height())
         updateGeometry();
     if (isHidden())
         show();
@@ -79,16 +80,37 @@ void CapacityMeter::clear()
     hide();
 }
 
+// The height follows the width the layout gave: a line longer than the
+// column (a set's meter on a 1366 x 768 laptop) wraps instead of losing its
+// last figures to an ellipsis. Not a height-for-width widget: the scrolled
+// content area would then take the pages' preferred heights and scroll.
+int CapacityMeter::heightAt(int width) const
+{
+    const QFontMetrics metrics(font());
+    const int textWidth = std::max(1, width - 2 * kPadding);
+    const int textHeight = width <= 0
+        ? metrics.height()
+        : metrics.boundingRect(QRect(0, 0, textWidth, 1 << 20), Qt::TextWordWrap, m_text).height();
+    return std::max(textHeight, metrics.height()) + kPadding + kBarHeight + 2;
+}
+
 QSize CapacityMeter::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(m_text) + 2 * kPadding, metrics.height() + kPadding + kBarHeight + 2);
+    return QSize(metrics.horizontalAdvance(m_text) + 2 * kPadding, heightAt(width()));
 }
 
 QSize CapacityMeter::minimumSizeHint() const
 {
     const QFontMetrics metrics(font());
-    return QSize(std::min(sizeHint().width(), 12 * metrics.averageCharWidth()), sizeHint().height());
+    return QSize(std::min(sizeHint().width(), 12 * metrics.averageCharWidth()), heightAt(width()));
+}
+
+void CapacityMeter::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width() && heightAt(width()) != height())
+        updateGeometry();
 }
 
 void CapacityMeter::paintEvent(QPaintEvent *)
@@ -114,8 +136,7 @@ void CapacityMeter::paintEvent(QPaintEvent *)
 
     painter.setPen(colours.text);
     const QRect textArea = rect().adjusted(kPadding, 1, -kPadding, -(kBarHeight + 3));
-    painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, textArea.width()));
+    painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, m_text);
 }
 
 bool CapacityMeter::event(QEvent *event)

@@ -40,9 +40,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
+    int heightAt(int width) const;
+
     int m_used = 0;
     int m_limit = 0;
     bool m_over = false;

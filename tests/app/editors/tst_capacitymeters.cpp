@@ -20,6 +20,7 @@
 
 #include <QMainWindow>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 using namespace EditorTest;
 using Level = CapacityMeter::Level;
@@ -92,6 +93,7 @@ private slots:
 
     void levels_data();
     void levels();
+    void longReadingWrapsInANarrowColumn();
     void keyMeterFollowsMembers_data();
     void keyMeterFollowsMembers();
     void keyMemberPastLimitIsRefused_data();
@@ -170,6 +172,29 @@ void TestCapacityMeters::levels()
     QCOMPARE(meter.level(), level);
     meter.setReading(used, limit, QStringLiteral("m"), QStringLiteral("tip"), true);
     QCOMPARE(meter.level(), Level::Over);
+}
+
+// A set's line in the half-width column of a 1143-pixel window: it takes a
+// second line rather than losing the limit to an ellipsis, and gives it back
+// when the column is wide again.
+void TestCapacityMeters::longReadingWrapsInANarrowColumn()
+{
+    QWidget column;
+    auto *layout = new QVBoxLayout(&column);
+    auto *meter = new CapacityMeter(&column);
+    layout->addWidget(meter);
+    layout->addStretch();
+    const QString text = QStringLiteral("集合 2 为 1 个超级节点各占 8 字节；最满的超级节点 6：36 / 1,460 字节");
+    meter->setReading(36, 1460, text, QStringLiteral("tip"));
+    const int lineHeight = meter->fontMetrics().height();
+    const int textWidth = meter->fontMetrics().horizontalAdvance(text);
+    column.resize(textWidth * 2 / 3, 200);
+    column.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&column));
+    QTRY_VERIFY(meter->height() >= 2 * lineHeight);
+    column.resize(textWidth * 2, 200);
+    QTRY_VERIFY(meter->height() < 2 * lineHeight);
+    QVERIFY(meter->height() >= lineHeight);
 }
 
 void TestCapacityMeters::keyMeterFollowsMembers_data()
