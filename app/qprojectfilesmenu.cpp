@@ -6,6 +6,7 @@
 #include "statusline.h"
 #include "storedrecords.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPrintPreviewDialog>
@@ -164,12 +165,25 @@ void QProjectFilesMenu::choosePdf()
 void QProjectFilesMenu::preview()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    ProjectReport::setUpPage(&printer);
     QPrintPreviewDialog dialog(&printer, window());
     dialog.setObjectName(QStringLiteral("m_dlgPrintPreview"));
+    // Laying out a large site's sheets takes seconds, before the dialog shows
+    // and again for each change of page set-up: the cursor says it is busy.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    statusline::post(this, QStringLiteral("正在排版打印预览……"));
     const QScopedPointer<QTextDocument> sheets(
         ProjectReport::document(projectName(), ProjectReport::AllSheets, matrixStates()));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [&sheets](QPrinter *target) { sheets->print(target); });
+    bool first = true;
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&sheets, &first](QPrinter *target) {
+        if (!first)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        first = false;
+        sheets->print(target);
+        QApplication::restoreOverrideCursor();
+    });
     dialog.exec();
+    if (first)
+        QApplication::restoreOverrideCursor();
+    statusline::post(this, QString());
 }

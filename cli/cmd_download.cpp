@@ -1,8 +1,59 @@
 #include "commands.h"
 #include "halvex.h"
 #include "listening.h"
+#include "matrix/mtxconfirmation.h"
+#include "nodetexts.h"
+
+#include <QLocale>
 
 namespace cli {
+
+namespace {
+
+// The library's reason, which names the part and is what the program shows too.
+int refused()
+{
+    err() << "corvane-cli: nothing was sent: " << MatrixDbDownloadRefusal() << '\n';
+    err().flush();
+    return ExitOverCapacity;
+}
+
+// What the registry now holds for the part, for the confirmation's verdict.
+MtxConfirmation::Seen seen(const QString &serial, MtxConfirmation::Part part)
+{
+    MtxConfirmation::Seen now;
+    MATRIX_DIFF_SUMMARY summary = {};
+    switch (part) {
+    case MtxConfirmation::Part::StaticRules:
+        now.reported = MatrixManagergetRuleGetFlag(serial);
+        now.agrees = now.reported && MatrixManagerDiffLoadProject() == 0
+            && MatrixManagerDiffGetSummary(serial, &summary) == 0 && summary.rulesAgree;
+        break;
+    case MtxConfirmation::Part::SuperNodes:
+        now.reported = MatrixManagergetSuperGetFlag(serial);
+        now.agrees = now.reported && MatrixManagerDiffLoadProject() == 0
+            && MatrixManagerDiffGetSummary(serial, &summary) == 0 && summary.supersAgree;
+        break;
+    case MtxConfirmation::Part::BaseSettings:
+        now.reported = MatrixManagergetBaseInfoGetFlag(serial);
+        MatrixManagerGetBaseCfg(serial, &now.cfg);
+        break;
+    }
+    return now;
+}
+
+// Listens until the matrix's reports confirm what was sent, or for seconds.
+bool waitForConfirmation(const QString &serial, MtxConfirmation::Part part, const MATRIX_BASE_CFG &sentCfg,
+                         double seconds)
+{
+    const auto confirmed = [&] {
+        return MtxConfirmation::judge(part, sentCfg, seen(serial, part), false) == MtxConfirmation::Verdict::Confirmed;
+    };
+    listen(seconds, confirmed);
+    return confirmed();
+}
+
+} // namespace
 
 int runDownload(const QStringList &arguments)
 {
@@ -30,19 +81,42 @@ int runDownload(const QStringList &arguments)
     if (MatrixManagerGetHealth(serial, &health) == 0 && (health.flags & MATRIX_TRUST_CONFLICT))
         return fail(QStringLiteral("matrix %1 is heard from two addresses; nothing sent").arg(serial));
 
+    MtxConfirmation::Part part = MtxConfirmation::Part::BaseSettings;
+    QString sent;
+    MATRIX_BASE_CFG sentCfg = {};
     if (what == QLatin1String("rules")) {
+        part = MtxConfirmation::Part::StaticRules;
+        MATRIX_RULE_CAPACITY capacity = {};
+        MatrixDbCapacityRules(serial, &capacity);
         const int result = MatrixDbDownloadStaticRule(serial);
+        if (result == -2)
+            return refused();
         if (result != 0)
-            return fail(QStringLiteral("the static rules were not sent (%1; see the library's log)").arg(result));
+            return fail(QStringLiteral("the static rules were not sent (%1)").arg(result));
+        sent = QStringLiteral("the static rules (%1 rules, %2 characters)")
+                   .arg(capacity.rules)
+                   .arg(QLocale(QLocale::English).toString(capacity.textSize));
     } else if (what == QLatin1String("supers")) {
+        part = MtxConfirmation::Part::SuperNodes;
+        const int supers = MatrixDbSuperDevGetDeviceNum();
         const int result = MatrixDbDownloadSuperNode(serial);
-        if (result == -3)
-            return fail(QStringLiteral("a super node with a key of more than 63 members was left out"));
+        if (result == -2)
+            return refused();
         if (result != 0)
-            return fail(QStringLiteral("the super nodes were not sent (%1; see the library's log)").arg(result));
+            return fail(QStringLiteral("the super node programming was not sent (%1)").arg(result));
+        sent = QStringLiteral("the super node programming (%1 super nodes)").arg(qMax(0, supers));
     } else {
         MatrixManagerDownloadBaseInfo(serial);
+        MatrixManagerGetBaseCfg(serial, &sentCfg);
+        sent = QStringLiteral("the base settings");
     }
+    const QString to = QStringLiteral("%1 at %2").arg(serial, NodeTexts::dotted(MatrixManagerGetSrcIP(serial)));
+    const bool confirmed = waitForConfirmation(serial, part, sentCfg, seconds);
+    out() << "sent " << sent << " to " << to << "; "
+          << (confirmed ? QStringLiteral("the matrix confirmed it")
+                        : QStringLiteral("the matrix did not confirm it within %1 s").arg(seconds))
+          << '\n';
+    out().flush();
     return ExitOk;
 }
 

@@ -32,12 +32,26 @@ const Command commands[] = {
       "keys (sets expanded as the download sends them) and address with the project.\n"
       "Exit code 0 when the matrix agrees, 3 when it differs, 1 when it was not heard.",
       runDiff, true },
+    { "capacity", "ID [SERIAL] [--json]",
+      "Prints how full each frame of a download of project ID would be.\n"
+      "The static rules: the download text and the matrix's report that repeats the\n"
+      "list, each against its limit (1459 characters), and the binding limit of the\n"
+      "two; for the report, the other lines of SERIAL's report, or of the registered\n"
+      "matrix with the least room, at their longest (no matrix is listened to). Each\n"
+      "super node: its record against one frame (1460 bytes) and its largest key\n"
+      "against 63 members, members counted with sets expanded as the download does.\n"
+      "Size, limit and percentage per part; --json prints one JSON object instead.\n"
+      "Exit code 0 when every part fits, 4 when one does not (it is named).",
+      runCapacity, false },
     { "download", "ID SERIAL rules|supers|base [--wait SECONDS]",
       "Sends a matrix the static rules, super node programming or base settings of a project.\n"
       "rules and supers send what project ID holds (rules without sources or\n"
       "destinations are left out); base sends back the base settings the matrix last\n"
-      "reported. Waits up to SECONDS (default 3) to hear the matrix first; nothing is\n"
-      "sent to a matrix heard from two addresses.",
+      "reported. Waits up to SECONDS (default 3) to hear the matrix first, and as long\n"
+      "again for its confirmation; nothing is sent to a matrix heard from two addresses.\n"
+      "Prints one line: what was sent to whom and whether the matrix confirmed it. A\n"
+      "part that does not fit its frame (see capacity) is refused, naming it, and\n"
+      "nothing at all is sent: exit code 4.",
       runDownload, true },
     { nullptr, nullptr, nullptr, nullptr, false },
 };

@@ -16,8 +16,11 @@ namespace cli {
 enum ExitCode {
     ExitOk = 0,
     ExitFailure = 1, // reported on stderr
-    ExitUsage = 2,   // wrong arguments; the usage line goes to stderr
+    ExitUsage = 2, // wrong arguments; the usage line goes to stderr
     ExitDiffers = 3, // diff: the matrix was heard and differs from the project
+    // capacity: a part does not fit its frame; download: such a part was
+    // refused and nothing was sent
+    ExitOverCapacity = 4,
 };
 
 struct Command {
@@ -56,6 +59,7 @@ int runReport(const QStringList &arguments);
 int runMatrices(const QStringList &arguments);
 int runDiff(const QStringList &arguments);
 int runDownload(const QStringList &arguments);
+int runCapacity(const QStringList &arguments);
 
 } // namespace cli
 

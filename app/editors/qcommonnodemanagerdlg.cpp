@@ -153,6 +153,15 @@ void QCommonNodeManagerDlg::on_m_btnAdd_clicked()
         return;
     }
     const uint zone = m_zoneIds.at(zoneIndex);
+    // A node keeps 24 bits of its zone: a larger zone, which an older program
+    // let the user add, would give another zone's node (16,777,217 group 5 is
+    // 00000105). The all-zones choice is 16,777,215 itself.
+    if (zone > 0xFFFFFFu) {
+        refuse(m_ui->m_comZone,
+               QStringLiteral("区域 %1 的编号大于 16777215，它的节点会与其他区域的节点编号相同；请改用新的区域")
+                   .arg(zone));
+        return;
+    }
     const uint id = (zone << 8) | uint(group);
     const QString idText = ListEditorKit::nodeIdText(id);
     const QString taken = MatrixDbCommDevGetNameByID(id);

@@ -20,9 +20,14 @@ QString refusalText(MtxDownloadWatch::Part part, int code)
     switch (code) {
     case -1:
         return QStringLiteral("序列号含有换行或空字符");
-    case -2:
+    case -2: {
+        // The library names the part, its size, the limit and what fills it most.
+        const QString why = MatrixDbDownloadRefusal();
+        if (!why.isEmpty())
+            return why;
         return part == MtxDownloadWatch::Part::StaticRules ? QStringLiteral("静态规则太长，一帧放不下")
                                                            : QStringLiteral("超级节点配置太长，一帧放不下");
+    }
     case -4:
         return QStringLiteral("该序列号同时出现在两个地址上（冲突）");
     case -5:
@@ -72,9 +77,7 @@ void MtxDownloadWatch::notSent(const QString &serial, Part part, const QString &
 
 void MtxDownloadWatch::sent(const QString &serial, Part part, int code)
 {
-    // -3: the super nodes went out, but one with a key of too many members
-    // was left out.
-    if (code < 0 && !(part == Part::SuperNodes && code == -3)) {
+    if (code < 0) {
         statusline::post(m_page,
                          QStringLiteral("未向矩阵 %1 发送%2：%3").arg(serial, partText(part), refusalText(part, code)),
                          statusline::Kind::Error);
@@ -89,10 +92,9 @@ void MtxDownloadWatch::sent(const QString &serial, Part part, int code)
     // user who made one expects it sent unless told.
     const int unsent = part == Part::StaticRules ? MtxDiffWords::unsentRules().size() : 0;
     const QString leftOut = unsent > 0 ? QStringLiteral("（%1 条缺少源或目标的规则未发送）").arg(unsent) : QString();
-    QString text = QStringLiteral("已向%1发送%2%3，等待矩阵确认……").arg(matrixText(serial), partText(part), leftOut);
-    if (code == -3)
-        text += QStringLiteral("（有按键成员超过 63 个的超级节点未发送）");
-    statusline::post(m_page, text, code == 0 && unsent == 0 ? statusline::Kind::Info : statusline::Kind::Warning);
+    statusline::post(m_page,
+                     QStringLiteral("已向%1发送%2%3，等待矩阵确认……").arg(matrixText(serial), partText(part), leftOut),
+                     unsent == 0 ? statusline::Kind::Info : statusline::Kind::Warning);
     m_poll->start();
 }
 

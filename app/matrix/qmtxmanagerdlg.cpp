@@ -20,13 +20,13 @@
 #include "storedrecords.h"
 #include "ui_QMtxManagerDlg.h"
 
-#include <QDebug>
 #include <QBoxLayout>
 #include <QFont>
 #include <QGridLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QSet>
 #include <QSpacerItem>
@@ -36,6 +36,9 @@
 #include <algorithm>
 
 namespace {
+
+// The page's own diagnostics, off unless asked for (QT_LOGGING_RULES).
+Q_LOGGING_CATEGORY(matrixPageLog, "corvane.matrix", QtWarningMsg)
 
 const int kCheckIntervalMs = 2000;
 
@@ -427,7 +430,7 @@ void QMtxManagerDlg::updateTiles(const QStringList &newSerials)
     const QList<QMtxNewWidget *> tiles = m_tiles;
     for (QMtxNewWidget *tile : tiles) {
         if (!wanted.contains(tile->getSerial()) && tile != m_tileBeingAdded) {
-            qDebug().noquote().nospace() << "delete " << tile->getSerial();
+            qCDebug(matrixPageLog).noquote().nospace() << "delete " << tile->getSerial();
             removeTile(tile);
         } else {
             tiled.insert(tile->getSerial());

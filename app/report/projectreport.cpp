@@ -228,6 +228,12 @@ QTextDocument *document(const QString &projectName, int sheets, const MatrixStat
     return doc;
 }
 
+void setUpPage(QPagedPaintDevice *device)
+{
+    device->setPageSize(QPageSize(QPageSize::A4));
+    device->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+}
+
 bool writePdf(const QString &path, const QString &projectName, int sheets, const MatrixStates &states,
               QString *error)
 {
@@ -240,8 +246,7 @@ bool writePdf(const QString &path, const QString &projectName, int sheets, const
         }
     }
     QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    setUpPage(&writer);
     writer.setTitle(projectName);
     writer.setCreator(QStringLiteral("Corvane"));
     const QScopedPointer<QTextDocument> doc(document(projectName, sheets, states));

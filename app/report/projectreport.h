@@ -36,6 +36,10 @@ QString html(const QString &projectName, int sheets, const MatrixStates &states)
 // A document of the sheets, laid out for device's pages; the caller owns it.
 QTextDocument *document(const QString &projectName, int sheets, const MatrixStates &states);
 
+// A4 with 15 mm margins. The PDF file and the print preview lay the sheets out
+// on this same page, so that both have the same pages.
+void setUpPage(QPagedPaintDevice *device);
+
 // Writes the sheets to a PDF file at path. False, with *error set, when the
 // file cannot be written.
 bool writePdf(const QString &path, const QString &projectName, int sheets, const MatrixStates &states,

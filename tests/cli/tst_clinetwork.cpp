@@ -68,6 +68,9 @@ private slots:
     void diff();
     void matricesListsWhatIsHeard();
     void downloadSendsTheRules();
+    void capacity_data();
+    void capacity();
+    void downloadRefusesWhatDoesNotFit();
     void usage_data();
     void usage();
 
@@ -234,10 +237,97 @@ void TestCliNetwork::downloadSendsTheRules()
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QTRY_VERIFY(applied.contains({ QStringLiteral("channelList") }));
     QVERIFY(sim->channelList().startsWith(channelList(QStringLiteral("1:10>20; 2:30>40")).chopped(2)));
+    // Only its result: "Serial:SIM0001\nMtxChannelList:" and 2 x 29 + "0,0,\n".
+    QCOMPARE(result.out,
+             QStringLiteral("sent the static rules (2 rules, 93 characters) to SIM0001 at 127.0.0.2; the "
+                            "matrix confirmed it\n"));
 
     const CliResult agreed = runCli({ QStringLiteral("diff"), QStringLiteral("1"), kSerial, QStringLiteral("--wait"),
                                       QStringLiteral("1") });
     QVERIFY2(agreed.exitCode == 0, qPrintable(agreed.out));
+}
+
+namespace {
+
+// A set of n common nodes from first, in the notation.
+QString setOf(unsigned int first, int n)
+{
+    QString text;
+    for (int i = 0; i < n; ++i)
+        text += QStringLiteral(" c%1").arg(first + unsigned(i), 0, 16);
+    return text;
+}
+
+} // namespace
+
+void TestCliNetwork::capacity_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QString>("sets");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("over");
+
+    QTest::newRow("everything fits") << "1:10>20"
+                                     << "5:" + setOf(0x100, 63) << "6/0: t5; 7" << 0 << "";
+    QTest::newRow("a key over 63 through a set")
+        << "1:10>20"
+        << "5:" + setOf(0x100, 63) << "6/0: c99 t5; 7" << 4
+        << "超级节点 6 的键 1 有 64 个成员，超过一个键最多的 63 个（集合 5 展开 63 个）";
+}
+
+void TestCliNetwork::capacity()
+{
+    QFETCH(QString, rules);
+    QFETCH(QString, sets);
+    QFETCH(QString, keys);
+    QFETCH(int, exitCode);
+    QFETCH(QString, over);
+    makeProject(rules, sets, keys);
+
+    const CliResult text = runCli({ QStringLiteral("capacity"), QStringLiteral("1") });
+    QCOMPARE(text.exitCode, exitCode);
+    // Serial SIM0001 in 24 + 7 + 29 + 4 characters; its report's other lines
+    // at their longest, 177 more than the download's.
+    QVERIFY2(text.out.startsWith(QStringLiteral("static rules: 1 rules, 2 members\n"
+                                                "  download text 64 / 1,459 characters  4.4%\n"
+                                                "  report        241 / 1,459 characters  16.5%")),
+             qPrintable(text.out));
+    QVERIFY(text.out.contains(QStringLiteral("super node 7: no keys, not sent\n")));
+    QCOMPARE(text.out.contains(over), true);
+
+    const CliResult json = runCli({ QStringLiteral("capacity"), QStringLiteral("1"), QStringLiteral("--json") });
+    QCOMPARE(json.exitCode, exitCode);
+    const QJsonObject object = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(object.value(QStringLiteral("fits")).toBool(), over.isEmpty());
+    const QJsonObject ruleObject = object.value(QStringLiteral("rules")).toObject();
+    QCOMPARE(ruleObject.value(QStringLiteral("limit")).toInt(), 1282);
+    QCOMPARE(ruleObject.value(QStringLiteral("limitedBy")).toString(), QStringLiteral("report"));
+    const QJsonObject super6 = object.value(QStringLiteral("superNodes")).toArray().at(0).toObject();
+    QCOMPARE(super6.value(QStringLiteral("superNode")).toInt(), 6);
+    QCOMPARE(super6.value(QStringLiteral("size")).toInt(), 6 + 5 + 4 * (over.isEmpty() ? 63 : 64));
+    QCOMPARE(super6.value(QStringLiteral("refusal")).toString(), over);
+}
+
+void TestCliNetwork::downloadRefusesWhatDoesNotFit()
+{
+    // Super node 7 would fit; super node 6 cannot follow, so neither goes, and
+    // the matrix keeps what it holds.
+    makeProject(QString(), "5:" + setOf(0x100, 63), QStringLiteral("6/0: c99 t5; 7/0: c10"));
+    QMatrixSim *sim = startSim(QString(), QStringLiteral("8/0: 30"));
+    QVERIFY(sim);
+    QSignalSpy applied(sim, &QMatrixSim::applied);
+    const CliResult result = runCli({ QStringLiteral("download"), QStringLiteral("1"), kSerial,
+                                      QStringLiteral("supers"), QStringLiteral("--wait"), QStringLiteral("5") });
+    QCOMPARE(result.exitCode, 4);
+    QCOMPARE(result.out, QString());
+    QVERIFY2(
+        result.err.endsWith(QStringLiteral("corvane-cli: nothing was sent: 超级节点 6 的键 1 有 64 个成员，超过一个键"
+                                           "最多的 63 个（集合 5 展开 63 个）\n")),
+        qPrintable(result.err));
+    QTest::qWait(300);
+    QCOMPARE(applied.count(), 0);
+    QCOMPARE(sim->programming(), programming(QStringLiteral("8/0: 30")));
 }
 
 void TestCliNetwork::usage_data()

@@ -334,8 +334,10 @@ void QMatrixSim::applyText(const QByteArray &payload)
         emit applied(QStringLiteral("baseSettings"));
     }
     if (listChanged) {
-        log(QStringLiteral("applied"), {{QStringLiteral("what"), QStringLiteral("channelList")},
-                                        {QStringLiteral("list"), QString::fromLatin1(m_channelList)}});
+        log(QStringLiteral("applied"),
+            { { QStringLiteral("what"), QStringLiteral("channelList") },
+              { QStringLiteral("list"), QString::fromLatin1(m_channelList) },
+              { QStringLiteral("size"), nul < 0 ? payload.size() : nul } });
         emit applied(QStringLiteral("channelList"));
     }
     if (baseChanged || listChanged)
@@ -384,9 +386,11 @@ void QMatrixSim::applyProgramming(const QByteArray &payload)
         m_programming.remove(super);
     else
         m_programming.insert(super, keys);
-    log(QStringLiteral("applied"), {{QStringLiteral("what"), what},
-                                    {QStringLiteral("super"), QString::number(super, 16).toUpper()},
-                                    {QStringLiteral("keys"), keys.size()}});
+    log(QStringLiteral("applied"),
+        { { QStringLiteral("what"), what },
+          { QStringLiteral("super"), QString::number(super, 16).toUpper() },
+          { QStringLiteral("keys"), keys.size() },
+          { QStringLiteral("size"), payload.size() } });
     emit applied(what);
 }
 

@@ -1,5 +1,6 @@
 #include "editortestsupport.h"
 
+#include "inputcheck.h"
 #include "qcommonnodemanagerdlg.h"
 
 #include "halvex_store.h"
@@ -24,6 +25,7 @@ private slots:
     void selectors();
     void add_data();
     void add();
+    void zoneAbove24BitsIsRefused();
     void takenIdentifierIsIgnored();
     void emptyNameIsIgnored();
     void zoneChoicesFollowOnlyRefresh();
@@ -102,7 +104,6 @@ void TestCommonNodeManagerDlg::add_data()
     QTest::newRow("zone 1 group 0") << "Lobby" << 0 << 0x00000100u << "00000100";
     QTest::newRow("all zones group 32") << "全部区域" << 32 << 0xFFFFFF20u << "FFFFFF20";
     QTest::newRow("all zones group 0") << "全部区域" << 0 << 0xFFFFFF00u << "FFFFFF00";
-    QTest::newRow("zone above 2^24 keeps 24 bits") << "Wide" << 2 << 0x00000102u << "00000102";
 }
 
 void TestCommonNodeManagerDlg::add()
@@ -122,6 +123,19 @@ void TestCommonNodeManagerDlg::add()
     QCOMPARE(MatrixDbCommDevGetNameByID(id), QStringLiteral("Desk"));
     // The name input keeps its text.
     QCOMPARE(m_page->findChild<QLineEdit *>(QStringLiteral("m_lineName"))->text(), QStringLiteral("Desk"));
+}
+
+// A zone an older program let the user add: its node would keep 24 bits of
+// the zone and be zone 1's 00000102.
+void TestCommonNodeManagerDlg::zoneAbove24BitsIsRefused()
+{
+    MatrixDbProxyAdd(1, QStringLiteral("Lobby"));
+    MatrixDbProxyAdd(0x1000001, QStringLiteral("Wide"));
+    openPage();
+    add(QStringLiteral("Wide"), 2, QStringLiteral("Desk"));
+    QCOMPARE(MatrixDbCommDevGetDeviceNum(), 0);
+    QCOMPARE(m_table->rowCount(), 0);
+    QVERIFY(inputcheck::isMarked(m_zones));
 }
 
 void TestCommonNodeManagerDlg::takenIdentifierIsIgnored()

@@ -20,6 +20,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -320,9 +321,35 @@ void TestProjectFilesUi::printPreviewOpens()
 {
     MainWindow window;
     QProjectFilesMenu *files = menuOf(window);
-    shelltest::WhenShown<QPrintPreviewDialog> close([](QPrintPreviewDialog *dialog) { dialog->reject(); });
+    // Enough rules for a routing table of several pages.
+    for (unsigned int rule = 1; rule <= 300; ++rule) {
+        MatrixDbStaticRuleListAdd(rule);
+        MatrixDbStaticRuleAddSrc(rule, 0x101);
+        MatrixDbStaticRuleAddDst(rule, 0x100 + rule);
+    }
+    int previewPages = 0;
+    shelltest::WhenShown<QPrintPreviewDialog> close([&previewPages](QPrintPreviewDialog *dialog) {
+        previewPages = dialog->findChild<QPrintPreviewWidget *>()->pageCount();
+        dialog->reject();
+    });
     files->menu()->findChild<QAction *>(QStringLiteral("m_actPrintPreview"))->trigger();
     QVERIFY(close.seen());
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+
+    // The preview has the pages the PDF file has.
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty())
+        QSKIP("poppler-utils (see scripts/install-deps) is not installed");
+    const QString pdf = m_fixture.path(QStringLiteral("sheets.pdf"));
+    QVERIFY(files->exportPdf(pdf));
+    QProcess info;
+    info.start(pdfinfo, { pdf });
+    QVERIFY(info.waitForFinished(30000));
+    const QString pages = QString::fromUtf8(info.readAllStandardOutput())
+                              .section(QStringLiteral("Pages:"), 1)
+                              .section(QLatin1Char('\n'), 0, 0);
+    QVERIFY(pages.trimmed().toInt() > 1);
+    QCOMPARE(previewPages, pages.trimmed().toInt());
 }
 
 QTEST_MAIN(TestProjectFilesUi)
