@@ -1,25 +1,9 @@
 #include "qmatrixsystemadddlg.h"
 
-#include "halvex.h"
 #include "inputcheck.h"
+#include "projectnames.h"
 #include "statusline.h"
-#include "storedrecords.h"
 #include "ui_QMatrixSystemAddDlg.h"
-
-namespace {
-
-// Two tiles of one name cannot be told apart, and blanks around a name do not
-// show on a tile.
-bool nameTaken(const QString &name)
-{
-    bool taken = false;
-    StoredRecords::forEachStored(
-        MatrixDbSystemGetNum(), MatrixDbSystemGetInfoMalloc, MatrixDbSystemGetInfo, MatrixDbSystemGetInfoFree,
-        [&](const MATRIX_SYSTEM_INFO &system) { taken = taken || system.name->trimmed() == name.trimmed(); });
-    return taken;
-}
-
-} // namespace
 
 QMatrixSystemAddDlg::QMatrixSystemAddDlg(int sysID, QWidget *parent)
     : QDialog(parent)
@@ -47,7 +31,7 @@ void QMatrixSystemAddDlg::on_m_btnAdd_clicked()
         inputcheck::refuse(m_ui->m_lineName, problem);
         return;
     }
-    if (nameTaken(text)) {
+    if (ProjectNames::taken(text)) {
         inputcheck::refuse(m_ui->m_lineName, QStringLiteral("已有名为“%1”的项目，请换一个名称").arg(text.trimmed()));
         return;
     }

@@ -1,5 +1,7 @@
 #include "qprojectcopiesdlg.h"
 
+#include "projectnames.h"
+
 #include "buttonstyles.h"
 #include "halvex.h"
 #include "statusline.h"
@@ -108,7 +110,7 @@ void QProjectCopiesDlg::on_m_btnDuplicate_clicked()
     const unsigned int source = chosenProject();
     if (source == 0)
         return;
-    const QString name = MatrixDbSystemGetName(source) + QStringLiteral(" 副本");
+    const QString name = ProjectNames::free(MatrixDbSystemGetName(source) + QStringLiteral(" 副本"));
     const int id = MatrixDbSystemDuplicate(source, 0, name);
     if (id > 0)
         added(id);
@@ -121,7 +123,8 @@ void QProjectCopiesDlg::on_m_btnRestore_clicked()
     const QListWidgetItem *item = m_listSnapshots->currentItem();
     if (!item)
         return;
-    const QString name = QStringLiteral("%1 (恢复 %2)").arg(MatrixDbSystemGetName(chosenProject()), item->text());
+    const QString name
+        = ProjectNames::free(QStringLiteral("%1 (恢复 %2)").arg(MatrixDbSystemGetName(chosenProject()), item->text()));
     const int id = MatrixDbBackupRestore(item->data(Qt::UserRole).toString(), 0, name);
     if (id > 0)
         added(id);

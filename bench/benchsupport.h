@@ -5,6 +5,8 @@
 // the median of several runs.
 
 #include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -26,6 +28,46 @@ inline double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
+
+// The longest the event loop of the thread it lives on went without running
+// a 1 ms timer, from start() on: how long that thread was held up at a time.
+class GapWatch
+{
+public:
+    GapWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        m_longestNs = 0;
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    // The longest gap so far, the time since the last firing included.
+    double longestMs()
+    {
+        tick();
+        return double(m_longestNs) / 1e6;
+    }
+    void stop() { m_timer.stop(); }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longestNs = std::max(m_longestNs, now - m_last);
+        m_last = now;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longestNs = 0;
+};
 
 } // namespace benchsupport
 

@@ -137,8 +137,12 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     });
 }
 
-// The tiles sit in the grid of the content widget, so they die with the page.
-QMtxManagerDlg::~QMtxManagerDlg() = default;
+// The tiles sit in the grid of the content widget, so they die with the page;
+// a check still under way must not call back into it.
+QMtxManagerDlg::~QMtxManagerDlg()
+{
+    MatrixManagerDiffCheckForget(this);
+}
 
 void QMtxManagerDlg::setUpTable()
 {
@@ -185,6 +189,8 @@ void QMtxManagerDlg::setUpTileArea()
 void QMtxManagerDlg::addRow(const QString &serial)
 {
     QTableWidget *table = m_ui->m_tableMtxList;
+    // A new row shows nothing of what the checks gave the serial's rows.
+    m_shownStates.remove(serial);
     const int row = ListEditorKit::insertRow(table);
     const QString name = registeredName(serial);
     table->setItem(row, 0, makeSerialItem(serial, serial));
@@ -254,6 +260,7 @@ bool QMtxManagerDlg::hasRow(const QString &serial) const
 void QMtxManagerDlg::removeRow(const QString &serial)
 {
     QTableWidget *table = m_ui->m_tableMtxList;
+    m_shownStates.remove(serial);
     for (int row = 0; row < table->rowCount(); ++row) {
         QTableWidgetItem *item = table->item(row, 0);
         if (!item || item->text() != serial)
@@ -345,6 +352,25 @@ const CapacityTexts::Blockers &QMtxManagerDlg::capacity()
 
 void QMtxManagerDlg::runCheck()
 {
+    // The project's read and the comparison run on the library's check
+    // thread; the rows follow when it is done.
+    if (MatrixManagerDiffCheckStart(&QMtxManagerDlg::checkDone, this) == 0) {
+        ++m_checksRunning;
+        return;
+    }
+    applyCheck(false);
+}
+
+void QMtxManagerDlg::checkDone(void *page)
+{
+    auto *self = static_cast<QMtxManagerDlg *>(page);
+    // Checks started in a row end in order: only the last one's outcome is shown.
+    if (--self->m_checksRunning == 0)
+        self->applyCheck(true);
+}
+
+void QMtxManagerDlg::applyCheck(bool compared)
+{
     m_capacityRead = false;
     const QStringList registry = MatrixManagergetMatrixs();
     const QList<ProjectMatrix> project = ProjectMatrices::read();
@@ -356,9 +382,11 @@ void QMtxManagerDlg::runCheck()
             rowsOfSerial[item->text()].append(row);
     }
 
-    // The project's rules and keys are read at most once per run, and only
-    // when some registered matrix is online to be compared with them.
-    bool projectRead = false;
+    // After a background check the picture it read is held, with what it
+    // found for every matrix; otherwise the project's rules and keys are read
+    // here, at most once per run, and only when some registered matrix is
+    // online to be compared with them.
+    bool projectRead = compared;
     QSet<QString> projectSerials;
     for (const ProjectMatrix &matrix : project) {
         projectSerials.insert(matrix.serial);
@@ -382,9 +410,25 @@ void QMtxManagerDlg::runCheck()
         const QString tips[4] = { warning, QString(), MtxDiffWords::rulesTip(summary),
                                   MtxDiffWords::supersTip(summary) };
         const auto rows = rowsOfSerial.constFind(matrix.serial);
-        if (rows != rowsOfSerial.constEnd())
-            setRowStates(rows.value(), states, tips);
+        if (rows == rowsOfSerial.constEnd())
+            continue;
+        // With a thousand matrices most rows show what they showed: only
+        // the rows whose states, tips or reasons against a download changed
+        // are touched.
+        const QString blocked[2]
+            = { states[2] != 2 ? capacity().rules : QString(), states[3] != 2 ? capacity().superNodes : QString() };
+        ShownStates &shown = m_shownStates[matrix.serial];
+        if (shown.rows == rows.value() && std::equal(states, states + 4, shown.states)
+            && std::equal(tips, tips + 4, shown.tips) && std::equal(blocked, blocked + 2, shown.blocked))
+            continue;
+        shown.rows = rows.value();
+        std::copy(states, states + 4, shown.states);
+        std::copy(tips, tips + 4, shown.tips);
+        std::copy(blocked, blocked + 2, shown.blocked);
+        setRowStates(rows.value(), states, tips);
     }
+    if (m_shownStates.size() > project.size())
+        forgetShownStates(projectSerials);
 
     QStringList newSerials;
     for (const QString &serial : registry) {
@@ -400,6 +444,13 @@ void QMtxManagerDlg::runCheck()
             MatrixManagerDiffLoadProject();
         m_details->refresh();
     }
+    emit checked();
+}
+
+void QMtxManagerDlg::forgetShownStates(const QSet<QString> &kept)
+{
+    for (auto it = m_shownStates.begin(); it != m_shownStates.end();)
+        it = kept.contains(it.key()) ? std::next(it) : m_shownStates.erase(it);
 }
 
 void QMtxManagerDlg::openDetails(const QString &serial)

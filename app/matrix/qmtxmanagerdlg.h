@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPoint>
 #include <QScopedPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -39,8 +40,17 @@ public:
 
     // One run of the periodic check: the icons of every registered matrix and
     // the discovery tiles. The timer calls it; so do downloads and "刷新".
+    // The project is read and compared on the library's check thread; the
+    // page follows when that is done (checked()).
     void runCheck();
+    // Whether a check has been started and has not ended yet.
+    bool checking() const { return m_checksRunning > 0; }
 
+signals:
+    // The rows and tiles show the outcome of the latest check.
+    void checked();
+
+public:
     // The discovery tiles in display order. When a check finds many new
     // matrices, their tiles follow a few at a time over the next passes of
     // the event loop.
@@ -61,6 +71,10 @@ private slots:
     void on_checkTimeout();
 
 private:
+    static void checkDone(void *page);
+    // Shows a check's outcome; compared when the background check has just
+    // compared every registered matrix.
+    void applyCheck(bool compared);
     void setUpTable();
     void download(const QString &serial, MtxDownloadWatch::Part part);
     void openSettings(const QString &serial);
@@ -74,6 +88,7 @@ private:
     void removeRow(const QString &serial);
     bool hasRow(const QString &serial) const;
     void setRowStates(const QList<int> &rows, const int states[4], const QString tips[4]);
+    void forgetShownStates(const QSet<QString> &kept);
     void addDetailsEntry(QWidget *operations, const QString &serial);
     void onCellDoubleClicked(int row, int column);
     void setRowName(const QString &serial, const QString &name);
@@ -108,6 +123,16 @@ private:
     QMtxNewWidget *m_tileBeingAdded = nullptr;
     MtxDownloadWatch *m_downloads = nullptr;
     QMtxDiffDlg *m_details = nullptr;
+    int m_checksRunning = 0;
+    // What the last check gave each registered matrix's rows, so that the
+    // next one touches only the rows whose states or tips changed.
+    struct ShownStates {
+        QList<int> rows;
+        int states[4] = { 0, 0, 0, 0 };
+        QString tips[4];
+        QString blocked[2]; // why the rules or the super nodes cannot be sent
+    };
+    QHash<QString, ShownStates> m_shownStates;
     // Why the project's rules or super nodes cannot be sent at all; their
     // download buttons are off while it holds. Read at most once per check,
     // and only when some matrix disagrees: what agrees needs no download.

@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -309,22 +310,39 @@ struct Figures {
     double comparing = 0; // of a check: comparing every matrix with the held picture
     double raw = 0;
     double rawAfterCommit = 0; // the raw read after another connection's commit
+    double longestGap = 0; // the event loop's longest gap during the checks
     size_t rows = 0;
     bool ok = false;
 };
 
+// One check as the page's timer runs it, from inside the event loop: the
+// time until the page shows the outcome (the project read and the comparison
+// run on the library's check thread), and the longest the event loop was
+// held up meanwhile.
+double checkOnce(QMtxManagerDlg &page, double *longestGapMs)
+{
+    QEventLoop loop;
+    const QMetaObject::Connection done = QObject::connect(&page, &QMtxManagerDlg::checked, &loop, &QEventLoop::quit);
+    benchsupport::GapWatch gaps;
+    QElapsedTimer timer;
+    QTimer::singleShot(0, &page, [&] {
+        gaps.start();
+        timer.start();
+        page.runCheck();
+    });
+    loop.exec();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    // The grouped reads end when control is back in the event loop.
+    QCoreApplication::processEvents();
+    QObject::disconnect(done);
+    if (longestGapMs)
+        *longestGapMs = std::max(*longestGapMs, gaps.longestMs());
+    return ms;
+}
+
 void measureChecks(QMtxManagerDlg &page, const std::string &file, int runs, Figures &figures)
 {
-    // The page's timer hands back to the event loop after each check, which
-    // ends the store's read transaction: that end is part of the check.
-    const auto check = [&page] {
-        const double ms = timedMs([&page] {
-            page.runCheck();
-            halvex::store::endReadTransactions();
-        });
-        QCoreApplication::processEvents();
-        return ms;
-    };
+    const auto check = [&page, &figures] { return checkOnce(page, &figures.longestGap); };
     std::vector<double> unchanged, here, elsewhere;
     for (int run = 0; run < runs; ++run)
         unchanged.push_back(check());
@@ -404,7 +422,7 @@ Figures measure(const largesite::Shape &shape, int runs)
         QMtxManagerDlg page;
         for (QTimer *timer : page.findChildren<QTimer *>())
             timer->stop();
-        page.runCheck();
+        checkOnce(page, nullptr);
         figures.ok = allAgree(page, int(shape.matrices));
         if (!figures.ok)
             std::fprintf(stderr, "bench_check: not every matrix agrees with the project\n");
@@ -437,6 +455,9 @@ bool report(unsigned int matrices, const Figures &f)
                   { "check, changed here (rule)       ", f.changedRules, f.raw },
                   { "check, changed elsewhere         ", f.changedElsewhere, f.rawAfterCommit } };
     bool met = f.ok;
+    const bool smooth = f.longestGap <= 16;
+    std::printf("  longest event-loop gap during the checks %6.2f ms  (aim <= 16 ms: %s)\n", f.longestGap,
+                verdict(smooth));
     for (const auto &line : lines) {
         const double ratio = line.ms / line.floor;
         const bool ok = line.ms <= aim && (matrices > 100 || ratio <= 2);
@@ -457,8 +478,9 @@ int benchMain(bool quick, unsigned int only, int runsWanted)
         shape.keysPerSuperNode = 8;
     }
     const int runs = runsWanted > 0 ? runsWanted : quick ? 3 : 21;
-    std::printf("the matrix page's check, every matrix online and agreeing, median of %d runs; baseline: raw "
-                "sqlite3 reads of the same rows from the same file on disk in one transaction\n",
+    std::printf("the matrix page's check, every matrix online and agreeing, median of %d runs, from the start of "
+                "a check until the page shows its outcome (read and compared on the library's check thread); "
+                "baseline: raw sqlite3 reads of the same rows from the same file on disk in one transaction\n",
                 runs);
     bool ok = true;
     std::vector<unsigned int> counts

@@ -1,18 +1,17 @@
 // How long one run of the matrix page's periodic check takes with many
 // registered online matrices that all agree with a realistic project, and how
-// that grows with the number of matrices. The baseline is one plain read of
-// the same store rows through the same exported functions, which every run
-// has to pay once; the rest of a run is the per-matrix comparison.
-//
-// The page runs its check from its timer, inside the event loop, where the
-// store groups its reads into one transaction; so does this benchmark, ending
-// that transaction after every run as the loop would. The same runs made
-// outside any event loop (every read its own autocommit statement) are
-// printed beside them.
+// that grows with the number of matrices. The project is read and compared on
+// the library's check thread; a run is timed from its start until the page
+// shows its outcome, with the project unchanged, after a rule change made
+// here, and after another connection's commit, and the longest the GUI
+// thread's event loop was held up during the runs is printed beside. The
+// baseline is one plain read of the same store rows through the same exported
+// functions.
 //
 //   bench_mtxcheck           10, 100 and 999 matrices, many runs each
 //   bench_mtxcheck --quick   10 and 100 matrices, a few runs (CTest smoke run)
 
+#include "benchsupport.h"
 #include "halvex.h"
 #include "halvex_platform.h"
 #include "qmtxdbliststatusicon.h"
@@ -23,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -146,6 +146,21 @@ void fillProject()
                 MatrixDbSuperDevKeyContentAdd(superId(n), unsigned(key), outerSet(key), KEY_CONTENT_TYPE_SET);
         }
     }
+}
+
+// One commit to the project file through a connection of its own, as
+// another program would make it (a zone renamed).
+void otherCommit(const QString &dir, int n)
+{
+    const QString name = QStringLiteral("bench_other_writer");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(dir + QStringLiteral("/matrix_system_1.db"));
+        if (db.open())
+            exec(db, QStringLiteral("insert or replace into proxy_list values (999, 'zone %1')").arg(n));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 QString serialOf(int i)
@@ -294,6 +309,28 @@ double medianMs(int runs, const std::function<void()> &work)
     return times[times.size() / 2];
 }
 
+// One check from inside the event loop: the time until the page shows its
+// outcome (the project is read and compared on the library's check thread),
+// and the longest the event loop was held up meanwhile.
+double checkAndWait(QMtxManagerDlg &page, double *longestGapMs = nullptr)
+{
+    QEventLoop loop;
+    const QMetaObject::Connection done = QObject::connect(&page, &QMtxManagerDlg::checked, &loop, &QEventLoop::quit);
+    benchsupport::GapWatch gaps;
+    QElapsedTimer timer;
+    QTimer::singleShot(0, &page, [&] {
+        gaps.start();
+        timer.start();
+        page.runCheck();
+    });
+    loop.exec();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    QObject::disconnect(done);
+    if (longestGapMs)
+        *longestGapMs = std::max(*longestGapMs, gaps.longestMs());
+    return ms;
+}
+
 bool allAgree(QMtxManagerDlg &page)
 {
     auto *table = page.findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"));
@@ -371,15 +408,33 @@ int main(int argc, char *argv[])
             addAgreeingMatrix(++added);
         QMtxManagerDlg page;
         page.findChild<QTimer *>()->stop();
-        page.runCheck();
+        inEventLoop([&page] { return checkAndWait(page); });
         if (!allAgree(page)) {
             std::fprintf(stderr, "bench_mtxcheck: not every matrix agrees with the project\n");
             return 1;
         }
         const int checkRuns = matrices > 100 ? std::max(3, runs / 5) : runs;
-        const double autocommitMs = medianMs(checkRuns, [&page] { page.runCheck(); });
-        const double ms = inEventLoop([&page, checkRuns] { return medianMs(checkRuns, [&page] { page.runCheck(); }); });
-        results.push_back({ matrices, ms });
+        double longestGap = 0;
+        const double ms = inEventLoop(
+            [&page, &longestGap, checkRuns] { return medianMs(checkRuns, [&] { checkAndWait(page, &longestGap); }); });
+        // After a rule's source is taken out and put back (the same project,
+        // two writes to a table the check reads), and after another
+        // connection's commit (everything is read again).
+        const double ruleMs = inEventLoop([&page, &longestGap, checkRuns] {
+            return medianMs(checkRuns, [&] {
+                MatrixDbStaticRuleDeleteSrc(1, ruleNode(1, true, 0));
+                MatrixDbStaticRuleAddSrc(1, ruleNode(1, true, 0));
+                checkAndWait(page, &longestGap);
+            });
+        });
+        const double elsewhereMs = inEventLoop([&page, &longestGap, &dir, checkRuns] {
+            int n = 0;
+            return medianMs(checkRuns, [&] {
+                otherCommit(dir.path(), ++n);
+                checkAndWait(page, &longestGap);
+            });
+        });
+        results.push_back({ matrices, ruleMs });
         MatrixManagerDiffLoadProject();
         const double compareMs = medianMs(runs, [matrices] {
             MATRIX_DIFF_SUMMARY summary;
@@ -392,9 +447,9 @@ int main(int argc, char *argv[])
         });
         std::printf("%4d matrices: comparing them all %.3f ms, %.1f us a matrix (a plain registry read: %.1f us)\n",
                     matrices, compareMs, 1000.0 * compareMs / matrices, 1000.0 * registryMs / matrices);
-        std::printf("%4d matrices: one check %.3f ms, %.1f x the plain read, %.1f us a matrix (outside the event "
-                    "loop: %.3f ms)\n",
-                    matrices, ms, ms / readMs, 1000.0 * ms / matrices, autocommitMs);
+        std::printf("%4d matrices: one check, project unchanged %.3f ms; after a rule change %.3f ms, %.2f x the "
+                    "plain read; after another connection's commit %.3f ms; longest event-loop gap %.2f ms\n",
+                    matrices, ms, ruleMs, ruleMs / readMs, elsewhereMs, longestGap);
     }
     for (size_t i = 1; i < results.size(); ++i) {
         const Result &a = results[i - 1];
@@ -406,7 +461,7 @@ int main(int argc, char *argv[])
     const auto hundred
         = std::find_if(results.begin(), results.end(), [](const Result &r) { return r.matrices == 100; });
     if (hundred != results.end())
-        std::printf("100-matrix check: %.3f ms (aim: at most 10 ms)\n", hundred->checkMs);
+        std::printf("100-matrix check after a rule change: %.3f ms (aim: at most 10 ms)\n", hundred->checkMs);
     halvex::store::setDataDirectoryForTesting(QString());
     return 0;
 }

@@ -298,6 +298,12 @@ void addressDifference(const Picture &picture, const MatrixEntry &matrix, Differ
 void load(Picture &picture)
 {
     picture.project = transfer::readProjectPicture();
+    derive(picture);
+    readRegistered(picture.registered);
+}
+
+void derive(Picture &picture)
+{
     picture.ruleSet.clear();
     for (const transfer::ProjectRule &rule : picture.project.rules) {
         if (isComplete(rule))
@@ -310,7 +316,21 @@ void load(Picture &picture)
         if (!key.sorted.empty())
             picture.programmed.push_back({ superAndKey(key.super, key.key), &key.sorted, &key.nodes });
     }
-    readRegistered(picture.registered);
+}
+
+bool sameProject(const Picture &a, const Picture &b)
+{
+    const auto sameRule = [](const transfer::ProjectRule &x, const transfer::ProjectRule &y) {
+        return x.id == y.id && x.position == y.position && x.src == y.src && x.dst == y.dst;
+    };
+    const auto sameKey = [](const transfer::ProjectKey &x, const transfer::ProjectKey &y) {
+        return x.super == y.super && x.key == y.key && x.nodes == y.nodes;
+    };
+    return a.registered == b.registered && a.project.supers == b.project.supers
+        && std::equal(a.project.rules.begin(), a.project.rules.end(), b.project.rules.begin(), b.project.rules.end(),
+                      sameRule)
+        && std::equal(a.project.keys.begin(), a.project.keys.end(), b.project.keys.begin(), b.project.keys.end(),
+                      sameKey);
 }
 
 bool rulesAgree(const Picture &picture, const MatrixEntry &matrix)

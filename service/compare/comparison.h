@@ -8,11 +8,13 @@
 
 #include "halvex_compare.h"
 #include "registry/qmatrixmanager.h"
+#include "store/stores.h"
 #include "transfer/project_reader.h"
 
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace compare {
@@ -54,6 +56,11 @@ struct Picture {
 
 // Reads the open project into picture.
 void load(Picture &picture);
+// Fills the parts of picture made from picture.project (ruleSet, programmed).
+void derive(Picture &picture);
+// Whether two pictures say the same about the project: every comparison gives
+// the same answer with either.
+bool sameProject(const Picture &a, const Picture &b);
 
 bool rulesAgree(const Picture &picture, const MatrixEntry &matrix);
 bool supersAgree(const Picture &picture, const MatrixEntry &matrix);
@@ -79,6 +86,25 @@ void refreshPicture();
 const Picture &currentPicture();
 // The registry's entry of serial; null when it has none.
 const MatrixEntry *entryOf(const QString &serial);
+
+// What a comparison of one entry, at one of its revisions, with one picture
+// gave.
+struct Outcome {
+    quint64 revision = 0;
+    MATRIX_DIFF_SUMMARY summary;
+};
+using Outcomes = QHash<QString, Outcome>;
+
+// Makes picture, read in the background for project generation under the
+// change mark taken before the read, the held one, with the outcomes compared
+// with it. A picture of a project no longer open is not taken.
+void adoptPicture(std::shared_ptr<const Picture> picture, unsigned int generation,
+                  const halvex::store::ChangeMark &mark, bool withoutTriggers, Outcomes outcomes);
+// The held picture when it is of the open project, without reading one.
+const Picture *heldPictureIfCurrent();
+// The held outcome of matrix, when it was compared at its present revision
+// with the held picture; null otherwise.
+const MATRIX_DIFF_SUMMARY *heldOutcome(const MatrixEntry &matrix);
 
 } // namespace compare
 

@@ -21,7 +21,13 @@ int MatrixManagerDiffGetSummary(QString serial, MATRIX_DIFF_SUMMARY *out)
         std::memset(out, 0, sizeof *out);
         return -1;
     }
-    *out = compare::summarise(compare::currentPicture(), *matrix);
+    const compare::Picture &picture = compare::currentPicture();
+    // A matrix unchanged since the background check compared it with this
+    // picture compares the same again.
+    if (const MATRIX_DIFF_SUMMARY *known = compare::heldOutcome(*matrix))
+        *out = *known;
+    else
+        *out = compare::summarise(picture, *matrix);
     return 0;
 }
 

@@ -94,6 +94,28 @@ typedef struct MATRIX_DIFF_SUMMARY {
 // they do for the downloads.
 HALVEX_API int MatrixManagerDiffLoadProject();
 
+// The background check: a picture of the open project read on a connection
+// of the library's own, on a thread of its own, and the comparison of every
+// matrix in the registry with it, so that the thread that calls here is never
+// held up by either. The registry's entries are copied when they changed
+// since the previous check; the project is read again where this process
+// wrote to it since then (the tables it wrote), and whole when another
+// connection or process committed to the file. When the check is done, on
+// the calling thread's event loop, its picture and outcomes become the held
+// ones (MatrixManagerDiffGetSummary then answers a matrix unchanged since
+// from them without comparing again, and MatrixManagerDiffLoadProject keeps
+// the picture while the project stays as it was when the check began) and
+// done(context) is called, once. Several checks may be under way; they end in
+// the order they were started. Call from the thread that called
+// MatrixManagerInitial, which must run an event loop. Returns 0, or -1 when
+// no project is open or there is no application object (then done is never
+// called).
+typedef void (*MATRIX_DIFF_CHECK_DONE)(void *context);
+HALVEX_API int MatrixManagerDiffCheckStart(MATRIX_DIFF_CHECK_DONE done, void *context);
+// Forgets every done call still due for context: a caller that goes away
+// before its checks end calls this first.
+HALVEX_API void MatrixManagerDiffCheckForget(void *context);
+
 // Compares the matrix with the held picture and fills *out. The flags and
 // counts are computed whatever the matrix's online state; a matrix that has not
 // reported since a download simply has less to compare.

@@ -52,11 +52,16 @@ HALVEX_API int MatrixDbProjectExport(unsigned int id, QString filePath, QString 
 
 // Reads a project document and adds it as the new project newId (0: the
 // lowest free id), named name (when blank: the document's own name, else the
-// file's base name, else "导入的项目"). Every record is checked
-// against the ranges the editors enforce (zones from 1, common node groups 0 to
-// 32, super node numbers 6 to 32 with 8 keys on a wireless and 32 on a wired
-// one, member types 1 to 3, sets 1 to 2999, matrices 1 to 999, dotted-quad
-// addresses, unique ids in every list) before anything is written. The database
+// file's base name, else "导入的项目"). Every record is checked against what
+// the editors enforce (zones 1 to 16777215, common node groups 0 to 32 in a
+// zone of the document or the all-zones 0xFFFFFF, super node numbers 6 to 32
+// with 8 keys on a wireless and 32 on a wired one, member types 1 to 3 naming
+// a record of the document and never 0, static rule members naming common
+// nodes, sets 1 to 2999 none of which contains itself directly or through
+// other sets, matrices 1 to 999 with distinct serials, dotted-quad addresses
+// other than 0.0.0.0 and 255.255.255.255, unique ids in every list, no member
+// named twice in one object, every name and serial passing
+// MatrixDbNameProblem) before anything is written. The database
 // is built aside and takes the project's file name only when complete.
 // 0 or the chosen id; -1 (unreadable file); -2 (refused: *error gives line and
 // field, nothing is written); -3 (newId is taken, no id is free, or the

@@ -37,7 +37,9 @@ public:
                 return m_matrix;
             }
         }
-        MatrixEntry *found = registry::entry(serial);
+        // Found for reading: the mutators among the callers touch the entry
+        // themselves (changing).
+        MatrixEntry *found = const_cast<MatrixEntry *>(registry::readEntry(serial));
         if (found) {
             m_matrix = found;
             m_serial = serial;
@@ -86,6 +88,15 @@ MatrixEntry *entry(const QString &serial)
     return lookup.matrix(serial);
 }
 
+// The entry of serial, about to be changed: it takes a new revision.
+MatrixEntry *changing(const QString &serial)
+{
+    MatrixEntry *matrix = lookup.matrix(serial);
+    if (matrix)
+        registry::touch(*matrix);
+    return matrix;
+}
+
 SuperEntry *superOf(const QString &serial, int super, bool *found)
 {
     MatrixEntry *matrix = entry(serial);
@@ -111,6 +122,7 @@ RuleEntry *ruleOf(const QString &serial, int rule, bool *found)
 
 int addSide(const QString &serial, int rule, unsigned int node, Side side)
 {
+    changing(serial);
     bool found;
     RuleEntry *r = ruleOf(serial, rule, &found);
     if (!r)
@@ -121,6 +133,7 @@ int addSide(const QString &serial, int rule, unsigned int node, Side side)
 
 int removeSide(const QString &serial, int rule, unsigned int node, Side side)
 {
+    changing(serial);
     bool found;
     RuleEntry *r = ruleOf(serial, rule, &found);
     if (!r)
@@ -131,6 +144,7 @@ int removeSide(const QString &serial, int rule, unsigned int node, Side side)
 
 int clearSide(const QString &serial, int rule, Side side)
 {
+    changing(serial);
     bool found;
     RuleEntry *r = ruleOf(serial, rule, &found);
     if (!r)
@@ -211,7 +225,7 @@ int MatrixManagerGetBaseCfg(QString serial, MATRIX_BASE_CFG *out)
 
 int MatrixManagerSetBaseCfg(QString serial, MATRIX_BASE_CFG *cfg)
 {
-    MatrixEntry *matrix = entry(serial);
+    MatrixEntry *matrix = changing(serial);
     if (!matrix)
         return -1;
     if (cfg)
@@ -221,7 +235,7 @@ int MatrixManagerSetBaseCfg(QString serial, MATRIX_BASE_CFG *cfg)
 
 int MatrixManagerReportBaseCfg(QString serial, MATRIX_BASE_CFG *cfg)
 {
-    MatrixEntry *matrix = entry(serial);
+    MatrixEntry *matrix = changing(serial);
     if (!matrix)
         return -1;
     if (cfg)
@@ -243,12 +257,12 @@ unsigned int MatrixManagerGetSrcIP(QString serial)
     }                                                                                                                  \
     void MatrixManagerset##Name(QString serial)                                                                        \
     {                                                                                                                  \
-        if (MatrixEntry *matrix = entry(serial))                                                                       \
+        if (MatrixEntry *matrix = changing(serial))                                                                    \
             matrix->field = true;                                                                                      \
     }                                                                                                                  \
     void MatrixManagerclear##Name(QString serial)                                                                      \
     {                                                                                                                  \
-        if (MatrixEntry *matrix = entry(serial))                                                                       \
+        if (MatrixEntry *matrix = changing(serial))                                                                    \
             matrix->field = false;                                                                                     \
     }
 
@@ -261,7 +275,7 @@ HALVEX_FLAG_FUNCTIONS(SuperGetFlag, superGetFlag)
 
 int MatrixManageraddSuper(QString serial, int super)
 {
-    MatrixEntry *matrix = entry(serial);
+    MatrixEntry *matrix = changing(serial);
     if (!matrix)
         return -1;
     registry::addSuper(*matrix, super);
@@ -270,7 +284,7 @@ int MatrixManageraddSuper(QString serial, int super)
 
 int MatrixManagerremoveSuper(QString serial, int super)
 {
-    MatrixEntry *matrix = entry(serial);
+    MatrixEntry *matrix = changing(serial);
     if (!matrix)
         return -1;
     registry::removeSuper(*matrix, super);
@@ -279,7 +293,7 @@ int MatrixManagerremoveSuper(QString serial, int super)
 
 int MatrixManagerclearSuper(QString serial)
 {
-    MatrixEntry *matrix = entry(serial);
+    MatrixEntry *matrix = changing(serial);
     if (!matrix)
         return -1;
     matrix->supers.clear();
@@ -303,6 +317,7 @@ int MatrixManagergetSupers(QString serial, unsigned int *out, int max)
 
 int MatrixManageraddKey(QString serial, int super, int key)
 {
+    changing(serial);
     bool found;
     SuperEntry *s = superOf(serial, super, &found);
     if (!found)
@@ -314,6 +329,7 @@ int MatrixManageraddKey(QString serial, int super, int key)
 
 int MatrixManagerremoveKey(QString serial, int super, int key)
 {
+    changing(serial);
     bool found;
     SuperEntry *s = superOf(serial, super, &found);
     if (!found)
@@ -325,6 +341,7 @@ int MatrixManagerremoveKey(QString serial, int super, int key)
 
 int MatrixManagerclearKey(QString serial, int super)
 {
+    changing(serial);
     bool found;
     SuperEntry *s = superOf(serial, super, &found);
     if (!found)
@@ -356,6 +373,7 @@ int MatrixManagergetKeys(QString serial, int super, unsigned int *out, int max)
 
 int MatrixManageraddNode(QString serial, int super, int key, int node)
 {
+    changing(serial);
     bool found;
     KeyEntry *k = keyOf(serial, super, key, &found);
     if (!found)
@@ -367,6 +385,7 @@ int MatrixManageraddNode(QString serial, int super, int key, int node)
 
 int MatrixManagerremoveNode(QString serial, int super, int key, int node)
 {
+    changing(serial);
     bool found;
     KeyEntry *k = keyOf(serial, super, key, &found);
     if (!found)
@@ -378,6 +397,7 @@ int MatrixManagerremoveNode(QString serial, int super, int key, int node)
 
 int MatrixManagerclearNode(QString serial, int super, int key)
 {
+    changing(serial);
     bool found;
     KeyEntry *k = keyOf(serial, super, key, &found);
     if (!found)
@@ -411,19 +431,19 @@ int MatrixManagergetNodes(QString serial, int super, int key, unsigned int *out,
 
 int MatrixManageraddRule(QString serial, int rule)
 {
-    MatrixEntry *matrix = entry(serial);
+    MatrixEntry *matrix = changing(serial);
     return matrix && registry::addRule(*matrix, rule) ? 0 : -1;
 }
 
 int MatrixManagerremoveRule(QString serial, int rule)
 {
-    MatrixEntry *matrix = entry(serial);
+    MatrixEntry *matrix = changing(serial);
     return matrix && registry::removeRule(*matrix, rule) ? 0 : -1;
 }
 
 int MatrixManagerclearRule(QString serial)
 {
-    MatrixEntry *matrix = entry(serial);
+    MatrixEntry *matrix = changing(serial);
     if (!matrix)
         return -1;
     matrix->rules.clear();
@@ -499,7 +519,7 @@ int MatrixManagerGetDstNodes(QString serial, int rule, unsigned int *out, int ma
 
 int MatrixManagerReportRulesString(QString serial, char *text)
 {
-    registry::readChannelList(entry(serial), text);
+    registry::readChannelList(changing(serial), text);
     return 0;
 }
 
@@ -510,7 +530,7 @@ void MatrixManagerGetMatrixSuperNode(QString serial)
 
 void MatrixManagerreportMatrixSuperNode(QString serial, char *record, int length)
 {
-    if (MatrixEntry *matrix = entry(serial))
+    if (MatrixEntry *matrix = changing(serial))
         registry::readSuperRecord(*matrix, record, length);
 }
 

@@ -91,8 +91,10 @@ void readChannelList(MatrixEntry *matrix, char *text)
 {
     int rule = 1;
     bool destinations = false;
-    if (matrix)
+    if (matrix) {
+        touch(*matrix);
         addRule(*matrix, rule);
+    }
     if (text) {
         Tokenizer tokens(text);
         while (const char *token = tokens.next(", ")) {
@@ -121,6 +123,7 @@ void readChannelList(MatrixEntry *matrix, char *text)
 
 void readSuperRecord(MatrixEntry &matrix, const char *record, int length)
 {
+    touch(matrix);
     wire::walkSuperRecord(record, length, RecordReader(matrix));
 }
 
@@ -204,6 +207,7 @@ void Intake::textReport(unsigned int sender, unsigned int local, const char *pay
     // of a matrix with all three set (the usual case) changes nothing.
     if (!matrix || (matrix->baseInfoGetFlag && matrix->ruleGetFlag && matrix->superGetFlag))
         return;
+    touch(*matrix);
 
     if (!matrix->baseInfoGetFlag) {
         MATRIX_BASE_CFG base;

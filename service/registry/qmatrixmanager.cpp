@@ -1,5 +1,7 @@
 #include "qmatrixmanager.h"
 
+#include "registry/registry.h"
+
 #include <algorithm>
 
 QMatrixManager::QMatrixManager(QObject *parent) : QObject(parent) {}
@@ -12,6 +14,7 @@ int QMatrixManager::addMatrix(const QString &serial)
         return -1;
     auto entry = std::make_unique<MatrixEntry>();
     entry->serial = serial;
+    halvex::registry::touch(*entry);
     entry->order = ++m_nextOrder;
     m_index.insert(serial, entry.get());
     m_matrices.push_back(std::move(entry));

@@ -67,6 +67,11 @@ struct MatrixEntry {
     std::vector<RuleEntry> rules;
     std::vector<SuperEntry> supers;
     Hearing hearing;
+    // Moves (see registry::touch) with every change to what a comparison with
+    // the project reads: the serial, srcIp, the flags, the rules and the super
+    // nodes. A copy taken under a revision compares the same as the entry for
+    // as long as the entry keeps it.
+    quint64 revision = 0;
     // Grows with every entry added: registry order without a walk of the list.
     quint64 order = 0;
 };
@@ -103,6 +108,8 @@ public:
     int clearMatrix();
     int matrixNum() const { return int(m_matrices.size()); }
     QStringList matrixSerials() const;
+    // The entries in registry order.
+    const std::vector<std::unique_ptr<MatrixEntry>> &entries() const { return m_matrices; }
 
     // The entry with that serial, or null. The index spares the report path a
     // walk over hundreds of entries for every datagram.

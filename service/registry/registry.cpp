@@ -57,7 +57,24 @@ void create()
 
 MatrixEntry *entry(const QString &serial)
 {
-    return g_registry ? g_registry->find(serial) : nullptr;
+    MatrixEntry *found = g_registry ? g_registry->find(serial) : nullptr;
+    if (found)
+        touch(*found);
+    return found;
+}
+
+const MatrixEntry *readEntry(const QString &serial)
+{
+    const QMatrixManager *registry = g_registry;
+    return registry ? registry->find(serial) : nullptr;
+}
+
+void touch(MatrixEntry &matrix)
+{
+    // One clock for every entry: an entry removed and made again under the
+    // same serial never repeats a revision its predecessor had.
+    static quint64 clock = 0;
+    matrix.revision = ++clock;
 }
 
 SuperEntry *findSuper(MatrixEntry &matrix, int super)
@@ -92,6 +109,7 @@ const RuleEntry *findRule(const MatrixEntry &matrix, int rule)
 
 SuperEntry &addSuper(MatrixEntry &matrix, int super)
 {
+    touch(matrix);
     return addById(matrix.supers, super);
 }
 
@@ -102,6 +120,7 @@ KeyEntry &addKey(SuperEntry &super, int key)
 
 RuleEntry *addRule(MatrixEntry &matrix, int rule)
 {
+    touch(matrix);
     if (findRule(matrix, rule))
         return nullptr;
     return &addById(matrix.rules, rule);
@@ -109,6 +128,7 @@ RuleEntry *addRule(MatrixEntry &matrix, int rule)
 
 bool removeSuper(MatrixEntry &matrix, int super)
 {
+    touch(matrix);
     return eraseById(matrix.supers, super);
 }
 
@@ -119,11 +139,13 @@ bool removeKey(SuperEntry &super, int key)
 
 bool removeRule(MatrixEntry &matrix, int rule)
 {
+    touch(matrix);
     return eraseById(matrix.rules, rule);
 }
 
 void reportBaseCfg(MatrixEntry &matrix, const MATRIX_BASE_CFG &cfg)
 {
+    touch(matrix);
     matrix.baseCfg = cfg;
     // ipAddress holds the octets in transmission order; srcIp wants the first
     // octet in the most significant byte.

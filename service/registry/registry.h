@@ -27,8 +27,16 @@ QMatrixManager *instance();
 void create();
 
 // The entry of serial in the library's registry; null when no entry has that
-// serial (exact, case-sensitive) or before MatrixManagerInitial.
+// serial (exact, case-sensitive) or before MatrixManagerInitial. The caller
+// may change what it is given, so the entry counts as changed (touch).
 MatrixEntry *entry(const QString &serial);
+// The same for a caller that only reads: the entry's revision stays.
+const MatrixEntry *readEntry(const QString &serial);
+
+// Gives the entry a new revision: every change to its flags, addresses,
+// rules or super nodes is followed (or preceded) by one, so that a copy of
+// the entry kept elsewhere can tell it is out of date.
+void touch(MatrixEntry &matrix);
 
 // The element with that identifier, or null.
 SuperEntry *findSuper(MatrixEntry &matrix, int super);

@@ -6,6 +6,7 @@
 #include "qmatrixmanager.h"
 
 #include "halvex_registry.h"
+#include "registry/registry.h"
 
 #include "domain/logging.h"
 #include <QElapsedTimer>
@@ -162,6 +163,7 @@ void QMatrixManager::takeSender(MatrixEntry &entry, unsigned int sender)
 
 void QMatrixManager::forgetParts(MatrixEntry &entry)
 {
+    halvex::registry::touch(entry);
     entry.baseInfoGetFlag = false;
     entry.ruleGetFlag = false;
     entry.superGetFlag = false;
@@ -245,8 +247,10 @@ Heard QMatrixManager::hear(const QString &serial, const Witness &witness)
     h.localIp = witness.local;
     // Once the stated address and the sender agree, the base settings are taken
     // in again, so the registry's address is the one the matrix really has.
-    if (wasMismatch && !(trustFlags(*entry) & MATRIX_TRUST_ADDRESS_MISMATCH))
+    if (wasMismatch && !(trustFlags(*entry) & MATRIX_TRUST_ADDRESS_MISMATCH)) {
         entry->baseInfoGetFlag = false;
+        halvex::registry::touch(*entry);
+    }
     return Heard::Taken;
 }
 

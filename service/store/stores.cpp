@@ -220,6 +220,7 @@ void openProject(unsigned int id)
     s.staticRule = new QStaticRule(file);
     s.proxyList =
         new StoreConnection(QStringLiteral("proxy_list_db"), file, StoreConnection::Opening::AtCreation);
+    s.projectFile = file;
     ++s.reloads;
 }
 

@@ -59,6 +59,8 @@ struct Stores {
     // have changed since a reader last looked (projectChangeMark).
     quint64 writes = 0;
     quint64 reloads = 0;
+    // The file of the open project; empty before MatrixDbReload.
+    QString projectFile;
     // The table each of those writes went to, as the write number of the
     // latest write to it, and the number of the latest write whose table
     // could not be told from its statement: with them a reader can tell
@@ -81,6 +83,8 @@ struct ChangeMark {
     bool valid = false;
     quint64 writes = 0;
     quint64 reloads = 0;
+    // The file of the open project; empty before MatrixDbReload.
+    QString projectFile;
     qint64 dataVersion = 0;
     bool operator==(const ChangeMark &other) const
     {

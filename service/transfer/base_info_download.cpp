@@ -10,7 +10,7 @@ namespace transfer {
 
 void downloadBaseInfo(const QString &serial)
 {
-    const MatrixEntry *matrix = halvex::registry::entry(serial);
+    const MatrixEntry *matrix = halvex::registry::readEntry(serial);
     if (!matrix)
         return;
     const MATRIX_BASE_CFG cfg = matrix->baseCfg;

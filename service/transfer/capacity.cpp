@@ -165,7 +165,7 @@ QString lastRefusal()
 int reportOtherLines(const QString &serial, bool *heard)
 {
     const int fixed = kReportKeys + serial.toLatin1().size();
-    const MatrixEntry *matrix = halvex::registry::instance() ? halvex::registry::entry(serial) : nullptr;
+    const MatrixEntry *matrix = halvex::registry::instance() ? halvex::registry::readEntry(serial) : nullptr;
     *heard = matrix && (matrix->hearing.heard || matrix->baseInfoGetFlag);
     if (!*heard)
         return fixed + 5 * kLongestAddress + 2 * kLongestNumber;

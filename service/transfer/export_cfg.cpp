@@ -32,7 +32,7 @@ bool QExportCfg::writeTo(const QString &path, const QString &serial) const
         return false;
     if (serial.isEmpty())
         return true;
-    const MatrixEntry *matrix = halvex::registry::entry(serial);
+    const MatrixEntry *matrix = halvex::registry::readEntry(serial);
     if (!matrix)
         return true;
     // The registry keeps its identifiers as int; their bit patterns are what is written.

@@ -31,7 +31,7 @@ QList<RuleMembers> storeRules(const std::vector<transfer::ProjectRule> &stored)
 QList<RuleMembers> registryRules(const QString &serial)
 {
     QList<RuleMembers> rules;
-    const MatrixEntry *matrix = halvex::registry::entry(serial);
+    const MatrixEntry *matrix = halvex::registry::readEntry(serial);
     if (!matrix)
         return rules;
     for (const RuleEntry &rule : matrix->rules) {

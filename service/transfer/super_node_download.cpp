@@ -103,7 +103,7 @@ Plan storePlan(const QString &serial)
 Plan registryPlan(const QString &serial)
 {
     Plan result;
-    const MatrixEntry *matrix = halvex::registry::entry(serial);
+    const MatrixEntry *matrix = halvex::registry::readEntry(serial);
     if (!matrix)
         return result;
     for (const SuperEntry &super : matrix->supers) {

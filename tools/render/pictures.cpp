@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QPushButton>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <cstdio>
@@ -135,7 +137,13 @@ bool renderPictures(const QString &out)
     if (auto *page = window.findChild<QMtxManagerDlg *>()) {
         page->networkPanel()->setShown(true);
         // Two checks, so that the history strips have something to show.
+        // The check runs on the library's thread; the page follows when done.
+        QEventLoop checked;
+        QObject::connect(page, &QMtxManagerDlg::checked, &checked, &QEventLoop::quit);
+        QTimer::singleShot(10000, &checked, &QEventLoop::quit);
         page->runCheck();
+        if (page->checking())
+            checked.exec();
         ok = save(&window, out, QStringLiteral("network-view")) && ok;
         page->networkPanel()->setShown(false);
     }

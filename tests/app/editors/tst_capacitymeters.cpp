@@ -19,6 +19,7 @@
 #include "halvex_platform.h"
 
 #include <QMainWindow>
+#include <QSignalSpy>
 
 using namespace EditorTest;
 using Level = CapacityMeter::Level;
@@ -337,7 +338,12 @@ void TestCapacityMeters::overCapacityProjectOpens()
     MatrixManagersetBaseInfoGetFlag(Serial);
 
     auto *matrices = show(new QMtxManagerDlg);
-    matrices->runCheck();
+    {
+        // The check runs on the library's thread; the page follows when done.
+        QSignalSpy checked(matrices, &QMtxManagerDlg::checked);
+        matrices->runCheck();
+        QVERIFY(checked.wait(10000));
+    }
     auto *table = matrices->findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"));
     QCOMPARE(table->rowCount(), 1);
     const struct {
@@ -373,7 +379,12 @@ void TestCapacityMeters::overCapacityProjectOpens()
         QCOMPARE(MatrixDbSuperDevKeyContentDelete(Super, Key, 0x0100u + i), 0);
     for (uint i = 50; i < 170; ++i)
         QCOMPARE(MatrixDbStaticRuleDeleteSrc(1, 0x0100u + i), 0);
-    matrices->runCheck();
+    {
+        // The check runs on the library's thread; the page follows when done.
+        QSignalSpy checked(matrices, &QMtxManagerDlg::checked);
+        matrices->runCheck();
+        QVERIFY(checked.wait(10000));
+    }
     for (const auto &part : parts) {
         auto *icon = qobject_cast<QMtxDbListStatusIcon *>(table->cellWidget(0, part.column));
         QVERIFY(icon->isEnabled());

@@ -256,6 +256,11 @@ void TestProjectFilesUi::copiesDialog()
     // The snapshot still had the node the project has lost since.
     MatrixDbReload(3);
     QCOMPARE(MatrixDbCommDevGetNameByID(0x101), QStringLiteral("前台"));
+
+    // A second copy gets a name of its own: two tiles of one name could not be told apart.
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("m_btnDuplicate")), Qt::LeftButton);
+    QCOMPARE(dialog.addedIds().size(), 3);
+    QCOMPARE(MatrixDbSystemGetName(unsigned(dialog.addedIds().last())), QStringLiteral("project 副本 (2)"));
 }
 
 void TestProjectFilesUi::chooserAddsCopiedTiles()

@@ -6,14 +6,17 @@
 
 #include "halvex.h"
 #include "halvex_platform.h"
+#include "qmtxmanagerdlg.h"
 #include "registry/qmatrixmanager.h"
 #include "store/datadir.h"
+#include "store/storeconnection.h"
 #include "store/stores.h"
 #include "temporaryproject.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -73,6 +76,20 @@ inline void reportFrom(const QString &serial, const char *sender, const char *st
     cfg.ipAddress = inet_addr(stated);
     MatrixManagerReportBaseCfg(serial, &cfg);
     MatrixManagersetBaseInfoGetFlag(serial);
+}
+
+// Runs the page's check and waits until the page shows its outcome: the
+// project is read and compared on the library's check thread.
+inline bool checkNow(QMtxManagerDlg &page)
+{
+    QSignalSpy checked(&page, &QMtxManagerDlg::checked);
+    page.runCheck();
+    const bool done = checked.wait(10000);
+    // The reads made inside that event loop are grouped into a transaction
+    // that ends when control is back in the loop; a test that goes on to
+    // block (waiting for another process's write) must not keep it open.
+    halvex::store::endReadTransactions();
+    return done;
 }
 
 // Runs an action on the next modal dialog that opens, from inside that

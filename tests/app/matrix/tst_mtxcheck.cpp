@@ -171,7 +171,7 @@ void TestMtxCheck::registeredButSilentShowsFourAlarms()
     if (inRegistry)
         MatrixManageraddMatrix(kSerial);
     QMtxManagerDlg page;
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page, 0), QList<int>({ 1, 1, 1, 1 }));
     auto *button = iconAt(page, 0, 3)->findChild<QPushButton *>(QStringLiteral("m_btn"));
     QVERIFY(button->styleSheet().contains(QStringLiteral("MtxListAlarm.png")));
@@ -197,7 +197,7 @@ void TestMtxCheck::ipAgreement()
     registerMatrix(1, kSerial, registered.toLatin1().constData());
     reportOnline(kSerial, reported.toLatin1().constData());
     QMtxManagerDlg page;
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page, 0), QList<int>({ ipState, 2, 2, 2 }));
     auto *online = iconAt(page, 0, 3)->findChild<QPushButton *>(QStringLiteral("m_btn"));
     QVERIFY(online->styleSheet().startsWith(
@@ -246,7 +246,7 @@ void TestMtxCheck::staticRules()
     storeRules(project);
     reportRules(kSerial, reported);
     QMtxManagerDlg page;
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, state, 2 }));
 }
 
@@ -297,7 +297,7 @@ void TestMtxCheck::superNodes()
     storeKeys(project);
     reportKeys(kSerial, reported);
     QMtxManagerDlg page;
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 2, state }));
 }
 
@@ -307,14 +307,14 @@ void TestMtxCheck::statesFollowTheOnlineFlag()
     reportOnline(kSerial, "10.0.0.2");
     storeRules(QStringLiteral("1:10>20"));
     QMtxManagerDlg page;
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 1, 2 }));
     // Sending base settings clears the flag: the matrix reads as offline.
     MatrixManagerclearBaseInfoGetFlag(kSerial);
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page, 0), QList<int>({ 1, 1, 1, 1 }));
     MatrixManagersetBaseInfoGetFlag(kSerial);
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 1, 2 }));
 }
 
@@ -343,7 +343,7 @@ void TestMtxCheck::iconsMadeOnScreenShowTheLastCheck()
     ConfirmTest::Answer yes(ConfirmTest::Choice::GoOn);
     QTest::mouseClick(iconAt(*page, 0, 6)->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
     QTRY_COMPARE(table->rowCount(), matrices - 1);
-    page->runCheck();
+    QVERIFY(checkNow(*page));
     table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
     const int lastRow = matrices - 2;
     QTRY_VERIFY(iconAt(*page, lastRow, 2));
@@ -363,18 +363,18 @@ void TestMtxCheck::everyRunReadsTheProjectAfresh()
     storeRules(QStringLiteral("1:10>20"));
     storeKeys(QStringLiteral("6/0: c10"));
     QMtxManagerDlg page;
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 2, 2 }));
 
     MatrixDbStaticRuleAddDst(1, 0x30);
     MatrixDbSuperDevKeyContentAdd(superId(QStringLiteral("6")), 0, 0x40, KEY_CONTENT_TYPE_COMM_DEVICE);
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 1, 1 }));
 
     // The store's address is read afresh too, not kept from the row's making.
     MatrixDbMatrixDelete(1);
     registerMatrix(1, kSerial, "10.0.0.3");
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page, 0), QList<int>({ 1, 2, 1, 1 }));
 }
 
@@ -408,9 +408,9 @@ void TestMtxCheck::checkFollowsAnotherProcess()
     storeRules(QStringLiteral("1:10>20"));
     storeKeys(QStringLiteral("6/0: c10"));
     QMtxManagerDlg page;
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 2, 2}));
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page, 0), QList<int>({2, 2, 2, 2}));
 
     for (const QString &statement : change) {
@@ -421,7 +421,7 @@ void TestMtxCheck::checkFollowsAnotherProcess()
     }
     QTRY_COMPARE_WITH_TIMEOUT(statesOf(page, 0), states, 5000);
     // And stays so: what the check keeps is what a fresh read gives.
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page, 0), states);
 }
 
@@ -432,7 +432,9 @@ void TestMtxCheck::refreshRunsTheCheckAtOnce()
     page.findChild<QTimer *>()->stop();
     reportOnline(kSerial, "10.0.0.2");
     clickButton(&page, "m_btnRefresh");
-    QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 2, 2 }));
+    // The refresh starts a check at once; the rows follow when it is done.
+    QVERIFY(page.checking());
+    QTRY_COMPARE_WITH_TIMEOUT(statesOf(page, 0), QList<int>({ 2, 2, 2, 2 }), 1000);
 }
 
 void TestMtxCheck::tilesForUnregisteredMatrices()
@@ -444,13 +446,13 @@ void TestMtxCheck::tilesForUnregisteredMatrices()
     MatrixManageraddMatrix(QStringLiteral("CC"));
     QMtxManagerDlg page;
     QVERIFY(page.tiles().isEmpty());
-    page.runCheck();
+    QVERIFY(checkNow(page));
     // Registry order; serials compare case-sensitively.
     QCOMPARE(tileSerials(page), QStringList({ QStringLiteral("ZZ"), QStringLiteral("ab12"), QStringLiteral("CC") }));
     QMtxNewWidget *tile = page.tiles().at(1);
     QCOMPARE(tile->findChild<QLabel *>(QStringLiteral("m_labIp"))->text(), QStringLiteral("10.0.0.5"));
     QCOMPARE(tile->parentWidget(), page.findChild<QWidget *>(QStringLiteral("scrollAreaWidgetContents")));
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(page.tiles().size(), 3);
     QCOMPARE(page.tiles().at(1), tile);
 }
@@ -460,7 +462,7 @@ void TestMtxCheck::tileLifecycle()
     reportOnline(QStringLiteral("SN9"), "10.0.0.9");
     QMtxManagerDlg page;
     page.show();
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(tileSerials(page), QStringList({ QStringLiteral("SN9") }));
 
     ModalDriver driver(
@@ -474,7 +476,7 @@ void TestMtxCheck::tileLifecycle()
     QCOMPARE(tableOf(page)->rowCount(), 1);
     QCOMPARE(tableOf(page)->item(0, 1)->text(), QStringLiteral("ninth"));
 
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QVERIFY(page.tiles().isEmpty());
     QTRY_VERIFY(page.findChildren<QMtxNewWidget *>().isEmpty());
     QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 2, 2 }));
@@ -487,7 +489,7 @@ void TestMtxCheck::tileLifecycle()
     QCOMPARE(tableOf(page)->rowCount(), 0);
     QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("SN9")), 0);
     QTRY_VERIFY(page.findChildren<QMtxDbListStatusIcon *>().isEmpty());
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(tileSerials(page), QStringList({ QStringLiteral("SN9") }));
 }
 
@@ -498,7 +500,7 @@ void TestMtxCheck::registrationTakesTheLowestFreeId()
     registerMatrix(4, QStringLiteral("D"), "10.0.0.5");
     reportOnline(QStringLiteral("C"), "10.0.0.4");
     QMtxManagerDlg page;
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(page.tiles().size(), 1);
     ModalDriver driver(
         [](QWidget *dialog) { fillRegistration(dialog, QStringLiteral("10.0.0.4"), QStringLiteral("third")); });
@@ -515,7 +517,7 @@ void TestMtxCheck::registrationWithEveryIdTakenDoesNothing()
         MatrixDbMatrixAdd(id, QStringLiteral("M"), QStringLiteral("S%1").arg(id), id);
     reportOnline(QStringLiteral("NEW"), "10.0.0.4");
     QMtxManagerDlg page;
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(tileSerials(page), QStringList({ QStringLiteral("NEW") }));
     ModalDriver driver([](QWidget *dialog) { clickButton(dialog, "m_btnExit"); });
     clickButton(page.tiles().at(0), "m_btnAdd");
@@ -529,7 +531,7 @@ void TestMtxCheck::cancelledRegistrationChangesNothing()
 {
     reportOnline(QStringLiteral("SN9"), "10.0.0.9");
     QMtxManagerDlg page;
-    page.runCheck();
+    QVERIFY(checkNow(page));
     ModalDriver driver([](QWidget *dialog) {
         dialog->findChild<QLineEdit *>(QStringLiteral("m_lineIp"))->setText(QStringLiteral("10.0.0.9"));
         dialog->findChild<QLineEdit *>(QStringLiteral("m_lineName"))->setText(QStringLiteral("x"));
@@ -539,7 +541,7 @@ void TestMtxCheck::cancelledRegistrationChangesNothing()
     QVERIFY(driver.ran());
     QCOMPARE(MatrixDbMatrixGetNum(), 0);
     QCOMPARE(tableOf(page)->rowCount(), 0);
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(page.tiles().size(), 1);
 }
 
@@ -565,7 +567,7 @@ void TestMtxCheck::tileColumnsFollowTheWidth()
     QMtxManagerDlg page;
     auto *contents = page.findChild<QWidget *>(QStringLiteral("scrollAreaWidgetContents"));
     contents->resize(width, 300);
-    page.runCheck();
+    QVERIFY(checkNow(page));
     auto *grid = qobject_cast<QGridLayout *>(contents->layout());
     QVERIFY(grid);
     // Tiles are made a few per frame.

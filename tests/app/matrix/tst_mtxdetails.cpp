@@ -155,7 +155,7 @@ void TestMtxDetails::linesInWords()
 
     QMtxManagerDlg page;
     page.show();
-    page.runCheck();
+    QVERIFY(checkNow(page));
     // A double-click on the serial opens the details; on a state icon it does not.
     QTableWidget *table = tableOf(page);
     doubleClickCell(table, 0, 0);
@@ -216,13 +216,13 @@ void TestMtxDetails::refreshedWithTheCheck()
     QCOMPARE(dialog->lines(), QStringList { QStringLiteral("超级节点 6 主控台 按键 1 呼叫: 00000010 只在项目中") });
 
     MatrixManageraddNode(kSerial, int(superId(QStringLiteral("6"))), 0, 0x10);
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(dialog->lines(), QStringList());
     QCOMPARE(summaryOf(dialog), QStringLiteral("与项目一致"));
 
     // A project edit shows at the next check as well.
     MatrixDbSuperDevKeyContentDelete(superId(QStringLiteral("6")), 0, 0x10);
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(dialog->lines(), QStringList { QStringLiteral("超级节点 6 主控台 按键 1 呼叫: 00000010 只在矩阵上") });
 }
 
@@ -256,13 +256,13 @@ void TestMtxDetails::iconTooltips()
 
     QMtxManagerDlg page;
     page.show();
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE((QStringList { iconAt(page, 2)->toolTip(), iconAt(page, 4)->toolTip(), iconAt(page, 5)->toolTip() }),
              tips);
 
     // Offline, every state icon says so.
     MatrixManagerclearBaseInfoGetFlag(kSerial);
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(iconAt(page, 4)->toolTip(), QStringLiteral("矩阵不在线"));
 }
 

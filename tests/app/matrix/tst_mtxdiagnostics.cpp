@@ -112,7 +112,7 @@ void TestMtxDiagnostics::foldedUntilAskedThenFollowsTheCheck()
     QCOMPARE(panel->table()->rowCount(), 1);
 
     hear(QStringLiteral("SN-B"), "127.0.0.6", "127.0.0.6");
-    page.runCheck();
+    QVERIFY(mtxtest::checkNow(page));
     QCOMPARE(panel->table()->rowCount(), 2);
     QCOMPARE(panel->table()->item(1, 0)->text(), QStringLiteral("SN-B"));
 }

@@ -129,7 +129,7 @@ void TestMtxDiscovery::floodShowsCappedTilesAndCountsTheRest()
     QMtxManagerDlg page;
     page.resize(1300, 700);
     page.show();
-    page.runCheck();
+    QVERIFY(checkNow(page));
     // The check itself makes only the first few tiles; the event loop runs
     // between the batches that follow.
     QVERIFY(page.tiles().size() < 50);
@@ -149,7 +149,7 @@ void TestMtxDiscovery::floodShowsCappedTilesAndCountsTheRest()
     // the line goes away.
     MatrixManagerclearMatrix();
     hear(0, 3);
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(page.tiles().size(), 3);
     QVERIFY(!moreLine(page)->isVisible());
 }
@@ -160,12 +160,12 @@ void TestMtxDiscovery::addingATileLeavesTheOthersInPlace()
     QMtxManagerDlg page;
     page.resize(1300, 700);
     page.show();
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QTRY_COMPARE(page.tiles().size(), 40);
     const QList<QLayoutItem *> before = tileItems(page);
 
     hear(40, 1);
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(page.tiles().size(), 41);
     const QList<QLayoutItem *> after = tileItems(page);
     QCOMPARE(after.mid(0, 40), before);
@@ -173,12 +173,12 @@ void TestMtxDiscovery::addingATileLeavesTheOthersInPlace()
     // Filling up to the cap moves nothing already shown; past it nothing is
     // added and nothing moves.
     hear(41, 2000);
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QTRY_COMPARE(page.tiles().size() + unshownCount(page), MatrixManagergetMatrixNum());
     const QList<QLayoutItem *> capped = tileItems(page);
     QCOMPARE(capped.mid(0, 41), after);
     hear(2041, 1);
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(tileItems(page), capped);
 }
 
@@ -188,12 +188,12 @@ void TestMtxDiscovery::tilesCloseUpAndFollowTheWidth()
     hear(0, 7);
     QMtxManagerDlg page;
     tileArea(page)->resize(900, 300);
-    page.runCheck();
+    QVERIFY(checkNow(page));
 
     // A tile that goes leaves no hole, and a narrower area gets fewer columns.
     MatrixManagerremoveMatrix(QStringLiteral("FLOOD00001"));
     tileArea(page)->resize(420, 300);
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(page.tiles().size(), 6);
     for (int i = 0; i < page.tiles().size(); ++i) {
         int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
@@ -221,7 +221,7 @@ void TestMtxDiscovery::heardSerialsShowAsPlainText()
     reportOnline(serial, "10.0.0.8");
     QMtxManagerDlg page;
     page.show();
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(page.tiles().size(), 1);
 
     bool shown = false;
@@ -257,7 +257,7 @@ void TestMtxDiscovery::doubtedMatricesCarryAWarning()
     hearBoth(hearings);
     QMtxManagerDlg page;
     page.show();
-    page.runCheck();
+    QVERIFY(checkNow(page));
 
     QMtxDbListStatusIcon *ip = iconAt(page, 0, 2);
     QCOMPARE(ip->getStatus(), named.isEmpty() ? 2 : 1);
@@ -275,7 +275,7 @@ void TestMtxDiscovery::doubtedMatricesCarryAWarning()
     // warning.
     if (!hearings.contains(QLatin1Char(' ')) && !named.isEmpty()) {
         hearBoth(QStringLiteral("10.0.0.9>10.0.0.9"));
-        page.runCheck();
+        QVERIFY(checkNow(page));
         QVERIFY(ip->toolTip().isEmpty());
         QVERIFY(tile->toolTip().isEmpty());
         QVERIFY(warningSign(tile)->isHidden());

@@ -48,7 +48,7 @@ QList<int> statesOf(QMtxManagerDlg &page, int row = 0)
 // The states after a fresh run of the check, for QTRY_COMPARE.
 QList<int> checkedStates(QMtxManagerDlg &page)
 {
-    page.runCheck();
+    checkNow(page);
     return statesOf(page);
 }
 
@@ -59,7 +59,7 @@ void clickIcon(QMtxManagerDlg &page, int column)
 
 QStringList sortedTileSerials(QMtxManagerDlg &page)
 {
-    page.runCheck();
+    checkNow(page);
     QStringList serials;
     for (const QMtxNewWidget *tile : page.tiles())
         serials.append(tile->getSerial());
@@ -153,7 +153,7 @@ void TestMtxLink::onlineWithinOneCheckAfterTheReport()
 {
     registerMatrix(1, kSerial, kSimAddress);
     QMtxManagerDlg page;
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page), QList<int>({ 1, 1, 1, 1 }));
 
     QMatrixSim *sim = startSim(kSerial, kSimAddress);
@@ -170,7 +170,7 @@ void TestMtxLink::wrongRegisteredAddressShowsTheAddressAlarm()
     QVERIFY(sim);
     QVERIFY(reportAndWait(sim));
     QMtxManagerDlg page;
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page), QList<int>({ 1, 2, 2, 2 }));
 }
 
@@ -183,7 +183,7 @@ void TestMtxLink::staticRuleIconDownloadsOnlyWhenNeeded()
     QVERIFY(reportAndWait(sim));
     QMtxManagerDlg page;
     page.findChild<QTimer *>()->stop();
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page), QList<int>({ 2, 2, 1, 2 }));
 
     // Offline: the click sends nothing, so the registry keeps its rules flag.
@@ -234,7 +234,7 @@ void TestMtxLink::downloadResultsAreTold()
     QVERIFY(reportAndWait(sim));
     QMtxManagerDlg page;
     page.findChild<QTimer *>()->stop();
-    page.runCheck();
+    QVERIFY(checkNow(page));
     const QString name = nameCell(page);
 
     MatrixManagerclearBaseInfoGetFlag(kSerial);
@@ -260,7 +260,7 @@ void TestMtxLink::downloadResultsAreTold()
     for (int node = 1; node <= 170; ++node)
         many += QString::number(0x1000 + node) + (node < 170 ? QStringLiteral(",") : QStringLiteral(">30"));
     storeRules(many);
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QVERIFY(!iconAt(page, 0, 4)->isEnabled());
     QVERIFY2(iconAt(page, 0, 4)->toolTip().contains(QStringLiteral("超过一帧")),
              qPrintable(iconAt(page, 0, 4)->toolTip()));
@@ -348,7 +348,7 @@ void TestMtxLink::differingReportIsNoConfirmation()
     });
     QMtxManagerDlg page;
     page.findChild<QTimer *>()->stop();
-    page.runCheck();
+    QVERIFY(checkNow(page));
     const QString part = settings ? QStringLiteral("基本设置") : QStringLiteral("静态规则");
     if (settings) {
         ModalDriver driver([](QWidget *dialog) {
@@ -406,7 +406,7 @@ void TestMtxLink::superNodeIconDownloadsOnlyWhenNeeded()
     QTRY_COMPARE(MatrixManagergetSuperNum(kSerial), 32);
     QMtxManagerDlg page;
     page.findChild<QTimer *>()->stop();
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page), QList<int>({ 2, 2, 2, 1 }));
 
     MatrixManagerclearBaseInfoGetFlag(kSerial);

@@ -170,7 +170,7 @@ void TestMtxRegistration::oneRowPerSerial()
     QFETCH(bool, registeredElsewhere);
     reportOnline(kSerial, "10.0.0.5");
     QMtxManagerDlg page;
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QCOMPARE(page.tiles().size(), 1);
     QPointer<QMtxNewWidget> tile = page.tiles().first();
     if (registeredElsewhere)
@@ -191,7 +191,7 @@ void TestMtxRegistration::oneRowPerSerial()
     QCOMPARE(MatrixDbMatrixGetName(unsigned(MatrixDbMatrixGetID(kSerial))), QStringLiteral("second"));
     QCOMPARE(tableOf(page)->rowCount(), 1);
     QCOMPARE(tableOf(page)->item(0, 1)->text(), QStringLiteral("second"));
-    page.runCheck();
+    QVERIFY(checkNow(page));
     QVERIFY(page.tiles().isEmpty());
 }
 
@@ -276,7 +276,7 @@ void TestMtxRegistration::settingsAddressFollowsRegistration()
     // Once the matrix reports from its new address, the address icon agrees
     // exactly when the registration followed.
     reportOnline(kSerial, qPrintable(typed));
-    page.runCheck();
+    QVERIFY(checkNow(page));
     auto *ipIcon = qobject_cast<QMtxDbListStatusIcon *>(tableOf(page)->cellWidget(0, 2));
     QCOMPARE(ipIcon->getStatus(), afterwards == typed ? 2 : 1);
 }

@@ -5,15 +5,23 @@
 // per-object tables must give what the tables hold one by one, a missing
 // table included.
 
+#include "compare/checker.h"
 #include "compare/comparison.h"
 #include "halvex.h"
+#include "halvex_platform.h"
 #include "project_fixture.h"
+#include "registry/registry.h"
+#include "store/storeconnection.h"
 #include "store/stores.h"
 #include "transfer/project_reader.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <cstring>
 
 namespace {
 
@@ -58,6 +66,35 @@ bool runElsewhere(const QStringList &statements)
     return ok;
 }
 
+// Runs one background check and waits for its end, as the matrix page does.
+bool checkInBackground()
+{
+    bool done = false;
+    if (MatrixManagerDiffCheckStart([](void *flag) { *static_cast<bool *>(flag) = true; }, &done) != 0)
+        return false;
+    const QDeadlineTimer deadline(10000);
+    while (!done && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The store's grouped reads end when control is back in the event loop.
+    halvex::store::endReadTransactions();
+    return done;
+}
+
+// Whether the background check's picture, now held, and its outcome for
+// serial are what a fresh read of the project and a fresh comparison give.
+bool checkedIsFresh(const QString &serial)
+{
+    const compare::Picture *held = compare::heldPictureIfCurrent();
+    const MatrixEntry *matrix = halvex::registry::readEntry(serial);
+    if (!held || !matrix)
+        return false;
+    compare::Picture fresh;
+    compare::load(fresh);
+    const MATRIX_DIFF_SUMMARY *outcome = compare::heldOutcome(*matrix);
+    const MATRIX_DIFF_SUMMARY expected = compare::summarise(fresh, *matrix);
+    return compare::sameProject(*held, fresh) && outcome && std::memcmp(outcome, &expected, sizeof expected) == 0;
+}
+
 } // namespace
 
 class TestHeldPicture : public QObject
@@ -72,6 +109,9 @@ private slots:
     void writtenTable_data();
     void writtenTable();
     void groupedReadsMatchEachTable();
+    void backgroundCheckFollowsEveryChange_data();
+    void backgroundCheckFollowsEveryChange();
+    void backgroundCheckReadsOnlyWhatWasWritten();
 
 private:
     std::unique_ptr<ProjectFixture> m_project;
@@ -225,6 +265,164 @@ void TestHeldPicture::groupedReadsMatchEachTable()
     QCOMPARE(keys.keys.size(), size_t(2));
     QCOMPARE(keys.keys[0].nodes, (transfer::NodeSet{0x10, 0x30}));
     QVERIFY(keys.keys[1].nodes.empty());
+}
+
+// What each kind of change looks like to the background check, which keeps
+// the rows it read and reads again only the tables this process wrote to,
+// or everything after another connection's commit: after its next run the
+// picture and the outcome are always what fresh reads give.
+void TestHeldPicture::backgroundCheckFollowsEveryChange_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : { "zone",
+                                "node",
+                                "setname",
+                                "rule member added",
+                                "rule member removed",
+                                "rule added",
+                                "rule deleted",
+                                "key member added",
+                                "key member removed",
+                                "key added",
+                                "key deleted",
+                                "super node added",
+                                "super node deleted",
+                                "nested set member added",
+                                "set member removed",
+                                "set added to key",
+                                "matrix address changed",
+                                "matrix deleted",
+                                "elsewhere",
+                                "elsewhere and here",
+                                "trigger" })
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+void TestHeldPicture::backgroundCheckFollowsEveryChange()
+{
+    QFETCH(QString, change);
+    const QString serial = QStringLiteral("SN1");
+    MatrixManagerInitial();
+    MatrixManagerclearMatrix();
+    MatrixManageraddMatrix(serial);
+    MatrixManagerReportBaseCfg(serial, nullptr);
+    MatrixManagersetBaseInfoGetFlag(serial);
+    MatrixManageraddRule(serial, 1);
+    MatrixManageraddSrcNode(serial, 1, 0x11);
+    MatrixManageraddDstNode(serial, 1, 0x21);
+    MatrixManageraddSuper(serial, int(kSuper));
+    MatrixManageraddKey(serial, int(kSuper), 0);
+    MatrixManageraddNode(serial, int(kSuper), 0, 0x10);
+    QVERIFY(checkInBackground());
+    QVERIFY(checkedIsFresh(serial));
+    if (change == QLatin1String("trigger")) {
+        QVERIFY(runElsewhere({ QStringLiteral("CREATE TRIGGER zone_rule AFTER UPDATE ON proxy_list BEGIN "
+                                              "INSERT INTO static_rule_1_dst VALUES (0x55); END") }));
+        QVERIFY(checkInBackground());
+    }
+
+    if (change == QLatin1String("zone") || change == QLatin1String("trigger"))
+        QCOMPARE(MatrixDbProxyChangeName(1, QStringLiteral("lobby")), 0);
+    else if (change == QLatin1String("node"))
+        QCOMPARE(MatrixDbCommDevChangeName(0x10, QStringLiteral("door")), 0);
+    else if (change == QLatin1String("setname"))
+        QCOMPARE(MatrixDbSetChangeName(101, QStringLiteral("core")), 0);
+    else if (change == QLatin1String("rule member added"))
+        QCOMPARE(MatrixDbStaticRuleAddSrc(2, 0x40), 0);
+    else if (change == QLatin1String("rule member removed"))
+        QCOMPARE(MatrixDbStaticRuleDeleteDst(1, 0x21), 0);
+    else if (change == QLatin1String("rule added")) {
+        QCOMPARE(MatrixDbStaticRuleListAdd(3), 0);
+        QCOMPARE(MatrixDbStaticRuleAddSrc(3, 0x13), 0);
+        QCOMPARE(MatrixDbStaticRuleAddDst(3, 0x23), 0);
+    } else if (change == QLatin1String("rule deleted"))
+        QCOMPARE(MatrixDbStaticRuleListDelete(1), 0);
+    else if (change == QLatin1String("key member added"))
+        QCOMPARE(MatrixDbSuperDevKeyContentAdd(kSuper, 0, 0x41, KEY_CONTENT_TYPE_COMM_DEVICE), 0);
+    else if (change == QLatin1String("key member removed"))
+        QCOMPARE(MatrixDbSuperDevKeyContentDelete(kSuper, 0, 100), 0);
+    else if (change == QLatin1String("key added")) {
+        QCOMPARE(MatrixDbSuperDevKeyAdd(kSuper, 5, QStringLiteral("k5")), 0);
+        QCOMPARE(MatrixDbSuperDevKeyContentAdd(kSuper, 5, 101, KEY_CONTENT_TYPE_SET), 0);
+    } else if (change == QLatin1String("key deleted"))
+        QCOMPARE(MatrixDbSuperDevKeyDelete(kSuper, 0), 0);
+    else if (change == QLatin1String("super node added")) {
+        QCOMPARE(MatrixDbSuperDevAdd(kSuper + 1, QStringLiteral("desk 2"), SUPER_DEVICE_TYPE(0)), 0);
+        QCOMPARE(MatrixDbSuperDevKeyAdd(kSuper + 1, 0, QStringLiteral("k0")), 0);
+        QCOMPARE(MatrixDbSuperDevKeyContentAdd(kSuper + 1, 0, 0x44, KEY_CONTENT_TYPE_COMM_DEVICE), 0);
+    } else if (change == QLatin1String("super node deleted"))
+        QCOMPARE(MatrixDbSuperDevDelete(kSuper), 0);
+    else if (change == QLatin1String("nested set member added"))
+        QCOMPARE(MatrixDbSetContentAdd(101, 0x42, SET_TYPE_COMM_DEVICE), 0);
+    else if (change == QLatin1String("set member removed"))
+        QCOMPARE(MatrixDbSetContentDelete(100, 101), 0);
+    else if (change == QLatin1String("set added to key")) {
+        QCOMPARE(MatrixDbSetAdd(102, QStringLiteral("new")), 0);
+        QCOMPARE(MatrixDbSetContentAdd(102, 0x43, SET_TYPE_COMM_DEVICE), 0);
+        QCOMPARE(MatrixDbSuperDevKeyContentAdd(kSuper, 0, 102, KEY_CONTENT_TYPE_SET), 0);
+    } else if (change == QLatin1String("matrix address changed"))
+        QCOMPARE(MatrixDbMatrixChangeIp(1, 0x7F000003u), 0);
+    else if (change == QLatin1String("matrix deleted"))
+        QCOMPARE(MatrixDbMatrixDelete(1), 0);
+    else if (change == QLatin1String("elsewhere"))
+        QVERIFY(runElsewhere({ QStringLiteral("insert into super_dev_4294966785_key_0 values (64, 1)") }));
+    if (change == QLatin1String("elsewhere and here")) {
+        // Both show as one new data version: what was written here is read
+        // at once, and the whole project by the next check that follows no
+        // write here, or once the check has been idle.
+        QCOMPARE(MatrixDbStaticRuleAddSrc(2, 0x40), 0);
+        QVERIFY(runElsewhere({ QStringLiteral("insert into super_dev_4294966785_key_0 values (64, 1)") }));
+        QVERIFY(checkInBackground());
+        QTRY_VERIFY_WITH_TIMEOUT(checkInBackground() && checkedIsFresh(serial), 5000);
+        return;
+    }
+    QVERIFY(checkInBackground());
+    QVERIFY(checkedIsFresh(serial));
+}
+
+// The rows read after this process's own writes: only the tables written,
+// and nothing at all when only tables the picture is not made of were.
+void TestHeldPicture::backgroundCheckReadsOnlyWhatWasWritten()
+{
+    compare::ProjectCheck check;
+    compare::CheckRequest request;
+    request.file = halvex::store::stores().projectFile;
+    request.generation = halvex::store::projectGeneration();
+    check.run(request);
+    QCOMPARE(check.lastRead(), 2);
+    check.run(request);
+    QCOMPARE(check.lastRead(), 0);
+
+    request.wrote = true;
+    request.tables = QStringList { QStringLiteral("proxy_list") };
+    QCOMPARE(MatrixDbProxyChangeName(1, QStringLiteral("lobby")), 0);
+    check.run(request);
+    QCOMPARE(check.lastRead(), 0);
+    // The new data version may hide another program's commit as well.
+    QVERIFY(check.needsVerifying());
+
+    request.tables = QStringList { QStringLiteral("static_rule_2_src") };
+    QCOMPARE(MatrixDbStaticRuleAddSrc(2, 0x40), 0);
+    const compare::CheckResult result = check.run(request);
+    QCOMPARE(check.lastRead(), 1);
+    compare::Picture fresh;
+    compare::load(fresh);
+    QVERIFY(compare::sameProject(*result.picture, fresh));
+
+    // A table the check cannot place makes it read everything.
+    request.tables = QStringList { QStringLiteral("sqlite_sequence") };
+    check.run(request);
+    QCOMPARE(check.lastRead(), 2);
+    QVERIFY(!check.needsVerifying());
+
+    // Another connection's commit, with no write here: everything.
+    QVERIFY(runElsewhere({ QStringLiteral("insert into static_rule_1_src values (80)") }));
+    request.wrote = false;
+    request.tables.clear();
+    const compare::CheckResult after = check.run(request);
+    QCOMPARE(check.lastRead(), 2);
+    compare::load(fresh);
+    QVERIFY(compare::sameProject(*after.picture, fresh));
 }
 
 QTEST_GUILESS_MAIN(TestHeldPicture)
