@@ -162,6 +162,10 @@ typedef struct MATRIX_SUPER_CAPACITY {
     int fits; // 1 when size <= limit and keysOver is 0
     unsigned int key; // ...With calls: the key asked about; otherwise 0
     int keyMembers; // ...With calls: that key's members after expansion; otherwise 0
+    // Members of its keys that name what the project no longer has: sets,
+    // which add nothing, and (sets expanded) common or super nodes, which a
+    // download still sends and size therefore counts. Each once per key.
+    int missing;
 } MATRIX_SUPER_CAPACITY;
 
 // What one set adds to one super node whose keys use it.

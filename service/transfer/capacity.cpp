@@ -3,8 +3,11 @@
 #include "domain/constants.h"
 #include "halvex_platform.h"
 #include "registry/registry.h"
+#include "store/commdevicelistdb.h"
 #include "store/matrixlistdb.h"
+#include "store/setdb.h"
 #include "store/stores.h"
+#include "store/superdevicedb.h"
 
 #include <QLocale>
 #include <QSet>
@@ -127,6 +130,12 @@ bool notRuleTable(const QString &table)
     return !table.startsWith(QLatin1String("static_rule_"));
 }
 
+bool notListTable(const QString &table)
+{
+    return table != QLatin1String("comm_device_list") && table != QLatin1String("super_device_list")
+        && table != QLatin1String("set_list");
+}
+
 bool notKeyTable(const QString &table)
 {
     return !table.startsWith(QLatin1String("super_dev")) && !table.startsWith(QLatin1String("set_"));
@@ -150,6 +159,47 @@ const ProjectKeyRows &heldKeyRows()
 {
     static Held<ProjectKeyRows> rows;
     return held(rows, notKeyTable, [] { return readProjectKeyRows(); });
+}
+
+const ExistingIds &heldExistingIds()
+{
+    static Held<ExistingIds> ids;
+    return held(ids, notListTable, [] { return readExistingIds(); });
+}
+
+ExistingIds readExistingIds()
+{
+    ExistingIds ids;
+    const halvex::store::Stores &s = halvex::store::stores();
+    if (s.commDeviceList) {
+        for (const halvex::store::NamedRow &row : s.commDeviceList->all())
+            ids.nodes.insert(row.id);
+    }
+    if (s.superDeviceList) {
+        for (const halvex::store::SuperNodeRow &row : s.superDeviceList->all())
+            ids.nodes.insert(row.id);
+    }
+    if (s.setList) {
+        for (const halvex::store::NamedRow &row : s.setList->all())
+            ids.sets.insert(row.id);
+    }
+    return ids;
+}
+
+int missingMembers(const SuperPlan &plan, const ProjectKeyRows &rows, const ExistingIds &existing)
+{
+    int missing = 0;
+    for (const KeyPlan &key : plan.keys) {
+        for (const unsigned int node : key.nodes)
+            missing += existing.nodes.contains(node) ? 0 : 1;
+    }
+    for (size_t i = 0; i < rows.keys.size(); ++i) {
+        if (rows.keys[i].first != plan.super || rows.keys[i].second >= halvex::domain::KeysPerSuperNode)
+            continue;
+        for (const MemberRow &member : rows.members[i])
+            missing += member.type == halvex::domain::MemberSet && !existing.sets.contains(member.id) ? 1 : 0;
+    }
+    return missing;
 }
 
 void setRefusal(const QString &text)

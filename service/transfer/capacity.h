@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -84,6 +85,7 @@ struct SuperCapacity {
     unsigned int largestSet = 0; // that key's member set expanding to most nodes, 0 when none
     int largestSetMembers = 0;
     int keysOver = 0; // keys of more than kMaxKeyMembers members
+    int missing = 0; // missingMembers, where the caller asked for it
     bool fits() const { return size <= kMaxRecord && keysOver == 0; }
 };
 
@@ -91,6 +93,18 @@ struct SuperCapacity {
 // rows' order. sets may carry expansions from an earlier call on the same rows.
 std::vector<SuperPlan> planSupers(const ProjectKeyRows &rows, SetExpansions *sets = nullptr);
 SuperCapacity superCapacity(const SuperPlan &plan);
+
+// The identifiers the project has: its common nodes and super nodes, and its sets.
+struct ExistingIds {
+    QSet<unsigned int> nodes;
+    QSet<unsigned int> sets;
+};
+ExistingIds readExistingIds();
+
+// Members of plan's keys that name what the project no longer has: sets (they
+// add nothing) and, after expansion, common or super nodes (the download still
+// sends them, so they are in the record's size). Each once per key.
+int missingMembers(const SuperPlan &plan, const ProjectKeyRows &rows, const ExistingIds &existing);
 
 // A refusal in words, empty when the super node fits: "超级节点 3 …".
 QString superRefusalText(const SuperCapacity &capacity);
@@ -111,6 +125,7 @@ NodeSet supersUsing(const ProjectKeyRows &rows, unsigned int set);
 // call. For the meters; the downloads read afresh.
 const std::vector<ProjectRule> &heldRules();
 const ProjectKeyRows &heldKeyRows();
+const ExistingIds &heldExistingIds();
 
 // Why the latest store download was refused for a part that does not fit, in
 // the words of ruleRefusalText or superRefusalText; empty after one that was

@@ -65,7 +65,16 @@ MATRIX_SUPER_CAPACITY superRecord(const SuperCapacity &c)
     r.largestSet = c.largestSet;
     r.largestSetMembers = c.largestSetMembers;
     r.fits = c.fits() ? 1 : 0;
+    r.missing = c.missing;
     return r;
+}
+
+// The capacity of plan, with the members that name nothing counted.
+SuperCapacity measured(const transfer::SuperPlan &plan, const ProjectKeyRows &rows)
+{
+    SuperCapacity capacity = transfer::superCapacity(plan);
+    capacity.missing = transfer::missingMembers(plan, rows, transfer::heldExistingIds());
+    return capacity;
 }
 
 SuperCapacity superCapacityOf(const MATRIX_SUPER_CAPACITY &r)
@@ -156,9 +165,10 @@ int MatrixDbCapacitySupers(MATRIX_SUPER_CAPACITY *info, int n)
 {
     if (n < 0 || (n > 0 && !info))
         return -1;
-    const std::vector<transfer::SuperPlan> plans = transfer::planSupers(transfer::heldKeyRows());
+    const ProjectKeyRows &rows = transfer::heldKeyRows();
+    const std::vector<transfer::SuperPlan> plans = transfer::planSupers(rows);
     for (size_t i = 0; i < plans.size() && int(i) < n; ++i)
-        info[i] = superRecord(transfer::superCapacity(plans[i]));
+        info[i] = superRecord(measured(plans[i], rows));
     return int(plans.size());
 }
 
@@ -167,8 +177,9 @@ int MatrixDbCapacitySuper(unsigned int super, MATRIX_SUPER_CAPACITY *out)
     if (!out)
         return -1;
     const NodeSet only { super };
-    const std::vector<transfer::SuperPlan> plans = transfer::planSupers(transfer::readProjectKeyRows(&only));
-    *out = superRecord(transfer::superCapacity(plans.front()));
+    const ProjectKeyRows rows = transfer::readProjectKeyRows(&only);
+    const std::vector<transfer::SuperPlan> plans = transfer::planSupers(rows);
+    *out = superRecord(measured(plans.front(), rows));
     return 0;
 }
 
@@ -181,7 +192,7 @@ int MatrixDbCapacitySuperWith(unsigned int super, unsigned int key, QList<unsign
     ProjectKeyRows rows = transfer::readProjectKeyRows(&only);
     transfer::addToKey(rows, super, key, memberRows(nodes, sets));
     const std::vector<transfer::SuperPlan> plans = transfer::planSupers(rows);
-    *out = superRecord(transfer::superCapacity(plans.front()));
+    *out = superRecord(measured(plans.front(), rows));
     out->key = key;
     out->keyMembers = keyMembers(&plans.front(), key);
     return 0;
@@ -204,7 +215,7 @@ int MatrixDbCapacitySetWith(unsigned int set, QList<unsigned int> nodes, QList<u
     const std::vector<transfer::SuperPlan> with = transfer::planSupers(rows);
     const std::vector<transfer::SuperPlan> bare = transfer::planSupers(without);
     for (size_t i = 0; i < with.size() && int(i) < n; ++i) {
-        const SuperCapacity capacity = transfer::superCapacity(with[i]);
+        const SuperCapacity capacity = measured(with[i], rows);
         const transfer::SuperPlan *other = planOf(bare, with[i].super);
         info[i].super = capacity.super;
         info[i].adds = capacity.size - (other ? transfer::superCapacity(*other).size : 0);

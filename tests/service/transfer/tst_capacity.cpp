@@ -90,6 +90,7 @@ private slots:
     void superNode_data();
     void superNode();
     void allSuperNodesAgreeWithOne();
+    void membersThatNoLongerExist();
     void keyEdit_data();
     void keyEdit();
     void setEdit();
@@ -200,6 +201,28 @@ void TestCapacity::allSuperNodesAgreeWithOne()
     QCOMPARE(all[0].size, 6 + 5 + 12);
     QCOMPARE(all[1].sent, 0);
     QCOMPARE(all[2].size, 6 + 5 + 8);
+}
+
+void TestCapacity::membersThatNoLongerExist()
+{
+    // Key 0: common nodes 0x101 (there) and 0x102 (deleted), set 5 (deleted:
+    // adds nothing) and set 6 holding 0x101 and super node 7 (there).
+    QCOMPARE(MatrixDbProxyAdd(1, QStringLiteral("zone")), 0);
+    QCOMPARE(MatrixDbCommDevAdd(0x101, QStringLiteral("a")), 0);
+    QCOMPARE(MatrixDbCommDevAdd(0x102, QStringLiteral("b")), 0);
+    addSets(QStringLiteral("5: c103; 6: c101 nFFFFFE07"));
+    addKeys(QStringLiteral("6/0: c101 c102 s5 s6; 7/"));
+    QCOMPARE(MatrixDbCommDevDelete(0x102), 0);
+    QCOMPARE(MatrixDbSetDelete(5), 0);
+
+    const MATRIX_SUPER_CAPACITY capacity = superOf(6);
+    // Sent as the download sends it: 0x101, 0x102, super node 7.
+    QCOMPARE(capacity.largestKeyMembers, 3);
+    QCOMPARE(capacity.size, 6 + 5 + 12);
+    QCOMPARE(capacity.missing, 2);
+    MATRIX_SUPER_CAPACITY all[2] = {};
+    QCOMPARE(MatrixDbCapacitySupers(all, 2), 2);
+    QCOMPARE(all[0].missing, 2);
 }
 
 void TestCapacity::keyEdit_data()
