@@ -55,9 +55,13 @@ const MenuEntryLook menuTable[MainWindow::MenuCount] = {
 
 QTreeWidgetItem *addChild(QTreeWidgetItem *parent, const QString &text, const QVariant &id)
 {
-    auto *child = new QTreeWidgetItem(parent);
+    // Filled before it joins the tree: a text set on an item of a shown tree
+    // makes the view find the item's place by walking every row above it,
+    // which for a list of thousands of rules took seconds per rebuild.
+    auto *child = new QTreeWidgetItem;
     child->setText(0, text);
     child->setData(0, Qt::UserRole, id);
+    parent->addChild(child);
     return child;
 }
 
@@ -610,13 +614,19 @@ void MainWindow::rebuildStaticRuleTree()
 {
     QTreeWidgetItem *top = topItem(MenuStaticRule);
     qDeleteAll(top->takeChildren());
-    // Rules are shown by their place in the list, not by their ids.
+    // Rules are shown by their place in the list, not by their ids. A site
+    // has thousands of them; they join the tree in one insertion.
     int place = 0;
+    QList<QTreeWidgetItem *> children;
     forEachStored(
         MatrixDbStaticRuleListGetNum(), MatrixDbStaticRuleListMalloc, MatrixDbStaticRuleListGetInfo,
         [](unsigned int *rules, int) { MatrixDbStaticRuleListFree(rules); },
-        [top, &place](unsigned int rule) {
-            addChild(top, QString::number(++place), QVariant(static_cast<int>(rule)));
+        [&children, &place](unsigned int rule) {
+            auto *child = new QTreeWidgetItem;
+            child->setText(0, QString::number(++place));
+            child->setData(0, Qt::UserRole, QVariant(static_cast<int>(rule)));
+            children.append(child);
         });
+    top->addChildren(children);
     fitOpenBranch();
 }

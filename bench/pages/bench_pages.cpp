@@ -8,15 +8,23 @@
 // and with 3,000 nodes. Each figure is the median of several runs; --quick
 // uses a smaller project and fewer runs, as a smoke test. --only NAME runs
 // one page's figures ("static rules", ...) or the edits ("edits"), for a
-// profiler.
+// profiler. "meters" times, on the rule, key and set member pages of the
+// receivable large site (3,000 common nodes offered beside each list), one
+// add and one delete of a member against the update of the page's meters
+// alone, which each such edit includes.
 
 #include "benchsupport.h"
 #include "largesite.h"
 
+#include "capacitymeter.h"
 #include "halvex.h"
 #include "mainwindow.h"
 #include "qcommonnodemanagerdlg.h"
 #include "qmainmenubtnform.h"
+#include "qsetcontentmanagerdlg.h"
+#include "qstaticrulecontentmanagerdlg.h"
+#include "qstaticrulemanagerdlg.h"
+#include "qsupernodekeycontentmanagerdlg.h"
 #include "store/datadir.h"
 #include "store/stores.h"
 
@@ -284,6 +292,149 @@ void measureEdits(const largesite::Shape &shape, int runs)
     check(a <= 30 && r <= 30 && d <= 30, "edits");
 }
 
+struct MeterEdit {
+    const char *name;
+    std::function<bool(MainWindow &)> open; // false when the page did not open
+    std::function<void()> add;
+    std::function<void()> remove;
+    std::function<void()> meters;
+};
+
+// One member added and taken away again on each member page, each edit to
+// the repainted window, against the meters' own update and repaint.
+void measureMeters(const largesite::Shape &shape, int runs)
+{
+    Site site(shape);
+    if (!site.ok()) {
+        failed = true;
+        return;
+    }
+    MainWindow window;
+    window.show();
+    auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("m_treeMenu"));
+    // The last common node: in no rule, key or set of the sample.
+    const uint node = largesite::commonNode(shape, shape.zones * shape.nodesPerZone - 1);
+    // The pages exist once opened.
+    QStaticRuleContentManagerDlg *rules = nullptr;
+    QSuperNodeKeyContentManagerDlg *keys = nullptr;
+    QSetContentManagerDlg *sets = nullptr;
+    const auto clickTree = [&](MainWindow &w, int entry, int child, int grandChild) {
+        menuButton(w, entry)->click();
+        emit tree->itemClicked(treeItem(w, entry, child, grandChild), 0);
+    };
+    const std::vector<MeterEdit> edits = {
+        { "rule members",
+          [&](MainWindow &w) {
+              clickTree(w, MainWindow::MenuStaticRule, 0, -1);
+              rules = w.findChild<QStaticRuleContentManagerDlg *>();
+              return rules != nullptr;
+          },
+          [&] { rules->on_comSrcAddSig(node, 0); }, [&] { rules->on_srcDeleteSig(node); },
+          [&] {
+              rules->updateMeter();
+              rules->meter()->repaint();
+          } },
+        { "key members",
+          [&](MainWindow &w) {
+              clickTree(w, MainWindow::MenuSuperNode, 0, 0);
+              keys = w.findChild<QSuperNodeKeyContentManagerDlg *>();
+              return keys != nullptr;
+          },
+          [&] { keys->on_addSig(node, 1); }, [&] { keys->on_deleteContentSig(node, KEY_CONTENT_TYPE_COMM_DEVICE); },
+          [&] {
+              keys->updateMeters();
+              keys->superMeter()->repaint();
+              keys->keyMeter()->repaint();
+          } },
+        { "set members",
+          [&](MainWindow &w) {
+              clickTree(w, MainWindow::MenuSet, 0, -1);
+              sets = w.findChild<QSetContentManagerDlg *>();
+              return sets != nullptr;
+          },
+          [&] { sets->on_addSig(node, 1); }, [&] { sets->on_deleteContentSig(node, SET_TYPE_COMM_DEVICE); },
+          [&] {
+              sets->updateMeter();
+              sets->meter()->repaint();
+          } },
+    };
+    std::printf("meters at %u common nodes beside each list, median of %d (edit: slot to repainted window, "
+                "meters included)\n",
+                shape.zones * shape.nodesPerZone, runs);
+    for (const MeterEdit &edit : edits) {
+        const bool opened = edit.open(window);
+        window.repaint();
+        if (!opened) {
+            std::fprintf(stderr, "the %s page did not open\n", edit.name);
+            failed = true;
+            return;
+        }
+        std::vector<double> adds, removes, meters;
+        for (int run = 0; run < runs; ++run) {
+            adds.push_back(timedMs([&] {
+                edit.add();
+                window.repaint();
+            }));
+            removes.push_back(timedMs([&] {
+                edit.remove();
+                window.repaint();
+            }));
+            // The sizes are read afresh after any write to the project, as
+            // after an edit; a rename changes no size.
+            MatrixDbCommDevChangeName(node, QStringLiteral("bench %1").arg(run));
+            meters.push_back(timedMs(edit.meters));
+        }
+        const double a = median(adds), r = median(removes), m = median(meters);
+        std::printf("  %-13s add %6.2f ms, delete %6.2f ms; meters alone %5.2f ms, %4.0f %% of an add "
+                    "(aim <= 16 ms)\n",
+                    edit.name, a, r, m, 100 * m / a);
+        check(m <= 16, edit.name);
+    }
+}
+
+// The rule list page of a site of 3,000 rules: one rule added and deleted
+// with the page's "增加" and row delete, against the meter's update alone.
+void measureRuleListMeter(largesite::Shape shape, int runs)
+{
+    shape.rules = 3000;
+    Site site(shape);
+    if (!site.ok()) {
+        failed = true;
+        return;
+    }
+    MainWindow window;
+    window.show();
+    menuButton(window, MainWindow::MenuStaticRule)->click();
+    window.repaint();
+    auto *page = window.findChild<QStaticRuleManagerDlg *>();
+    auto *add = page ? page->findChild<QPushButton *>(QStringLiteral("m_btnAdd")) : nullptr;
+    if (!add) {
+        std::fprintf(stderr, "the static rule page did not open\n");
+        failed = true;
+        return;
+    }
+    std::vector<double> adds, removes, meters;
+    for (int run = 0; run < runs; ++run) {
+        adds.push_back(timedMs([&] {
+            add->click();
+            window.repaint();
+        }));
+        removes.push_back(timedMs([&] {
+            page->on_deleteSig(shape.rules + 1);
+            window.repaint();
+        }));
+        MatrixDbCommDevChangeName(largesite::commonNode(shape, 0), QStringLiteral("bench %1").arg(run));
+        meters.push_back(timedMs([&] {
+            page->updateMeter();
+            page->meter()->repaint();
+        }));
+    }
+    const double a = median(adds), r = median(removes), m = median(meters);
+    std::printf("  %-13s add %6.2f ms, delete %6.2f ms; meter alone %5.2f ms, %4.0f %% of an add (aim <= 16 ms)\n",
+                "rule list", a, r, m, 100 * m / a);
+    check(m <= 16, "rule list");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -304,6 +455,15 @@ int main(int argc, char *argv[])
     const int onlyAt = app.arguments().indexOf(QStringLiteral("--only"));
     if (onlyAt > 0 && onlyAt + 1 < app.arguments().size())
         only = app.arguments().at(onlyAt + 1);
+    if (only.isEmpty() || only == QLatin1String("meters")) {
+        largesite::Shape receivable;
+        if (quick)
+            receivable.zones = 10;
+        measureMeters(receivable, quick ? 3 : 15);
+        measureRuleListMeter(receivable, quick ? 3 : 15);
+    }
+    if (only == QLatin1String("meters"))
+        return failed ? 1 : 0;
     if (only != QLatin1String("edits"))
         measurePages(large, quick ? 1 : 7);
     if (!only.isEmpty() && only != QLatin1String("edits"))

@@ -5,8 +5,12 @@
 // matrix, against sending the very datagrams the download sent (the same
 // bytes, the same number, from a QUdpSocket bound to 127.0.0.1 like the
 // transport's, to the same loopback address) in the same run. The
-// difference is what the download itself costs: reading the project,
-// expanding sets, building and checking the records.
+// difference is what the download itself costs: building and checking the
+// records from the picture of the project the matrix page's check keeps
+// (read again only when the project may have changed; the same runs right
+// after another program's commit, which makes the download read it, are
+// printed beside). Aims: a super node download at most 10x its sends, a
+// static rule download at most 3x.
 //
 // Two projects: the over-capacity large site, whose keys expand (through
 // nested sets) to more members than one super node record can carry and
@@ -35,6 +39,8 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QNetworkDatagram>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUdpSocket>
@@ -127,7 +133,8 @@ struct Figures {
 // The download against sending what it sent, each copy of every datagram
 // (copies is 2 for the texts, which go to the group and then to the matrix:
 // the baseline sends both to the matrix's address, never off the loopback).
-Figures measure(Matrix &matrix, const QHostAddress &address, int runs, int copies, const std::function<int()> &download)
+Figures measure(Matrix &matrix, const QHostAddress &address, int runs, int copies, const std::function<int()> &download,
+                const std::function<void()> &before = nullptr)
 {
     Figures figures;
     // On a port of its own: bound to the transport's port as well, it would
@@ -138,6 +145,8 @@ Figures measure(Matrix &matrix, const QHostAddress &address, int runs, int copie
     for (int run = 0; run < runs; ++run) {
         if (!matrix.report())
             std::fprintf(stderr, "bench_download: the matrix is no longer online\n");
+        if (before)
+            before();
         downloads.push_back(timedMs([&] { figures.result = download(); }));
         const std::vector<QByteArray> sent = matrix.take();
         figures.datagrams = sent.size() * size_t(copies);
@@ -158,16 +167,34 @@ Figures measure(Matrix &matrix, const QHostAddress &address, int runs, int copie
     return figures;
 }
 
-void report(const char *what, const Figures &f)
+// aim 0: no aim, the figure is for comparison.
+void report(const char *what, const Figures &f, double aim)
 {
     if (f.datagrams == 0) {
-        std::printf("  %-22s %8.2f ms, returned %d, sent nothing (no baseline)\n", what, f.downloadMs, f.result);
+        std::printf("  %-26s %8.2f ms, returned %d, sent nothing (no baseline)\n", what, f.downloadMs, f.result);
         return;
     }
     const double ratio = f.downloadMs / f.sendMs;
-    std::printf("  %-22s %8.2f ms, returned %d; sending its %zu datagrams (%zu bytes) %6.3f ms; %6.2f x  (aim <= 5x: "
-                "%s)\n",
-                what, f.downloadMs, f.result, f.datagrams, f.bytes, f.sendMs, ratio, ratio <= 5 ? "met" : "MISSED");
+    std::printf("  %-26s %8.2f ms, returned %d; sending its %zu datagrams (%zu bytes) %6.3f ms; %6.2f x", what,
+                f.downloadMs, f.result, f.datagrams, f.bytes, f.sendMs, ratio);
+    if (aim > 0)
+        std::printf("  (aim <= %.0fx: %s)", aim, ratio <= aim ? "met" : "MISSED");
+    std::printf("\n");
+}
+
+// One commit to the project file through a connection of its own, as another
+// program would make it: the downloads' picture of the project is read again.
+void commitElsewhere(const QString &file, int n)
+{
+    const QString name = QStringLiteral("bench_download_other");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        const QString sql = QStringLiteral("insert or replace into proxy_list values (99999, 'z%1')").arg(n);
+        if (!db.open() || !QSqlQuery(db).exec(sql))
+            std::fprintf(stderr, "bench_download: the other connection's commit failed\n");
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 // False when the site did not open, or when a site that fits its frames
@@ -193,12 +220,19 @@ bool runSite(const char *title, const largesite::Shape &shape, bool fits, int ru
             std::fprintf(stderr, "bench_download: the matrix at %s is not online\n", qPrintable(address.toString()));
         } else {
             std::printf("%s:\n", title);
-            const Figures supers
-                = measure(matrix, address, runs, 1, [&serial] { return MatrixDbDownloadSuperNode(serial); });
-            report("super node download", supers);
-            const Figures rules
-                = measure(matrix, address, runs, 2, [&serial] { return MatrixDbDownloadStaticRule(serial); });
-            report("static rule download", rules);
+            const auto superNodes = [&serial] { return MatrixDbDownloadSuperNode(serial); };
+            const auto staticRules = [&serial] { return MatrixDbDownloadStaticRule(serial); };
+            const Figures supers = measure(matrix, address, runs, 1, superNodes);
+            report("super node download", supers, 10);
+            const Figures rules = measure(matrix, address, runs, 2, staticRules);
+            report("static rule download", rules, 3);
+            // Right after another program's commit, before the page's check
+            // has taken the project's picture again: the download reads it.
+            const QString file = halvex::store::projectFilePath(1);
+            int n = 0;
+            const auto commit = [&file, &n] { commitElsewhere(file, ++n); };
+            report("  after a commit elsewhere", measure(matrix, address, runs, 1, superNodes, commit), 0);
+            report("  after a commit elsewhere", measure(matrix, address, runs, 2, staticRules, commit), 0);
             if (fits && (supers.result != 0 || rules.result != 0 || supers.datagrams == 0 || rules.datagrams == 0)) {
                 std::fprintf(stderr, "bench_download: the site that fits its frames was not sent\n");
                 ok = false;

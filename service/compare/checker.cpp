@@ -525,7 +525,9 @@ CheckResult ProjectCheck::run(const CheckRequest &request)
 
     CheckResult result;
     result.generation = request.generation;
-    result.mark = s.failed ? halvex::store::ChangeMark() : request.mark;
+    // A picture that may lack another program's commit (until verified) or
+    // that met a failed read is shown, but no one may keep it as a fresh read.
+    result.mark = s.failed || s.verify ? halvex::store::ChangeMark() : request.mark;
     result.picture = s.picture;
     result.withoutTriggers = !s.triggers;
     Outcomes outcomes;

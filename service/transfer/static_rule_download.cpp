@@ -1,3 +1,4 @@
+#include "compare/comparison.h"
 #include "domain/logging.h"
 #include "transfer/capacity.h"
 #include "transfer/downloads.h"
@@ -93,7 +94,10 @@ int downloadStaticRules(const QString &serial)
     if (const int refused = transfer::trustRefusal(serial, "static rule"))
         return refused;
     transfer::setRefusal(QString());
-    const std::vector<transfer::ProjectRule> rules = transfer::readProjectRules();
+    // The rules of the picture the matrix page's check keeps, read again only
+    // when the project may have changed since it was taken.
+    compare::refreshPicture();
+    const std::vector<transfer::ProjectRule> &rules = compare::currentPicture().project.rules;
     // The matrix states the list back in its own one-frame report: a list that
     // fits the download but not the report could never be confirmed.
     const transfer::RuleCapacity capacity = transfer::ruleCapacity(serial, rules);

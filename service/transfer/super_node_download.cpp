@@ -1,3 +1,4 @@
+#include "compare/comparison.h"
 #include "domain/constants.h"
 #include "domain/logging.h"
 #include "transfer/capacity.h"
@@ -67,12 +68,49 @@ void plan(Plan *plan, const QString &serial, unsigned int super, const QList<Key
     }
 }
 
+// The plan from the picture of the project the matrix page's check keeps,
+// read again here only when the project may have changed since it was taken:
+// the keys expanded as this download expands them, each set once. False when
+// some super node does not fit; the rows then tell why (storePlan).
+bool picturePlan(Plan *result, const QString &serial)
+{
+    compare::refreshPicture();
+    const transfer::ProjectPicture &project = compare::currentPicture().project;
+    result->empty = project.supers.empty();
+    for (const unsigned int super : project.supers) {
+        const transfer::KeyRange keys = transfer::keysOf(project, super);
+        if (keys.empty())
+            continue;
+        transfer::SuperPlan plan;
+        plan.super = super;
+        plan.hasKeys = true;
+        for (const transfer::ProjectKey &key : keys) {
+            // Key blocks go in ascending key number; numbers past the last key are not sent.
+            if (key.key < halvex::domain::KeysPerSuperNode)
+                plan.keys.push_back({ key.key, transfer::toList(key.nodes), 0, 0 });
+        }
+        if (!transfer::superCapacity(plan).fits())
+            return false;
+        QList<KeyMembers> members;
+        for (const transfer::KeyPlan &key : plan.keys)
+            members << KeyMembers { key.key, key.nodes };
+        ::plan(result, serial, super, members);
+        if (result->tooLong || result->keyRefused)
+            return false;
+    }
+    return true;
+}
+
 // Every record is built and measured before anything goes out: a part that
 // cannot be sent must not cost the matrix the programming it holds.
 Plan storePlan(const QString &serial)
 {
     Plan result;
-    const transfer::ProjectKeyRows rows = transfer::readProjectKeyRows();
+    if (picturePlan(&result, serial))
+        return result;
+    result = Plan();
+    // The rows the sizes are worked out from, kept as the picture is.
+    const transfer::ProjectKeyRows &rows = transfer::heldKeyRows();
     result.empty = rows.supers.empty();
     int refused = 0;
     for (const transfer::SuperPlan &super : transfer::planSupers(rows)) {
@@ -189,6 +227,9 @@ void clearAllSuperNodes(const QString &serial)
 
 void logSuperRecordCheck(const char *record, int length)
 {
+    // The lines name every member of every key: not worth making unread.
+    if (!halvex::transferLog().isDebugEnabled())
+        return;
     const QStringList lines = transfer::superRecordCheckLines(record, length);
     for (const QString &line : lines)
         qCDebug(halvex::transferLog).noquote() << line;

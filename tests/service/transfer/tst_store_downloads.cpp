@@ -9,6 +9,10 @@
 #include "halvex_platform.h"
 #include "link/wxap.h"
 
+#include "store/stores.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -99,6 +103,7 @@ private slots:
     void superNodeSetSharedByKeys();
     void superNodeKeyOverSixtyThreeMembers();
     void superNodeRecordTooLong();
+    void downloadsFollowEveryChange();
 
 private:
     void registerMatrix(const QString &serial = kSerial);
@@ -422,6 +427,50 @@ void TestStoreDownloads::superNodeRecordTooLong()
     QVERIFY(log.contains(QStringLiteral("super node download for AB12: 超级节点 6 的配置 1,464 字节")));
     QCOMPARE(MatrixManagergetSuperNum(kSerial), 1);
     QVERIFY(MatrixManagergetSuperGetFlag(kSerial));
+}
+
+// The downloads build from a picture of the project kept while the project
+// cannot have changed: a write here and another program's commit both show in
+// the next download.
+void TestStoreDownloads::downloadsFollowEveryChange()
+{
+    addSuper(kSuper6);
+    addKey(kSuper6, 0, { 0x10 });
+    addRules(QStringLiteral("1: 10 > 20"));
+    registerMatrix();
+    QCOMPARE(MatrixDbDownloadSuperNode(kSerial), 0);
+    QCOMPARE(MatrixDbDownloadStaticRule(kSerial), 0);
+    QCOMPARE(beforeMarker(m_matrix).size(), 3);
+    m_matrix.clear();
+
+    QCOMPARE(MatrixDbSuperDevKeyContentAdd(kSuper6, 0, 0x11, KEY_CONTENT_TYPE_COMM_DEVICE), 0);
+    registerMatrix(QStringLiteral("AB13"));
+    QCOMPARE(MatrixDbDownloadSuperNode(QStringLiteral("AB13")), 0);
+    QCOMPARE(beforeMarker(m_matrix).at(1).payload.toHex(),
+             QByteArray("010406feffff020100030810000000"
+                        "11000000"));
+    m_matrix.clear();
+
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("elsewhere"));
+        db.setDatabaseName(halvex::store::projectFilePath(1));
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("insert into super_dev_4294966790_key_0 values (18, 1)")));
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("insert into static_rule_1_dst values (33)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("elsewhere"));
+    registerMatrix(QStringLiteral("AB14"));
+    QCOMPARE(MatrixDbDownloadSuperNode(QStringLiteral("AB14")), 0);
+    QCOMPARE(beforeMarker(m_matrix).at(1).payload.toHex(),
+             QByteArray("010406feffff020100030c10000000"
+                        "11000000"
+                        "12000000"));
+    m_matrix.clear();
+    m_group.clear();
+    QCOMPARE(MatrixDbDownloadStaticRule(QStringLiteral("AB14")), 0);
+    const QList<WireFrame> text = beforeMarker(m_matrix);
+    QCOMPARE(text.size(), 1);
+    QVERIFY2(text.at(0).payload.contains("00000010,EEEEEEEE,00000020,00000021,"), text.at(0).payload.constData());
 }
 
 QTEST_GUILESS_MAIN(TestStoreDownloads)
