@@ -391,7 +391,9 @@ void TestProjectDocument::preparedOnAnotherThread()
         QCOMPARE(MatrixDbSystemGetNum(), projectsBefore + 1);
         QStringList expected = QStringList(filesBefore) << QStringLiteral("matrix_system_2.db");
         expected.sort();
-        QCOMPARE(dataDir.entryList(QDir::Files), expected);
+        QStringList after = dataDir.entryList(QDir::Files);
+        after.sort();
+        QCOMPARE(after, expected);
     } else {
         QCOMPARE(MatrixDbSystemGetNum(), projectsBefore);
         QCOMPARE(dataDir.entryList(QDir::Files), filesBefore);
