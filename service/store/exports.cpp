@@ -632,8 +632,7 @@ int MatrixDbProjectImport(QString filePath, unsigned int newId, QString name, QS
     return importProject(filePath, newId, name, error);
 }
 
-struct MatrixDbPreparedProject : PreparedProject
-{
+struct MatrixDbPreparedProject : PreparedProject {
 };
 
 MatrixDbPreparedProject *MatrixDbPreparedMalloc()

@@ -315,8 +315,7 @@ int exportNamed(unsigned int id, const QString &name, const QString &filePath, Q
 namespace {
 
 // Reads and checks a project document; the name it is to be listed under.
-int readDocument(const QString &filePath, const QString &name, ProjectModel *project, QString *named,
-                 QString *error)
+int readDocument(const QString &filePath, const QString &name, ProjectModel *project, QString *named, QString *error)
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -329,8 +328,8 @@ int readDocument(const QString &filePath, const QString &name, ProjectModel *pro
         setError(error, why);
         return FilesRefused;
     }
-    *named = nameOr(name,
-                    nameOr(project->name, nameOr(QFileInfo(filePath).completeBaseName(), QStringLiteral("导入的项目"))));
+    *named = nameOr(
+        name, nameOr(project->name, nameOr(QFileInfo(filePath).completeBaseName(), QStringLiteral("导入的项目"))));
     return FilesOk;
 }
 

@@ -49,8 +49,7 @@ void removeUnfinishedFiles();
 class ClaimedFile;
 
 // A project built aside, not listed yet; the file goes with it unless listed.
-struct PreparedProject
-{
+struct PreparedProject {
     PreparedProject();
     ~PreparedProject();
     std::unique_ptr<ClaimedFile> file;
