@@ -183,8 +183,11 @@ int benchMain(bool quick)
     // Another program's commit, after which every size is read afresh.
     sqlite3 *other = nullptr;
     sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr);
-    const auto commitElsewhere
-        = [other] { sqlite3_exec(other, "UPDATE proxy_list SET name = name", nullptr, nullptr, nullptr); };
+    bool committed = true;
+    const auto commitElsewhere = [other, &committed] {
+        committed = sqlite3_exec(other, "UPDATE proxy_list SET name = name", nullptr, nullptr, nullptr) == SQLITE_OK
+            && committed;
+    };
     const int runs = quick ? 5 : 41;
     std::vector<double> cold, floor, afterKeyEdit, afterRuleEdit, unchanged, superEdit, setEdit;
     Sizes sizes;
@@ -192,22 +195,33 @@ int benchMain(bool quick)
     MATRIX_SUPER_CAPACITY one = {};
     MATRIX_SET_CAPACITY users[32] = {};
     int setUsers = 0;
+    // The program's event loop ends each group of reads between two user
+    // actions; so does this one, before each measured step.
+    const auto idle = [] { QCoreApplication::processEvents(); };
     for (int run = 0; run < runs; ++run) {
+        idle();
         commitElsewhere();
         cold.push_back(timedMs([&] { sizes = allSizes(); }));
+        idle();
         floor.push_back(timedMs([&] { rawTotal = raw.pass(); }));
+        idle();
         unchanged.push_back(timedMs([&] { sizes = allSizes(); }));
         // What a meter does after an edit: the edit, then every size.
         MatrixDbSuperDevKeyContentAdd(0xFFFFFE06, 0, 0x101, KEY_CONTENT_TYPE_COMM_DEVICE);
+        idle();
         afterKeyEdit.push_back(timedMs([&] { sizes = allSizes(); }));
         MatrixDbSuperDevKeyContentDelete(0xFFFFFE06, 0, 0x101);
         MatrixDbStaticRuleAddSrc(1, 0x101);
+        idle();
         afterRuleEdit.push_back(timedMs([&] { sizes = allSizes(); }));
         MatrixDbStaticRuleDeleteSrc(1, 0x101);
+        idle();
         superEdit.push_back(timedMs([&] { MatrixDbCapacitySuperWith(0xFFFFFE06, 0, { 0x101 }, {}, &one); }));
         setEdit.push_back(timedMs([&] { setUsers = MatrixDbCapacitySetWith(1, { 0x101 }, {}, users, 32); }));
     }
     sqlite3_close(other);
+    if (!committed)
+        std::fprintf(stderr, "bench_capacity: the other connection's commit failed; \"afresh\" is not\n");
     sizes = allSizes();
     int over = 0;
     for (const MATRIX_SUPER_CAPACITY &super : sizes.supers)

@@ -328,6 +328,23 @@ void TestCliNetwork::downloadRefusesWhatDoesNotFit()
     QTest::qWait(300);
     QCOMPARE(applied.count(), 0);
     QCOMPARE(sim->programming(), programming(QStringLiteral("8/0: 30")));
+
+    // Without the member that overflowed the key everything goes, and the
+    // command prints its result alone: none of the library's check log.
+    halvex::store::setDataDirectoryForTesting(m_cli->path(QString()));
+    QCOMPARE(MatrixDbInitial(), 0);
+    QCOMPARE(MatrixDbReload(1), 0);
+    QCOMPARE(MatrixDbSuperDevKeyContentDelete(0xFFFFFE06, 0, 0x99), 0);
+    halvex::store::releaseAllStores();
+    halvex::store::setDataDirectoryForTesting(QString());
+    const CliResult sent = runCli({ QStringLiteral("download"), QStringLiteral("1"), kSerial, QStringLiteral("supers"),
+                                    QStringLiteral("--wait"), QStringLiteral("5") });
+    QVERIFY2(sent.exitCode == 0, qPrintable(sent.err));
+    QCOMPARE(sent.out,
+             QStringLiteral("sent the super node programming (2 super nodes) to SIM0001 at 127.0.0.2; the "
+                            "matrix confirmed it\n"));
+    QVERIFY(!sent.err.contains(QStringLiteral("Node id")));
+    QCOMPARE(sim->programming().keys(), QList<quint32>({ 0xFFFFFE06, 0xFFFFFE07 }));
 }
 
 void TestCliNetwork::usage_data()
