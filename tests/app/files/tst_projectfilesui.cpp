@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -49,6 +50,8 @@ private slots:
     void switchProject();
     void exportAndImportProject();
     void refusedDocumentIsReported();
+    void largeImportRunsAside_data();
+    void largeImportRunsAside();
     void csvPreview_data();
     void csvPreview();
     void csvPreviewWithNothingToImport_data();
@@ -153,6 +156,83 @@ void TestProjectFilesUi::refusedDocumentIsReported()
     QVERIFY2(statusline::current(files).contains(QStringLiteral("superNodes[0].type")),
              qPrintable(statusline::current(files)));
     QCOMPARE(MatrixDbSystemGetNum(), 1);
+}
+
+namespace {
+
+// A project document with zones zones of 33 common nodes each.
+QByteArray largeDocument(int zones)
+{
+    QByteArray zoneList;
+    QByteArray nodes;
+    for (int zone = 1; zone <= zones; ++zone) {
+        zoneList += QByteArray(zone > 1 ? ",\n" : "") + "{\"id\": " + QByteArray::number(zone) + ", \"name\": \"区"
+            + QByteArray::number(zone) + "\"}";
+        for (int group = 0; group <= 32; ++group)
+            nodes += QByteArray(nodes.isEmpty() ? "" : ",\n") + "{\"id\": " + QByteArray::number((zone << 8) | group)
+                + ", \"name\": \"节点" + QByteArray::number(zone) + "-" + QByteArray::number(group) + "\"}";
+    }
+    return "{\n\"format\": \"corvane-project\", \"version\": 1,\n\"project\": {\"id\": 1, \"name\": \"大\"},\n"
+           "\"zones\": [\n"
+        + zoneList + "\n],\n\"commonNodes\": [\n" + nodes
+        + "\n],\n\"superNodes\": [],\n\"sets\": [],\n\"staticRules\": [],\n\"matrices\": []\n}\n";
+}
+
+} // namespace
+
+void TestProjectFilesUi::largeImportRunsAside_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("imported") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+// The window keeps answering while a large document is read and built, and
+// a cancelled import leaves neither a project nor a file.
+void TestProjectFilesUi::largeImportRunsAside()
+{
+    QFETCH(bool, cancel);
+    MainWindow window;
+    QProjectFilesMenu *files = menuOf(window);
+    const QString path = write(QStringLiteral("big.json"), largeDocument(3000));
+    const QDir dataDir = QFileInfo(m_fixture.projectFile(1)).absoluteDir();
+    QStringList filesBefore = dataDir.entryList(QDir::Files);
+
+    int ticks = 0;
+    bool dialogSeen = false;
+    QTimer timer;
+    timer.setInterval(5);
+    connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(widget);
+            if (progress && progress->isVisible()) {
+                dialogSeen = true;
+                if (cancel && progress->findChild<QPushButton *>())
+                    QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+            }
+        }
+    });
+    timer.start();
+    const int id = files->importProject(path);
+    timer.stop();
+
+    QVERIFY(dialogSeen);
+    if (cancel) {
+        QCOMPARE(id, -1);
+        QVERIFY2(statusline::current(files).contains(QStringLiteral("已取消")), qPrintable(statusline::current(files)));
+        QCOMPARE(MatrixDbSystemGetNum(), 1);
+        QStringList after = dataDir.entryList(QDir::Files);
+        // The snapshot before the import lives in backups/, not here.
+        after.sort();
+        filesBefore.sort();
+        QCOMPARE(after, filesBefore);
+    } else {
+        QCOMPARE(id, 2);
+        QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+        QCOMPARE(MatrixDbSystemGetName(2), QStringLiteral("大"));
+        QVERIFY(QFile::exists(m_fixture.projectFile(2)));
+    }
 }
 
 void TestProjectFilesUi::csvPreview_data()
