@@ -72,6 +72,11 @@ public:
         QDir(dir).mkpath(QStringLiteral("run"));
         QFile::setPermissions(dir + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir + QStringLiteral("/run"));
+        // The probe is loaded before the sanitizer's runtime that the program
+        // links; that order is fine here, the probe being built alike.
+        if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                       env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
         if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         if (registered)
@@ -176,9 +181,12 @@ int main(int argc, char *argv[])
 
     // Two sockets per simulated matrix.
     rlimit files {};
+    long long maxFiles = 0;
     if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
         files.rlim_cur = files.rlim_max;
         setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+        maxFiles = files.rlim_cur == RLIM_INFINITY ? (1LL << 40) : static_cast<long long>(files.rlim_cur);
     }
 
     const QString base
@@ -207,6 +215,11 @@ int main(int argc, char *argv[])
     for (const int n : sizes) {
         if (!ok)
             break;
+        if (2LL * n + 64 > maxFiles) {
+            std::printf("%d matrices: skipped, the simulator needs %d open files and the limit is %lld\n", n,
+                        2 * n + 64, maxFiles);
+            continue;
+        }
         QProcess sim;
         sim.setStandardOutputFile(QProcess::nullDevice());
         sim.setStandardErrorFile(dir.path() + QStringLiteral("/sim.log"));

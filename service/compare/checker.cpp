@@ -297,16 +297,21 @@ struct ProjectCheck::State {
     void readReachedSets()
     {
         std::vector<unsigned int> wanted;
+        QSet<unsigned int> asked;
         const auto want = [&](const std::vector<MemberRow> &members) {
             for (const MemberRow &member : members) {
-                if (member.type == halvex::domain::MemberSet && !rows.sets.contains(member.id)) {
-                    rows.sets.insert(member.id, {});
+                if (member.type == halvex::domain::MemberSet && !rows.sets.contains(member.id)
+                    && !asked.contains(member.id)) {
+                    asked.insert(member.id);
                     wanted.push_back(member.id);
                 }
             }
         };
         for (const auto &key : rows.members)
             want(key.second);
+        // A set read again may name a set not read yet.
+        for (auto it = rows.sets.cbegin(); it != rows.sets.cend(); ++it)
+            want(it.value());
         while (!wanted.empty()) {
             const unsigned int set = wanted.back();
             wanted.pop_back();

@@ -288,6 +288,7 @@ void TestHeldPicture::backgroundCheckFollowsEveryChange_data()
                                 "super node added",
                                 "super node deleted",
                                 "nested set member added",
+                                "set gains a nested set",
                                 "set member removed",
                                 "set added to key",
                                 "matrix address changed",
@@ -354,7 +355,11 @@ void TestHeldPicture::backgroundCheckFollowsEveryChange()
         QCOMPARE(MatrixDbSuperDevDelete(kSuper), 0);
     else if (change == QLatin1String("nested set member added"))
         QCOMPARE(MatrixDbSetContentAdd(101, 0x42, SET_TYPE_COMM_DEVICE), 0);
-    else if (change == QLatin1String("set member removed"))
+    else if (change == QLatin1String("set gains a nested set")) {
+        QCOMPARE(MatrixDbSetAdd(103, QStringLiteral("deeper")), 0);
+        QCOMPARE(MatrixDbSetContentAdd(103, 0x45, SET_TYPE_COMM_DEVICE), 0);
+        QCOMPARE(MatrixDbSetContentAdd(101, 103, SET_TYPE_SET), 0);
+    } else if (change == QLatin1String("set member removed"))
         QCOMPARE(MatrixDbSetContentDelete(100, 101), 0);
     else if (change == QLatin1String("set added to key")) {
         QCOMPARE(MatrixDbSetAdd(102, QStringLiteral("new")), 0);
