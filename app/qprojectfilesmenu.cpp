@@ -121,7 +121,19 @@ int QProjectFilesMenu::importNodes(const QString &csvPath)
 bool QProjectFilesMenu::exportPdf(const QString &path)
 {
     QString error;
-    if (!ProjectReport::writePdf(path, projectName(), ProjectReport::AllSheets, matrixStates(), &error)) {
+    // The sheets are read from the project here; laying out and printing a
+    // large site's hundreds of pages runs aside.
+    const ProjectReport::Content content = ProjectReport::read(projectName(), ProjectReport::AllSheets, matrixStates());
+    bool written = false;
+    const bool finished
+        = backgroundwork::run(this, QStringLiteral("正在写 PDF……"), [&](const backgroundwork::Cancelled &cancelled) {
+              written = ProjectReport::printPdf(content, path, &error, cancelled);
+          });
+    if (!written && !finished) {
+        statusline::post(this, QStringLiteral("已取消，%1 未写入").arg(path), statusline::Kind::Warning);
+        return false;
+    }
+    if (!written) {
         statusline::post(this, QStringLiteral("导出 PDF 失败：%1").arg(error), statusline::Kind::Error);
         return false;
     }

@@ -62,6 +62,7 @@ private slots:
     void chooserAddsCopiedTiles();
     void matrixRowWritesExportFile();
     void pdfInTheProgramsFont();
+    void cancelledPdfLeavesNoFile();
     void printPreviewOpens();
 
 private:
@@ -400,6 +401,42 @@ void TestProjectFilesUi::pdfInTheProgramsFont()
     QVERIFY2(text.contains(QStringLiteral("导演台")) && text.contains(QStringLiteral("呼叫前台"))
                  && text.contains(QStringLiteral("00000101 前台")),
              qPrintable(text));
+}
+
+// Laying out and printing many pages runs aside; cancelled, it leaves no
+// file (and an earlier one as it was).
+void TestProjectFilesUi::cancelledPdfLeavesNoFile()
+{
+    for (unsigned int super = 7; super <= 32; ++super) {
+        MatrixDbSuperDevAdd(0xFFFFFE00 | super, QStringLiteral("台%1").arg(super), SUPER_DEVICE_TYPE_WIRED);
+        for (unsigned int key = 0; key < 32; ++key)
+            MatrixDbSuperDevKeyAdd(0xFFFFFE00 | super, key, QStringLiteral("键%1").arg(key));
+    }
+    MainWindow window;
+    QProjectFilesMenu *files = menuOf(window);
+    const QString pdf = write(QStringLiteral("kept.pdf"), "earlier");
+    bool dialogSeen = false;
+    QTimer timer;
+    timer.setInterval(1);
+    connect(&timer, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(widget);
+            if (progress && progress->isVisible() && progress->findChild<QPushButton *>()) {
+                dialogSeen = true;
+                QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+            }
+        }
+    });
+    timer.start();
+    QVERIFY(!files->exportPdf(pdf));
+    timer.stop();
+    QVERIFY(dialogSeen);
+    QVERIFY2(statusline::current(files).contains(QStringLiteral("已取消")), qPrintable(statusline::current(files)));
+    QFile kept(pdf);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("earlier"));
+    QCOMPARE(QDir(m_fixture.path(QString())).entryList({ QStringLiteral("kept*") }, QDir::Files),
+             QStringList { QStringLiteral("kept.pdf") });
 }
 
 void TestProjectFilesUi::printPreviewOpens()
