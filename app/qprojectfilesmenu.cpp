@@ -80,16 +80,18 @@ bool QProjectFilesMenu::exportProject(const QString &path)
 
 int QProjectFilesMenu::importProject(const QString &path)
 {
-    // An import never changes the open project, but a snapshot before each one
-    // costs little and leaves a point to go back to.
-    MatrixDbBackupCreateIfChanged(m_projectId);
     QString error;
     // A large document takes seconds to read and build: that runs aside, and
     // only the listing of the finished project happens here.
     const std::unique_ptr<MatrixDbPreparedProject, void (*)(MatrixDbPreparedProject *)> prepared(
         MatrixDbPreparedMalloc(), MatrixDbPreparedFree);
     int result = 0;
+    const unsigned int openProject = m_projectId;
     backgroundwork::run(this, QStringLiteral("正在导入项目……"), [&](const backgroundwork::Cancelled &cancelled) {
+        // An import never changes the open project, but a snapshot before each
+        // one leaves a point to go back to; for a large project it takes
+        // seconds too, and needs no store connection.
+        MatrixDbBackupCreateIfChanged(openProject);
         result = MatrixDbProjectImportPrepare(path, QString(), prepared.get(), &error, cancelled);
     });
     if (result == -6) {

@@ -183,16 +183,18 @@ QByteArray largeDocument(int zones)
 
 void TestProjectFilesUi::largeImportRunsAside_data()
 {
-    QTest::addColumn<bool>("cancel");
-    QTest::newRow("imported") << false;
-    QTest::newRow("cancelled") << true;
+    QTest::addColumn<int>("cancelBy"); // 0: not cancelled, 1: its button, 2: Escape
+    QTest::newRow("imported") << 0;
+    QTest::newRow("cancelled") << 1;
+    QTest::newRow("dialog closed with Escape") << 2;
 }
 
 // The window keeps answering while a large document is read and built, and
 // a cancelled import leaves neither a project nor a file.
 void TestProjectFilesUi::largeImportRunsAside()
 {
-    QFETCH(bool, cancel);
+    QFETCH(int, cancelBy);
+    const bool cancel = cancelBy != 0;
     MainWindow window;
     QProjectFilesMenu *files = menuOf(window);
     const QString path = write(QStringLiteral("big.json"), largeDocument(3000));
@@ -209,8 +211,10 @@ void TestProjectFilesUi::largeImportRunsAside()
             auto *progress = qobject_cast<QProgressDialog *>(widget);
             if (progress && progress->isVisible()) {
                 dialogSeen = true;
-                if (cancel && progress->findChild<QPushButton *>())
+                if (cancelBy == 1 && progress->findChild<QPushButton *>())
                     QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+                else if (cancelBy == 2)
+                    QTest::keyClick(progress, Qt::Key_Escape);
             }
         }
     });
