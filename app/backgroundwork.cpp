@@ -19,9 +19,8 @@ bool run(QWidget *parent, const QString &label, const std::function<void(const C
     dialog.setMinimumDuration(0);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
+    // Its button, Escape and closing the dialog all end in this signal.
     QObject::connect(&dialog, &QProgressDialog::canceled, [&] { cancelled = true; });
-    // Escape closes the dialog without its cancel signal; it cancels all the same.
-    QObject::connect(&dialog, &QDialog::rejected, [&] { cancelled = true; });
 
     const QScopedPointer<QThread> worker(QThread::create([&] { work([&] { return cancelled.load(); }); }));
     QEventLoop loop;
