@@ -2,6 +2,7 @@
 
 #include "projectnames.h"
 
+#include "backgroundwork.h"
 #include "buttonstyles.h"
 #include "halvex.h"
 #include "statusline.h"
@@ -14,6 +15,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -125,9 +128,20 @@ void QProjectCopiesDlg::on_m_btnRestore_clicked()
         return;
     const QString name
         = ProjectNames::free(QStringLiteral("%1 (恢复 %2)").arg(MatrixDbSystemGetName(chosenProject()), item->text()));
-    const int id = MatrixDbBackupRestore(item->data(Qt::UserRole).toString(), 0, name);
+    // A large project's snapshot takes seconds to check and copy: that runs
+    // aside, and only the listing of the restored project happens here.
+    const std::unique_ptr<MatrixDbPreparedProject, void (*)(MatrixDbPreparedProject *)> prepared(
+        MatrixDbPreparedMalloc(), MatrixDbPreparedFree);
+    const QString backup = item->data(Qt::UserRole).toString();
+    int result = 0;
+    backgroundwork::run(this, QStringLiteral("正在恢复备份……"), [&](const backgroundwork::Cancelled &cancelled) {
+        result = MatrixDbBackupRestorePrepare(backup, name, prepared.get(), cancelled);
+    });
+    const int id = result == 0 ? MatrixDbPreparedInstall(prepared.get(), 0, nullptr) : result;
     if (id > 0)
         added(id);
+    else if (id == -6)
+        statusline::post(this, QStringLiteral("已取消恢复，未添加项目"), statusline::Kind::Warning);
     else if (id == -5)
         statusline::post(this, QStringLiteral("该备份已损坏（不完整或未通过检查），未恢复"), statusline::Kind::Error);
     else

@@ -1,5 +1,6 @@
 #include "qprojectfilesmenu.h"
 
+#include "backgroundwork.h"
 #include "halvex.h"
 #include "qnodecsvimportdlg.h"
 #include "qprojectcopiesdlg.h"
@@ -13,6 +14,8 @@
 #include <QPrinter>
 #include <QScopedPointer>
 #include <QTextDocument>
+
+#include <memory>
 
 QProjectFilesMenu::QProjectFilesMenu(QWidget *parent)
     : QPushButton(QStringLiteral("文件"), parent), m_menu(new QMenu(this))
@@ -58,7 +61,16 @@ QString QProjectFilesMenu::projectName() const
 bool QProjectFilesMenu::exportProject(const QString &path)
 {
     QString error;
-    if (MatrixDbProjectExport(m_projectId, path, &error) != 0) {
+    int result = 0;
+    const QString name = projectName();
+    backgroundwork::run(this, QStringLiteral("正在导出项目……"), [&](const backgroundwork::Cancelled &cancelled) {
+        result = MatrixDbProjectExportNamed(m_projectId, name, path, &error, cancelled);
+    });
+    if (result == -6) {
+        statusline::post(this, QStringLiteral("已取消导出，%1 未写入").arg(path), statusline::Kind::Warning);
+        return false;
+    }
+    if (result != 0) {
         statusline::post(this, QStringLiteral("导出失败：%1").arg(error), statusline::Kind::Error);
         return false;
     }
@@ -68,11 +80,25 @@ bool QProjectFilesMenu::exportProject(const QString &path)
 
 int QProjectFilesMenu::importProject(const QString &path)
 {
-    // An import never changes the open project, but a snapshot before each one
-    // costs little and leaves a point to go back to.
-    MatrixDbBackupCreateIfChanged(m_projectId);
     QString error;
-    const int id = MatrixDbProjectImport(path, 0, QString(), &error);
+    // A large document takes seconds to read and build: that runs aside, and
+    // only the listing of the finished project happens here.
+    const std::unique_ptr<MatrixDbPreparedProject, void (*)(MatrixDbPreparedProject *)> prepared(
+        MatrixDbPreparedMalloc(), MatrixDbPreparedFree);
+    int result = 0;
+    const unsigned int openProject = m_projectId;
+    backgroundwork::run(this, QStringLiteral("正在导入项目……"), [&](const backgroundwork::Cancelled &cancelled) {
+        // An import never changes the open project, but a snapshot before each
+        // one leaves a point to go back to; for a large project it takes
+        // seconds too, and needs no store connection.
+        MatrixDbBackupCreateIfChanged(openProject);
+        result = MatrixDbProjectImportPrepare(path, QString(), prepared.get(), &error, cancelled);
+    });
+    if (result == -6) {
+        statusline::post(this, QStringLiteral("已取消导入，未添加项目"), statusline::Kind::Warning);
+        return -1;
+    }
+    const int id = result == 0 ? MatrixDbPreparedInstall(prepared.get(), 0, &error) : result;
     if (id <= 0) {
         statusline::post(this, QStringLiteral("导入失败：%1").arg(error), statusline::Kind::Error);
         return -1;
@@ -97,7 +123,19 @@ int QProjectFilesMenu::importNodes(const QString &csvPath)
 bool QProjectFilesMenu::exportPdf(const QString &path)
 {
     QString error;
-    if (!ProjectReport::writePdf(path, projectName(), ProjectReport::AllSheets, matrixStates(), &error)) {
+    // The sheets are read from the project here; laying out and printing a
+    // large site's hundreds of pages runs aside.
+    const ProjectReport::Content content = ProjectReport::read(projectName(), ProjectReport::AllSheets, matrixStates());
+    bool written = false;
+    const bool finished
+        = backgroundwork::run(this, QStringLiteral("正在写 PDF……"), [&](const backgroundwork::Cancelled &cancelled) {
+              written = ProjectReport::printPdf(content, path, &error, cancelled);
+          });
+    if (!written && !finished) {
+        statusline::post(this, QStringLiteral("已取消，%1 未写入").arg(path), statusline::Kind::Warning);
+        return false;
+    }
+    if (!written) {
         statusline::post(this, QStringLiteral("导出 PDF 失败：%1").arg(error), statusline::Kind::Error);
         return false;
     }

@@ -41,6 +41,14 @@ namespace {
 Q_LOGGING_CATEGORY(matrixPageLog, "corvane.matrix", QtWarningMsg)
 
 const int kCheckIntervalMs = 2000;
+
+// The registered name, empty for a serial without a stored row (the lookup's
+// 0 or -1 is no id to read a name under).
+QString registeredName(const QString &serial)
+{
+    const int id = MatrixDbMatrixGetID(serial);
+    return id > 0 ? MatrixDbMatrixGetName(static_cast<unsigned int>(id)) : QString();
+}
 const int kTileWidth = 413;
 // The most discovery tiles the page shows at once.
 const int kMaxShownTiles = 256;
@@ -184,7 +192,7 @@ void QMtxManagerDlg::addRow(const QString &serial)
     // A new row shows nothing of what the checks gave the serial's rows.
     m_shownStates.remove(serial);
     const int row = ListEditorKit::insertRow(table);
-    const QString name = MatrixDbMatrixGetName(static_cast<unsigned int>(MatrixDbMatrixGetID(serial)));
+    const QString name = registeredName(serial);
     table->setItem(row, 0, makeSerialItem(serial, serial));
     table->setItem(row, 1, makeSerialItem(name, serial));
     // Each icon's button carries a sheet of its own, parsed when it is first
@@ -654,7 +662,20 @@ void QMtxManagerDlg::reRegister(const QString &serial)
 void QMtxManagerDlg::deleteMatrix(const QString &serial)
 {
     const int id = MatrixDbMatrixGetID(serial);
-    const QString name = id > 0 ? MatrixDbMatrixGetName(static_cast<unsigned int>(id)) : QString();
+    // No stored row (another program removed it, or the list is unreadable):
+    // there is nothing to delete, and saying so is the only honest answer.
+    if (id < 0) {
+        statusline::post(this, QStringLiteral("矩阵 %1 未删除：%2").arg(serial, storeresult::failureText(id)),
+                         statusline::Kind::Error);
+        return;
+    }
+    if (id == 0) {
+        statusline::post(this, QStringLiteral("矩阵 %1 不在项目中，没有可删除的登记").arg(serial),
+                         statusline::Kind::Warning);
+        removeRow(serial);
+        return;
+    }
+    const QString name = MatrixDbMatrixGetName(static_cast<unsigned int>(id));
     if (!Confirm::askDestroy(this, QStringLiteral("删除矩阵 %1“%2”？它的登记将从项目中移除。").arg(serial, name)))
         return;
     if (!storeresult::report(this, MatrixDbMatrixDelete(static_cast<unsigned int>(id)),
@@ -741,7 +762,7 @@ void QMtxManagerDlg::openSettings(const QString &serial)
 // The name cell tells that the row waits for its matrix after a download.
 void QMtxManagerDlg::setRowWaiting(const QString &serial, bool waiting)
 {
-    const QString name = MatrixDbMatrixGetName(static_cast<unsigned int>(MatrixDbMatrixGetID(serial)));
+    const QString name = registeredName(serial);
     setRowName(serial, waiting ? name + QStringLiteral("（等待矩阵确认）") : name);
 }
 

@@ -11,8 +11,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFont>
-#include <QPdfWriter>
 #include <QImage>
+#include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -207,12 +208,10 @@ QString html(const QString &projectName, int sheets, const MatrixStates &states)
     return text + QStringLiteral("</body></html>");
 }
 
-QTextDocument *document(const QString &projectName, int sheets, const MatrixStates &states)
+Content read(const QString &projectName, int sheets, const MatrixStates &states)
 {
-    auto *doc = new QTextDocument;
-    QFont font(fontFamily());
-    font.setPointSizeF(10);
-    doc->setDefaultFont(font);
+    Content content;
+    content.projectName = projectName;
     if (sheets & KeySheets) {
         // The pictures the key sheets name, as the super node page draws them.
         forEachStored(MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc,
@@ -221,11 +220,28 @@ QTextDocument *document(const QString &projectName, int sheets, const MatrixStat
                           QImage picture = KeyPanelPainter::image(KeyPanelPainter::read(super.id), kPanelWidth,
                                                                   kPanelScale);
                           picture.setDevicePixelRatio(1.0); // the img tag's width gives its size on the page
-                          doc->addResource(QTextDocument::ImageResource, QUrl(panelUrl(super.id)), picture);
+                          content.pictures.insert(panelUrl(super.id), picture);
                       });
     }
-    doc->setHtml(html(projectName, sheets, states));
+    content.html = html(projectName, sheets, states);
+    return content;
+}
+
+QTextDocument *document(const Content &content)
+{
+    auto *doc = new QTextDocument;
+    QFont font(fontFamily());
+    font.setPointSizeF(10);
+    doc->setDefaultFont(font);
+    for (auto it = content.pictures.cbegin(); it != content.pictures.cend(); ++it)
+        doc->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
+    doc->setHtml(content.html);
     return doc;
+}
+
+QTextDocument *document(const QString &projectName, int sheets, const MatrixStates &states)
+{
+    return document(read(projectName, sheets, states));
 }
 
 void setUpPage(QPagedPaintDevice *device)
@@ -234,24 +250,41 @@ void setUpPage(QPagedPaintDevice *device)
     device->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
 }
 
-bool writePdf(const QString &path, const QString &projectName, int sheets, const MatrixStates &states,
-              QString *error)
+bool printPdf(const Content &content, const QString &path, QString *error, const std::function<bool()> &cancelled)
 {
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly)) {
-            if (error)
-                *error = QStringLiteral("无法写入 %1：%2").arg(path, halvex::store::fileProblem(path, probe, true));
-            return false;
-        }
+    // Written aside and put in place whole: a failed or cancelled PDF leaves
+    // no half file, and an existing one stays as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("无法写入 %1：%2").arg(path, halvex::store::fileProblem(path, file, true));
+        return false;
     }
-    QPdfWriter writer(path);
-    setUpPage(&writer);
-    writer.setTitle(projectName);
-    writer.setCreator(QStringLiteral("Corvane"));
-    const QScopedPointer<QTextDocument> doc(document(projectName, sheets, states));
-    doc->print(&writer);
+    {
+        QPdfWriter writer(&file);
+        setUpPage(&writer);
+        writer.setTitle(content.projectName);
+        writer.setCreator(QStringLiteral("Corvane"));
+        const QScopedPointer<QTextDocument> doc(document(content));
+        doc->print(&writer);
+    }
+    if (cancelled && cancelled()) {
+        file.cancelWriting();
+        if (error)
+            error->clear();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = QStringLiteral("无法写入 %1：%2").arg(path, halvex::store::fileProblem(path, file, true));
+        return false;
+    }
     return true;
+}
+
+bool writePdf(const QString &path, const QString &projectName, int sheets, const MatrixStates &states, QString *error)
+{
+    return printPdf(read(projectName, sheets, states), path, error);
 }
 
 } // namespace ProjectReport

@@ -125,11 +125,23 @@ QPushButton *menuButton(MainWindow &window, int entry)
     return form->findChild<QPushButton *>(QStringLiteral("m_btn"));
 }
 
+// The index-th entry under parent. A long branch shows rows that page
+// through it ("▲ 上面还有 0 项"), which carry no identifier and are skipped.
+QTreeWidgetItem *entryOf(QTreeWidgetItem *parent, int index)
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i) {
+        QTreeWidgetItem *item = parent->child(i);
+        if (item->data(0, Qt::UserRole).isValid() && index-- == 0)
+            return item;
+    }
+    return nullptr;
+}
+
 QTreeWidgetItem *treeItem(MainWindow &window, int entry, int child, int grandChild = -1)
 {
     auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("m_treeMenu"));
-    QTreeWidgetItem *item = tree->topLevelItem(entry)->child(child);
-    return grandChild < 0 ? item : item->child(grandChild);
+    QTreeWidgetItem *item = entryOf(tree->topLevelItem(entry), child);
+    return grandChild < 0 ? item : entryOf(item, grandChild);
 }
 
 struct PageOpen {

@@ -31,6 +31,7 @@
 //   -4  the work was done but a secondary step failed (see each function)
 //   -5  the source is damaged: a snapshot that was cut off while being
 //       written, or fails SQLite's quick_check, or holds no project
+//   -6  cancelled by the caller: nothing was written or left behind
 // A null error pointer is allowed wherever one is taken.
 
 #include "halvex_records.h"
@@ -38,6 +39,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 // ---- Project document -------------------------------------------------------
 
@@ -67,6 +70,47 @@ HALVEX_API int MatrixDbProjectExport(unsigned int id, QString filePath, QString 
 // field, nothing is written); -3 (newId is taken, no id is free, or the
 // project could not be written).
 HALVEX_API int MatrixDbProjectImport(QString filePath, unsigned int newId, QString name, QString *error);
+
+// ---- Off the store's thread -------------------------------------------------
+
+// A large document takes seconds to read and build. The reading, checking and
+// building may run on any thread (through connections of their own); only the
+// listing of the new project runs on the store's thread. A prepared project
+// holds its database under a temporary name; it is removed with the object
+// unless it was listed, so dropping one (a cancelled import) leaves nothing.
+struct MatrixDbPreparedProject;
+HALVEX_API MatrixDbPreparedProject *MatrixDbPreparedMalloc();
+// Removes the prepared file unless it was listed. Null is allowed.
+HALVEX_API void MatrixDbPreparedFree(MatrixDbPreparedProject *prepared);
+// True once built and until listed.
+HALVEX_API bool MatrixDbPreparedIsReady(const MatrixDbPreparedProject *prepared);
+// The name it will be listed under.
+HALVEX_API QString MatrixDbPreparedName(const MatrixDbPreparedProject *prepared);
+
+// Polled between the steps of the work; true stops it with -6.
+using MatrixDbCancelled = std::function<bool()>;
+
+// MatrixDbProjectImport's reading, checking and building into *prepared, on
+// any thread. 0; -1; -2; -3 (not buildable); -6.
+HALVEX_API int MatrixDbProjectImportPrepare(QString filePath, QString name, MatrixDbPreparedProject *prepared,
+                                            QString *error, MatrixDbCancelled cancelled);
+
+// MatrixDbBackupRestore's check and copy into *prepared, on any thread.
+// 0; -1; -3; -5; -6.
+HALVEX_API int MatrixDbBackupRestorePrepare(QString backupName, QString name, MatrixDbPreparedProject *prepared,
+                                            MatrixDbCancelled cancelled);
+
+// On the store's thread: lists a ready *prepared as the new project newId
+// (0: the lowest free id), as MatrixDbProjectImport would. 0 or the chosen
+// id; -3 (not ready, newId taken, no id free or not writable; the prepared
+// file is removed with the object).
+HALVEX_API int MatrixDbPreparedInstall(MatrixDbPreparedProject *prepared, unsigned int newId, QString *error);
+
+// MatrixDbProjectExport on any thread, with the project's name given (as
+// MatrixDbSystemGetName gives it on the store's thread). A cancelled export
+// leaves filePath as it was. 0; -1; -3; -6.
+HALVEX_API int MatrixDbProjectExportNamed(unsigned int id, QString name, QString filePath, QString *error,
+                                          MatrixDbCancelled cancelled);
 
 // ---- Snapshots ------------------------------------------------------------------
 

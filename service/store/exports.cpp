@@ -632,6 +632,52 @@ int MatrixDbProjectImport(QString filePath, unsigned int newId, QString name, QS
     return importProject(filePath, newId, name, error);
 }
 
+struct MatrixDbPreparedProject : PreparedProject {
+};
+
+MatrixDbPreparedProject *MatrixDbPreparedMalloc()
+{
+    return new MatrixDbPreparedProject;
+}
+
+void MatrixDbPreparedFree(MatrixDbPreparedProject *prepared)
+{
+    delete prepared;
+}
+
+bool MatrixDbPreparedIsReady(const MatrixDbPreparedProject *prepared)
+{
+    return prepared && prepared->file != nullptr;
+}
+
+QString MatrixDbPreparedName(const MatrixDbPreparedProject *prepared)
+{
+    return prepared ? prepared->name : QString();
+}
+
+int MatrixDbProjectImportPrepare(QString filePath, QString name, MatrixDbPreparedProject *prepared, QString *error,
+                                 MatrixDbCancelled cancelled)
+{
+    return prepared ? prepareImport(filePath, name, prepared, error, cancelled) : int(FilesWriteFailed);
+}
+
+int MatrixDbBackupRestorePrepare(QString backupName, QString name, MatrixDbPreparedProject *prepared,
+                                 MatrixDbCancelled cancelled)
+{
+    return prepared ? prepareRestore(backupName, name, prepared, cancelled) : int(FilesWriteFailed);
+}
+
+int MatrixDbPreparedInstall(MatrixDbPreparedProject *prepared, unsigned int newId, QString *error)
+{
+    return prepared ? installPrepared(prepared, newId, error) : int(FilesWriteFailed);
+}
+
+int MatrixDbProjectExportNamed(unsigned int id, QString name, QString filePath, QString *error,
+                               MatrixDbCancelled cancelled)
+{
+    return exportNamed(id, name, filePath, error, cancelled);
+}
+
 int MatrixDbBackupCreate(unsigned int id)
 {
     return takeSnapshot(id);

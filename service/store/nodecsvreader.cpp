@@ -1,6 +1,7 @@
 #include "nodecsvreader.h"
 
 #include "domain/constants.h"
+#include "namecheck.h"
 #include "projectfiles.h"
 
 #include <QHash>
@@ -127,6 +128,10 @@ public:
             return bad(number, text, QStringLiteral("组号应为 0 到 %1 的整数").arg(lastGroup));
         if (name.isEmpty())
             return bad(number, text, QStringLiteral("名字为空"));
+        // Judged as the node editor judges the name it is typed into.
+        const QString nameRefusal = nameProblem(name);
+        if (!nameRefusal.isEmpty())
+            return bad(number, text, nameRefusal);
         const unsigned int id = (unsigned(zone) << 8) | unsigned(group);
         const QString shown = halvex::domain::nodeText(id);
         if (m_nodes.contains(id))
@@ -142,6 +147,11 @@ private:
     void bad(int number, QString text, const QString &why)
     {
         text.replace(QChar(0), QChar(0x2400)); // the symbol for NUL, which a list can show
+        // The line is quoted to be recognised, not read whole: a line of a
+        // million characters would make the preview's list crawl.
+        const int shownLength = 80;
+        if (text.size() > shownLength)
+            text = text.left(shownLength) + QStringLiteral("…");
         m_result->problems << QStringLiteral("第 %1 行：%2（%3）").arg(number).arg(why, text);
     }
 

@@ -1,5 +1,6 @@
 #include "privateconnection.h"
 
+#include <QAtomicInt>
 #include <QSqlError>
 
 namespace halvex {
@@ -8,11 +9,11 @@ namespace store {
 namespace {
 
 // Several private connections may be alive at once (a snapshot taken while an
-// import runs), so each gets a name of its own.
+// import runs), on several threads, so each gets a name of its own.
 QString nextConnectionName()
 {
-    static int serial = 0;
-    return QStringLiteral("halvex_private_%1").arg(++serial);
+    static QAtomicInt serial;
+    return QStringLiteral("halvex_private_%1").arg(serial.fetchAndAddOrdered(1) + 1);
 }
 
 } // namespace

@@ -175,31 +175,22 @@ bool projectIdFree(unsigned int id, QString *error)
     return true;
 }
 
-int installProject(unsigned int id, const QString &name, const std::function<bool(const QString &)> &build,
-                   QString *error)
+namespace {
+
+// Lists the built file pending as project id (0: the lowest free id) named
+// name: its file name and its list row in one transaction of the list.
+int placeBuilt(ClaimedFile *pending, unsigned int id, const QString &name, QString *error)
 {
     QMatrixSystemListDB *list = stores().systemList;
-    // A requested id that is plainly taken fails before anything is built.
-    if (!list || (id != 0 && !projectIdFree(id, error))) {
-        if (!list)
-            setError(error, QStringLiteral("项目列表未打开"));
+    if (!list) {
+        setError(error, QStringLiteral("项目列表未打开"));
         return FilesWriteFailed;
     }
-    // Every build has a file of its own, so that two processes importing at
-    // once never write into one file, and one killed half way leaves only a
-    // temporary that the next start removes.
-    ClaimedFile pending(dataDirectory(), QStringLiteral("matrix_system_new_"), QStringLiteral(".db.new"));
-    if (!pending.isValid()) {
-        setError(error, QStringLiteral("无法在 %1 中写入文件").arg(dataDirectory()));
-        return FilesWriteFailed;
-    }
-    if (!build(pending.path()))
-        return FilesWriteFailed;
     // The store's reads of the list must not hold it while the list is written.
     endReadTransactions();
     unsigned int chosen = 0;
     const int added = list->addPlaced(
-        id, lastProjectId, name, [&](unsigned int candidate) { return pending.moveTo(projectFilePath(candidate)); },
+        id, lastProjectId, name, [&](unsigned int candidate) { return pending->moveTo(projectFilePath(candidate)); },
         &chosen);
     if (added == StoreOk)
         return id == 0 ? int(chosen) : int(FilesOk);
@@ -210,6 +201,41 @@ int installProject(unsigned int id, const QString &name, const std::function<boo
     else
         setError(error, QStringLiteral("无法加入项目列表"));
     return FilesWriteFailed;
+}
+
+// Every build has a file of its own, so that two processes importing at
+// once never write into one file, and one killed half way leaves only a
+// temporary that the next start removes.
+std::unique_ptr<ClaimedFile> claimPending(QString *error)
+{
+    std::unique_ptr<ClaimedFile> pending(
+        new ClaimedFile(dataDirectory(), QStringLiteral("matrix_system_new_"), QStringLiteral(".db.new")));
+    if (pending->isValid())
+        return pending;
+    setError(error, QStringLiteral("无法在 %1 中写入文件").arg(dataDirectory()));
+    return nullptr;
+}
+
+bool isCancelled(const std::function<bool()> &cancelled)
+{
+    return cancelled && cancelled();
+}
+
+} // namespace
+
+int installProject(unsigned int id, const QString &name, const std::function<bool(const QString &)> &build,
+                   QString *error)
+{
+    // A requested id that is plainly taken fails before anything is built.
+    if (!stores().systemList || (id != 0 && !projectIdFree(id, error))) {
+        if (!stores().systemList)
+            setError(error, QStringLiteral("项目列表未打开"));
+        return FilesWriteFailed;
+    }
+    const std::unique_ptr<ClaimedFile> pending = claimPending(error);
+    if (!pending || !build(pending->path()))
+        return FilesWriteFailed;
+    return placeBuilt(pending.get(), id, name, error);
 }
 
 int takeSnapshot(unsigned int id, bool onlyIfChanged, const std::function<void()> &afterStep)
@@ -253,7 +279,17 @@ void removeUnfinishedFiles()
     }
 }
 
+PreparedProject::PreparedProject() = default;
+PreparedProject::~PreparedProject() = default;
+
 int exportProject(unsigned int id, const QString &filePath, QString *error)
+{
+    QMatrixSystemListDB *list = stores().systemList;
+    return exportNamed(id, list ? list->name(id) : QString(), filePath, error, {});
+}
+
+int exportNamed(unsigned int id, const QString &name, const QString &filePath, QString *error,
+                const std::function<bool()> &cancelled)
 {
     ProjectModel project;
     QString why;
@@ -262,17 +298,24 @@ int exportProject(unsigned int id, const QString &filePath, QString *error)
         return FilesReadFailed;
     }
     project.id = id;
-    if (QMatrixSystemListDB *list = stores().systemList)
-        project.name = list->name(id);
+    project.name = name;
+    if (isCancelled(cancelled))
+        return FilesCancelled;
+    const QByteArray document = projectDocument(project);
+    if (isCancelled(cancelled))
+        return FilesCancelled;
     QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(projectDocument(project)) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(document) < 0 || !file.commit()) {
         setError(error, QStringLiteral("无法写入 %1：%2").arg(filePath, fileProblem(filePath, file, true)));
         return FilesWriteFailed;
     }
     return FilesOk;
 }
 
-int importProject(const QString &filePath, unsigned int newId, const QString &name, QString *error)
+namespace {
+
+// Reads and checks a project document; the name it is to be listed under.
+int readDocument(const QString &filePath, const QString &name, ProjectModel *project, QString *named, QString *error)
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -280,24 +323,108 @@ int importProject(const QString &filePath, unsigned int newId, const QString &na
         return FilesReadFailed;
     }
     const QByteArray text = file.readAll();
-    ProjectModel project;
     QString why;
-    if (!parseProjectDocument(text, &project, &why)) {
+    if (!parseProjectDocument(text, project, &why)) {
         setError(error, why);
         return FilesRefused;
     }
-    const QString named = nameOr(
-        name, nameOr(project.name, nameOr(QFileInfo(filePath).completeBaseName(), QStringLiteral("导入的项目"))));
+    *named = nameOr(
+        name, nameOr(project->name, nameOr(QFileInfo(filePath).completeBaseName(), QStringLiteral("导入的项目"))));
+    return FilesOk;
+}
+
+bool buildFromDocument(const QString &target, const ProjectModel &project, QString *error)
+{
+    QString failure;
+    const bool ok = writeProjectDatabase(target, project, &failure);
+    if (!ok)
+        setError(error, failure);
+    return ok;
+}
+
+// A snapshot that may be restored: its own name's shape, present, whole.
+int checkSnapshot(const QString &backupName, QString *source)
+{
+    // Only a snapshot's own name: nothing that could point outside backups/.
+    if (!pattern(snapshotPattern).match(backupName).hasMatch())
+        return FilesReadFailed;
+    *source = snapshotPath(backupName);
+    if (!QFile::exists(*source))
+        return FilesReadFailed;
+    // A snapshot cut off half way may look like a database, even an empty
+    // one once its journal was rolled back: restoring it would bring back a
+    // project with nothing in it.
+    if (!checkDatabase(*source, true, nullptr))
+        return FilesDamaged;
+    return FilesOk;
+}
+
+} // namespace
+
+int importProject(const QString &filePath, unsigned int newId, const QString &name, QString *error)
+{
+    ProjectModel project;
+    QString named;
+    const int read = readDocument(filePath, name, &project, &named, error);
+    if (read != FilesOk)
+        return read;
     return installProject(
-        newId, named,
-        [&](const QString &target) {
-            QString failure;
-            const bool ok = writeProjectDatabase(target, project, &failure);
-            if (!ok)
-                setError(error, failure);
-            return ok;
-        },
-        error);
+        newId, named, [&](const QString &target) { return buildFromDocument(target, project, error); }, error);
+}
+
+int prepareImport(const QString &filePath, const QString &name, PreparedProject *prepared, QString *error,
+                  const std::function<bool()> &cancelled)
+{
+    prepared->file.reset();
+    ProjectModel project;
+    QString named;
+    const int read = readDocument(filePath, name, &project, &named, error);
+    if (read != FilesOk)
+        return read;
+    if (isCancelled(cancelled))
+        return FilesCancelled;
+    std::unique_ptr<ClaimedFile> pending = claimPending(error);
+    if (!pending || !buildFromDocument(pending->path(), project, error))
+        return FilesWriteFailed;
+    if (isCancelled(cancelled))
+        return FilesCancelled;
+    prepared->file = std::move(pending);
+    prepared->name = named;
+    return FilesOk;
+}
+
+int prepareRestore(const QString &backupName, const QString &name, PreparedProject *prepared,
+                   const std::function<bool()> &cancelled)
+{
+    prepared->file.reset();
+    QString source;
+    const int checked = checkSnapshot(backupName, &source);
+    if (checked != FilesOk)
+        return checked;
+    if (isCancelled(cancelled))
+        return FilesCancelled;
+    std::unique_ptr<ClaimedFile> pending = claimPending(nullptr);
+    if (!pending || !vacuumInto(source, pending->path(), nullptr))
+        return FilesWriteFailed;
+    if (isCancelled(cancelled))
+        return FilesCancelled;
+    prepared->file = std::move(pending);
+    prepared->name = nameOr(name, QStringLiteral("恢复的项目"));
+    return FilesOk;
+}
+
+int installPrepared(PreparedProject *prepared, unsigned int newId, QString *error)
+{
+    if (!prepared->file) {
+        setError(error, QStringLiteral("没有准备好的项目"));
+        return FilesWriteFailed;
+    }
+    if (newId != 0 && !projectIdFree(newId, error))
+        return FilesWriteFailed;
+    const int placed = placeBuilt(prepared->file.get(), newId, prepared->name, error);
+    // Listed or not, the file has had its one chance: a failed one goes now.
+    prepared->file.reset();
+    return placed;
 }
 
 int backupList(unsigned int id, QStringList *names)
@@ -313,17 +440,10 @@ int backupList(unsigned int id, QStringList *names)
 
 int restoreBackup(const QString &backupName, unsigned int newId, const QString &name)
 {
-    // Only a snapshot's own name: nothing that could point outside backups/.
-    if (!pattern(snapshotPattern).match(backupName).hasMatch())
-        return FilesReadFailed;
-    const QString source = snapshotPath(backupName);
-    if (!QFile::exists(source))
-        return FilesReadFailed;
-    // A snapshot cut off half way may look like a database, even an empty
-    // one once its journal was rolled back: restoring it would bring back a
-    // project with nothing in it.
-    if (!checkDatabase(source, true, nullptr))
-        return FilesDamaged;
+    QString source;
+    const int checked = checkSnapshot(backupName, &source);
+    if (checked != FilesOk)
+        return checked;
     return installProject(
         newId, nameOr(name, QStringLiteral("恢复的项目")),
         [&](const QString &target) { return vacuumInto(source, target, nullptr); }, nullptr);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace halvex {
 namespace store {
@@ -17,6 +18,7 @@ enum FilesResult {
     FilesWriteFailed = -3,
     FilesPartly = -4,
     FilesDamaged = -5,
+    FilesCancelled = -6,
 };
 
 // The highest project id; new projects take ids from 1 to this.
@@ -43,6 +45,30 @@ int takeSnapshot(unsigned int id, bool onlyIfChanged = false, const std::functio
 // backups/: project files and snapshots under their temporary names, and
 // snapshots that a writer never finished under their own.
 void removeUnfinishedFiles();
+
+class ClaimedFile;
+
+// A project built aside, not listed yet; the file goes with it unless listed.
+struct PreparedProject {
+    PreparedProject();
+    ~PreparedProject();
+    std::unique_ptr<ClaimedFile> file;
+    QString name;
+};
+
+// The work of an import or a restore that may run on any thread: it reads
+// and builds through connections of its own and touches no store object.
+// cancelled (may be empty) is polled between the steps; FilesCancelled then,
+// and nothing is left behind.
+int prepareImport(const QString &filePath, const QString &name, PreparedProject *prepared, QString *error,
+                  const std::function<bool()> &cancelled);
+int prepareRestore(const QString &backupName, const QString &name, PreparedProject *prepared,
+                   const std::function<bool()> &cancelled);
+// On the store's thread: lists prepared as project newId (0: lowest free).
+int installPrepared(PreparedProject *prepared, unsigned int newId, QString *error);
+// An export on any thread, the project's name given.
+int exportNamed(unsigned int id, const QString &name, const QString &filePath, QString *error,
+                const std::function<bool()> &cancelled);
 
 } // namespace store
 } // namespace halvex

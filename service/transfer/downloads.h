@@ -24,8 +24,9 @@ int downloadStaticRules(const QString &serial);
 // The rules the registry holds for serial back to it.
 void downloadRegistryRules(const QString &serial);
 
-// The project's super node programming to serial: 0, -2 (a record too long,
-// nothing sent), -3 (a super node left out), or the refusal.
+// The project's super node programming to serial: 0, -2 (some super node does
+// not fit: a record over one frame or a key over 63 members; nothing sent, the
+// reason in lastRefusal), or the trust refusal.
 int downloadSuperNodes(const QString &serial);
 // The super node programming the registry holds for serial back to it.
 void downloadRegistrySuperNodes(const QString &serial);

@@ -163,11 +163,15 @@ Plan registryPlan(const QString &serial)
     return result;
 }
 
-// Forgets the super nodes the registry holds for serial.
+// Forgets the super nodes the registry holds for serial. Answers to queries
+// sent before this download describe the programming it replaces: they are
+// not taken in, and the matrix's next report asks again.
 void forgetSupers(const QString &serial)
 {
-    if (MatrixEntry *matrix = halvex::registry::entry(serial))
+    if (MatrixEntry *matrix = halvex::registry::entry(serial)) {
         matrix->supers.clear();
+        matrix->hearing.askedSupers = 0;
+    }
 }
 
 } // namespace

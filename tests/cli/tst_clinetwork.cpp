@@ -232,8 +232,9 @@ void TestCliNetwork::downloadSendsTheRules()
     QMatrixSim *sim = startSim(QStringLiteral("1:50>60"), QString());
     QVERIFY(sim);
     QSignalSpy applied(sim, &QMatrixSim::applied);
-    const CliResult result = runCli({ QStringLiteral("download"), QStringLiteral("1"), kSerial,
-                                      QStringLiteral("rules") });
+    // Waiting ends as soon as the matrix confirms; the margin is for a loaded machine.
+    const CliResult result = runCli({ QStringLiteral("download"), QStringLiteral("1"), kSerial, QStringLiteral("rules"),
+                                      QStringLiteral("--wait"), QStringLiteral("10") });
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QTRY_VERIFY(applied.contains({ QStringLiteral("channelList") }));
     QVERIFY(sim->channelList().startsWith(channelList(QStringLiteral("1:10>20; 2:30>40")).chopped(2)));
@@ -338,7 +339,7 @@ void TestCliNetwork::downloadRefusesWhatDoesNotFit()
     halvex::store::releaseAllStores();
     halvex::store::setDataDirectoryForTesting(QString());
     const CliResult sent = runCli({ QStringLiteral("download"), QStringLiteral("1"), kSerial, QStringLiteral("supers"),
-                                    QStringLiteral("--wait"), QStringLiteral("5") });
+                                    QStringLiteral("--wait"), QStringLiteral("10") });
     QVERIFY2(sent.exitCode == 0, qPrintable(sent.err));
     QCOMPARE(sent.out,
              QStringLiteral("sent the super node programming (2 super nodes) to SIM0001 at 127.0.0.2; the "

@@ -96,6 +96,7 @@ private slots:
     void longReadingWrapsInANarrowColumn();
     void keyMeterFollowsMembers_data();
     void keyMeterFollowsMembers();
+    void missingSetIsNamed();
     void keyMemberPastLimitIsRefused_data();
     void keyMemberPastLimitIsRefused();
     void recordPastFrameIsRefused();
@@ -224,6 +225,25 @@ void TestCapacityMeters::keyMeterFollowsMembers()
     // The record itself has room: 6 + 5 + 4 x 64 bytes at most.
     QCOMPARE(page->superMeter()->used(), 6 + 5 + 4 * members);
     QCOMPARE(page->superMeter()->level(), members > 63 ? Level::Over : Level::Fits);
+}
+
+// A set deleted behind the key's back expands to nothing: the meters do not
+// count it and say so.
+void TestCapacityMeters::missingSetIsNamed()
+{
+    addNodes(0, 3);
+    addKeyNodes(Key, 0, 3);
+    QCOMPARE(MatrixDbSuperDevKeyContentAdd(Super, Key, 40, KEY_CONTENT_TYPE_SET), 0);
+    QCOMPARE(MatrixDbSetAdd(SetId, QStringLiteral("Staff")), 0);
+    QCOMPARE(MatrixDbSetContentAdd(SetId, 41, SET_TYPE_SET), 0);
+    auto *page = show(new QSuperNodeKeyContentManagerDlg);
+    page->selectKey(Super, Key);
+    QCOMPARE(page->keyMeter()->used(), 3);
+    QVERIFY2(page->keyMeter()->tip().contains(QStringLiteral("已不存在的成员不计入：集合 40")),
+             qPrintable(page->keyMeter()->tip()));
+    auto *set = show(new QSetContentManagerDlg);
+    set->selectSet(SetId);
+    QVERIFY2(set->meter()->tip().contains(QStringLiteral("集合 41")), qPrintable(set->meter()->tip()));
 }
 
 void TestCapacityMeters::keyMemberPastLimitIsRefused_data()

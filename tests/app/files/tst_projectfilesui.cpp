@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -49,6 +50,8 @@ private slots:
     void switchProject();
     void exportAndImportProject();
     void refusedDocumentIsReported();
+    void largeImportRunsAside_data();
+    void largeImportRunsAside();
     void csvPreview_data();
     void csvPreview();
     void csvPreviewWithNothingToImport_data();
@@ -59,6 +62,7 @@ private slots:
     void chooserAddsCopiedTiles();
     void matrixRowWritesExportFile();
     void pdfInTheProgramsFont();
+    void cancelledPdfLeavesNoFile();
     void printPreviewOpens();
 
 private:
@@ -153,6 +157,87 @@ void TestProjectFilesUi::refusedDocumentIsReported()
     QVERIFY2(statusline::current(files).contains(QStringLiteral("superNodes[0].type")),
              qPrintable(statusline::current(files)));
     QCOMPARE(MatrixDbSystemGetNum(), 1);
+}
+
+namespace {
+
+// A project document with zones zones of 33 common nodes each.
+QByteArray largeDocument(int zones)
+{
+    QByteArray zoneList;
+    QByteArray nodes;
+    for (int zone = 1; zone <= zones; ++zone) {
+        zoneList += QByteArray(zone > 1 ? ",\n" : "") + "{\"id\": " + QByteArray::number(zone) + ", \"name\": \"区"
+            + QByteArray::number(zone) + "\"}";
+        for (int group = 0; group <= 32; ++group)
+            nodes += QByteArray(nodes.isEmpty() ? "" : ",\n") + "{\"id\": " + QByteArray::number((zone << 8) | group)
+                + ", \"name\": \"节点" + QByteArray::number(zone) + "-" + QByteArray::number(group) + "\"}";
+    }
+    return "{\n\"format\": \"corvane-project\", \"version\": 1,\n\"project\": {\"id\": 1, \"name\": \"大\"},\n"
+           "\"zones\": [\n"
+        + zoneList + "\n],\n\"commonNodes\": [\n" + nodes
+        + "\n],\n\"superNodes\": [],\n\"sets\": [],\n\"staticRules\": [],\n\"matrices\": []\n}\n";
+}
+
+} // namespace
+
+void TestProjectFilesUi::largeImportRunsAside_data()
+{
+    QTest::addColumn<int>("cancelBy"); // 0: not cancelled, 1: its button, 2: Escape
+    QTest::newRow("imported") << 0;
+    QTest::newRow("cancelled") << 1;
+    QTest::newRow("dialog closed with Escape") << 2;
+}
+
+// The window keeps answering while a large document is read and built, and
+// a cancelled import leaves neither a project nor a file.
+void TestProjectFilesUi::largeImportRunsAside()
+{
+    QFETCH(int, cancelBy);
+    const bool cancel = cancelBy != 0;
+    MainWindow window;
+    QProjectFilesMenu *files = menuOf(window);
+    const QString path = write(QStringLiteral("big.json"), largeDocument(3000));
+    const QDir dataDir = QFileInfo(m_fixture.projectFile(1)).absoluteDir();
+    QStringList filesBefore = dataDir.entryList(QDir::Files);
+
+    int ticks = 0;
+    bool dialogSeen = false;
+    QTimer timer;
+    timer.setInterval(5);
+    connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(widget);
+            if (progress && progress->isVisible()) {
+                dialogSeen = true;
+                if (cancelBy == 1 && progress->findChild<QPushButton *>())
+                    QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+                else if (cancelBy == 2)
+                    QTest::keyClick(progress, Qt::Key_Escape);
+            }
+        }
+    });
+    timer.start();
+    const int id = files->importProject(path);
+    timer.stop();
+
+    QVERIFY(dialogSeen);
+    if (cancel) {
+        QCOMPARE(id, -1);
+        QVERIFY2(statusline::current(files).contains(QStringLiteral("已取消")), qPrintable(statusline::current(files)));
+        QCOMPARE(MatrixDbSystemGetNum(), 1);
+        QStringList after = dataDir.entryList(QDir::Files);
+        // The snapshot before the import lives in backups/, not here.
+        after.sort();
+        filesBefore.sort();
+        QCOMPARE(after, filesBefore);
+    } else {
+        QCOMPARE(id, 2);
+        QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+        QCOMPARE(MatrixDbSystemGetName(2), QStringLiteral("大"));
+        QVERIFY(QFile::exists(m_fixture.projectFile(2)));
+    }
 }
 
 void TestProjectFilesUi::csvPreview_data()
@@ -320,6 +405,42 @@ void TestProjectFilesUi::pdfInTheProgramsFont()
     QVERIFY2(text.contains(QStringLiteral("导演台")) && text.contains(QStringLiteral("呼叫前台"))
                  && text.contains(QStringLiteral("00000101 前台")),
              qPrintable(text));
+}
+
+// Laying out and printing many pages runs aside; cancelled, it leaves no
+// file (and an earlier one as it was).
+void TestProjectFilesUi::cancelledPdfLeavesNoFile()
+{
+    for (unsigned int super = 7; super <= 32; ++super) {
+        MatrixDbSuperDevAdd(0xFFFFFE00 | super, QStringLiteral("台%1").arg(super), SUPER_DEVICE_TYPE_WIRED);
+        for (unsigned int key = 0; key < 32; ++key)
+            MatrixDbSuperDevKeyAdd(0xFFFFFE00 | super, key, QStringLiteral("键%1").arg(key));
+    }
+    MainWindow window;
+    QProjectFilesMenu *files = menuOf(window);
+    const QString pdf = write(QStringLiteral("kept.pdf"), "earlier");
+    bool dialogSeen = false;
+    QTimer timer;
+    timer.setInterval(1);
+    connect(&timer, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *progress = qobject_cast<QProgressDialog *>(widget);
+            if (progress && progress->isVisible() && progress->findChild<QPushButton *>()) {
+                dialogSeen = true;
+                QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+            }
+        }
+    });
+    timer.start();
+    QVERIFY(!files->exportPdf(pdf));
+    timer.stop();
+    QVERIFY(dialogSeen);
+    QVERIFY2(statusline::current(files).contains(QStringLiteral("已取消")), qPrintable(statusline::current(files)));
+    QFile kept(pdf);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("earlier"));
+    QCOMPARE(QDir(m_fixture.path(QString())).entryList({ QStringLiteral("kept*") }, QDir::Files),
+             QStringList { QStringLiteral("kept.pdf") });
 }
 
 void TestProjectFilesUi::printPreviewOpens()

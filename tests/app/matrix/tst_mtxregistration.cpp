@@ -80,6 +80,7 @@ private slots:
 
     void rowDeleteAsks_data();
     void rowDeleteAsks();
+    void deleteOfMissingMatrixDeletesNothing();
     void oneRowPerSerial_data();
     void oneRowPerSerial();
     void reRegistrationFailsWhole_data();
@@ -131,6 +132,30 @@ void TestMtxRegistration::rowDeleteAsks()
     QVERIFY(answer.text().contains(QStringLiteral("Hall A")));
     QCOMPARE(MatrixDbMatrixGetID(kSerial), agree ? 0 : 1);
     QCOMPARE(tableOf(page)->rowCount(), agree ? 0 : 1);
+}
+
+// The row outlived its registration (another program removed it): the delete
+// names it as missing, asks nothing, touches no other matrix and claims no
+// deletion.
+void TestMtxRegistration::deleteOfMissingMatrixDeletesNothing()
+{
+    registerMatrix(1, kSerial, "192.168.1.10", QStringLiteral("Hall A"));
+    registerMatrix(2, QStringLiteral("SN0002"), "192.168.1.11", QStringLiteral("Hall B"));
+    QMtxManagerDlg page;
+    new QStatusLineWidget(&page);
+    QCOMPARE(tableOf(page)->rowCount(), 2);
+    QCOMPARE(MatrixDbMatrixDelete(1), 0);
+
+    Answer answer(Choice::GoOn);
+    clickIcon(page, 0, 6);
+
+    QCOMPARE(answer.asked(), 0);
+    QVERIFY2(statusline::current(&page).contains(QStringLiteral("不在项目中")), qPrintable(statusline::current(&page)));
+    QVERIFY(!statusline::current(&page).contains(QStringLiteral("已删除")));
+    QCOMPARE(MatrixDbMatrixGetNum(), 1);
+    QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("SN0002")), 2);
+    QCOMPARE(tableOf(page)->rowCount(), 1);
+    QCOMPARE(tableOf(page)->item(0, 0)->text(), QStringLiteral("SN0002"));
 }
 
 void TestMtxRegistration::oneRowPerSerial_data()

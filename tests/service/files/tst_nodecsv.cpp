@@ -98,6 +98,13 @@ void TestNodeCsv::lines_data()
                        QStringLiteral("第 4 行：组号"), QStringLiteral("第 5 行：组号"), QStringLiteral("第 6 行：区域编号"),
                        QStringLiteral("第 7 行：名字为空"), QStringLiteral("第 8 行：应有 3 列"),
                        QStringLiteral("第 10 行：节点 00000108 与第 9 行重复")};
+    QTest::newRow("names the node editor refuses")
+        << (QByteArray("1,2,") + QByteArray(32768, 'n') + "\n1,3,a\x1b[2Jb\n1,4,left\xe2\x80\xaeright\n1,5,"
+            + QByteArray(32767, 'k') + "\n")
+        << IdList { 0x105 } << QStringList { QString(32767, QLatin1Char('k')) }
+        << QStringList { QStringLiteral("第 1 行：名字有 32768 个字符，最多 32767 个（1,2,nnnn"),
+                         QStringLiteral("第 2 行：名字不能含有换行、制表符等控制字符"),
+                         QStringLiteral("第 3 行：名字不能含有改变文字方向的控制字符") };
     QTest::newRow("zone past 24 bits") << QByteArray("16777217,5,wide\n16777215,5,all zones\n1,5,fine\n")
                                        << IdList { 0x105 } << QStringList { QStringLiteral("fine") }
                                        << QStringList { QStringLiteral("第 1 行：区域编号"),

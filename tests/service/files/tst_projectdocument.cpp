@@ -5,8 +5,12 @@
 #include "halvex_files.h"
 #include "halvex_store.h"
 
+#include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
 
 namespace {
 
@@ -106,6 +110,8 @@ private slots:
     void refused();
     void exportOfMissingProjectFails();
     void importIntoTakenIdFails();
+    void preparedOnAnotherThread_data();
+    void preparedOnAnotherThread();
 
 private:
     QString file(const char *name) const { return m_fixture.path(QLatin1String(name)); }
@@ -335,6 +341,63 @@ void TestProjectDocument::importIntoTakenIdFails()
     QCOMPARE(MatrixDbProjectImport(file("p.json"), 3, QString(), &error), -3);
     QCOMPARE(readAll(m_fixture.projectFile(3)), QByteArray("keep"));
     QVERIFY(MatrixDbSystemGetName(3).isEmpty());
+}
+
+void TestProjectDocument::preparedOnAnotherThread_data()
+{
+    QTest::addColumn<int>("cancelAtPoll"); // 0: never
+    QTest::addColumn<bool>("install");
+    QTest::newRow("built, then listed") << 0 << true;
+    QTest::newRow("cancelled after reading") << 1 << true;
+    QTest::newRow("cancelled after building") << 2 << true;
+    QTest::newRow("built, then dropped") << 0 << false;
+}
+
+// The reading and building run on a thread of their own; a cancelled or
+// dropped import leaves no project, no list row and no file.
+void TestProjectDocument::preparedOnAnotherThread()
+{
+    QFETCH(int, cancelAtPoll);
+    QFETCH(bool, install);
+    filestest::addEveryKind();
+    QString error;
+    QCOMPARE(MatrixDbProjectExport(1, file("p.json"), &error), 0);
+    const QDir dataDir = QFileInfo(m_fixture.projectFile(1)).absoluteDir();
+    const QStringList filesBefore = dataDir.entryList(QDir::Files);
+    const int projectsBefore = MatrixDbSystemGetNum();
+
+    MatrixDbPreparedProject *prepared = MatrixDbPreparedMalloc();
+    std::atomic<int> polls(0);
+    int prepareResult = 1;
+    QScopedPointer<QThread> worker(QThread::create([&] {
+        prepareResult = MatrixDbProjectImportPrepare(file("p.json"), QString(), prepared, &error,
+                                                     [&] { return ++polls == cancelAtPoll; });
+    }));
+    worker->start();
+    QVERIFY(worker->wait(30000));
+    QCOMPARE(prepareResult, cancelAtPoll ? -6 : 0);
+    QCOMPARE(MatrixDbPreparedIsReady(prepared), cancelAtPoll == 0);
+
+    if (cancelAtPoll == 0 && install) {
+        QCOMPARE(MatrixDbPreparedInstall(prepared, 0, &error), 2);
+        QVERIFY(!MatrixDbPreparedIsReady(prepared));
+        QCOMPARE(MatrixDbSystemGetName(2), MatrixDbSystemGetName(1));
+        QCOMPARE(filestest::contentOf(m_fixture.projectFile(2)), filestest::contentOf(m_fixture.projectFile(1)));
+    } else if (install) {
+        QCOMPARE(MatrixDbPreparedInstall(prepared, 0, &error), -3);
+    }
+    MatrixDbPreparedFree(prepared);
+    if (cancelAtPoll == 0 && install) {
+        QCOMPARE(MatrixDbSystemGetNum(), projectsBefore + 1);
+        QStringList expected = QStringList(filesBefore) << QStringLiteral("matrix_system_2.db");
+        expected.sort();
+        QStringList after = dataDir.entryList(QDir::Files);
+        after.sort();
+        QCOMPARE(after, expected);
+    } else {
+        QCOMPARE(MatrixDbSystemGetNum(), projectsBefore);
+        QCOMPARE(dataDir.entryList(QDir::Files), filesBefore);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestProjectDocument)

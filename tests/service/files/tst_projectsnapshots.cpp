@@ -5,8 +5,10 @@
 #include "halvex_files.h"
 #include "halvex_store.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QtTest>
 
 class TestProjectSnapshots : public QObject
@@ -24,6 +26,8 @@ private slots:
     void snapshotEqualsSource();
     void newestTenKept();
     void restoreAsNewProject();
+    void restorePreparedOnAnotherThread_data();
+    void restorePreparedOnAnotherThread();
     void restoreRefusesOtherNames_data();
     void restoreRefusesOtherNames();
     void duplicate();
@@ -92,6 +96,46 @@ void TestProjectSnapshots::restoreAsNewProject()
     QCOMPARE(filestest::contentOf(m_fixture.projectFile(2)), atSnapshot);
     QCOMPARE(MatrixDbBackupRestore(names.first(), 2, QStringLiteral("again")), -3);
     QCOMPARE(MatrixDbSystemGetName(2), QStringLiteral("restored"));
+}
+
+void TestProjectSnapshots::restorePreparedOnAnotherThread_data()
+{
+    QTest::addColumn<int>("cancelAtPoll"); // 0: never
+    QTest::newRow("copied, then listed") << 0;
+    QTest::newRow("cancelled after the check") << 1;
+    QTest::newRow("cancelled after the copy") << 2;
+}
+
+// The check and the copy run on a thread of their own; cancelled, they leave
+// no project and no file.
+void TestProjectSnapshots::restorePreparedOnAnotherThread()
+{
+    QFETCH(int, cancelAtPoll);
+    QCOMPARE(MatrixDbBackupCreate(1), 0);
+    QStringList names;
+    MatrixDbBackupGetList(1, &names);
+    const QDir dataDir = QFileInfo(m_fixture.projectFile(1)).absoluteDir();
+    const QStringList filesBefore = dataDir.entryList(QDir::Files, QDir::Name);
+
+    MatrixDbPreparedProject *prepared = MatrixDbPreparedMalloc();
+    int polls = 0;
+    int result = 1;
+    QScopedPointer<QThread> worker(QThread::create([&] {
+        result = MatrixDbBackupRestorePrepare(names.first(), QStringLiteral("restored"), prepared,
+                                              [&] { return ++polls == cancelAtPoll; });
+    }));
+    worker->start();
+    QVERIFY(worker->wait(30000));
+    QCOMPARE(result, cancelAtPoll ? -6 : 0);
+    if (!cancelAtPoll) {
+        QCOMPARE(MatrixDbPreparedName(prepared), QStringLiteral("restored"));
+        QCOMPARE(MatrixDbPreparedInstall(prepared, 0, nullptr), 2);
+        QCOMPARE(filestest::contentOf(m_fixture.projectFile(2)), filestest::contentOf(m_fixture.projectFile(1)));
+    }
+    MatrixDbPreparedFree(prepared);
+    QCOMPARE(MatrixDbSystemGetNum(), cancelAtPoll ? 1 : 2);
+    if (cancelAtPoll)
+        QCOMPARE(dataDir.entryList(QDir::Files, QDir::Name), filesBefore);
 }
 
 void TestProjectSnapshots::restoreRefusesOtherNames_data()

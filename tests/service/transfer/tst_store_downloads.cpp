@@ -8,6 +8,7 @@
 #include "halvex.h"
 #include "halvex_platform.h"
 #include "link/wxap.h"
+#include "registry/intake.h"
 
 #include "store/stores.h"
 
@@ -98,6 +99,7 @@ private slots:
     void staticRulesTooLong_data();
     void staticRulesTooLong();
     void superNodesFrameOrder();
+    void answersToEarlierQueriesAreNotTakenIn();
     void superNodesWithoutKeysOrMembers();
     void superNodesEmptyStore();
     void superNodeSetSharedByKeys();
@@ -471,6 +473,30 @@ void TestStoreDownloads::downloadsFollowEveryChange()
     const QList<WireFrame> text = beforeMarker(m_matrix);
     QCOMPARE(text.size(), 1);
     QVERIFY2(text.at(0).payload.contains("00000010,EEEEEEEE,00000020,00000021,"), text.at(0).payload.constData());
+}
+
+void TestStoreDownloads::answersToEarlierQueriesAreNotTakenIn()
+{
+    // The matrix was asked for its super nodes just before the download; its
+    // answers, still on their way, describe the programming the download
+    // replaced. Taken in, they would keep the matrix from ever agreeing.
+    addSuper(kSuper6);
+    addKey(kSuper6, 0, { 0x10 });
+    registerMatrix();
+    MatrixManagerGetMatrixSuperNode(kSerial);
+    {
+        const MessageCapture quiet;
+        QCOMPARE(MatrixDbDownloadSuperNode(kSerial), 0);
+    }
+    const QByteArray stale = QByteArray::fromHex("010408FEFFFF"
+                                                 "0201000304"
+                                                 "30000000");
+    halvex::registry::intake()->superNodeReport(MatrixManagerGetSrcIP(kSerial), stale.constData(), stale.size());
+    QCOMPARE(MatrixManagergetSuperNum(kSerial), 0);
+    // The next report's queries are answered with what the matrix now holds.
+    MatrixManagerGetMatrixSuperNode(kSerial);
+    halvex::registry::intake()->superNodeReport(MatrixManagerGetSrcIP(kSerial), stale.constData(), stale.size());
+    QCOMPARE(MatrixManagergetSuperNum(kSerial), 1);
 }
 
 QTEST_GUILESS_MAIN(TestStoreDownloads)
