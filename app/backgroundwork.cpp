@@ -19,8 +19,10 @@ bool run(QWidget *parent, const QString &label, const std::function<void(const C
     dialog.setMinimumDuration(0);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
-    // Its button, Escape and closing the dialog all end in this signal.
     QObject::connect(&dialog, &QProgressDialog::canceled, [&] { cancelled = true; });
+    // Escape rejects the dialog, which Qt 5 does not always tell as canceled:
+    // it cancels all the same.
+    QObject::connect(&dialog, &QDialog::rejected, [&] { cancelled = true; });
 
     const QScopedPointer<QThread> worker(QThread::create([&] { work([&] { return cancelled.load(); }); }));
     QEventLoop loop;
