@@ -4,7 +4,9 @@
 // What every benchmark measures with: the wall time of one piece of work and
 // the median of several runs.
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 
@@ -68,6 +70,31 @@ private:
     qint64 m_last = 0;
     qint64 m_longestNs = 0;
 };
+
+// One check as the matrix page's timer runs it, from inside the event loop:
+// the time until the page shows the outcome (the project read and the
+// comparison run on the library's check thread), and the longest the event
+// loop was held up meanwhile (kept as the largest in *longestGapMs).
+template<class Page> double checkInEventLoop(Page &page, double *longestGapMs = nullptr)
+{
+    QEventLoop loop;
+    const QMetaObject::Connection done = QObject::connect(&page, &Page::checked, &loop, &QEventLoop::quit);
+    GapWatch gaps;
+    QElapsedTimer timer;
+    QTimer::singleShot(0, &page, [&] {
+        gaps.start();
+        timer.start();
+        page.runCheck();
+    });
+    loop.exec();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    // The grouped reads end when control is back in the event loop.
+    QCoreApplication::processEvents();
+    QObject::disconnect(done);
+    if (longestGapMs)
+        *longestGapMs = std::max(*longestGapMs, gaps.longestMs());
+    return ms;
+}
 
 } // namespace benchsupport
 

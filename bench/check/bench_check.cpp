@@ -23,6 +23,7 @@
 
 #include "benchsupport.h"
 #include "largesite.h"
+#include "rawproject.h"
 
 #include "halvex.h"
 #include "halvex_platform.h"
@@ -73,28 +74,18 @@ struct RawPicture {
 };
 
 // The rows the check reads, with SQLite's C API.
-class RawReader
+class RawReader : private benchsupport::RawProject
 {
 public:
     explicit RawReader(const std::string &file)
+        : RawProject(file, "bench_check")
     {
-        if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "bench_check: raw open failed: %s\n", sqlite3_errmsg(m_db));
     }
-    ~RawReader()
-    {
-        for (auto &statement : m_statements)
-            sqlite3_finalize(statement.second);
-        sqlite3_close(m_db);
-    }
-    RawReader(const RawReader &) = delete;
-    RawReader &operator=(const RawReader &) = delete;
 
     RawPicture pass()
     {
         RawPicture picture;
-        m_rows = 0;
-        m_expanded.clear();
+        startPass();
         run("BEGIN", [](sqlite3_stmt *) {});
         readRules(picture);
         readSupers(picture);
@@ -102,13 +93,11 @@ public:
             picture.matrices.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), column(s, 1));
         });
         run("COMMIT", [](sqlite3_stmt *) {});
-        picture.rows = m_rows;
+        picture.rows = rows();
         return picture;
     }
 
 private:
-    static unsigned int column(sqlite3_stmt *s, int i) { return unsigned(sqlite3_column_int64(s, i)); }
-
     void readRules(RawPicture &picture)
     {
         Nodes ids;
@@ -146,58 +135,6 @@ private:
             }
         }
     }
-
-    // A set's nodes as the download expands them: depth first, a nested set
-    // where it stands, each set entered once and each node kept once; every
-    // set expanded once per pass.
-    const Nodes &expand(unsigned int set)
-    {
-        auto found = m_expanded.find(set);
-        if (found != m_expanded.end())
-            return found->second;
-        Nodes nodes, entered;
-        walk(set, nodes, entered);
-        return m_expanded[set] = std::move(nodes);
-    }
-
-    void walk(unsigned int set, Nodes &nodes, Nodes &entered)
-    {
-        entered.push_back(set);
-        std::vector<std::pair<unsigned int, unsigned int>> members;
-        run("select type, id from set_" + std::to_string(set),
-            [&members](sqlite3_stmt *s) { members.emplace_back(column(s, 0), column(s, 1)); });
-        for (const auto &member : members) {
-            if (member.first != SET_TYPE_SET)
-                appendOnce(nodes, member.second);
-            else if (std::find(entered.begin(), entered.end(), member.second) == entered.end())
-                walk(member.second, nodes, entered);
-        }
-    }
-
-    static void appendOnce(Nodes &nodes, unsigned int node)
-    {
-        if (std::find(nodes.begin(), nodes.end(), node) == nodes.end())
-            nodes.push_back(node);
-    }
-
-    void run(const std::string &sql, const std::function<void(sqlite3_stmt *)> &row)
-    {
-        sqlite3_stmt *&statement = m_statements[sql];
-        if (!statement && sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "bench_check: cannot prepare %s: %s\n", sql.c_str(), sqlite3_errmsg(m_db));
-            return;
-        }
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            row(statement);
-            ++m_rows;
-        }
-        sqlite3_reset(statement);
-    }
-
-    sqlite3 *m_db = nullptr;
-    std::map<std::string, sqlite3_stmt *> m_statements;
-    std::map<unsigned int, Nodes> m_expanded;
-    size_t m_rows = 0;
 };
 
 // The channel list a matrix holding the project's rules reports.
@@ -315,34 +252,9 @@ struct Figures {
     bool ok = false;
 };
 
-// One check as the page's timer runs it, from inside the event loop: the
-// time until the page shows the outcome (the project read and the comparison
-// run on the library's check thread), and the longest the event loop was
-// held up meanwhile.
-double checkOnce(QMtxManagerDlg &page, double *longestGapMs)
-{
-    QEventLoop loop;
-    const QMetaObject::Connection done = QObject::connect(&page, &QMtxManagerDlg::checked, &loop, &QEventLoop::quit);
-    benchsupport::GapWatch gaps;
-    QElapsedTimer timer;
-    QTimer::singleShot(0, &page, [&] {
-        gaps.start();
-        timer.start();
-        page.runCheck();
-    });
-    loop.exec();
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    // The grouped reads end when control is back in the event loop.
-    QCoreApplication::processEvents();
-    QObject::disconnect(done);
-    if (longestGapMs)
-        *longestGapMs = std::max(*longestGapMs, gaps.longestMs());
-    return ms;
-}
-
 void measureChecks(QMtxManagerDlg &page, const std::string &file, int runs, Figures &figures)
 {
-    const auto check = [&page, &figures] { return checkOnce(page, &figures.longestGap); };
+    const auto check = [&page, &figures] { return benchsupport::checkInEventLoop(page, &figures.longestGap); };
     std::vector<double> unchanged, here, elsewhere;
     for (int run = 0; run < runs; ++run)
         unchanged.push_back(check());
@@ -422,7 +334,7 @@ Figures measure(const largesite::Shape &shape, int runs)
         QMtxManagerDlg page;
         for (QTimer *timer : page.findChildren<QTimer *>())
             timer->stop();
-        checkOnce(page, nullptr);
+        benchsupport::checkInEventLoop(page, nullptr);
         figures.ok = allAgree(page, int(shape.matrices));
         if (!figures.ok)
             std::fprintf(stderr, "bench_check: not every matrix agrees with the project\n");

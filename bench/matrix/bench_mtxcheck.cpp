@@ -309,28 +309,6 @@ double medianMs(int runs, const std::function<void()> &work)
     return times[times.size() / 2];
 }
 
-// One check from inside the event loop: the time until the page shows its
-// outcome (the project is read and compared on the library's check thread),
-// and the longest the event loop was held up meanwhile.
-double checkAndWait(QMtxManagerDlg &page, double *longestGapMs = nullptr)
-{
-    QEventLoop loop;
-    const QMetaObject::Connection done = QObject::connect(&page, &QMtxManagerDlg::checked, &loop, &QEventLoop::quit);
-    benchsupport::GapWatch gaps;
-    QElapsedTimer timer;
-    QTimer::singleShot(0, &page, [&] {
-        gaps.start();
-        timer.start();
-        page.runCheck();
-    });
-    loop.exec();
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    QObject::disconnect(done);
-    if (longestGapMs)
-        *longestGapMs = std::max(*longestGapMs, gaps.longestMs());
-    return ms;
-}
-
 bool allAgree(QMtxManagerDlg &page)
 {
     auto *table = page.findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"));
@@ -408,15 +386,16 @@ int main(int argc, char *argv[])
             addAgreeingMatrix(++added);
         QMtxManagerDlg page;
         page.findChild<QTimer *>()->stop();
-        inEventLoop([&page] { return checkAndWait(page); });
+        inEventLoop([&page] { return benchsupport::checkInEventLoop(page); });
         if (!allAgree(page)) {
             std::fprintf(stderr, "bench_mtxcheck: not every matrix agrees with the project\n");
             return 1;
         }
         const int checkRuns = matrices > 100 ? std::max(3, runs / 5) : runs;
         double longestGap = 0;
-        const double ms = inEventLoop(
-            [&page, &longestGap, checkRuns] { return medianMs(checkRuns, [&] { checkAndWait(page, &longestGap); }); });
+        const double ms = inEventLoop([&page, &longestGap, checkRuns] {
+            return medianMs(checkRuns, [&] { benchsupport::checkInEventLoop(page, &longestGap); });
+        });
         // After a rule's source is taken out and put back (the same project,
         // two writes to a table the check reads), and after another
         // connection's commit (everything is read again).
@@ -424,14 +403,14 @@ int main(int argc, char *argv[])
             return medianMs(checkRuns, [&] {
                 MatrixDbStaticRuleDeleteSrc(1, ruleNode(1, true, 0));
                 MatrixDbStaticRuleAddSrc(1, ruleNode(1, true, 0));
-                checkAndWait(page, &longestGap);
+                benchsupport::checkInEventLoop(page, &longestGap);
             });
         });
         const double elsewhereMs = inEventLoop([&page, &longestGap, &dir, checkRuns] {
             int n = 0;
             return medianMs(checkRuns, [&] {
                 otherCommit(dir.path(), ++n);
-                checkAndWait(page, &longestGap);
+                benchsupport::checkInEventLoop(page, &longestGap);
             });
         });
         results.push_back({ matrices, ruleMs });

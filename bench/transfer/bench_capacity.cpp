@@ -14,6 +14,7 @@
 
 #include "benchsupport.h"
 #include "largesite.h"
+#include "rawproject.h"
 
 #include "halvex.h"
 #include "store/datadir.h"
@@ -40,27 +41,18 @@ using Nodes = std::vector<unsigned int>;
 
 // The rows the sizes come from, read and expanded with SQLite's C API; the
 // result is the sum of every size, so that nothing is optimised away.
-class RawReader
+class RawReader : private benchsupport::RawProject
 {
 public:
     explicit RawReader(const std::string &file)
+        : RawProject(file, "bench_capacity")
     {
-        if (sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "bench_capacity: raw open failed: %s\n", sqlite3_errmsg(m_db));
     }
-    ~RawReader()
-    {
-        for (auto &statement : m_statements)
-            sqlite3_finalize(statement.second);
-        sqlite3_close(m_db);
-    }
-    RawReader(const RawReader &) = delete;
-    RawReader &operator=(const RawReader &) = delete;
 
     long pass()
     {
         long total = 0;
-        m_expanded.clear();
+        startPass();
         run("BEGIN", [](sqlite3_stmt *) {});
         Nodes rules;
         run("select id from static_rule_list", [&rules](sqlite3_stmt *s) { rules.push_back(column(s, 0)); });
@@ -97,55 +89,6 @@ public:
         run("COMMIT", [](sqlite3_stmt *) {});
         return total;
     }
-
-private:
-    static unsigned int column(sqlite3_stmt *s, int i) { return unsigned(sqlite3_column_int64(s, i)); }
-
-    const Nodes &expand(unsigned int set)
-    {
-        const auto found = m_expanded.find(set);
-        if (found != m_expanded.end())
-            return found->second;
-        Nodes nodes, entered;
-        walk(set, nodes, entered);
-        return m_expanded[set] = std::move(nodes);
-    }
-
-    void walk(unsigned int set, Nodes &nodes, Nodes &entered)
-    {
-        entered.push_back(set);
-        std::vector<std::pair<unsigned int, unsigned int>> members;
-        run("select type, id from set_" + std::to_string(set),
-            [&members](sqlite3_stmt *s) { members.emplace_back(column(s, 0), column(s, 1)); });
-        for (const auto &member : members) {
-            if (member.first != SET_TYPE_SET)
-                appendOnce(nodes, member.second);
-            else if (std::find(entered.begin(), entered.end(), member.second) == entered.end())
-                walk(member.second, nodes, entered);
-        }
-    }
-
-    static void appendOnce(Nodes &nodes, unsigned int node)
-    {
-        if (std::find(nodes.begin(), nodes.end(), node) == nodes.end())
-            nodes.push_back(node);
-    }
-
-    void run(const std::string &sql, const std::function<void(sqlite3_stmt *)> &row)
-    {
-        sqlite3_stmt *&statement = m_statements[sql];
-        if (!statement && sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "bench_capacity: cannot prepare %s: %s\n", sql.c_str(), sqlite3_errmsg(m_db));
-            return;
-        }
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            row(statement);
-        sqlite3_reset(statement);
-    }
-
-    sqlite3 *m_db = nullptr;
-    std::map<std::string, sqlite3_stmt *> m_statements;
-    std::map<unsigned int, Nodes> m_expanded;
 };
 
 struct Sizes {
