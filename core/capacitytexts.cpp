@@ -132,8 +132,9 @@ Reading set(unsigned int set, const QVector<Capacity::SetShare> &shares, const Q
 {
     if (shares.isEmpty()) {
         return { 0, 0, QStringLiteral("集合 %1 未被任何按键使用，不占超级节点的配置").arg(set),
-                 withNote(QStringLiteral("集合只有被按键用到时，才展开进那个超级节点的配置记录（一帧，最多 1,460 字节）。"),
-                          note),
+                 withNote(
+                     QStringLiteral("集合只有被按键用到时，才展开进那个超级节点的配置记录（一帧，最多 1,460 字节）。"),
+                     note),
                  false };
     }
     const Capacity::SetShare *fullest = &shares.first();
