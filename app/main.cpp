@@ -51,9 +51,9 @@ int printHelp(int argc, char *argv[])
 // and in a message box when there is a screen to show it on.
 void reportPortTaken(const InstanceLock::Claim &claim)
 {
-    const QString text =
-        QCoreApplication::translate("main", "另一个 Corvane 程序（进程 %1）已占用矩阵通信端口 23458，本程序将退出。")
-            .arg(claim.holderPid);
+    const QString text
+        = QCoreApplication::translate("main", "另一个 Corvane 程序（进程 %1）已占用矩阵通信端口 23458，本程序将退出。")
+              .arg(claim.holderPid);
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))

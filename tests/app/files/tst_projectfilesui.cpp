@@ -108,8 +108,12 @@ void TestProjectFilesUi::languageChoice_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("said");
-    QTest::newRow("English") << "m_actLanguageEnglish" << "en" << "English from the next start";
-    QTest::newRow("Chinese") << "m_actLanguageChinese" << "zh" << "语言已设定";
+    QTest::newRow("English") << "m_actLanguageEnglish"
+                             << "en"
+                             << "English from the next start";
+    QTest::newRow("Chinese") << "m_actLanguageChinese"
+                             << "zh"
+                             << "语言已设定";
 }
 
 void TestProjectFilesUi::languageChoice()
