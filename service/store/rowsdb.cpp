@@ -1,5 +1,6 @@
 #include "rowsdb.h"
 
+#include "schema.h"
 #include "storeconnection.h"
 #include "stores.h"
 
@@ -17,18 +18,6 @@ constexpr unsigned int KeysPerSuperNode = 32;
 const QString idParameter = QStringLiteral(":id");
 const QString nameParameter = QStringLiteral(":name");
 const QString typeParameter = QStringLiteral(":type");
-
-// The statements that create the per-object tables, in the very words the
-// stores' own add functions use, so that a row put back leaves the schema as
-// the add left it.
-const char superKeyTable[]
-    = "CREATE TABLE IF NOT EXISTS super_dev_%1_key (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL) ";
-const char keyMemberTable[]
-    = "CREATE TABLE IF NOT EXISTS super_dev_%1_key_%2 (id INTEGER PRIMARY KEY AUTOINCREMENT, type INTEGER) ";
-const char setMemberTable[] = "CREATE TABLE IF NOT EXISTS set_%1 (type INT,id INTEGER PRIMARY KEY AUTOINCREMENT)";
-const char ruleSourceTable[] = "CREATE TABLE IF NOT EXISTS static_rule_%1_src (id INTEGER PRIMARY KEY AUTOINCREMENT)";
-const char ruleDestinationTable[]
-    = "CREATE TABLE IF NOT EXISTS static_rule_%1_dst (id INTEGER PRIMARY KEY AUTOINCREMENT)";
 
 // How deep a row sits: records hold keys, keys and records hold members.
 int level(unsigned int table)
@@ -57,19 +46,19 @@ QString tableOf(const MATRIX_DB_ROW_INFO &row)
     case MATRIX_DB_ROW_SUPER_NODE:
         return QStringLiteral("super_device_list");
     case MATRIX_DB_ROW_KEY:
-        return tableStatement("super_dev_%1_key", row.owner);
+        return schema::keysTable(row.owner);
     case MATRIX_DB_ROW_KEY_MEMBER:
-        return tableStatement("super_dev_%1_key_%2", row.owner, row.key);
+        return schema::keyMembersTable(row.owner, row.key);
     case MATRIX_DB_ROW_SET:
         return QStringLiteral("set_list");
     case MATRIX_DB_ROW_SET_MEMBER:
-        return tableStatement("set_%1", row.owner);
+        return schema::setMembersTable(row.owner);
     case MATRIX_DB_ROW_RULE:
         return QStringLiteral("static_rule_list");
     case MATRIX_DB_ROW_RULE_SOURCE:
-        return tableStatement("static_rule_%1_src", row.owner);
+        return schema::ruleSourcesTable(row.owner);
     case MATRIX_DB_ROW_RULE_DESTINATION:
-        return tableStatement("static_rule_%1_dst", row.owner);
+        return schema::ruleDestinationsTable(row.owner);
     case MATRIX_DB_ROW_MATRIX:
         return QStringLiteral("matrix_list");
     default:
@@ -146,8 +135,7 @@ private:
     // 1 when the table exists, 0 when not, or a negative store result.
     int exists(const QString &table);
     int execute(const QString &sql, Bindings bindings = {}) { return m_c.execute(sql, bindings); }
-    int create(const char *statement, unsigned int first);
-    int create(const char *statement, unsigned int first, unsigned int second);
+    int create(const QString &statement);
     int drop(const QString &table);
     int insert(const MATRIX_DB_ROW_INFO &row, const QString &table);
     int update(const MATRIX_DB_ROW_INFO &row, const QString &table);
@@ -216,16 +204,12 @@ int Rows::read(MATRIX_DB_ROW_INFO &row)
     return seen < 0 ? seen : int(StoreOk);
 }
 
-int Rows::create(const char *statement, unsigned int first)
+// The per-object tables are made with the very statements the stores' own
+// add functions use, so that a row put back leaves the schema as the add left
+// it.
+int Rows::create(const QString &statement)
 {
-    const int result = execute(tableStatement(statement, first));
-    m_exists.clear();
-    return result;
-}
-
-int Rows::create(const char *statement, unsigned int first, unsigned int second)
-{
-    const int result = execute(tableStatement(statement, first, second));
+    const int result = execute(statement);
     m_exists.clear();
     return result;
 }
@@ -247,20 +231,20 @@ int Rows::remove(const MATRIX_DB_ROW_INFO &row)
     switch (row.table) {
     case MATRIX_DB_ROW_SUPER_NODE:
         for (unsigned int key = 0; key < KeysPerSuperNode && result == StoreOk; ++key)
-            result = drop(tableStatement("super_dev_%1_key_%2", row.owner, key));
+            result = drop(schema::keyMembersTable(row.owner, key));
         if (result == StoreOk)
-            result = drop(tableStatement("super_dev_%1_key", row.owner));
+            result = drop(schema::keysTable(row.owner));
         break;
     case MATRIX_DB_ROW_KEY:
-        result = drop(tableStatement("super_dev_%1_key_%2", row.owner, row.key));
+        result = drop(schema::keyMembersTable(row.owner, row.key));
         break;
     case MATRIX_DB_ROW_SET:
-        result = drop(tableStatement("set_%1", row.owner));
+        result = drop(schema::setMembersTable(row.owner));
         break;
     case MATRIX_DB_ROW_RULE:
-        result = drop(tableStatement("static_rule_%1_src", row.owner));
+        result = drop(schema::ruleSourcesTable(row.owner));
         if (result == StoreOk)
-            result = drop(tableStatement("static_rule_%1_dst", row.owner));
+            result = drop(schema::ruleDestinationsTable(row.owner));
         break;
     default:
         break;
@@ -278,12 +262,13 @@ int Rows::insert(const MATRIX_DB_ROW_INFO &row, const QString &table)
     case MATRIX_DB_ROW_SUPER_NODE: {
         const int result = execute(QStringLiteral("insert into super_device_list VALUES (:id, :name, :type)"),
                                    { { idParameter, id }, { nameParameter, row.name }, { typeParameter, type } });
-        return result != StoreOk ? result : create(superKeyTable, row.owner);
+        return result != StoreOk ? result : create(schema::createKeysTable(row.owner, schema::Existing::Kept));
     }
     case MATRIX_DB_ROW_KEY: {
         const int result = execute(QStringLiteral("insert into %1 VALUES (:id, :name)").arg(table),
                                    { { idParameter, id }, { nameParameter, row.name } });
-        return result != StoreOk ? result : create(keyMemberTable, row.owner, row.key);
+        return result != StoreOk ? result
+                                 : create(schema::createKeyMembersTable(row.owner, row.key, schema::Existing::Kept));
     }
     case MATRIX_DB_ROW_KEY_MEMBER:
         return execute(QStringLiteral("insert into %1 VALUES (:id, :type)").arg(table),
@@ -291,15 +276,15 @@ int Rows::insert(const MATRIX_DB_ROW_INFO &row, const QString &table)
     case MATRIX_DB_ROW_SET: {
         const int result = execute(QStringLiteral("insert into set_list VALUES (:id, :name)"),
                                    { { idParameter, id }, { nameParameter, row.name } });
-        return result != StoreOk ? result : create(setMemberTable, row.owner);
+        return result != StoreOk ? result : create(schema::createSetMembersTable(row.owner, schema::Existing::Kept));
     }
     case MATRIX_DB_ROW_SET_MEMBER:
         return execute(QStringLiteral("insert into %1 VALUES (:type, :id)").arg(table),
                        { { typeParameter, type }, { idParameter, id } });
     case MATRIX_DB_ROW_RULE: {
-        int result = create(ruleSourceTable, row.owner);
+        int result = create(schema::createRuleSourcesTable(row.owner, schema::Existing::Kept));
         if (result == StoreOk)
-            result = create(ruleDestinationTable, row.owner);
+            result = create(schema::createRuleDestinationsTable(row.owner, schema::Existing::Kept));
         return result != StoreOk
             ? result
             : execute(QStringLiteral("insert into static_rule_list VALUES (:id)"), { { idParameter, id } });
