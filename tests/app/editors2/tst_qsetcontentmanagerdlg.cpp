@@ -231,7 +231,7 @@ void TestQSetContentManagerDlg::setShownDecimalHereAndHexOnTheSetPage()
 
     QCOMPARE(columnTexts(table("m_tableSetContent"), 0), QStringList { QStringLiteral("26") });
     QCOMPARE(columnTexts(table("m_tableSet"), 0), (QStringList { QStringLiteral("5"), QStringLiteral("26") }));
-    QCOMPARE(columnTexts(setPage.findChild<QTableWidget *>(QStringLiteral("m_tableSetList")), 0),
+    QCOMPARE(columnTexts(setPage.findChild<QTableView *>(QStringLiteral("m_tableSetList")), 0),
              (QStringList { QStringLiteral("5"), QStringLiteral("1a") }));
 }
 
