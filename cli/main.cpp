@@ -29,7 +29,8 @@ void printHelp()
         out << "  " << QString::fromLatin1(c->name).leftJustified(12) << ' '
             << QString::fromUtf8(c->summary).section(QLatin1Char('\n'), 0, 0) << '\n';
     out << "\nExit codes: 0 success, 1 failure (reported on stderr), 2 wrong usage,\n"
-        << "3 the matrix differs (diff), 4 a part does not fit its frame (capacity, download).\n"
+        << "3 the matrix differs (diff), 4 a part does not fit its frame (capacity, download),\n"
+        << "5 a matrix was blocked or did not confirm (apply).\n"
         << "Data directory: " << MatrixDbDataDirectory() << '\n';
     out.flush();
 }
