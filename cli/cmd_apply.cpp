@@ -84,9 +84,12 @@ void listenForRegistered(const QStringList &serials, double seconds)
 const char *verdictName(Verdict verdict)
 {
     switch (verdict) {
-    case Verdict::Ready: return "ready";
-    case Verdict::Warning: return "warning";
-    case Verdict::Blocked: break;
+    case Verdict::Ready:
+        return "ready";
+    case Verdict::Warning:
+        return "warning";
+    case Verdict::Blocked:
+        break;
     }
     return "blocked";
 }
@@ -94,10 +97,14 @@ const char *verdictName(Verdict verdict)
 const char *resultName(MtxApplyRun::Result result)
 {
     switch (result) {
-    case MtxApplyRun::Result::Confirmed: return "confirmed";
-    case MtxApplyRun::Result::NotConfirmed: return "not confirmed";
-    case MtxApplyRun::Result::Skipped: return "skipped";
-    default: break;
+    case MtxApplyRun::Result::Confirmed:
+        return "confirmed";
+    case MtxApplyRun::Result::NotConfirmed:
+        return "not confirmed";
+    case MtxApplyRun::Result::Skipped:
+        return "skipped";
+    default:
+        break;
     }
     return "not reached";
 }
@@ -202,9 +209,8 @@ int runApply(const QStringList &arguments)
         registered << row.serial;
     for (const QString &serial : parsed.matrices) {
         if (!registered.contains(serial))
-            return usageError("apply", QStringLiteral("matrix '%1' is not registered in project %2")
-                                           .arg(serial)
-                                           .arg(parsed.id));
+            return usageError("apply",
+                              QStringLiteral("matrix '%1' is not registered in project %2").arg(serial).arg(parsed.id));
     }
     listenForRegistered(parsed.matrices.isEmpty() ? registered : parsed.matrices, parsed.seconds);
 

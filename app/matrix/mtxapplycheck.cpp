@@ -122,9 +122,8 @@ MtxApplyCheck::Row MtxApplyCheck::checkWith(const QString &serial, const QString
         return row;
     }
     if (health.flags & MATRIX_TRUST_CONFLICT) {
-        row.sendersText = tr("%1 与 %2")
-                              .arg(MtxAddress::hostToText(health.senderIp),
-                                   MtxAddress::hostToText(health.otherSenderIp));
+        row.sendersText
+            = tr("%1 与 %2").arg(MtxAddress::hostToText(health.senderIp), MtxAddress::hostToText(health.otherSenderIp));
         row.differsText = tr("无法比较");
         row.reason = tr("序列号冲突：同时收到来自 %1 的报告").arg(row.sendersText);
         return row;

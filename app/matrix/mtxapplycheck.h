@@ -27,7 +27,7 @@ public:
     enum Part { Rules = 1, SuperNodes = 2, BaseSettings = 4 };
 
     enum class Verdict {
-        Ready,   // something to send, and everything that differs will be
+        Ready, // something to send, and everything that differs will be
         Warning, // selectable, but nothing to send or some difference stays
         Blocked, // nothing may or can be sent
     };
@@ -41,13 +41,13 @@ public:
         QString name;
         unsigned int registeredIp = 0; // host order
         bool online = false;
-        unsigned int heardIp = 0;       // host order: where its reports come from; 0 when never heard
+        unsigned int heardIp = 0; // host order: where its reports come from; 0 when never heard
         unsigned int otherSenderIp = 0; // host order: the second sender of its serial, 0 when none
         MATRIX_DIFF_SUMMARY summary = {};
         int differs = 0; // Part bits of what disagrees with the project
-        int toSend = 0;  // Part bits the apply would send
+        int toSend = 0; // Part bits the apply would send
         QString differsText; // what differs, in one line
-        QString fitsText;    // whether it fits the wire; the refusal when not
+        QString fitsText; // whether it fits the wire; the refusal when not
         QString sendersText; // the addresses its serial is heard from, when two
         Verdict verdict = Verdict::Blocked;
         QString reason; // the verdict in words

@@ -30,11 +30,11 @@ class MtxApplyRun : public QObject
 
 public:
     enum class Result {
-        Waiting,      // not reached yet
-        Sending,      // its turn: sent, waiting for its confirmation
-        Confirmed,    // it reported the new state (or already agreed)
+        Waiting, // not reached yet
+        Sending, // its turn: sent, waiting for its confirmation
+        Confirmed, // it reported the new state (or already agreed)
         NotConfirmed, // refused, gone, or no confirming report in time
-        Skipped,      // the run was cancelled before its turn
+        Skipped, // the run was cancelled before its turn
     };
 
     struct Step {

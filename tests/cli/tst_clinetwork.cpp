@@ -485,8 +485,8 @@ void TestCliNetwork::applyGoesOnPastAVanishedMatrix()
     connect(vanishing, &QMatrixSim::applied, vanishing, &QMatrixSim::stop);
     QVERIFY(startSim(QString(), QString()));
 
-    const CliResult result = runCli({ QStringLiteral("apply"), QStringLiteral("1"), QStringLiteral("--wait"),
-                                      QStringLiteral("2") });
+    const CliResult result
+        = runCli({ QStringLiteral("apply"), QStringLiteral("1"), QStringLiteral("--wait"), QStringLiteral("2") });
     QVERIFY2(result.exitCode == 5, qPrintable(result.err + result.out));
     const QStringList lines = parts(result.out, QLatin1Char('\n'));
     QCOMPARE(lines.size(), 5);
@@ -505,8 +505,8 @@ void TestCliNetwork::applyRefusesASecondRun()
     // The lock an apply of project 1 holds, from a live process: this one.
     QLockFile other(m_cli->path(QStringLiteral("matrix_system_1.db.apply.lock")));
     QVERIFY(other.tryLock(0));
-    const CliResult result = runCli({ QStringLiteral("apply"), QStringLiteral("1"), QStringLiteral("--wait"),
-                                      QStringLiteral("1") });
+    const CliResult result
+        = runCli({ QStringLiteral("apply"), QStringLiteral("1"), QStringLiteral("--wait"), QStringLiteral("1") });
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.err.contains(QStringLiteral("另一个下发")), qPrintable(result.err));
     QCOMPARE(applied.count(), 0);
