@@ -30,6 +30,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <QWindow>
@@ -84,6 +85,23 @@ uint idOf(const QTreeWidgetItem *item)
 // Marks the two rows that page through a long branch: -1 pages up, +1 down.
 constexpr int PagerRole = Qt::UserRole + 1;
 
+// A stack as large as the page it shows: the content area scrolls for the
+// page on screen, not for the largest page made so far, as QStackedWidget's
+// own hints (the largest of all its pages) would have it.
+class PageStack : public QStackedWidget
+{
+public:
+    using QStackedWidget::QStackedWidget;
+
+    QSize sizeHint() const override { return shown() ? QWidgetItem(shown()).sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override { return shown() ? QWidgetItem(shown()).minimumSize() : QSize(); }
+    bool hasHeightForWidth() const override { return shown() && QWidgetItem(shown()).hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return shown() ? QWidgetItem(shown()).heightForWidth(width) : -1; }
+
+private:
+    QWidget *shown() const { return currentWidget(); }
+};
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
@@ -98,9 +116,7 @@ MainWindow::MainWindow(QWidget *parent)
     createMenuButtons();
     createPages();
     setUpFrame();
-    new QHBoxLayout(m_ui->m_widgetMenuContent);
     fillTree();
-    addPagesToContent();
     addFilesMenu();
 }
 
@@ -205,25 +221,39 @@ void MainWindow::createMenuButtons()
     }
 }
 
-// The pages are born inside the content area that will hold them. Adding a
+// The pages are born inside the stack that will hold them. Adding a
 // finished page to the styled content area later would make Qt polish its
 // whole widget tree (every row widget of every table) a second time; a page
-// that already has the content area as parent is only put into the layout.
-// Until the window is shown none of them is visible, and each is hidden
-// before that (addPagesToContent). The content area shows one page at a
-// time, so its pages fill their tables when first shown and make row widgets
-// only for the rows on screen: start-up does not grow with the project.
+// that already has the stack as parent is only put into it. The stack shows
+// an empty page until the first choice and one page at a time after it, so
+// its pages fill their tables when first shown and make row widgets only for
+// the rows on screen: start-up does not grow with the project.
 void MainWindow::createPages()
 {
     QWidget *content = m_ui->m_widgetMenuContent;
-    ListEditorKit::markAsPageHost(content);
-    m_mtxPage = new QMtxManagerDlg(content);
-    m_zonePage = new QZoneManagerDlg(content);
-    m_commonNodePage = new QCommonNodeManagerDlg(content);
-    m_superNodePage = new QSuperNodeManagerDlg(content);
-    m_keyPage = new QSuperNodeKeyManagerdlg(content);
-    m_setPage = new QSetManagerDlg(content);
-    m_staticRulePage = new QStaticRuleManagerDlg(content);
+    auto *row = new QHBoxLayout(content);
+    m_pages = new PageStack(content);
+    m_pages->setObjectName(QStringLiteral("m_stackPages"));
+    row->addWidget(m_pages);
+    ListEditorKit::markAsPageHost(m_pages);
+    m_pages->addWidget(new QWidget(m_pages));
+    m_mtxPage = new QMtxManagerDlg(m_pages);
+    m_zonePage = new QZoneManagerDlg(m_pages);
+    m_commonNodePage = new QCommonNodeManagerDlg(m_pages);
+    m_superNodePage = new QSuperNodeManagerDlg(m_pages);
+    m_keyPage = new QSuperNodeKeyManagerdlg(m_pages);
+    m_setPage = new QSetManagerDlg(m_pages);
+    m_staticRulePage = new QStaticRuleManagerDlg(m_pages);
+    const QList<QWidget *> pages
+        = { m_mtxPage, m_zonePage, m_commonNodePage, m_superNodePage, m_keyPage, m_setPage, m_staticRulePage };
+    for (QWidget *page : pages)
+        m_pages->addWidget(page);
+}
+
+void MainWindow::showPage(QWidget *page)
+{
+    m_pages->setCurrentWidget(page);
+    m_pages->updateGeometry();
 }
 
 void MainWindow::setUpFrame()
@@ -256,37 +286,26 @@ void MainWindow::fillTree()
         connect(m_menuButtons[i], &QMainMenuBtnForm::menuBtnClicked, this, &MainWindow::on_menuBtnClicked);
         switch (i) {
         case MenuSuperNode:
-            connect(m_superNodePage, &QSuperNodeManagerDlg::addSuperNode, this, &MainWindow::on_addSuperNode);
-            connect(m_superNodePage, &QSuperNodeManagerDlg::deleteSuperNode, this, &MainWindow::on_deleteSuperNode);
-            connect(m_keyPage, &QSuperNodeKeyManagerdlg::addKeySig, this, &MainWindow::on_addSuperNodeKey);
-            connect(m_keyPage, &QSuperNodeKeyManagerdlg::deleteKeySig, this, &MainWindow::on_deleteSuperNodeKey);
+            connect(m_superNodePage, &QSuperNodeManagerDlg::addSuperNode, this, &MainWindow::rebuildSuperNodeTree);
+            connect(m_superNodePage, &QSuperNodeManagerDlg::deleteSuperNode, this, &MainWindow::rebuildSuperNodeTree);
+            connect(m_keyPage, &QSuperNodeKeyManagerdlg::addKeySig, this, &MainWindow::rebuildSuperNodeTree);
+            connect(m_keyPage, &QSuperNodeKeyManagerdlg::deleteKeySig, this, &MainWindow::rebuildSuperNodeTree);
             connect(m_superNodePage, &QSuperNodeManagerDlg::openKeySig, this, &MainWindow::openKeyFromPanel);
             rebuildSuperNodeTree();
             break;
         case MenuSet:
-            connect(m_setPage, &QSetManagerDlg::addSetSig, this, &MainWindow::on_addSet);
-            connect(m_setPage, &QSetManagerDlg::deleteSetSig, this, &MainWindow::on_deleteSet);
+            connect(m_setPage, &QSetManagerDlg::addSetSig, this, &MainWindow::rebuildSetTree);
+            connect(m_setPage, &QSetManagerDlg::deleteSetSig, this, &MainWindow::rebuildSetTree);
             rebuildSetTree();
             break;
         case MenuStaticRule:
-            connect(m_staticRulePage, &QStaticRuleManagerDlg::changeSig, this, &MainWindow::on_staticRuleChange);
+            connect(m_staticRulePage, &QStaticRuleManagerDlg::changeSig, this, &MainWindow::rebuildStaticRuleTree);
             connect(m_staticRulePage, &QStaticRuleManagerDlg::crosspointsSig, this, &MainWindow::showCrosspoints);
             rebuildStaticRuleTree();
             break;
         default:
             break;
         }
-    }
-}
-
-void MainWindow::addPagesToContent()
-{
-    QLayout *content = m_ui->m_widgetMenuContent->layout();
-    const QList<QWidget *> pages
-        = { m_mtxPage, m_zonePage, m_commonNodePage, m_superNodePage, m_keyPage, m_setPage, m_staticRulePage };
-    for (QWidget *page : pages) {
-        content->addWidget(page);
-        page->hide();
     }
 }
 
@@ -297,9 +316,8 @@ void MainWindow::addPagesToContent()
 template<typename Page> Page *MainWindow::lazyPage(Page *&page)
 {
     if (!page) {
-        page = new Page(m_ui->m_widgetMenuContent);
-        page->hide();
-        m_ui->m_widgetMenuContent->layout()->addWidget(page);
+        page = new Page(m_pages);
+        m_pages->addWidget(page);
     }
     return page;
 }
@@ -317,12 +335,6 @@ QSetContentManagerDlg *MainWindow::setContentPage()
 QStaticRuleContentManagerDlg *MainWindow::staticRuleContentPage()
 {
     return lazyPage(m_staticRuleContentPage);
-}
-
-void MainWindow::hidePage(QWidget *page)
-{
-    if (page)
-        page->hide();
 }
 
 QTreeWidgetItem *MainWindow::topItem(MenuEntry entry) const
@@ -353,14 +365,13 @@ void MainWindow::on_move(QPoint pos)
     move(geometry().topLeft() + pos);
 }
 
-// Shows the page of the chosen entry and hides and deselects the others.
-// The entry's tree item follows the choice where it has children.
-void MainWindow::showFirstLevel(MenuEntry entry, QWidget *page, bool chosen)
+// The chosen entry's button stays selected and its branch open; the others'
+// are deselected and closed.
+void MainWindow::chooseFirstLevel(MenuEntry entry, bool chosen)
 {
     const bool hasChildren = entry == MenuMatrix || entry >= MenuSuperNode;
     if (!chosen) {
         m_menuButtons[entry]->deselect();
-        page->hide();
         if (hasChildren)
             topItem(entry)->setExpanded(false);
         return;
@@ -369,7 +380,9 @@ void MainWindow::showFirstLevel(MenuEntry entry, QWidget *page, bool chosen)
         m_commonNodePage->refreshZoneChoices();
     else if (entry == MenuStaticRule)
         m_staticRulePage->refreshList();
-    page->show();
+    QWidget *const pages[MenuCount]
+        = { m_mtxPage, m_zonePage, m_commonNodePage, m_superNodePage, m_setPage, m_staticRulePage };
+    showPage(pages[entry]);
     if (hasChildren) {
         if (!topItem(entry)->isExpanded())
             m_branchFirst = 0;
@@ -379,64 +392,8 @@ void MainWindow::showFirstLevel(MenuEntry entry, QWidget *page, bool chosen)
 
 void MainWindow::on_menuBtnClicked(QString text)
 {
-    QWidget *const pages[MenuCount]
-        = { m_mtxPage, m_zonePage, m_commonNodePage, m_superNodePage, m_setPage, m_staticRulePage };
-    for (int i = 0; i < MenuCount; ++i) {
-        const MenuEntry entry = static_cast<MenuEntry>(i);
-        showFirstLevel(entry, pages[i], text == m_menuButtons[i]->text());
-        if (entry == MenuSuperNode) {
-            m_keyPage->hide();
-            hidePage(m_keyContentPage);
-        } else if (entry == MenuSet) {
-            hidePage(m_setContentPage);
-        } else if (entry == MenuStaticRule) {
-            hidePage(m_staticRuleContentPage);
-            hideCrosspoints();
-        }
-    }
-}
-
-void MainWindow::on_addSuperNode(uint SuperID)
-{
-    Q_UNUSED(SuperID)
-    rebuildSuperNodeTree();
-}
-
-void MainWindow::on_deleteSuperNode(uint SuperID)
-{
-    Q_UNUSED(SuperID)
-    rebuildSuperNodeTree();
-}
-
-void MainWindow::on_addSuperNodeKey(uint SuperID, int KeyID)
-{
-    Q_UNUSED(SuperID)
-    Q_UNUSED(KeyID)
-    rebuildSuperNodeTree();
-}
-
-void MainWindow::on_deleteSuperNodeKey(uint SuperID, int KeyID)
-{
-    Q_UNUSED(SuperID)
-    Q_UNUSED(KeyID)
-    rebuildSuperNodeTree();
-}
-
-void MainWindow::on_addSet(uint SetID)
-{
-    Q_UNUSED(SetID)
-    rebuildSetTree();
-}
-
-void MainWindow::on_deleteSet(uint SetID)
-{
-    Q_UNUSED(SetID)
-    rebuildSetTree();
-}
-
-void MainWindow::on_staticRuleChange()
-{
-    rebuildStaticRuleTree();
+    for (int i = 0; i < MenuCount; ++i)
+        chooseFirstLevel(static_cast<MenuEntry>(i), text == m_menuButtons[i]->text());
 }
 
 void MainWindow::on_m_treeMenu_itemClicked(QTreeWidgetItem *item, int column)
@@ -457,24 +414,17 @@ void MainWindow::on_m_treeMenu_itemClicked(QTreeWidgetItem *item, int column)
     const QTreeWidgetItem *top = nullptr;
     const int depth = depthOf(item, &top);
     if (top == topItem(MenuSuperNode) && depth == 1) {
-        m_superNodePage->hide();
-        hidePage(m_keyContentPage);
         m_keyPage->selectSuperNode(idOf(item));
-        m_keyPage->show();
+        showPage(m_keyPage);
     } else if (top == topItem(MenuSuperNode) && depth == 2) {
-        m_superNodePage->hide();
-        m_keyPage->hide();
         keyContentPage()->selectKey(idOf(item->parent()), idOf(item));
-        m_keyContentPage->show();
+        showPage(m_keyContentPage);
     } else if (top == topItem(MenuSet) && depth == 1) {
         setContentPage()->selectSet(idOf(item));
-        m_setContentPage->show();
-        m_setPage->hide();
+        showPage(m_setContentPage);
     } else if (top == topItem(MenuStaticRule) && depth == 1) {
         staticRuleContentPage()->selectStaticRule(idOf(item));
-        m_staticRuleContentPage->show();
-        m_staticRulePage->hide();
-        hideCrosspoints();
+        showPage(m_staticRuleContentPage);
     }
 }
 
@@ -483,40 +433,27 @@ void MainWindow::on_m_treeMenu_itemClicked(QTreeWidgetItem *item, int column)
 void MainWindow::showCrosspoints()
 {
     if (!m_crosspointPage) {
-        m_crosspointPage = new QCrosspointGridDlg(m_ui->m_widgetMenuContent);
-        m_crosspointPage->hide();
-        m_ui->m_widgetMenuContent->layout()->addWidget(m_crosspointPage);
+        m_crosspointPage = new QCrosspointGridDlg(m_pages);
+        m_pages->addWidget(m_crosspointPage);
         connect(m_crosspointPage, &QCrosspointGridDlg::openRuleSig, this, &MainWindow::openRuleFromCrosspoints);
         connect(m_crosspointPage, &QCrosspointGridDlg::changeSig, this, [this] {
             m_staticRulePage->refreshList();
-            on_staticRuleChange();
+            rebuildStaticRuleTree();
         });
     }
-    m_staticRulePage->hide();
-    hidePage(m_staticRuleContentPage);
-    m_crosspointPage->show();
-}
-
-void MainWindow::hideCrosspoints()
-{
-    if (m_crosspointPage)
-        m_crosspointPage->hide();
+    showPage(m_crosspointPage);
 }
 
 void MainWindow::openRuleFromCrosspoints(uint rule)
 {
-    hideCrosspoints();
-    m_staticRulePage->hide();
     staticRuleContentPage()->selectStaticRule(rule);
-    m_staticRuleContentPage->show();
+    showPage(m_staticRuleContentPage);
 }
 
 void MainWindow::openKeyFromPanel(uint superId, int key)
 {
-    m_superNodePage->hide();
-    m_keyPage->hide();
     keyContentPage()->selectKey(superId, key);
-    m_keyContentPage->show();
+    showPage(m_keyContentPage);
     topItem(MenuSuperNode)->setExpanded(true);
 }
 

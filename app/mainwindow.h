@@ -8,6 +8,7 @@
 
 class QMainMenuBtnForm;
 class QProjectFilesMenu;
+class QStackedWidget;
 class QTreeWidgetItem;
 class QMtxManagerDlg;
 class QZoneManagerDlg;
@@ -57,13 +58,11 @@ public slots:
     void on_btnMax();
     void on_move(QPoint pos);
     void on_menuBtnClicked(QString text);
-    void on_addSuperNode(uint SuperID);
-    void on_deleteSuperNode(uint SuperID);
-    void on_addSuperNodeKey(uint SuperID, int KeyID);
-    void on_deleteSuperNodeKey(uint SuperID, int KeyID);
-    void on_addSet(uint SetID);
-    void on_deleteSet(uint SetID);
-    void on_staticRuleChange();
+    // The tree's branches follow the project's super nodes with their keys,
+    // its sets and its static rules.
+    void rebuildSuperNodeTree();
+    void rebuildSetTree();
+    void rebuildStaticRuleTree();
     void on_m_treeMenu_itemClicked(QTreeWidgetItem *item, int column);
 
 protected:
@@ -80,19 +79,14 @@ private:
     void createPages();
     void setUpFrame();
     void fillTree();
-    void addPagesToContent();
     QTreeWidgetItem *topItem(MenuEntry entry) const;
     template<typename Page> Page *lazyPage(Page *&page);
     QSuperNodeKeyContentManagerDlg *keyContentPage();
     QSetContentManagerDlg *setContentPage();
     QStaticRuleContentManagerDlg *staticRuleContentPage();
-    static void hidePage(QWidget *page);
-    void showFirstLevel(MenuEntry entry, QWidget *page, bool chosen);
-    void rebuildSuperNodeTree();
-    void rebuildSetTree();
-    void rebuildStaticRuleTree();
+    void showPage(QWidget *page);
+    void chooseFirstLevel(MenuEntry entry, bool chosen);
     void showCrosspoints();
-    void hideCrosspoints();
     void openRuleFromCrosspoints(uint rule);
     void openKeyFromPanel(uint superId, int key);
 
@@ -109,6 +103,8 @@ private:
     int m_branchEnd = 0;
     bool m_fittingBranch = false;
     QMainMenuBtnForm *m_menuButtons[MenuCount] = {};
+    // Holds the pages, one shown at a time; an empty one until the first choice.
+    QStackedWidget *m_pages = nullptr;
     QMtxManagerDlg *m_mtxPage = nullptr;
     QZoneManagerDlg *m_zonePage = nullptr;
     QCommonNodeManagerDlg *m_commonNodePage = nullptr;

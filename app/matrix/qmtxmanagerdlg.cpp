@@ -63,10 +63,9 @@ const int kSpacerRow = kMaxShownTiles;
 const unsigned int kLastMatrixId = 999;
 const int kFirstIconColumn = 2;
 const int kIconCount = 5;
-// Where a row keeps the states and tips of its four status icons (on its
-// serial cell), for icons made after the check that set them.
-const int StatesRole = Qt::UserRole + 1;
-const int TipsRole = Qt::UserRole + 2;
+// Where a row keeps its MtxRowStatus (on its serial cell), for icons made
+// after the check that set it.
+const int StatusRole = Qt::UserRole + 1;
 
 QFont headingFont()
 {
@@ -93,6 +92,11 @@ QTableWidgetItem *makeSerialItem(const QString &text, const QString &serial)
 }
 
 } // namespace
+
+bool MtxRowStatus::operator==(const MtxRowStatus &other) const
+{
+    return std::equal(states, states + ColumnCount, other.states) && std::equal(tips, tips + ColumnCount, other.tips);
+}
 
 QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     : QWidget(parent)
@@ -211,7 +215,7 @@ void QMtxManagerDlg::makeIcons(int row, const QString &serial)
     // style sheet is applied once instead of again when the table adopts it.
     for (int type = MTX_DB_ICON_IP; type <= MTX_DB_ICON_DELETE; ++type) {
         auto *icon = new QMtxDbListStatusIcon(serial, type, table->viewport());
-        icon->setStatus(1);
+        icon->setStatus(static_cast<int>(MtxRowStatus::State::Fails));
         if (type == MTX_DB_ICON_DELETE) {
             icon->setStatusImages(QStringLiteral(":/image/source/btnDeleteIconNormal.png"),
                                   QStringLiteral(":/image/source/btnDeleteIconPress.png"),
@@ -276,21 +280,15 @@ void QMtxManagerDlg::removeRow(const QString &serial)
     }
 }
 
-void QMtxManagerDlg::setRowStates(const QList<int> &rows, const int states[4], const QString tips[4])
+void QMtxManagerDlg::setRowStates(const QList<int> &rows, const MtxRowStatus &status)
 {
     QTableWidget *table = m_ui->m_tableMtxList;
-    QVariantList stateList;
-    QStringList tipList;
-    for (int i = 0; i < 4; ++i) {
-        stateList << states[i];
-        tipList << tips[i];
-    }
+    const QVariant kept = QVariant::fromValue(status);
     for (const int row : rows) {
         QTableWidgetItem *item = table->item(row, 0);
         if (!item)
             continue;
-        item->setData(StatesRole, stateList);
-        item->setData(TipsRole, tipList);
+        item->setData(StatusRole, kept);
         showRowStates(row);
     }
 }
@@ -301,20 +299,23 @@ void QMtxManagerDlg::showRowStates(int row)
     const QTableWidgetItem *item = m_ui->m_tableMtxList->item(row, 0);
     if (!item)
         return;
-    const QVariantList states = item->data(StatesRole).toList();
-    const QStringList tips = item->data(TipsRole).toStringList();
-    if (states.size() != 4 || tips.size() != 4)
+    const QVariant kept = item->data(StatusRole);
+    if (!kept.canConvert<MtxRowStatus>())
         return;
-    for (int i = 0; i < 4; ++i) {
+    const MtxRowStatus status = kept.value<MtxRowStatus>();
+    for (int i = 0; i < MtxRowStatus::ColumnCount; ++i) {
         QMtxDbListStatusIcon *cell = icon(row, kFirstIconColumn + i);
         if (!cell)
             continue;
         // A part that no frame can carry gets no download button: it says
         // why instead of offering a download that must fail.
-        const int state = states.at(i).toInt();
-        const bool download = (i == 2 || i == 3) && state != 2;
-        const QString blocked = !download ? QString() : i == 2 ? capacity().rules : capacity().superNodes;
-        cell->setStatus(state);
+        const MtxRowStatus::State state = status.states[i];
+        const bool download
+            = (i == MtxRowStatus::Rules || i == MtxRowStatus::SuperNodes) && state != MtxRowStatus::State::Holds;
+        const QString blocked = !download ? QString()
+            : i == MtxRowStatus::Rules    ? capacity().rules
+                                          : capacity().superNodes;
+        cell->setStatus(static_cast<int>(state));
         if (cell->isEnabled() != blocked.isEmpty()) {
             cell->setEnabled(blocked.isEmpty());
             // The cell behind the icon turns red, so that a button that is
@@ -325,7 +326,7 @@ void QMtxManagerDlg::showRowStates(int row)
             table->item(row, kFirstIconColumn + i)
                 ->setBackground(blocked.isEmpty() ? QBrush() : QBrush(QColor(253, 228, 228)));
         }
-        const QString tip = blocked.isEmpty() ? tips.at(i) : QStringLiteral("不能下载：") + blocked;
+        const QString tip = blocked.isEmpty() ? status.tips[i] : QStringLiteral("不能下载：") + blocked;
         if (cell->toolTip() != tip)
             cell->setToolTip(tip);
     }
@@ -390,7 +391,7 @@ void QMtxManagerDlg::applyCheck(bool compared)
     QSet<QString> projectSerials;
     for (const ProjectMatrix &matrix : project) {
         projectSerials.insert(matrix.serial);
-        int states[4] = { 1, 1, 1, 1 };
+        MtxRowStatus status;
         MATRIX_DIFF_SUMMARY summary = {};
         const QString warning = MtxTrust::warning(matrix.serial);
         if (MatrixManagergetBaseInfoGetFlag(matrix.serial)) {
@@ -400,32 +401,33 @@ void QMtxManagerDlg::applyCheck(bool compared)
             }
             MatrixManagerDiffGetSummary(matrix.serial, &summary);
             // A matrix whose reports are in doubt has no address to agree with.
-            states[0] = warning.isEmpty() && summary.addressAgrees ? 2 : 1;
-            states[1] = 2;
-            states[2] = summary.rulesAgree ? 2 : 1;
-            states[3] = summary.supersAgree ? 2 : 1;
+            status.states[MtxRowStatus::Address] = MtxRowStatus::holdsIf(warning.isEmpty() && summary.addressAgrees);
+            status.states[MtxRowStatus::Online] = MtxRowStatus::State::Holds;
+            status.states[MtxRowStatus::Rules] = MtxRowStatus::holdsIf(summary.rulesAgree);
+            status.states[MtxRowStatus::SuperNodes] = MtxRowStatus::holdsIf(summary.supersAgree);
         }
         // The address icon's tip belongs to doubts about the reports; what
         // differs from the project is the details dialog's to say.
-        const QString tips[4] = { warning, QString(), MtxDiffWords::rulesTip(summary),
-                                  MtxDiffWords::supersTip(summary) };
+        status.tips[MtxRowStatus::Address] = warning;
+        status.tips[MtxRowStatus::Rules] = MtxDiffWords::rulesTip(summary);
+        status.tips[MtxRowStatus::SuperNodes] = MtxDiffWords::supersTip(summary);
         const auto rows = rowsOfSerial.constFind(matrix.serial);
         if (rows == rowsOfSerial.constEnd())
             continue;
         // With a thousand matrices most rows show what they showed: only
         // the rows whose states, tips or reasons against a download changed
         // are touched.
-        const QString blocked[2]
-            = { states[2] != 2 ? capacity().rules : QString(), states[3] != 2 ? capacity().superNodes : QString() };
+        const auto fails
+            = [&status](MtxRowStatus::Column column) { return status.states[column] != MtxRowStatus::State::Holds; };
+        const QString blocked[2] = { fails(MtxRowStatus::Rules) ? capacity().rules : QString(),
+                                     fails(MtxRowStatus::SuperNodes) ? capacity().superNodes : QString() };
         ShownStates &shown = m_shownStates[matrix.serial];
-        if (shown.rows == rows.value() && std::equal(states, states + 4, shown.states)
-            && std::equal(tips, tips + 4, shown.tips) && std::equal(blocked, blocked + 2, shown.blocked))
+        if (shown.rows == rows.value() && shown.status == status && std::equal(blocked, blocked + 2, shown.blocked))
             continue;
         shown.rows = rows.value();
-        std::copy(states, states + 4, shown.states);
-        std::copy(tips, tips + 4, shown.tips);
+        shown.status = status;
         std::copy(blocked, blocked + 2, shown.blocked);
-        setRowStates(rows.value(), states, tips);
+        setRowStates(rows.value(), status);
     }
     if (m_shownStates.size() > project.size())
         forgetShownStates(projectSerials);

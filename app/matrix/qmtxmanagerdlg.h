@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QPoint>
 #include <QScopedPointer>
 #include <QSet>
@@ -25,6 +26,22 @@ class QTimer;
 namespace Ui {
 class QMtxManagerDlg;
 }
+
+// What a check found for one registered matrix: a state and a tip for each
+// of its four status icons.
+struct MtxRowStatus {
+    // The values are the status icon's looks (QMtxDbListStatusIcon::setStatus).
+    enum class State { Fails = 1, Holds = 2 };
+    enum Column { Address, Online, Rules, SuperNodes, ColumnCount };
+
+    State states[ColumnCount] = { State::Fails, State::Fails, State::Fails, State::Fails };
+    QString tips[ColumnCount];
+
+    static State holdsIf(bool holds) { return holds ? State::Holds : State::Fails; }
+    bool operator==(const MtxRowStatus &other) const;
+    bool operator!=(const MtxRowStatus &other) const { return !(*this == other); }
+};
+Q_DECLARE_METATYPE(MtxRowStatus)
 
 // The matrix manager page: the project's matrices with four status icons and
 // a delete icon per row, and a tile for every matrix heard on the network that
@@ -87,7 +104,7 @@ private:
     void showRowStates(int row);
     void removeRow(const QString &serial);
     bool hasRow(const QString &serial) const;
-    void setRowStates(const QList<int> &rows, const int states[4], const QString tips[4]);
+    void setRowStates(const QList<int> &rows, const MtxRowStatus &status);
     void forgetShownStates(const QSet<QString> &kept);
     void addDetailsEntry(QWidget *operations, const QString &serial);
     void onCellDoubleClicked(int row, int column);
@@ -128,8 +145,7 @@ private:
     // next one touches only the rows whose states or tips changed.
     struct ShownStates {
         QList<int> rows;
-        int states[4] = { 0, 0, 0, 0 };
-        QString tips[4];
+        MtxRowStatus status;
         QString blocked[2]; // why the rules or the super nodes cannot be sent
     };
     QHash<QString, ShownStates> m_shownStates;

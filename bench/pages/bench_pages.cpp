@@ -33,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -152,13 +153,8 @@ struct PageOpen {
 // The page shown after open() ran: the one visible page of the content area.
 QWidget *shownPage(MainWindow &window)
 {
-    QWidget *content = window.findChild<QWidget *>(QStringLiteral("m_widgetMenuContent"));
-    for (QObject *child : content->children()) {
-        auto *page = qobject_cast<QWidget *>(child);
-        if (page && page->isVisible())
-            return page;
-    }
-    return content;
+    auto *stack = window.findChild<QStackedWidget *>(QStringLiteral("m_stackPages"));
+    return stack->currentWidget();
 }
 
 bool failed = false;

@@ -1,5 +1,7 @@
 #include "datadir.h"
 
+#include "schema.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -34,8 +36,7 @@ bool createEmptyList(const QString &path)
         db.setDatabaseName(path);
         if (db.open()) {
             QSqlQuery query(db);
-            created = query.exec(
-                QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
+            created = query.exec(QLatin1String(halvex::store::schema::projectListTable));
             query.finish();
         }
         db.close();

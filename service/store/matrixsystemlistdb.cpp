@@ -2,6 +2,7 @@
 
 #include "datadir.h"
 #include "recordarrays.h"
+#include "schema.h"
 #include "stores.h"
 
 #include "halvex_store.h"
@@ -19,16 +20,6 @@ namespace {
 const QString idParameter = QStringLiteral(":id");
 const QString nameParameter = QStringLiteral(":name");
 
-// The fixed tables of a project, in the order they are created.
-const char *const fixedTables[] = {
-    "CREATE TABLE IF NOT EXISTS set_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT) ",
-    "CREATE TABLE IF NOT EXISTS static_rule_list (id INTEGER PRIMARY KEY AUTOINCREMENT)",
-    "CREATE TABLE IF NOT EXISTS comm_device_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT) ",
-    "CREATE TABLE IF NOT EXISTS super_device_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT,type TEXT) ",
-    "CREATE TABLE IF NOT EXISTS matrix_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT,serial TEXT,ip INTEGER) ",
-    "CREATE TABLE IF NOT EXISTS proxy_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT) ",
-};
-
 // Creates (or completes) the project database with its fixed tables, on a
 // connection that lives only for this call so the new file is not held open.
 // The tables go in together: a file with only some of them would load as a
@@ -45,7 +36,7 @@ bool createProjectDatabase(const QString &filePath)
         if (db.open()) {
             QSqlQuery query(db);
             complete = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
-            for (const char *statement : fixedTables)
+            for (const char *statement : schema::fixedTables)
                 complete = complete && query.exec(QLatin1String(statement));
             complete = complete && query.exec(QStringLiteral("COMMIT"));
             if (!complete)
@@ -65,9 +56,6 @@ void removeCreatedFile(const QString &filePath)
     QFile::remove(filePath + QStringLiteral("-journal"));
     QFile::remove(filePath);
 }
-
-const char *const fixedTableNames[]
-    = { "set_list", "static_rule_list", "comm_device_list", "super_device_list", "matrix_list", "proxy_list" };
 
 // The check runs on a read-only connection of its own, which neither creates
 // a missing file nor writes a journal into a damaged one.
@@ -91,11 +79,11 @@ int checkProjectDatabase(const QString &filePath)
                 QSet<QString> present;
                 while (query.next())
                     present.insert(query.value(0).toString());
-                for (const char *table : fixedTableNames)
+                for (const char *table : schema::fixedTableNames)
                     tables += present.contains(QLatin1String(table)) ? 1 : 0;
             }
             query.finish();
-            if (sound && tables == int(sizeof fixedTableNames / sizeof *fixedTableNames))
+            if (sound && tables == schema::fixedTableCount)
                 result = StoreOk;
         }
         db.close();

@@ -1,5 +1,6 @@
 #include "privateconnection.h"
 #include "projectmodel.h"
+#include "schema.h"
 #include "stores.h"
 
 #include <QSqlError>
@@ -12,28 +13,6 @@ namespace halvex {
 namespace store {
 
 namespace {
-
-// The store's own table statements. A project written here must be read by the
-// store exactly as one it built itself, so these are the same texts, in the
-// same order of columns. The per-object ones leave out IF NOT EXISTS: the file
-// is new, the clause costs a lookup per table, and SQLite keeps a table's
-// declaration without it either way.
-const char *const fixedTables[] = {
-    "CREATE TABLE IF NOT EXISTS set_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT) ",
-    "CREATE TABLE IF NOT EXISTS static_rule_list (id INTEGER PRIMARY KEY AUTOINCREMENT)",
-    "CREATE TABLE IF NOT EXISTS comm_device_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT) ",
-    "CREATE TABLE IF NOT EXISTS super_device_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT,type TEXT) ",
-    "CREATE TABLE IF NOT EXISTS matrix_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT,serial TEXT,ip INTEGER) ",
-    "CREATE TABLE IF NOT EXISTS proxy_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT) ",
-};
-const char keyTable[] =
-    "CREATE TABLE super_dev_%1_key (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL) ";
-const char keyMemberTable[] =
-    "CREATE TABLE super_dev_%1_key_%2 (id INTEGER PRIMARY KEY AUTOINCREMENT, type INTEGER) ";
-const char setTable[] = "CREATE TABLE set_%1 (type INT,id INTEGER PRIMARY KEY AUTOINCREMENT)";
-const char ruleSourceTable[] = "CREATE TABLE static_rule_%1_src (id INTEGER PRIMARY KEY AUTOINCREMENT)";
-const char ruleDestinationTable[] =
-    "CREATE TABLE static_rule_%1_dst (id INTEGER PRIMARY KEY AUTOINCREMENT)";
 
 class Reader
 {
@@ -109,7 +88,7 @@ bool readSuperNodes(Reader &reader, ProjectModel *project)
                      }))
         return false;
     for (SuperNodeRecord &super : project->superNodes) {
-        const QString keys = tableStatement("super_dev_%1_key", super.id);
+        const QString keys = schema::keysTable(super.id);
         if (!reader.rows(keys, QStringLiteral("select * from ") + keys, true, [&](const QSqlQuery &row) {
                 KeyRecord key;
                 key.key = row.value(0).toUInt();
@@ -118,7 +97,7 @@ bool readSuperNodes(Reader &reader, ProjectModel *project)
             }))
             return false;
         for (KeyRecord &key : super.keys)
-            if (!readMembers(reader, tableStatement("super_dev_%1_key_%2", super.id, key.key), false, &key.members))
+            if (!readMembers(reader, schema::keyMembersTable(super.id, key.key), false, &key.members))
                 return false;
     }
     return true;
@@ -135,7 +114,7 @@ bool readSetsAndRules(Reader &reader, ProjectModel *project)
                      }))
         return false;
     for (SetRecord &set : project->sets)
-        if (!readMembers(reader, tableStatement("set_%1", set.id), true, &set.members))
+        if (!readMembers(reader, schema::setMembersTable(set.id), true, &set.members))
             return false;
     if (!reader.rows(QStringLiteral("static_rule_list"), QStringLiteral("select * from static_rule_list"), false,
                      [&](const QSqlQuery &row) {
@@ -145,8 +124,8 @@ bool readSetsAndRules(Reader &reader, ProjectModel *project)
                      }))
         return false;
     for (RuleRecord &rule : project->rules) {
-        if (!readIds(reader, tableStatement("static_rule_%1_src", rule.id), &rule.sources)
-            || !readIds(reader, tableStatement("static_rule_%1_dst", rule.id), &rule.destinations))
+        if (!readIds(reader, schema::ruleSourcesTable(rule.id), &rule.sources)
+            || !readIds(reader, schema::ruleDestinationsTable(rule.id), &rule.destinations))
             return false;
     }
     return true;
@@ -232,8 +211,11 @@ bool run(PrivateConnection &connection, const QString &sql, QString *error)
 
 // Every per-object table, before any row goes in: a statement prepared before
 // a CREATE TABLE of its connection would be prepared again at its next run.
+// The file is new, so the tables go in without IF NOT EXISTS, which costs a
+// lookup per table.
 bool createObjectTables(PrivateConnection &connection, const ProjectModel &project, QString *error)
 {
+    const schema::Existing newTable = schema::Existing::Error;
     QSqlQuery query(connection.database());
     const auto create = [&](const QString &sql) {
         if (query.exec(sql))
@@ -242,17 +224,18 @@ bool createObjectTables(PrivateConnection &connection, const ProjectModel &proje
         return false;
     };
     for (const SuperNodeRecord &super : project.superNodes) {
-        if (!create(tableStatement(keyTable, super.id)))
+        if (!create(schema::createKeysTable(super.id, newTable)))
             return false;
         for (const KeyRecord &key : super.keys)
-            if (!create(tableStatement(keyMemberTable, super.id, key.key)))
+            if (!create(schema::createKeyMembersTable(super.id, key.key, newTable)))
                 return false;
     }
     for (const SetRecord &set : project.sets)
-        if (!create(tableStatement(setTable, set.id)))
+        if (!create(schema::createSetMembersTable(set.id, newTable)))
             return false;
     for (const RuleRecord &rule : project.rules)
-        if (!create(tableStatement(ruleSourceTable, rule.id)) || !create(tableStatement(ruleDestinationTable, rule.id)))
+        if (!create(schema::createRuleSourcesTable(rule.id, newTable))
+            || !create(schema::createRuleDestinationsTable(rule.id, newTable)))
             return false;
     return true;
 }
@@ -305,21 +288,21 @@ bool writeIds(QSqlDatabase &db, const QString &table, const QVector<unsigned int
 bool writeObjectTables(QSqlDatabase &db, const ProjectModel &project, QString *error)
 {
     for (const SuperNodeRecord &super : project.superNodes) {
-        Rows keys(tableStatement("super_dev_%1_key", super.id), 2);
+        Rows keys(schema::keysTable(super.id), 2);
         for (const KeyRecord &key : super.keys)
             keys.add({key.key, key.name});
         if (!keys.write(db, error))
             return false;
         for (const KeyRecord &key : super.keys)
-            if (!writeMembers(db, tableStatement("super_dev_%1_key_%2", super.id, key.key), key.members, false, error))
+            if (!writeMembers(db, schema::keyMembersTable(super.id, key.key), key.members, false, error))
                 return false;
     }
     for (const SetRecord &set : project.sets)
-        if (!writeMembers(db, tableStatement("set_%1", set.id), set.members, true, error))
+        if (!writeMembers(db, schema::setMembersTable(set.id), set.members, true, error))
             return false;
     for (const RuleRecord &rule : project.rules) {
-        if (!writeIds(db, tableStatement("static_rule_%1_src", rule.id), rule.sources, error)
-            || !writeIds(db, tableStatement("static_rule_%1_dst", rule.id), rule.destinations, error))
+        if (!writeIds(db, schema::ruleSourcesTable(rule.id), rule.sources, error)
+            || !writeIds(db, schema::ruleDestinationsTable(rule.id), rule.destinations, error))
             return false;
     }
     return true;
@@ -360,7 +343,7 @@ bool writeProjectDatabase(const QString &filePath, const ProjectModel &project, 
     if (!run(connection, QStringLiteral("PRAGMA journal_mode=MEMORY"), error)
         || !run(connection, QStringLiteral("BEGIN"), error))
         return false;
-    for (const char *statement : fixedTables)
+    for (const char *statement : schema::fixedTables)
         if (!run(connection, QLatin1String(statement), error))
             return false;
     return createObjectTables(connection, project, error) && writeFlatTables(connection.database(), project, error)

@@ -2,6 +2,7 @@
 
 #include "namedtable.h"
 #include "projectstore.h"
+#include "schema.h"
 #include "stores.h"
 
 using namespace halvex::store;
@@ -88,8 +89,7 @@ QSetDB::QSetDB(const QString &filePath)
 
 int QSetDB::createTable(unsigned int set)
 {
-    return m_connection.execute(
-        memberTable("CREATE TABLE IF NOT EXISTS set_%1 (type INT,id INTEGER PRIMARY KEY AUTOINCREMENT)", set));
+    return m_connection.execute(schema::createSetMembersTable(set, schema::Existing::Kept));
 }
 
 int QSetDB::dropTable(unsigned int set)

@@ -1,5 +1,7 @@
 #include "sqlitefile.h"
 
+#include "schema.h"
+
 #include <QFile>
 #include <QSet>
 
@@ -13,9 +15,6 @@ namespace {
 // 256 pages of 4 KiB: a megabyte per step, some milliseconds of copying.
 const int pagesPerStep = 256;
 const int busyTimeoutMs = 5000;
-
-const char *const fixedTableNames[]
-    = { "set_list", "static_rule_list", "comm_device_list", "super_device_list", "matrix_list", "proxy_list" };
 
 void setError(QString *error, const QString &text)
 {
@@ -148,7 +147,7 @@ bool checkDatabase(const QString &path, bool projectTables, QString *error)
     QSet<QString> present;
     for (const QString &table : qAsConst(tables))
         present.insert(table);
-    for (const char *table : fixedTableNames) {
+    for (const char *table : schema::fixedTableNames) {
         if (!present.contains(QLatin1String(table))) {
             setError(error, QStringLiteral("%1 holds no project (no table %2)").arg(path, QLatin1String(table)));
             return false;

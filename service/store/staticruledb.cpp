@@ -1,6 +1,7 @@
 #include "staticruledb.h"
 
 #include "projectstore.h"
+#include "schema.h"
 #include "stores.h"
 
 using namespace halvex::store;
@@ -78,12 +79,10 @@ QStaticRule::QStaticRule(const QString &filePath)
 
 int QStaticRule::createTables(unsigned int rule)
 {
-    const int sources = m_connection.execute(
-        ruleTable("CREATE TABLE IF NOT EXISTS static_rule_%1_src (id INTEGER PRIMARY KEY AUTOINCREMENT)", rule));
+    const int sources = m_connection.execute(schema::createRuleSourcesTable(rule, schema::Existing::Kept));
     if (sources != StoreOk)
         return sources;
-    const int destinations = m_connection.execute(
-        ruleTable("CREATE TABLE IF NOT EXISTS static_rule_%1_dst (id INTEGER PRIMARY KEY AUTOINCREMENT)", rule));
+    const int destinations = m_connection.execute(schema::createRuleDestinationsTable(rule, schema::Existing::Kept));
     return destinations == StoreOk ? int(StoreOk) : int(StoreSecondFailed);
 }
 

@@ -1,6 +1,7 @@
 #include "superdevicedb.h"
 
 #include "namedtable.h"
+#include "schema.h"
 #include "stores.h"
 
 using namespace halvex::store;
@@ -110,9 +111,7 @@ QSuperDeviceKeyDB::QSuperDeviceKeyDB(const QString &filePath)
 
 int QSuperDeviceKeyDB::createTable(unsigned int super)
 {
-    return m_connection.execute(keyTable(
-        "CREATE TABLE IF NOT EXISTS super_dev_%1_key (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL) ",
-        super));
+    return m_connection.execute(schema::createKeysTable(super, schema::Existing::Kept));
 }
 
 int QSuperDeviceKeyDB::dropTable(unsigned int super)
@@ -188,9 +187,7 @@ QSuperDeviceKeyContentDB::QSuperDeviceKeyContentDB(const QString &filePath)
 
 int QSuperDeviceKeyContentDB::createTable(unsigned int super, unsigned int key)
 {
-    return m_connection.execute(memberTable(
-        "CREATE TABLE IF NOT EXISTS super_dev_%1_key_%2 (id INTEGER PRIMARY KEY AUTOINCREMENT, type INTEGER) ", super,
-        key));
+    return m_connection.execute(schema::createKeyMembersTable(super, key, schema::Existing::Kept));
 }
 
 int QSuperDeviceKeyContentDB::dropTable(unsigned int super, unsigned int key)

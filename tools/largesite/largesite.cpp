@@ -2,6 +2,7 @@
 
 #include "domain/constants.h"
 #include "halvex_records.h"
+#include "store/schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,12 @@ namespace largesite {
 
 namespace {
 
+namespace schema = halvex::store::schema;
+
+// The sample is written the way the editors build a project, table by table,
+// so its tables are declared as theirs are.
+const schema::Existing kept = schema::Existing::Kept;
+
 const unsigned int firstSuperNode = 6;
 // A zone holds groups 0 to 32, and zone numbers end where the all-zones
 // choice begins.
@@ -25,16 +32,6 @@ const unsigned int groupsPerZone = 33;
 const unsigned int lastZone = 0xFFFFFF;
 // The lowest common node identifier: zone 1, group 0.
 const unsigned int firstNodeId = 0x100;
-
-// The store's own tables, as the library creates them.
-const char *const fixedTables[] = {
-    "CREATE TABLE IF NOT EXISTS set_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT) ",
-    "CREATE TABLE IF NOT EXISTS static_rule_list (id INTEGER PRIMARY KEY AUTOINCREMENT)",
-    "CREATE TABLE IF NOT EXISTS comm_device_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT) ",
-    "CREATE TABLE IF NOT EXISTS super_device_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT,type TEXT) ",
-    "CREATE TABLE IF NOT EXISTS matrix_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT,serial TEXT,ip INTEGER) ",
-    "CREATE TABLE IF NOT EXISTS proxy_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT) ",
-};
 
 // Runs statements on one connection, stopping at the first failure.
 class Writer
@@ -96,9 +93,9 @@ void writeSets(Writer &w, const Shape &shape)
 {
     for (unsigned int set = 1; set <= shape.sets; ++set) {
         w.exec(QStringLiteral("insert into set_list VALUES (?, ?)"), {set, QStringLiteral("集合%1").arg(set)});
-        const QString table = QString::number(set);
-        w.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS set_%1 (type INT,id INTEGER PRIMARY KEY AUTOINCREMENT)").arg(table));
-        const QString insert = QStringLiteral("insert into set_%1 VALUES (?, ?)").arg(table);
+        w.exec(schema::createSetMembersTable(set, kept));
+        const QString insert
+            = QStringLiteral("insert into ") + schema::setMembersTable(set) + QStringLiteral(" VALUES (?, ?)");
         unsigned int nodes = shape.membersPerSet;
         // Sets numbered from 256 share their numbers with common nodes of
         // zone 1, and a member table holds each number once.
@@ -115,8 +112,8 @@ void writeSets(Writer &w, const Shape &shape)
 // and common nodes for the rest.
 void writeKeyMembers(Writer &w, const Shape &shape, unsigned int super, unsigned int superIndex, unsigned int key)
 {
-    const QString insert =
-        QStringLiteral("insert into super_dev_%1_key_%2 VALUES (?, ?)").arg(QString::number(super)).arg(key);
+    const QString insert
+        = QStringLiteral("insert into ") + schema::keyMembersTable(super, key) + QStringLiteral(" VALUES (?, ?)");
     const unsigned int index = superIndex * shape.keysPerSuperNode + key;
     unsigned int left = shape.membersPerKey;
     if (left > 0 && shape.superNodes > 1) {
@@ -140,19 +137,14 @@ void writeSuperNodes(Writer &w, const Shape &shape)
 {
     for (unsigned int s = 0; s < shape.superNodes; ++s) {
         const unsigned int super = superNode(shape, s);
-        const QString table = QString::number(super);
         w.exec(QStringLiteral("insert into super_device_list VALUES (?, ?, ?)"),
                {super, QStringLiteral("调度台%1").arg(firstSuperNode + s), int(SUPER_DEVICE_TYPE_WIRED)});
-        w.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS super_dev_%1_key (id INTEGER PRIMARY KEY AUTOINCREMENT, name "
-                              "TEXT NOT NULL) ")
-                   .arg(table));
+        w.exec(schema::createKeysTable(super, kept));
+        const QString insertKey
+            = QStringLiteral("insert into ") + schema::keysTable(super) + QStringLiteral(" VALUES (?, ?)");
         for (unsigned int key = 0; key < shape.keysPerSuperNode; ++key) {
-            w.exec(QStringLiteral("insert into super_dev_%1_key VALUES (?, ?)").arg(table),
-                   {key, QStringLiteral("按键%1").arg(key + 1)});
-            w.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS super_dev_%1_key_%2 (id INTEGER PRIMARY KEY "
-                                  "AUTOINCREMENT, type INTEGER) ")
-                       .arg(table)
-                       .arg(key));
+            w.exec(insertKey, { key, QStringLiteral("按键%1").arg(key + 1) });
+            w.exec(schema::createKeyMembersTable(super, key, kept));
             writeKeyMembers(w, shape, super, s, key);
         }
     }
@@ -162,16 +154,13 @@ void writeRules(Writer &w, const Shape &shape)
 {
     const unsigned int sources = (shape.membersPerRule + 1) / 2;
     for (unsigned int rule = 1; rule <= shape.rules; ++rule) {
-        const QString table = QString::number(rule);
         w.exec(QStringLiteral("insert into static_rule_list VALUES (?)"), {rule});
-        w.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS static_rule_%1_src (id INTEGER PRIMARY KEY AUTOINCREMENT)")
-                   .arg(table));
-        w.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS static_rule_%1_dst (id INTEGER PRIMARY KEY AUTOINCREMENT)")
-                   .arg(table));
+        w.exec(schema::createRuleSourcesTable(rule, kept));
+        w.exec(schema::createRuleDestinationsTable(rule, kept));
         for (unsigned int j = 0; j < shape.membersPerRule; ++j) {
-            const char *side = j < sources ? "src" : "dst";
-            w.exec(QStringLiteral("insert into static_rule_%1_%2 values (?)").arg(table, QLatin1String(side)),
-                   {commonNode(shape, (rule * shape.membersPerRule + j) % nodeCount(shape))});
+            const QString side = j < sources ? schema::ruleSourcesTable(rule) : schema::ruleDestinationsTable(rule);
+            w.exec(QStringLiteral("insert into ") + side + QStringLiteral(" values (?)"),
+                   { commonNode(shape, (rule * shape.membersPerRule + j) % nodeCount(shape)) });
         }
     }
 }
@@ -261,7 +250,7 @@ bool writeProject(const QString &dbPath, const Shape &shape, QString *error)
     return withNewFile(
         dbPath, QStringLiteral("project"),
         [&shape](Writer &w) {
-            for (const char *statement : fixedTables)
+            for (const char *statement : schema::fixedTables)
                 w.exec(QLatin1String(statement));
             writeZonesAndNodes(w, shape);
             writeSets(w, shape);
@@ -284,7 +273,7 @@ bool writeSite(const QString &dir, const QString &name, const Shape &shape, QStr
     return withNewFile(
         target.filePath(QStringLiteral("MatrixMs.db")), QStringLiteral("list"),
         [&name](Writer &w) {
-            w.exec(QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
+            w.exec(QLatin1String(schema::projectListTable));
             w.exec(QStringLiteral("insert into matrix_system_list VALUES (?, ?)"), {1, name});
         },
         error);

@@ -1,6 +1,8 @@
 // mkprojectlist <file>: creates the empty project list database at <file>
 // unless a file of that name exists already, which is then left untouched.
 
+#include "store/schema.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -19,8 +21,7 @@ bool createList(const QString &path)
         db.setDatabaseName(path);
         if (db.open()) {
             QSqlQuery query(db);
-            created = query.exec(
-                QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
+            created = query.exec(QLatin1String(halvex::store::schema::projectListTable));
             if (!created)
                 QTextStream(stderr) << query.lastError().text() << '\n';
         } else {

@@ -12,6 +12,7 @@
 #include "halvex.h"
 #include "halvex_platform.h"
 #include "store/datadir.h"
+#include "store/schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,9 +34,7 @@ bool createProjectList(const QString &path)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("demo_list"));
         db.setDatabaseName(path);
-        ok = db.open()
-            && QSqlQuery(db).exec(
-                QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
+        ok = db.open() && QSqlQuery(db).exec(QLatin1String(halvex::store::schema::projectListTable));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("demo_list"));

@@ -23,6 +23,7 @@
 #include "qzonemanagerdlg.h"
 #include "save.h"
 #include "store/datadir.h"
+#include "store/schema.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,9 +44,7 @@ bool createProjectList(const QString &dir)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("render_list"));
         db.setDatabaseName(QDir(dir).filePath(QStringLiteral("MatrixMs.db")));
-        ok = db.open()
-            && QSqlQuery(db).exec(
-                QStringLiteral("CREATE TABLE matrix_system_list (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT)"));
+        ok = db.open() && QSqlQuery(db).exec(QLatin1String(halvex::store::schema::projectListTable));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("render_list"));

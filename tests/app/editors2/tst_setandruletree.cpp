@@ -125,7 +125,7 @@ void TestSetAndRuleTree::setInTheTreeOpensItsMembers()
     QCOMPARE(MatrixDbSetAdd(26, QStringLiteral("Floor")), 0);
     QCOMPARE(MatrixDbSetContentAdd(26, 0x0105, SET_TYPE_COMM_DEVICE), 0);
     QCOMPARE(MatrixDbSetAdd(27, QStringLiteral("Stairs")), 0);
-    m_window->on_addSet(0);
+    m_window->rebuildSetTree();
     chooseMenu(QStringLiteral("集合管理"));
 
     clickTreeChild(SetItem, 0);
@@ -162,7 +162,7 @@ void TestSetAndRuleTree::ruleInTheTreeOpensItsMembers()
 {
     QCOMPARE(MatrixDbStaticRuleListAdd(4), 0);
     QCOMPARE(MatrixDbStaticRuleListAdd(9), 0);
-    m_window->on_staticRuleChange();
+    m_window->rebuildStaticRuleTree();
     chooseMenu(QStringLiteral("静态规则管理"));
 
     clickTreeChild(RuleItem, 1);

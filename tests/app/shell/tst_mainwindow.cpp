@@ -15,10 +15,10 @@
 #include "qzonemanagerdlg.h"
 #include "statusline.h"
 
-#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -170,23 +170,24 @@ void TestMainWindow::startsWithNothingChosen()
     QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
 }
 
-// The layout of the content area decides where a page appears; it holds the
+// The stack in the content area decides where a page appears; it holds the
 // seven first-level pages and the key page from the start, owned by the
-// content area, in the menu's order, and each second-level page once it was
-// first opened, after them.
+// stack, in the menu's order after the empty page shown before any choice,
+// and each second-level page once it was first opened, after them.
 void TestMainWindow::contentAreaHoldsThePagesInOrder()
 {
     MainWindow window;
     window.show();
     QWidget *content = window.findChild<QWidget *>(QStringLiteral("m_widgetMenuContent"));
     QVERIFY(content);
-    QVERIFY(qobject_cast<QHBoxLayout *>(content->layout()));
-    const auto order = [content] {
+    auto *stack = content->findChild<QStackedWidget *>(QStringLiteral("m_stackPages"));
+    QVERIFY(stack);
+    const auto order = [stack] {
         QStringList names;
-        for (int i = 0; i < content->layout()->count(); ++i) {
-            QWidget *page = content->layout()->itemAt(i)->widget();
-            if (!page || page->parentWidget() != content)
-                return QStringList { QStringLiteral("not a page of the content area") };
+        for (int i = 1; i < stack->count(); ++i) {
+            QWidget *page = stack->widget(i);
+            if (page->parentWidget() != stack)
+                return QStringList { QStringLiteral("not a page of the stack") };
             names << QString::fromLatin1(page->metaObject()->className());
         }
         return names;
@@ -196,8 +197,9 @@ void TestMainWindow::contentAreaHoldsThePagesInOrder()
                            QStringLiteral("QSuperNodeKeyManagerdlg"), QStringLiteral("QSetManagerDlg"),
                            QStringLiteral("QStaticRuleManagerDlg") };
     QCOMPARE(order(), expected);
-    for (int i = 0; i < content->layout()->count(); ++i)
-        QVERIFY(content->layout()->itemAt(i)->widget()->isHidden());
+    QCOMPARE(stack->currentIndex(), 0);
+    for (int i = 1; i < stack->count(); ++i)
+        QVERIFY(stack->widget(i)->isHidden());
 
     QTreeWidget *tree = treeOf(window);
     clickItem(window, tree->topLevelItem(MainWindow::MenuSet)->child(0));
