@@ -63,6 +63,7 @@ int runDiff(const QStringList &arguments);
 int runDownload(const QStringList &arguments);
 int runCapacity(const QStringList &arguments);
 int runApply(const QStringList &arguments);
+int runPull(const QStringList &arguments);
 
 } // namespace cli
 
