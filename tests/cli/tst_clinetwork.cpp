@@ -512,6 +512,8 @@ void TestCliNetwork::applyRefusesASecondRun()
     QVERIFY2(result.err.contains(QStringLiteral("另一个下发")), qPrintable(result.err));
     QCOMPARE(applied.count(), 0);
     other.unlock();
+}
+
 void TestCliNetwork::pullAgreesWithTheMatrix()
 {
     // Rules, keys that reach common nodes of two zones and all zones, and a
