@@ -5,7 +5,7 @@
     <name>ListEditorKit::RecordList</name>
     <message>
         <source>搜索（编号或名字）</source>
-        <translation type="unfinished"></translation>
+        <translation>Search (number or name)</translation>
     </message>
 </context>
 <context>
