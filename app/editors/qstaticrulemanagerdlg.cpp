@@ -71,20 +71,12 @@ QStaticRuleManagerDlg::QStaticRuleManagerDlg(QWidget *parent)
     m_list->setOperation([this](const Row &row) { on_deleteSig(uint(row.id)); }, true);
     m_list->fillWhenShown([this] { refreshList(); });
     // The meter sits above the table, which keeps the rest of the row.
-    m_meter = new CapacityMeter(this);
-    m_meter->setObjectName(QStringLiteral("m_meterRules"));
     auto *column = new QVBoxLayout;
     column->setObjectName(QStringLiteral("verticalLayoutTable"));
     m_ui->horizontalLayout->removeWidget(m_ui->m_tableStaticRule);
-    column->addWidget(m_meter);
     column->addWidget(m_ui->m_tableStaticRule);
     m_ui->horizontalLayout->insertLayout(0, column);
-}
-
-void QStaticRuleManagerDlg::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    updateMeter();
+    m_meter = addMeter(this, column, 0, QStringLiteral("m_meterRules"), [this] { updateMeter(); });
 }
 
 void QStaticRuleManagerDlg::updateMeter()

@@ -43,9 +43,6 @@ signals:
 public slots:
     void on_deleteSig(uint ID);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private slots:
     void on_m_btnAdd_clicked();
     void on_m_btnCrosspoints_clicked();

@@ -144,6 +144,7 @@ class OperationDelegate : public QStyledItemDelegate
 public:
     explicit OperationDelegate(OperationLook look, QObject *parent = nullptr);
 
+    OperationLook look() const { return m_look; }
     // Where the button sits inside a cell of rect.
     QRect buttonRect(const QRect &cell) const;
 

@@ -14,6 +14,7 @@ using EditorTest::cellText;
 using EditorTest::clickRowButton;
 using EditorTest::columnTexts;
 using EditorTest::operationButtonRect;
+using EditorTest::operationOf;
 using EditorTest::rowCount;
 
 // The named button inside the operation widget of a row (the table's last
