@@ -1,9 +1,9 @@
 #include "qmtxmanagerregisterdlg.h"
 
-#include "halvex.h"
-#include "mtxaddress.h"
 #include "framelesswindow.h"
+#include "halvex.h"
 #include "inputcheck.h"
+#include "mtxaddress.h"
 #include "statusline.h"
 #include "ui_QMtxManagerRegisterDlg.h"
 

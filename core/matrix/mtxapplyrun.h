@@ -64,8 +64,8 @@ public:
     // with *problem saying why, when another run holds the project (this
     // process's or another's) or a run of this object is under way; the
     // refusal is logged.
-    bool start(unsigned int projectId, const QList<MtxApplyCheck::Row> &matrices,
-               const MtxApplyCheck::Options &options, QString *problem);
+    bool start(unsigned int projectId, const QList<MtxApplyCheck::Row> &matrices, const MtxApplyCheck::Options &options,
+               QString *problem);
     // Stops between matrices: the one waiting is told not confirmed, the rest
     // skipped. Does nothing when no run is under way.
     void cancel();

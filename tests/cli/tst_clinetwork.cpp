@@ -489,8 +489,9 @@ void TestCliNetwork::applyBlocksTheSilentAndTheClaimed()
     QStringList steps;
     for (const MATRIX_EVENT_INFO &event : events(MATRIX_EVENT_DOWNLOAD_SENT, MATRIX_EVENT_APPLY))
         steps.prepend(event.serial + QLatin1Char(' ') + QString::number(event.kind));
-    QCOMPARE(steps, QStringList({ QStringLiteral(" 9"), QStringLiteral("SIM0001 5"), QStringLiteral("SIM0001 6"),
-                                  QStringLiteral("SIM0002 8"), QStringLiteral("SIM0003 8"), QStringLiteral(" 9") }));
+    QCOMPARE(steps,
+             QStringList({ QStringLiteral(" 9"), QStringLiteral("SIM0001 5"), QStringLiteral("SIM0001 6"),
+                           QStringLiteral("SIM0002 8"), QStringLiteral("SIM0003 8"), QStringLiteral(" 9") }));
     const QList<MATRIX_EVENT_INFO> refused = events(MATRIX_EVENT_DOWNLOAD_REFUSED, MATRIX_EVENT_DOWNLOAD_REFUSED);
     QVERIFY2(refused.first().text.contains(why), qPrintable(refused.first().text));
     const MATRIX_EVENT_INFO last = events(MATRIX_EVENT_APPLY, MATRIX_EVENT_APPLY).first();
