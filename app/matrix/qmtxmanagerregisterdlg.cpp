@@ -1,9 +1,9 @@
 #include "qmtxmanagerregisterdlg.h"
 
-#include "framelesswindow.h"
 #include "halvex.h"
-#include "inputcheck.h"
 #include "mtxaddress.h"
+#include "framelesswindow.h"
+#include "inputcheck.h"
 #include "statusline.h"
 #include "ui_QMtxManagerRegisterDlg.h"
 

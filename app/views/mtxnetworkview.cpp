@@ -186,9 +186,9 @@ void MtxNetworkView::paintTile(QPainter &painter, const Tile &tile) const
                      metrics.elidedText(first, Qt::ElideRight, text.width()));
     painter.setPen(QColor(0x5A, 0x64, 0x72));
     const int lineWidth = tile.rect.width() - 16;
-    const QString lines[]
-        = { MtxAddress::hostToText(tile.matrix.ip),
-            tile.matrix.detail.isEmpty() ? NetworkState::stateText(tile.matrix.state) : tile.matrix.detail };
+    const QString lines[] = { MtxAddress::hostToText(tile.matrix.ip),
+                              tile.matrix.detail.isEmpty() ? NetworkState::stateText(tile.matrix.state)
+                                                           : tile.matrix.detail };
     for (int i = 0; i < 2; ++i) {
         painter.drawText(QRect(tile.rect.left() + 8, text.top() + (i + 1) * (metrics.height() + 1), lineWidth,
                                metrics.height()),

@@ -113,8 +113,7 @@ void QCrosspointGridDlg::onEmptyCrosspoint(unsigned int source, unsigned int des
 long long QCrosspointGridDlg::askForRule(unsigned int source, unsigned int destination, const QPoint &globalPos)
 {
     QMenu menu(this);
-    menu.addSection(
-        QStringLiteral("%1 → %2").arg(ListEditorKit::nodeIdText(source), ListEditorKit::nodeIdText(destination)));
+    menu.addSection(QStringLiteral("%1 → %2").arg(ListEditorKit::nodeIdText(source), ListEditorKit::nodeIdText(destination)));
     QAction *create = menu.addAction(QStringLiteral("新建规则"));
     // The rules that already hold one of the two nodes come first: adding to
     // them routes the fewest other pairs along.

@@ -285,9 +285,8 @@ QByteArray reportFrom(const QByteArray &serial, quint32 address)
 {
     in_addr ip;
     ip.s_addr = htonl(address);
-    return frame(0xA2,
-                 "DevType:2\nSerial:" + serial + "\nIPAddress:" + QByteArray(inet_ntoa(ip))
-                     + "\nJBDepth:40\nMtxChannelList:0000A001,EEEEEEEE,0000B001,0,0,\n" + '\0');
+    return frame(0xA2, "DevType:2\nSerial:" + serial + "\nIPAddress:" + QByteArray(inet_ntoa(ip))
+                           + "\nJBDepth:40\nMtxChannelList:0000A001,EEEEEEEE,0000B001,0,0,\n" + '\0');
 }
 
 struct FloodRun {
