@@ -2,6 +2,367 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>BackgroundWork</name>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Capacity</name>
+    <message>
+        <source>静态规则 %1 字符，超过一帧的 %2 字符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>静态规则 %1 字符，矩阵上报时为 %2 字符，超过一帧的 %3 字符（规则最多 %4 字符）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>；最大的规则 %1 有 %2 个成员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>键 %1 有 %2 个成员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（集合 %1 展开 %2 个）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超级节点 %1 的配置 %2 字节，超过一帧的 %3 字节；最大的%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超级节点 %1 的%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，超过一个键最多的 %1 个</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（另有 %1 个超级节点也放不下）</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CapacityTexts</name>
+    <message>
+        <source>最大的键 %1 有 %2 个成员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（集合 %1 展开 %2 个）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最大的规则是第 %1 条，有 %2 个成员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵上报的限制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一帧的限制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超级节点 %1 的全部按键编程作为一条记录下发，整条记录必须装进一帧：最多 %2 字节。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记录头占 6 字节，每个有成员的键占 5 + 4 × 成员数字节；成员按集合展开后计，重复的只计一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一个键最多 %1 个成员：键的成员数在记录里只有一个字节。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>它还没有按键，下载时不发送。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>现有 %1 个有成员的键；%2。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>现在不能下载：%1。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>规则 %1 / %2 字符（%3）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>静态规则作为一条通道列表文本下发到矩阵，整段文本必须装进一帧。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵还要在它自己的一帧上报里把列表原样报回，上报另带序列号、地址等内容；报不回来的列表，页面永远看不到矩阵一致。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>因此规则文本最多 %1 字符：下发文本 %2 字符时，矩阵上报为 %3 字符。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>规则文本最多 %1 字符（一帧）；矩阵上报为 %2 字符。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上报的其他内容按项目中的矩阵最近一次上报计算，取最紧的一台。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>尚未收到项目中矩阵的上报，序列号和地址按最长可能计算。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下发的规则 %1 条，共 %2 个成员（每个成员 9 字符，每条规则另加 11 字符；缺源或缺目标的规则不下发）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超级节点 %1：%2 / %3 字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，%1 个键超过 %2 个成员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按键 %1：%2 / %3 个成员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一个键的成员在记录里以一个字节写出长度（每个成员 4 字节），所以一个键最多 %1 个成员。
+成员按集合展开后计，重复的只计一次。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集合 %1 未被任何按键使用，不占超级节点的配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集合只有被按键用到时，才展开进那个超级节点的配置记录（一帧，最多 1,460 字节）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 到 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集合 %1 为 %2 个超级节点各占 %3 字节；最满的超级节点 %4：%5 / %6 字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集合在用到它的每个超级节点的配置记录里展开；每条记录必须装进一帧（最多 %1 字节），一个键最多 %2 个成员。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超级节点 %1：本集合占 %2 字节，记录共 %3 / %4 字节%5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（超出）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集合 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已不存在的成员不计入：%1。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能加入：静态规则将有 %1 字符，超出 %2 字符的上限 %3 字符（%4）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能加入：超级节点 %1 的配置将有 %2 字节，超出一帧的 %3 字节 %4 字节；%5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能加入：超级节点 %1 的键 %2 将有 %3 个成员，超出一个键最多的 %4 个 %5 个</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>；
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Confirm</name>
+    <message>
+        <source>确认删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished">Delete</translation>
+    </message>
+</context>
+<context>
+    <name>CrosspointGrid</name>
+    <message>
+        <source>源 ↓  目标 →
+%1 × %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无规则（点击加入规则）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>规则 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>源：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>目标：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EventLog</name>
+    <message>
+        <source>事件日志 %1 无法打开：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>事件日志已损坏，已移到 %1 并开始新的日志</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有编号为 %1 的项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FileProblem</name>
+    <message>
+        <source>文件夹 %1 不存在</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这是一个文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有读取权限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有写入权限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>磁盘空间不足</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统报告：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KeyPanelPainter</name>
+    <message>
+        <source>%1 %2 · %3键</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未选择超级节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 成员</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KeyPanelWidget</name>
+    <message>
+        <source>超级节点 %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>键 %1：未设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>键 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>到达 %1 个节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>…另有 %1 个</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ListEditorKit</name>
+    <message>
+        <source>%1 已改名为“%2”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>普通节点</source>
+        <translation type="unfinished">Common nodes</translation>
+    </message>
+    <message>
+        <source>超级节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集合</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不明节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ListEditorKit::RecordList</name>
     <message>
         <source>搜索（编号或名字）</source>
@@ -17,6 +378,737 @@
     <message>
         <source>   Velmora</source>
         <translation>   Velmora</translation>
+    </message>
+    <message>
+        <source>矩阵管理</source>
+        <translation type="unfinished">Matrices</translation>
+    </message>
+    <message>
+        <source>区域管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>普通节点管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超级节点管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集合管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>静态规则管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>▲ 上面还有 %1 项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>▼ 下面还有 %1 项</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MtxDiagnosticsPanel</name>
+    <message>
+        <source>诊断 ▾</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>诊断 ▸</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1（%2 秒前）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>冲突：也从 %1 收到</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>声明地址与发送地址不符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不在本机任何地址的子网上</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发送地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>声明地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本机地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最后收到</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上报间隔</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>版本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 毫秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MtxDiffWords</name>
+    <message>
+        <source>超级节点 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按键 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只在项目中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只在矩阵上</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>目标</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>源 %1，目标 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP: 项目中为 %1，矩阵报告 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>规则 %1 只在项目中: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵上的第 %1 条规则只在矩阵上: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>规则 %1: %2 %3 %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: 按键编程%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: 成员%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵不在线，以下为它最后一次报告的内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>地址不同</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 条规则不同</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 个超级节点不同（%2 个按键）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>与项目一致</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵不在线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>静态规则与项目一致</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超级节点与项目一致</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有目标</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有成员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>规则 %1 %2，不下载到矩阵，也不参与比较: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（另有 %1 条规则缺少源或目标，不下载也不比较）</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MtxDownloadWatch</name>
+    <message>
+        <source>序列号含有换行或空字符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>静态规则太长，一帧放不下</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超级节点配置太长，一帧放不下</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该序列号同时出现在两个地址上（冲突）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵报告的地址与其发送地址不符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网络发送失败（错误 %1）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>静态规则</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超级节点配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>基本设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵 %1（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未向矩阵 %1 发送%2：%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（%1 条缺少源或目标的规则未发送）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已向%1发送%2%3，等待矩阵确认……</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵 %1 已确认%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵 %1 未在 10 秒内确认%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MtxNetworkPanel</name>
+    <message>
+        <source>网络图</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按网段显示每台矩阵的状态和最近十分钟的在线记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MtxNetworkView</name>
+    <message>
+        <source>%1 · %2 台</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网络上没有矩阵，项目中也没有登记矩阵</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>色条：最近十分钟的在线记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MtxRowExport</name>
+    <message>
+        <source>导出配置文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵 %1 的配置未能导出：文件夹 %2 无法写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵 %1 的配置已导出为 %2，在文件夹 %3 中</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MtxTrust</name>
+    <message>
+        <source>序列号冲突：同时收到来自 %1 和 %2 的报告，只剩一个发送方之前不向它下载配置。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>地址不一致：报告来自 %1，报告中的地址却是 %2，两者一致之前不向它发送任何数据。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>经本机地址 %1 收到。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NameCheck</name>
+    <message>
+        <source>名字有 %1 个字符，最多 %2 个</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名字不能含有换行、制表符等控制字符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名字不能含有改变文字方向的控制字符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按键名字不能含有“=”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名字含有无效的字符（不成对的代理项）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名字不能只有空白</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NetworkState</name>
+    <message>
+        <source>%1 也在上报</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自称 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未收到上报</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>地址与登记不符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>规则、按键不一致</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>规则不一致</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按键不一致</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未登记</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>序列号冲突</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>地址不符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>配置不一致</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NodeCsvReader</name>
+    <message>
+        <source>不认识的文字编码 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件不是有效的 %1 文字（第 %2 行起）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>含有空字符（NUL）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>引号没有闭合</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应有 3 列（区域,组号,名字），实有 %1 列</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>区域编号应为 1 到 %1 的整数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>区域 %1 不在项目中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>组号应为 0 到 %1 的整数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名字为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点 %1 已在项目中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点 %1 与第 %2 行重复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 行：%2（%3）</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProjectDatabase</name>
+    <message>
+        <source>缺少表 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法打开项目文件 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProjectDocument</name>
+    <message>
+        <source>第 %1 行：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 行 %2：%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应为对象</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未知字段</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>缺少字段 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应为 %1 到 %2 之间的整数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应为字符串</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应为数组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编号 %1 重复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>普通节点 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超级节点 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集合 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 不在项目中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集合 %1 包含它自己</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集合循环：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>组号 %1 不在 0 到 %2 之间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>区域 %1 不在项目中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超级节点编号须为 %1 到 %2（%3 到 %4）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不是有效的 IPv4 地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>序列号 %1 与 matrices[%2] 重复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不是 Corvane 项目文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 行：字段 %2 在同一个对象中出现了两次</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 行：JSON 格式错误（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProjectFiles</name>
+    <message>
+        <source>项目列表未打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目 %1 已存在</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目文件 %1 已存在</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目编号 1 到 %1 已全部使用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法加入项目列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法在 %1 中写入文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法读取 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有准备好的项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProjectReport</name>
+    <message>
+        <source>无线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;h2 style=&quot;page-break-before: always&quot;&gt;键表：超级节点 %1 %2（%3）&lt;/h2&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;没有按键&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按键</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>成员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;h2 style=&quot;page-break-before: always&quot;&gt;路由表（静态规则）&lt;/h2&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;没有静态规则&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>规则</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>目标</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未检测</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;h2 style=&quot;page-break-before: always&quot;&gt;矩阵列表&lt;/h2&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;没有矩阵&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;body&gt;&lt;h1&gt;%1&lt;/h1&gt;&lt;p&gt;打印时间 %2&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QAboutDlg</name>
+    <message>
+        <source>关于 Corvane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>字体 HarmonyOS Sans SC: Copyright 2021-2025 Huawei Device Co., Ltd.,
+依 HarmonyOS Sans Fonts License Agreement 使用。
+数据目录: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -40,6 +1132,62 @@
     <message>
         <source>增加</source>
         <translation>Add</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部区域</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>普通节点 %1“%2”仍被使用。删除它，并从这些地方移除？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除并移除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>普通节点 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入节点名字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择区域</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>组号应为 0 到 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>区域 %1 的编号大于 16777215，它的节点会与其他区域的节点编号相同；请改用新的区域</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点 %1（%2 的组 %3）已被“%4”占用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已添加节点 %1“%2”</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -91,6 +1239,46 @@
         <source>点击标记打开其规则；点击空白交叉点把它加入规则。</source>
         <translation>Click a mark to open its rule; click an empty crosspoint to add it to a rule.</translation>
     </message>
+    <message>
+        <source>全部区域</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建规则</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加入规则 %1（源 %2，目标 %3）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加入其他规则…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>规则 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加入规则</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>规则：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点 %1 不能与自己交叉连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点 %1 已是规则 %2 的目的成员，不能同时作为源成员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点 %1 已是规则 %2 的源成员，不能同时作为目的成员</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QDisplayAddListOps</name>
@@ -131,6 +1319,14 @@
         <source>退出</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>请输入项目名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已有名为“%1”的项目，请换一个名称</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QMatrixSystemDlg</name>
@@ -145,6 +1341,46 @@
     <message>
         <source>增加</source>
         <translation>Add</translation>
+    </message>
+    <message>
+        <source>无法打开项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目“%1”无法打开：它的项目文件 matrix_system_%2.db 已损坏。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除项目“%1”？它的项目文件 matrix_system_%2.db 将一起删除，无法恢复。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法删除项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目“%1”未能删除：项目列表无法写入。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目文件未删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目“%1”已从列表中删除，但它的项目文件 matrix_system_%2.db 未能删除。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法创建项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目“%1”未能创建：项目文件 matrix_system_%2.db 无法写入。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>复制与恢复</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -208,6 +1444,54 @@
         <source>退出</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>设置矩阵 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>子网掩码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网关地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>服务器地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备用IP地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1“%2”无效：应为四个 0 到 255 的数，以点分隔，如 192.168.1.10</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>缓冲深度“%1”无效：应为 0 到 %2 的十进制数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵 %1 的地址已改为 %2。项目中登记的地址是 %3，也改为 %2 吗？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更改登记地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不更改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵 %1 的登记地址未能更改：项目文件无法写入。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QMtxDbListStatusIcon</name>
@@ -230,6 +1514,18 @@
         <source>关闭</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>%1 与项目的差异</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2 与项目的差异</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>尚未收到该矩阵的报告</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QMtxManagerDlg</name>
@@ -248,6 +1544,90 @@
     <message>
         <source>刷新</source>
         <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>是否在线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>静态规则状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超级节点状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>详情</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能下载：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>另有 %1 台新设备未显示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法注册矩阵 %1：项目已有 %2 台矩阵</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已注册矩阵 %1“%2”，地址 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵 %1 的登记未更改，原登记保持不变：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵 %1 已改为“%2”，地址 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵 %1 未删除：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵 %1 不在项目中，没有可删除的登记</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除矩阵 %1“%2”？它的登记将从项目中移除。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已删除矩阵 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵不在线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该序列号同时出现在两个地址上（%1 与 %2，冲突）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>矩阵 %1 的%2已与项目一致，无需下载</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（等待矩阵确认）</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -280,6 +1660,26 @@
         <source>退出</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>注册矩阵 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入IP地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP地址“%1”无效：应为四个 0 到 255 的数，以点分隔，如 192.168.1.10</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP地址 %1 不能是矩阵的地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入名字</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QMtxNewWidget</name>
@@ -297,6 +1697,131 @@
     </message>
 </context>
 <context>
+    <name>QNodeCsvImportDlg</name>
+    <message>
+        <source>导入普通节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>组号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不能导入的行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按 GB18030 读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法导入：%1。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>若文件由 Excel 等保存，可按 GB18030 读取。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法读取 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 个节点可以导入，%2 行有错误%3。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（按 %1 读取）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入失败，项目没有改变。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QOpeningSnapshot</name>
+    <message>
+        <source>未能留下项目备份：找不到项目文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目备份已留下，但无法删除较早的备份</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未能留下项目备份：无法写入备份文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QProjectCopiesDlg</name>
+    <message>
+        <source>复制与恢复项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备份（最新的在前）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>复制项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复为新项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已添加项目 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法复制项目 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在恢复备份……</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已取消恢复，未添加项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该备份已损坏（不完整或未通过检查），未恢复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法恢复该备份</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QProjectFilesMenu</name>
     <message>
         <source>语言 / Language</source>
@@ -309,6 +1834,134 @@
     <message>
         <source>语言已设定</source>
         <translation>Language set</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>切换项目…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出项目…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入项目…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入普通节点（CSV）…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打印预览…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出 PDF…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在导出项目……</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已取消导出，%1 未写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出失败：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目已导出到 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在导入项目……</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已取消导入，未添加项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入失败：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已导入为项目 %1“%2”，可在项目选择中打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已导入 %1 个普通节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在写 PDF……</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已取消，%1 未写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出 PDF 失败：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF 已写到 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一致</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不同</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在线；地址%1；静态规则%2；超级节点%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目文件 (*.json)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入普通节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv *.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出 PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF 文件 (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在排版打印预览……</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -332,6 +1985,34 @@
     <message>
         <source>集合列表</source>
         <translation>Sets</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集合编辑：集合 %1“%2”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集合 %1 不能包含它自己</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集合 %1 已经（直接或经由其他集合）包含集合 %2，不能再反过来包含它</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -358,6 +2039,46 @@
     <message>
         <source>新增</source>
         <translation>Add</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集合编号“%1”无效：应为 %2 到 %3 的十进制数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入集合名字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集合编号 %1 已被“%2”占用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已添加集合 %1“%2”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集合 %1“%2”仍被使用。删除它，并从这些地方移除？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除并移除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集合 %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -393,6 +2114,38 @@
         <source>普通节点</source>
         <translation>Common nodes</translation>
     </message>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>规则 %1 的</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>目的</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点 %1 已是本规则的%2成员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点 %1 已是本规则的%2成员，不能同时作为%3成员</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QStaticRuleContentManagerListOps</name>
@@ -418,6 +2171,34 @@
     <message>
         <source>交叉点</source>
         <translation>Crosspoints</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>规则</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有源和目标</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有目标</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>规则不完整：%1。它不会下发到矩阵，也不参与比较。</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -452,6 +2233,26 @@
     <message>
         <source>集合列表</source>
         <translation>Sets</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按键内容列表：%1（超级节点 %2）按键 %3“%4”</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -494,6 +2295,42 @@
         <source>下载</source>
         <translation>Download</translation>
     </message>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超级节点 %1“%2”的按键</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入按键名字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先在左侧选择一个超级节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按键 %1 已被“%2”占用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已添加按键 %1“%2”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按键 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QSuperNodeManagerDlg</name>
@@ -516,6 +2353,66 @@
     <message>
         <source>添加</source>
         <translation>Add</translation>
+    </message>
+    <message>
+        <source>超级无线终端-VQ810</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超级有线终端-HN7650</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入超级节点名字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超级节点编号应为 %1 到 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超级节点编号 %1 已被“%2”占用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已添加超级节点 %1“%2”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除超级节点 %1“%2”？它的 %3 个按键及按键编程将一起删除。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>它还被以下地方使用，将从这些地方移除：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished">Delete</translation>
+    </message>
+    <message>
+        <source>删除并移除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超级节点 %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -555,6 +2452,22 @@
         <source>退出</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>区域号“%1”无效：应为 1 到 %2 的十进制数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入区域名字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>区域号 %1 已被“%2”占用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已添加区域 %1“%2”</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QZoneManagerDlg</name>
@@ -566,6 +2479,34 @@
         <source>增加</source>
         <translation>Add</translation>
     </message>
+    <message>
+        <source>区域ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>区域ID(十六进制)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>区域名字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>区域 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>区域 %1“%2”下还有节点。删除区域，同时删除这些节点，并从使用它们的地方移除？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除并移除</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QZoneManagerListOpIcon</name>
@@ -576,6 +2517,63 @@
     <message>
         <source>   删除</source>
         <translation>   Delete</translation>
+    </message>
+</context>
+<context>
+    <name>RecordList</name>
+    <message>
+        <source>   删除</source>
+        <translation type="unfinished">   Delete</translation>
+    </message>
+</context>
+<context>
+    <name>References</name>
+    <message>
+        <source>规则%1的源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>规则%1的目标</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1的按键%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>集合%1%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>节点%1%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1未删除：未能从所有使用处移除，项目文件无法写入。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共 %1 处</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StoreFailure</name>
+    <message>
+        <source>项目文件只写入了一部分</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目文件无法写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1（错误 %2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

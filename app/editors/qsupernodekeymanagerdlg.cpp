@@ -27,8 +27,7 @@ QSuperNodeKeyManagerdlg::QSuperNodeKeyManagerdlg(QWidget *parent)
 {
     m_ui->setupUi(this);
     m_ui->m_comID->setStyleSheet(ListEditorKit::comboStyleSheet(ListEditorKit::ComboStyle::Arrow));
-    ListEditorKit::setupTable(m_ui->m_tableKeyList,
-                              {QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("操作")},
+    ListEditorKit::setupTable(m_ui->m_tableKeyList, { tr("编号"), tr("名字"), tr("操作") },
                               ListEditorKit::Editing::InPlace);
     m_ui->m_barDownload->setRange(0, 100);
     // Names the super node whose keys are shown, once one is selected.
@@ -72,7 +71,7 @@ QSuperNodeKeyManagerdlg::~QSuperNodeKeyManagerdlg()
 void QSuperNodeKeyManagerdlg::selectSuperNode(uint superId)
 {
     m_superId = superId;
-    m_heading->setText(QStringLiteral("超级节点 %1“%2”的按键").arg(superId & 0xFFu).arg(MatrixDbSuperDevGetNameByID(superId)));
+    m_heading->setText(tr("超级节点 %1“%2”的按键").arg(superId & 0xFFu).arg(MatrixDbSuperDevGetNameByID(superId)));
     m_heading->show();
     m_ui->m_comID->clear();
     const int count = MatrixDbSuperDevGetTypeByID(superId) == SUPER_DEVICE_TYPE_WIRELESS ? WirelessKeys : WiredKeys;
@@ -122,7 +121,7 @@ void QSuperNodeKeyManagerdlg::on_m_btnAdd_clicked()
     unmark(nameField);
     unmark(m_ui->m_comID);
     const QString name = nameField->text();
-    const QString problem = name.isEmpty() ? QStringLiteral("请输入按键名字") : nameProblem(name, NameRule::KeyName);
+    const QString problem = name.isEmpty() ? tr("请输入按键名字") : nameProblem(name, NameRule::KeyName);
     if (!problem.isEmpty()) {
         refuse(nameField, problem);
         return;
@@ -130,19 +129,19 @@ void QSuperNodeKeyManagerdlg::on_m_btnAdd_clicked()
     const int key = m_ui->m_comID->currentIndex();
     // No entry is current until a super node has been selected.
     if (key < 0 || key >= m_ui->m_comID->count()) {
-        refuse(m_ui->m_comID, QStringLiteral("请先在左侧选择一个超级节点"));
+        refuse(m_ui->m_comID, tr("请先在左侧选择一个超级节点"));
         return;
     }
     const QString taken = MatrixDbSuperDevKeyGetName(m_superId, uint(key));
     if (!taken.isEmpty()) {
-        refuse(m_ui->m_comID, QStringLiteral("按键 %1 已被“%2”占用").arg(key + 1).arg(taken));
+        refuse(m_ui->m_comID, tr("按键 %1 已被“%2”占用").arg(key + 1).arg(taken));
         return;
     }
     const int result = MatrixDbSuperDevKeyAdd(m_superId, uint(key), name);
     refreshList();
     updateMeter();
     emit addKeySig(int(m_superId), key);
-    storeresult::report(this, result, QStringLiteral("已添加按键 %1“%2”").arg(key + 1).arg(name));
+    storeresult::report(this, result, tr("已添加按键 %1“%2”").arg(key + 1).arg(name));
 }
 
 void QSuperNodeKeyManagerdlg::on_m_tableKeyList_cellChanged(int row, int column)
@@ -155,7 +154,7 @@ void QSuperNodeKeyManagerdlg::on_m_tableKeyList_cellChanged(int row, int column)
             [superId](uint number, const QString &text) {
                 return MatrixDbSuperDevKeyChangeName(superId, number - 1, text);
             },
-            inputcheck::NameRule::KeyName, QStringLiteral("按键 %1")))
+            inputcheck::NameRule::KeyName, tr("按键 %1")))
         emit addKeySig(0, 0);
 }
 
