@@ -1,11 +1,11 @@
 #include "qmtxcfgdlg.h"
 
 #include "confirm.h"
-#include "halvex.h"
-#include "statusline.h"
-#include "mtxaddress.h"
 #include "framelesswindow.h"
+#include "halvex.h"
 #include "inputcheck.h"
+#include "mtxaddress.h"
+#include "nodetexts.h"
 #include "statusline.h"
 #include "ui_QMtxCfgDlg.h"
 
@@ -107,7 +107,7 @@ void QMtxCfgDlg::followInRegistration(unsigned int reportedIp)
     const QString newText = MtxAddress::networkToText(m_cfg.ipAddress);
     const QString question
         = tr("矩阵 %1 的地址已改为 %2。项目中登记的地址是 %3，也改为 %2 吗？")
-              .arg(m_serial, newText, MtxAddress::hostToText(MatrixDbMatrixGetIp(static_cast<unsigned int>(id))));
+              .arg(m_serial, newText, NodeTexts::address(MatrixDbMatrixGetIp(static_cast<unsigned int>(id))));
     if (!Confirm::ask(this, tr("更改登记地址"), question, tr("更改登记地址"), tr("不更改")))
         return;
     if (MatrixDbMatrixChangeIp(static_cast<unsigned int>(id), newHostOrder) != 0)
