@@ -7,6 +7,7 @@
 #include "storeresult.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
 #include <QHeaderView>
@@ -239,7 +240,8 @@ bool renameChecked(QTableWidget *table, int row, int column, int nameColumn,
     const QTableWidgetItem *idItem = table->item(row, 0);
     const QString shownWhat = what.arg(idItem ? idItem->text() : QString::number(id));
     const int result = store(id, text);
-    if (!storeresult::report(table, result, QStringLiteral("%1 已改名为“%2”").arg(shownWhat, text))) {
+    if (!storeresult::report(table, result,
+                             QCoreApplication::translate("ListEditorKit", "%1 已改名为“%2”").arg(shownWhat, text))) {
         item->setText(storedName(id));
         return false;
     }
@@ -260,7 +262,8 @@ RecordModel::Rename checkedRename(QWidget *where, const std::function<QString(ui
             return false;
         }
         const QString shownWhat = what.arg(row.texts.isEmpty() ? QString::number(id) : row.texts.first());
-        if (!storeresult::report(where, store(id, text), QStringLiteral("%1 已改名为“%2”").arg(shownWhat, text)))
+        if (!storeresult::report(where, store(id, text),
+                                 QCoreApplication::translate("ListEditorKit", "%1 已改名为“%2”").arg(shownWhat, text)))
             return false;
         if (afterWrite)
             afterWrite();
@@ -277,13 +280,13 @@ QString kindText(uint kind)
 {
     switch (kind) {
     case CommonNodeKind:
-        return QStringLiteral("普通节点");
+        return QCoreApplication::translate("ListEditorKit", "普通节点");
     case SuperNodeKind:
-        return QStringLiteral("超级节点");
+        return QCoreApplication::translate("ListEditorKit", "超级节点");
     case SetKind:
-        return QStringLiteral("集合");
+        return QCoreApplication::translate("ListEditorKit", "集合");
     default:
-        return QStringLiteral("不明节点");
+        return QCoreApplication::translate("ListEditorKit", "不明节点");
     }
 }
 
@@ -394,10 +397,10 @@ void refreshSetSources(RecordList *list)
 ContentLists setUpContentLists(QWidget *page, QTableView *members, QTableView *commonNodes, QTableView *superNodes,
                                QTableView *sets, const MemberAction &remove, const MemberAction &add)
 {
-    const QStringList sourceTitles { QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("操作") };
+    const QStringList sourceTitles { QCoreApplication::translate("ListEditorKit", "编号"), QCoreApplication::translate("ListEditorKit", "名称"), QCoreApplication::translate("ListEditorKit", "操作") };
     ContentLists lists { new RecordList(page, members,
-                                        { QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("类型"),
-                                          QStringLiteral("操作") },
+                                        { QCoreApplication::translate("ListEditorKit", "编号"), QCoreApplication::translate("ListEditorKit", "名称"), QCoreApplication::translate("ListEditorKit", "类型"),
+                                          QCoreApplication::translate("ListEditorKit", "操作") },
                                         Editing::None, OperationLook::DeleteIcon),
                          new RecordList(page, commonNodes, sourceTitles, Editing::None, OperationLook::AddIcon),
                          new RecordList(page, superNodes, sourceTitles, Editing::None, OperationLook::AddIcon),

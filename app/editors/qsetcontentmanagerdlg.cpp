@@ -101,7 +101,7 @@ void QSetContentManagerDlg::selectSet(uint setId)
 {
     m_setId = setId;
     // The heading names the set being edited.
-    m_ui->label_4->setText(QStringLiteral("集合编辑：集合 %1“%2”").arg(setId).arg(MatrixDbSetGetName(setId)));
+    m_ui->label_4->setText(tr("集合编辑：集合 %1“%2”").arg(setId).arg(MatrixDbSetGetName(setId)));
     refreshContent();
     refreshCommonNodes();
     refreshSuperNodes();
@@ -147,12 +147,11 @@ void QSetContentManagerDlg::on_addSig(uint id, uint type)
     // directly or through other sets, means nothing a user can read, and the
     // project import refuses it.
     if (type == SET_TYPE_SET && reachesSet(id, m_setId)) {
-        inputcheck::refuse(m_ui->m_tableSetContent,
-                           id == m_setId
-                               ? QStringLiteral("集合 %1 不能包含它自己").arg(id)
-                               : QStringLiteral("集合 %1 已经（直接或经由其他集合）包含集合 %2，不能再反过来包含它")
-                                     .arg(id)
-                                     .arg(m_setId));
+        inputcheck::refuse(
+            m_ui->m_tableSetContent,
+            id == m_setId
+                ? tr("集合 %1 不能包含它自己").arg(id)
+                : tr("集合 %1 已经（直接或经由其他集合）包含集合 %2，不能再反过来包含它").arg(id).arg(m_setId));
         return;
     }
     if (refuseOverflow(id, type))

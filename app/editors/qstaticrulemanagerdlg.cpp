@@ -66,7 +66,7 @@ QStaticRuleManagerDlg::QStaticRuleManagerDlg(QWidget *parent)
     using namespace ListEditorKit;
     // Rules have no names, so nothing in the table is edited in place.
     m_list = new RecordList(this, m_ui->m_tableStaticRule,
-                            { QStringLiteral("序号"), QStringLiteral("规则"), QStringLiteral("操作") }, Editing::None,
+                            { tr("序号"), tr("规则"), tr("操作") }, Editing::None,
                             OperationLook::DeleteButton);
     m_list->setOperation([this](const Row &row) { on_deleteSig(uint(row.id)); }, true);
     m_list->fillWhenShown([this] { refreshList(); });
@@ -121,10 +121,10 @@ void QStaticRuleManagerDlg::markIfIncomplete(ListEditorKit::Row &row)
     const bool noDestinations = text.endsWith(arrow);
     if (!noSources && !noDestinations)
         return;
-    const QString missing = noSources && noDestinations ? QStringLiteral("没有源和目标")
-        : noSources                                     ? QStringLiteral("没有源")
-                                                        : QStringLiteral("没有目标");
-    row.toolTip = QStringLiteral("规则不完整：%1。它不会下发到矩阵，也不参与比较。").arg(missing);
+    const QString missing = noSources && noDestinations ? tr("没有源和目标")
+        : noSources                                     ? tr("没有源")
+                                                        : tr("没有目标");
+    row.toolTip = tr("规则不完整：%1。它不会下发到矩阵，也不参与比较。").arg(missing);
     row.warning = true;
 }
 

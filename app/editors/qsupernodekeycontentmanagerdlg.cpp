@@ -63,7 +63,7 @@ void QSuperNodeKeyContentManagerDlg::selectKey(uint superId, uint keyId)
     m_superId = superId;
     m_keyId = keyId;
     // The heading names the super node and the key being edited.
-    m_ui->label_4->setText(QStringLiteral("按键内容列表：%1（超级节点 %2）按键 %3“%4”")
+    m_ui->label_4->setText(tr("按键内容列表：%1（超级节点 %2）按键 %3“%4”")
                                .arg(MatrixDbSuperDevGetNameByID(superId))
                                .arg(superId & 0xFFu)
                                .arg(keyId + 1)
