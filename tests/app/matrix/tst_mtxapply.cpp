@@ -201,7 +201,8 @@ void TestMtxApply::cancelStopsBetweenMatrices()
 
     m_page.reset(new QMtxManagerDlg);
     m_page->setProjectId(1);
-    QTRY_VERIFY(MatrixManagergetBaseInfoGetFlag(QStringLiteral("A")) && MatrixManagergetBaseInfoGetFlag(QStringLiteral("B")));
+    QTRY_VERIFY(MatrixManagergetBaseInfoGetFlag(QStringLiteral("A"))
+                && MatrixManagergetBaseInfoGetFlag(QStringLiteral("B")));
     m_page->openApply();
     m_dialog = m_page->applyDialog();
     QTRY_COMPARE(m_dialog->model()->selectedRows().size(), 2);
