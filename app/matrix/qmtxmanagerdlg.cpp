@@ -4,7 +4,6 @@
 #include "buttonstyles.h"
 #include "confirm.h"
 #include "halvex.h"
-#include "listeditorkit.h"
 #include "mtxaddress.h"
 #include "mtxdiagnosticspanel.h"
 #include "mtxdiffwords.h"
@@ -21,6 +20,7 @@
 #include "statusline.h"
 #include "storedrecords.h"
 #include "storeresult.h"
+#include "tablefill.h"
 #include "ui_QMtxManagerDlg.h"
 
 #include <QBoxLayout>
