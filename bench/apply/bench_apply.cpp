@@ -93,8 +93,8 @@ bool measurePreflight(unsigned int matrices, int runs)
     }
     const double check = median(checks);
     const double preflight = median(preflights);
-    std::printf("pre-flight of %u matrices, all online and differing (%d ready), median of %d runs:\n", matrices,
-                ready, runs);
+    std::printf("pre-flight of %u matrices, all online and differing (%d ready), median of %d runs:\n", matrices, ready,
+                runs);
     std::printf("  the page's check (floor)  %8.2f ms\n", check);
     std::printf("  pre-flight                %8.2f ms  %5.2f x the check  (aim <= 50 ms: %s)\n", preflight,
                 preflight / check, preflight <= 50 ? "met" : "MISSED");
