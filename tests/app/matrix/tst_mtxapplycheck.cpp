@@ -56,9 +56,9 @@ void TestMtxApplyCheck::cleanup()
 
 void TestMtxApplyCheck::verdict_data()
 {
-    QTest::addColumn<QString>("rules");     // the project's
-    QTest::addColumn<QString>("heard");     // "" never, "a" once from 127.0.0.2, "mismatch", "conflict"
-    QTest::addColumn<QString>("reported");  // the matrix's rules
+    QTest::addColumn<QString>("rules"); // the project's
+    QTest::addColumn<QString>("heard"); // "" never, "a" once from 127.0.0.2, "mismatch", "conflict"
+    QTest::addColumn<QString>("reported"); // the matrix's rules
     QTest::addColumn<QString>("registered"); // the registered address
     QTest::addColumn<bool>("base");
     QTest::addColumn<int>("verdict");
@@ -72,33 +72,41 @@ void TestMtxApplyCheck::verdict_data()
     const int base = MtxApplyCheck::BaseSettings;
     QTest::newRow("never heard") << "1:10>20"
                                  << ""
-                                 << "" << "127.0.0.2" << false << blocked << 0 << "从未收到";
+                                 << ""
+                                 << "127.0.0.2" << false << blocked << 0 << "从未收到";
     QTest::newRow("agrees") << "1:10>20"
                             << "a"
-                            << "1:10>20" << "127.0.0.2" << false << warning << 0 << "已与项目一致";
+                            << "1:10>20"
+                            << "127.0.0.2" << false << warning << 0 << "已与项目一致";
     QTest::newRow("rules differ") << "1:10>20"
                                   << "a"
-                                  << "1:30>40" << "127.0.0.2" << false << ready << rules << "将发送静态规则";
+                                  << "1:30>40"
+                                  << "127.0.0.2" << false << ready << rules << "将发送静态规则";
     QTest::newRow("only the address differs") << "1:10>20"
                                               << "a"
-                                              << "1:10>20" << "127.0.0.9" << false << warning << 0 << "只有地址不同";
-    QTest::newRow("the address, base settings ticked")
-        << "1:10>20"
-        << "a"
-        << "1:10>20" << "127.0.0.9" << true << ready << base << "将发送基本设置";
+                                              << "1:10>20"
+                                              << "127.0.0.9" << false << warning << 0 << "只有地址不同";
+    QTest::newRow("the address, base settings ticked") << "1:10>20"
+                                                       << "a"
+                                                       << "1:10>20"
+                                                       << "127.0.0.9" << true << ready << base << "将发送基本设置";
     QTest::newRow("rules and the address, base settings not ticked")
         << "1:10>20"
         << "a"
-        << "" << "127.0.0.9" << false << warning << rules << "不改地址";
+        << ""
+        << "127.0.0.9" << false << warning << rules << "不改地址";
     QTest::newRow("stated address in doubt") << "1:10>20"
                                              << "mismatch"
-                                             << "" << "127.0.0.2" << false << blocked << 0 << "地址不符";
+                                             << ""
+                                             << "127.0.0.2" << false << blocked << 0 << "地址不符";
     QTest::newRow("two senders") << "1:10>20"
                                  << "conflict"
-                                 << "" << "127.0.0.2" << false << blocked << 0 << "127.0.0.3";
+                                 << ""
+                                 << "127.0.0.2" << false << blocked << 0 << "127.0.0.3";
     // 163 members over one rule make a text of more than 1459 characters.
     QTest::newRow("rules over a frame") << bigRule(163) << "a"
-                                        << "" << "127.0.0.2" << false << blocked << rules << "超出一帧";
+                                        << ""
+                                        << "127.0.0.2" << false << blocked << rules << "超出一帧";
     QTest::newRow("over a frame but agreeing on rules")
         << bigRule(163) << "a" << bigRule(163) << "127.0.0.2" << false << warning << 0 << "已与项目一致";
 }
