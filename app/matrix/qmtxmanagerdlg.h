@@ -93,6 +93,7 @@ private:
     // compared every registered matrix.
     void applyCheck(bool compared);
     void setUpTable();
+    void addEventLogButton();
     void download(const QString &serial, MtxDownloadWatch::Part part);
     void openSettings(const QString &serial);
     bool partAgrees(const QString &serial, MtxDownloadWatch::Part part) const;
