@@ -1,9 +1,9 @@
 #include "commands.h"
 #include "halvex.h"
 #include "listening.h"
-#include "matrix/mtxaddress.h"
 #include "matrix/mtxapplycheck.h"
 #include "matrix/mtxapplyrun.h"
+#include "nodetexts.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -127,7 +127,7 @@ QJsonObject rowObject(const Row &row)
     object.insert(QStringLiteral("serial"), row.serial);
     object.insert(QStringLiteral("name"), row.name);
     object.insert(QStringLiteral("online"), row.online);
-    object.insert(QStringLiteral("heardIp"), row.heardIp ? MtxAddress::hostToText(row.heardIp) : QString());
+    object.insert(QStringLiteral("heardIp"), row.heardIp ? NodeTexts::address(row.heardIp) : QString());
     object.insert(QStringLiteral("differs"), row.differsText);
     object.insert(QStringLiteral("toSend"), partNames(row.toSend));
     object.insert(QStringLiteral("fits"), row.fitsText);
@@ -140,7 +140,7 @@ QJsonObject rowObject(const Row &row)
 void printRow(const Row &row)
 {
     QStringList fields;
-    fields << (row.online ? QStringLiteral("online at %1").arg(MtxAddress::hostToText(row.heardIp))
+    fields << (row.online ? QStringLiteral("online at %1").arg(NodeTexts::address(row.heardIp))
                           : QStringLiteral("offline"));
     fields << row.differsText;
     if (!row.fitsText.isEmpty())
