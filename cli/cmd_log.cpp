@@ -41,9 +41,9 @@ int runLog(const QStringList &arguments)
                 return usageError("log", QStringLiteral("--since needs a time"));
             since = parseSince(arguments.at(++i));
             if (since == 0)
-                return usageError("log",
-                                  QStringLiteral("'%1' is not a time (2027-01-01 or 2027-01-01T08:30:00)")
-                                      .arg(arguments.at(i)));
+                return usageError(
+                    "log",
+                    QStringLiteral("'%1' is not a time (2027-01-01 or 2027-01-01T08:30:00)").arg(arguments.at(i)));
         } else if (!haveId && parseProjectId(argument, &id)) {
             haveId = true;
         } else {

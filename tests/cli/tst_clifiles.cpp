@@ -104,11 +104,11 @@ void TestCliFiles::usage_data()
     QTest::newRow("log --help") << QStringList { QStringLiteral("log"), QStringLiteral("--help") } << 0 << QString();
     QTest::newRow("log without id") << QStringList { QStringLiteral("log") } << 2
                                     << QStringLiteral("usage: corvane-cli log ID [--since TIME] [--csv]");
-    QTest::newRow("log since a word")
-        << QStringList { QStringLiteral("log"), QStringLiteral("1"), QStringLiteral("--since"), QStringLiteral("noon") }
-        << 2 << QStringLiteral("'noon' is not a time");
-    QTest::newRow("log of an unknown project") << QStringList { QStringLiteral("log"), QStringLiteral("9") } << 1
-                                               << QStringLiteral("no project 9");
+    QTest::newRow("log since a word") << QStringList { QStringLiteral("log"), QStringLiteral("1"),
+                                                       QStringLiteral("--since"), QStringLiteral("noon") }
+                                      << 2 << QStringLiteral("'noon' is not a time");
+    QTest::newRow("log of an unknown project")
+        << QStringList { QStringLiteral("log"), QStringLiteral("9") } << 1 << QStringLiteral("no project 9");
     QTest::newRow("import of a missing file")
         << QStringList { QStringLiteral("import"), QStringLiteral("/nonexistent.json") } << 1
         << QStringLiteral("无法读取 /nonexistent.json：文件不存在");
@@ -260,13 +260,14 @@ void TestCliFiles::logTellsWhereTheProjectCameFrom()
     QCOMPARE(result.exitCode, 0);
     const QStringList fields = result.out.split(QLatin1Char('\t'));
     QCOMPARE(fields.size(), 4);
-    QVERIFY2(QDateTime::fromString(fields.at(0), QStringLiteral("yyyy-MM-dd hh:mm:ss")).isValid(), qPrintable(fields.at(0)));
+    QVERIFY2(QDateTime::fromString(fields.at(0), QStringLiteral("yyyy-MM-dd hh:mm:ss")).isValid(),
+             qPrintable(fields.at(0)));
     QCOMPARE(fields.at(1), QString());
     QVERIFY2(fields.at(3).contains(QStringLiteral("in.json")) && fields.at(3).endsWith(QLatin1Char('\n')),
              qPrintable(result.out));
 
-    result = m_cli->run({ QStringLiteral("log"), QStringLiteral("--since"), QStringLiteral("2999-01-01"),
-                          QStringLiteral("1") });
+    result = m_cli->run(
+        { QStringLiteral("log"), QStringLiteral("--since"), QStringLiteral("2999-01-01"), QStringLiteral("1") });
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, QString());
 
