@@ -157,6 +157,7 @@ void MainWindow::setProjectId(unsigned int id)
     QString problem;
     if (MatrixDbEventLogStatus(int(id), &problem) != MATRIX_EVENT_LOG_SOUND)
         statusline::post(this, problem, statusline::Kind::Warning);
+    m_mtxPage->setProjectId(id);
     const QString name = MatrixDbSystemGetName(id);
     setWindowTitle(name.isEmpty() ? QStringLiteral("Corvane") : QStringLiteral("Corvane - %1").arg(name));
     m_ui->m_widgetTitle->setTitle(name);
