@@ -1,5 +1,8 @@
 #include "qcommonnodemanagerdlg.h"
 
+#include "projectcommands.h"
+#include "projecthistory.h"
+
 #include "confirm.h"
 #include "inputcheck.h"
 #include "listeditorkit.h"
@@ -27,11 +30,12 @@ QCommonNodeManagerDlg::QCommonNodeManagerDlg(QWidget *parent)
     m_list = new RecordList(this, m_ui->m_tableCommonNodeList,
                             { QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("操作") },
                             Editing::InPlace, OperationLook::DeleteButton);
-    m_list->model()->setNameColumn(NameColumn,
-                                   checkedRename(
-                                       m_ui->m_tableCommonNodeList, MatrixDbCommDevGetNameByID,
-                                       [](uint id, const QString &text) { return MatrixDbCommDevChangeName(id, text); },
-                                       inputcheck::NameRule::Plain, QStringLiteral("节点 %1")));
+    m_list->model()->setNameColumn(
+        NameColumn,
+        checkedRename(
+            m_ui->m_tableCommonNodeList, MatrixDbCommDevGetNameByID,
+            [](uint id, const QString &text) { return ProjectHistory::run(ProjectSteps::renameCommonNode(id, text)); },
+            inputcheck::NameRule::Plain, QStringLiteral("节点 %1")));
     m_list->setOperation([this](const Row &row) { on_deleteNodeSig(uint(row.id)); }, true);
     commitOnEnter(m_ui->m_btnAdd, { m_ui->m_lineName });
     refreshZoneChoices();
@@ -87,10 +91,10 @@ void QCommonNodeManagerDlg::on_deleteNodeSig(uint ID)
                                      .arg(ListEditorKit::nodeIdText(ID), MatrixDbCommDevGetNameByID(ID));
         if (!Confirm::askDestroy(this, question, References::describe(places), QStringLiteral("删除并移除")))
             return;
-        if (!References::removeAllOrReport(this, places, QStringLiteral("普通节点 %1").arg(ListEditorKit::nodeIdText(ID))))
-            return;
     }
-    if (MatrixDbCommDevDelete(ID) == 0)
+    if (ProjectHistory::run(ProjectSteps::deleteCommonNode(ID), this,
+                            QStringLiteral("普通节点 %1未删除").arg(ListEditorKit::nodeIdText(ID)))
+        == 0)
         removeRowOf(ID);
     else
         refreshList();
@@ -175,7 +179,7 @@ void QCommonNodeManagerDlg::on_m_btnAdd_clicked()
                QStringLiteral("节点 %1（%2 的组 %3）已被“%4”占用").arg(idText, m_ui->m_comZone->currentText()).arg(group).arg(taken));
         return;
     }
-    const int result = MatrixDbCommDevAdd(id, name);
+    const int result = ProjectHistory::run(ProjectSteps::addCommonNode(id, name));
     if (result == 0)
         insertRowOf(id);
     else

@@ -1,4 +1,7 @@
 #include "qsetmanagerdlg.h"
+
+#include "projectcommands.h"
+#include "projecthistory.h"
 #include "ui_QSetManagerDlg.h"
 
 #include "confirm.h"
@@ -84,7 +87,7 @@ void QSetManagerDlg::on_m_btnAdd_clicked()
         refuse(idField, QStringLiteral("集合编号 %1 已被“%2”占用").arg(id).arg(taken));
         return;
     }
-    const int result = MatrixDbSetAdd(uint(id), name);
+    const int result = ProjectHistory::run(ProjectSteps::addSet(uint(id), name));
     emit addSetSig(id);
     if (result == 0)
         insertRowOf(id);
@@ -102,10 +105,8 @@ void QSetManagerDlg::on_deleteSetSig(int ID)
                                      .arg(MatrixDbSetGetName(uint(ID)));
         if (!Confirm::askDestroy(this, question, References::describe(places), QStringLiteral("删除并移除")))
             return;
-        if (!References::removeAllOrReport(this, places, QStringLiteral("集合 %1").arg(ID)))
-            return;
     }
-    if (MatrixDbSetDelete(uint(ID)) == 0)
+    if (ProjectHistory::run(ProjectSteps::deleteSet(uint(ID)), this, QStringLiteral("集合 %1未删除").arg(ID)) == 0)
         removeRowOf(ID);
     else
         refreshList();
@@ -152,8 +153,8 @@ void QSetManagerDlg::on_m_tableSetList_cellChanged(int row, int column)
 {
     const bool renamed = ListEditorKit::renameChecked(
         m_ui->m_tableSetList, row, column, NameColumn, [](uint id) { return MatrixDbSetGetName(id); },
-        [](uint id, const QString &name) { return MatrixDbSetChangeName(id, name); }, inputcheck::NameRule::Plain,
-        QStringLiteral("集合 %1"));
+        [](uint id, const QString &name) { return ProjectHistory::run(ProjectSteps::renameSet(id, name)); },
+        inputcheck::NameRule::Plain, QStringLiteral("集合 %1"));
     // Identifier 0 names no set: it only asks the main window to rebuild its set branch.
     if (renamed)
         emit addSetSig(0);

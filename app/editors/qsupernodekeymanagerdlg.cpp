@@ -1,5 +1,8 @@
 #include "qsupernodekeymanagerdlg.h"
 
+#include "projectcommands.h"
+#include "projecthistory.h"
+
 #include "capacity.h"
 #include "capacitymeter.h"
 #include "capacitytexts.h"
@@ -109,7 +112,7 @@ void QSuperNodeKeyManagerdlg::appendRow(uint keyIndex, const QString &name)
 void QSuperNodeKeyManagerdlg::on_deleteKeySig(int ID)
 {
     const int key = ID - 1;
-    MatrixDbSuperDevKeyDelete(m_superId, uint(key));
+    ProjectHistory::run(ProjectSteps::deleteKey(m_superId, uint(key)));
     emit deleteKeySig(int(m_superId), key);
     refreshList();
     updateMeter();
@@ -138,7 +141,7 @@ void QSuperNodeKeyManagerdlg::on_m_btnAdd_clicked()
         refuse(m_ui->m_comID, QStringLiteral("按键 %1 已被“%2”占用").arg(key + 1).arg(taken));
         return;
     }
-    const int result = MatrixDbSuperDevKeyAdd(m_superId, uint(key), name);
+    const int result = ProjectHistory::run(ProjectSteps::addKey(m_superId, uint(key), name));
     refreshList();
     updateMeter();
     emit addKeySig(int(m_superId), key);
@@ -153,7 +156,7 @@ void QSuperNodeKeyManagerdlg::on_m_tableKeyList_cellChanged(int row, int column)
             m_ui->m_tableKeyList, row, column, NameColumn,
             [superId](uint number) { return MatrixDbSuperDevKeyGetName(superId, number - 1); },
             [superId](uint number, const QString &text) {
-                return MatrixDbSuperDevKeyChangeName(superId, number - 1, text);
+                return ProjectHistory::run(ProjectSteps::renameKey(superId, number - 1, text));
             },
             inputcheck::NameRule::KeyName, QStringLiteral("按键 %1")))
         emit addKeySig(0, 0);

@@ -1,5 +1,8 @@
 #include "qsupernodemanagerdlg.h"
 
+#include "projectcommands.h"
+#include "projecthistory.h"
+
 #include "capacity.h"
 #include "capacitymeter.h"
 #include "capacitytexts.h"
@@ -134,7 +137,7 @@ void QSuperNodeManagerDlg::on_m_btnAdd_clicked()
         refuse(m_ui->m_comID, QStringLiteral("超级节点编号 %1 已被“%2”占用").arg(number).arg(taken));
         return;
     }
-    const int result = MatrixDbSuperDevAdd(id, name, type);
+    const int result = ProjectHistory::run(ProjectSteps::addSuperNode(id, name, type));
     refreshList();
     emit addSuperNode(id);
     storeresult::report(this, result, QStringLiteral("已添加超级节点 %1“%2”").arg(number).arg(name));
@@ -158,9 +161,7 @@ void QSuperNodeManagerDlg::on_deleteSuperNodeSig(uint ID)
     if (!Confirm::askDestroy(this, question, details,
                              places.isEmpty() ? QStringLiteral("删除") : QStringLiteral("删除并移除")))
         return;
-    if (!References::removeAllOrReport(this, places, QStringLiteral("超级节点 %1").arg(ID & 0xFFu)))
-        return;
-    MatrixDbSuperDevDelete(ID);
+    ProjectHistory::run(ProjectSteps::deleteSuperNode(ID), this, QStringLiteral("超级节点 %1未删除").arg(ID & 0xFFu));
     refreshList();
     emit deleteSuperNode(ID);
 }
@@ -171,7 +172,7 @@ void QSuperNodeManagerDlg::on_m_tabelSuperNodeList_cellChanged(int row, int colu
     // rebuild; identifier 0 says that no particular node is meant.
     if (ListEditorKit::renameChecked(
             m_ui->m_tabelSuperNodeList, row, column, NameColumn, MatrixDbSuperDevGetNameByID,
-            [](uint id, const QString &text) { return MatrixDbSuperDevChangeName(id, text); },
+            [](uint id, const QString &text) { return ProjectHistory::run(ProjectSteps::renameSuperNode(id, text)); },
             inputcheck::NameRule::Plain, QStringLiteral("超级节点 %1")))
         emit deleteSuperNode(0);
 }

@@ -1,5 +1,8 @@
 #include "qmtxcfgdlg.h"
 
+#include "projectcommands.h"
+#include "projecthistory.h"
+
 #include "confirm.h"
 #include "halvex.h"
 #include "statusline.h"
@@ -112,7 +115,7 @@ void QMtxCfgDlg::followInRegistration(unsigned int reportedIp)
     if (!Confirm::ask(this, QStringLiteral("更改登记地址"), question, QStringLiteral("更改登记地址"),
                       QStringLiteral("不更改")))
         return;
-    if (MatrixDbMatrixChangeIp(static_cast<unsigned int>(id), newHostOrder) != 0)
+    if (ProjectHistory::run(ProjectSteps::changeMatrixIp(static_cast<unsigned int>(id), newHostOrder)) != 0)
         statusline::post(this, QStringLiteral("矩阵 %1 的登记地址未能更改：项目文件无法写入。").arg(m_serial),
                          statusline::Kind::Error);
 }

@@ -1,5 +1,8 @@
 #include "qmtxmanagerdlg.h"
+
 #include "mtxrowexport.h"
+#include "projectcommands.h"
+#include "projecthistory.h"
 
 #include "confirm.h"
 #include "halvex.h"
@@ -624,8 +627,8 @@ void QMtxManagerDlg::on_addMtx(QString serial)
     m_tileBeingAdded = nullptr;
     if (!dialog.isAdded())
         return;
-    const int result
-        = MatrixDbMatrixAdd(id, dialog.getName(), dialog.getSerial(), MtxAddress::networkToHost(dialog.getIp()));
+    const int result = ProjectHistory::run(ProjectSteps::registerMatrix(id, dialog.getName(), dialog.getSerial(),
+                                                                        MtxAddress::networkToHost(dialog.getIp())));
     if (!storeresult::report(this, result,
                              QStringLiteral("已注册矩阵 %1“%2”，地址 %3")
                                  .arg(dialog.getSerial(), dialog.getName(), MtxAddress::networkToText(dialog.getIp()))))
@@ -646,8 +649,8 @@ void QMtxManagerDlg::reRegister(const QString &serial)
     // failure code would create a matrix with a bogus id.
     if (id <= 0)
         return;
-    const int result = MatrixDbMatrixReplace(static_cast<unsigned int>(id), dialog.getName(), serial,
-                                             MtxAddress::networkToHost(dialog.getIp()));
+    const int result = ProjectHistory::run(ProjectSteps::replaceMatrix(
+        static_cast<unsigned int>(id), dialog.getName(), serial, MtxAddress::networkToHost(dialog.getIp())));
     if (result != 0) {
         statusline::post(this,
                          QStringLiteral("矩阵 %1 的登记未更改，原登记保持不变：%2")
@@ -680,7 +683,7 @@ void QMtxManagerDlg::deleteMatrix(const QString &serial)
     const QString name = MatrixDbMatrixGetName(static_cast<unsigned int>(id));
     if (!Confirm::askDestroy(this, QStringLiteral("删除矩阵 %1“%2”？它的登记将从项目中移除。").arg(serial, name)))
         return;
-    if (!storeresult::report(this, MatrixDbMatrixDelete(static_cast<unsigned int>(id)),
+    if (!storeresult::report(this, ProjectHistory::run(ProjectSteps::removeMatrix(static_cast<unsigned int>(id))),
                              QStringLiteral("已删除矩阵 %1").arg(serial)))
         return;
     removeRow(serial);
