@@ -253,6 +253,30 @@ QMtxDbListStatusIcon *QMtxManagerDlg::icon(int row, int column) const
     return qobject_cast<QMtxDbListStatusIcon *>(m_ui->m_tableMtxList->cellWidget(row, column));
 }
 
+void QMtxManagerDlg::reloadRows()
+{
+    // Rows not made yet are made from the project when the page is shown.
+    if (ListEditorKit::fillPending(m_ui->m_tableMtxList))
+        return;
+    const QList<ProjectMatrix> matrices = ProjectMatrices::read();
+    QSet<QString> registered;
+    for (const ProjectMatrix &matrix : matrices)
+        registered.insert(matrix.serial);
+    QTableWidget *table = m_ui->m_tableMtxList;
+    for (int row = table->rowCount() - 1; row >= 0; --row) {
+        const QTableWidgetItem *item = table->item(row, 0);
+        if (item && !registered.contains(item->text()))
+            removeRow(item->text());
+    }
+    for (const ProjectMatrix &matrix : matrices) {
+        if (hasRow(matrix.serial))
+            setRowName(matrix.serial, registeredName(matrix.serial));
+        else
+            addRow(matrix.serial);
+    }
+    runCheck();
+}
+
 bool QMtxManagerDlg::hasRow(const QString &serial) const
 {
     const QTableWidget *table = m_ui->m_tableMtxList;
