@@ -7,9 +7,11 @@
 #include "confirm.h"
 #include "inputcheck.h"
 #include "listeditorkit.h"
+#include "membertexts.h"
 #include "recordlist.h"
 #include "references.h"
 #include "statusline.h"
+#include "storedrecords.h"
 #include "storeresult.h"
 
 #include "halvex_store.h"
@@ -62,7 +64,7 @@ void QSetManagerDlg::appendRow(int id, const QString &name)
 void QSetManagerDlg::refreshList()
 {
     QVector<ListEditorKit::Row> rows;
-    ListEditorKit::forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo,
+    StoredRecords::forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo,
                                  MatrixDbSetGetInfoFree,
                                  [&](const SET_LIST_INFO &set) { rows.append(setRow(int(set.id), *set.name)); });
     m_list->model()->setRows(std::move(rows));
@@ -105,7 +107,7 @@ void QSetManagerDlg::on_m_btnAdd_clicked()
 
 void QSetManagerDlg::on_deleteSetSig(int ID)
 {
-    const QList<References::Place> places = References::placesOf(ListEditorKit::SetKind, uint(ID));
+    const QList<References::Place> places = References::placesOf(MemberTexts::SetKind, uint(ID));
     if (!places.isEmpty()) {
         const QString question
             = tr("集合 %1“%2”仍被使用。删除它，并从这些地方移除？").arg(ID).arg(MatrixDbSetGetName(uint(ID)));
@@ -124,7 +126,7 @@ void QSetManagerDlg::on_deleteSetSig(int ID)
 std::vector<qint64> QSetManagerDlg::storedIds(int id, QString *name) const
 {
     std::vector<qint64> stored;
-    ListEditorKit::forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo,
+    StoredRecords::forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo,
                                  MatrixDbSetGetInfoFree, [&](const SET_LIST_INFO &set) {
                                      stored.push_back(set.id);
                                      if (int(set.id) == id && name)

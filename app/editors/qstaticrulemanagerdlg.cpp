@@ -8,6 +8,7 @@
 #include "capacitymeter.h"
 #include "capacitytexts.h"
 #include "listeditorkit.h"
+#include "nodetexts.h"
 #include "recordlist.h"
 #include "storedrecords.h"
 
@@ -31,7 +32,7 @@ QString memberText(uint rule, MemberCount count, MemberFill fill)
     QString text;
     text.reserve(9 * int(ids.size()));
     for (const unsigned int id : ids) {
-        ListEditorKit::appendNodeIdText(text, id);
+        NodeTexts::appendNodeId(text, id);
         text += QLatin1Char(' ');
     }
     return text;
@@ -42,7 +43,7 @@ QString memberText(uint rule, MemberCount count, MemberFill fill)
 uint lowestFreeRule()
 {
     QSet<uint> used;
-    ListEditorKit::forEachStored(
+    StoredRecords::forEachStored(
         MatrixDbStaticRuleListGetNum(), MatrixDbStaticRuleListMalloc, MatrixDbStaticRuleListGetInfo,
         [](unsigned int *ids, int) { return MatrixDbStaticRuleListFree(ids); }, [&used](uint id) { used.insert(id); });
     uint rule = 1;
@@ -91,7 +92,7 @@ QStaticRuleManagerDlg::~QStaticRuleManagerDlg() = default;
 void QStaticRuleManagerDlg::refreshList()
 {
     QVector<ListEditorKit::Row> rows;
-    ListEditorKit::forEachStored(
+    StoredRecords::forEachStored(
         MatrixDbStaticRuleListGetNum(), MatrixDbStaticRuleListMalloc, MatrixDbStaticRuleListGetInfo,
         [](unsigned int *ids, int) { return MatrixDbStaticRuleListFree(ids); },
         [&](uint rule) { rows.append(ruleRow(rows.size() + 1, rule, ruleText(rule))); });
