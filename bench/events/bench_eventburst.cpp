@@ -105,8 +105,9 @@ int main(int argc, char **argv)
         }));
         appendMs.push_back(benchsupport::timedMs([&] {
             for (int i = 0; i < kEvents; ++i)
-                MatrixDbEventAppend(2, serialOf(i % kMatrices), i % 2 ? MATRIX_EVENT_OFFLINE : MATRIX_EVENT_ONLINE,
-                                    QStringLiteral("矩阵 %1 上线（127.0.1.%2）").arg(serialOf(i % kMatrices)).arg(i % 250));
+                MatrixDbEventAppend(
+                    2, serialOf(i % kMatrices), i % 2 ? MATRIX_EVENT_OFFLINE : MATRIX_EVENT_ONLINE,
+                    QStringLiteral("矩阵 %1 上线（127.0.1.%2）").arg(serialOf(i % kMatrices)).arg(i % 250));
         }));
         MatrixDbEventFlush(-1);
     }
