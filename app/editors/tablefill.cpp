@@ -200,6 +200,11 @@ void dropPendingFill(QObject *owner)
     delete owner->findChild<PendingFill *>(QLatin1String(pendingFillName), Qt::FindDirectChildrenOnly);
 }
 
+bool fillPending(QObject *owner)
+{
+    return owner->findChild<PendingFill *>(QLatin1String(pendingFillName), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
 // The table's own setting is what a batch restores, not what it inherits: a
 // page shown by a QStackedWidget is filled while the stack has paused its
 // own updates, and restoring that paused state would leave the table
