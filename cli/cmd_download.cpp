@@ -142,7 +142,8 @@ int runDownload(const QStringList &arguments)
          QStringLiteral("已向矩阵 %1（%2）发送%3").arg(serial, address, partName(part)));
     const bool confirmed = waitForConfirmation(serial, part, sentCfg, seconds);
     if (confirmed)
-        note(id, serial, MATRIX_EVENT_DOWNLOAD_CONFIRMED, QStringLiteral("矩阵 %1 已确认%2").arg(serial, partName(part)));
+        note(id, serial, MATRIX_EVENT_DOWNLOAD_CONFIRMED,
+             QStringLiteral("矩阵 %1 已确认%2").arg(serial, partName(part)));
     else
         note(id, serial, MATRIX_EVENT_DOWNLOAD_NOT_CONFIRMED,
              QStringLiteral("矩阵 %1 未在 %2 秒内确认%3").arg(serial).arg(seconds).arg(partName(part)));
