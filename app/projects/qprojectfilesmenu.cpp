@@ -133,14 +133,17 @@ int QProjectFilesMenu::importProject(const QString &path)
         MatrixDbPreparedMalloc(), MatrixDbPreparedFree);
     int result = 0;
     const unsigned int openProject = m_projectId;
-    backgroundwork::run(this, tr("正在导入项目……"), [&](const backgroundwork::Cancelled &cancelled) {
-        // An import never changes the open project, but a snapshot before each
-        // one leaves a point to go back to; for a large project it takes
-        // seconds too, and needs no store connection.
-        MatrixDbBackupCreateIfChanged(openProject);
-        result = MatrixDbProjectImportPrepare(path, QString(), prepared.get(), &error, cancelled);
-    });
-    if (result == -6) {
+    const bool finished
+        = backgroundwork::run(this, tr("正在导入项目……"), [&](const backgroundwork::Cancelled &cancelled) {
+              // An import never changes the open project, but a snapshot
+              // before each one leaves a point to go back to; for a large
+              // project it takes seconds too, and needs no store connection.
+              MatrixDbBackupCreateIfChanged(openProject);
+              result = MatrixDbProjectImportPrepare(path, QString(), prepared.get(), &error, cancelled);
+          });
+    // A cancel that came after the document was read, while the dialog was
+    // still up, still means no project: nothing is installed yet.
+    if (result == -6 || !finished) {
         statusline::post(this, tr("已取消导入，未添加项目"), statusline::Kind::Warning);
         return -1;
     }
