@@ -1,20 +1,8 @@
 #include "storeresult.h"
 
-#include "halvex_store.h"
 #include "statusline.h"
 
 namespace storeresult {
-
-QString failureText(int code)
-{
-    if (code == 0)
-        return QString();
-    const QString reason = MatrixDbGetLastError();
-    // -3: the row went in, but what belongs to it (its tables, its file) did not.
-    const QString what = code == -3 ? QStringLiteral("项目文件只写入了一部分") : QStringLiteral("项目文件无法写入");
-    return reason.isEmpty() ? QStringLiteral("%1（错误 %2）").arg(what).arg(code)
-                            : QStringLiteral("%1：%2").arg(what, reason);
-}
 
 bool report(QWidget *origin, int code, const QString &success)
 {

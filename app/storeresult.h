@@ -1,16 +1,14 @@
 #ifndef STORERESULT_H
 #define STORERESULT_H
 
+#include "storefailure.h"
+
 #include <QString>
 
 class QWidget;
 
-// Turns the store's result codes into what the user is told, so that no
-// failed write passes for a success.
+// Tells the user in the message line what became of a store write.
 namespace storeresult {
-
-// "项目文件无法写入：<the driver's reason>" for a negative code; empty for 0.
-QString failureText(int code);
 
 // Posts success to the message line of origin's window when code is 0, or
 // failureText(code) as an error otherwise. Returns code == 0.

@@ -1,7 +1,7 @@
 #include "commands.h"
 #include "halvex.h"
 #include "listening.h"
-#include "matrix/mtxconfirmation.h"
+#include "mtxconfirmation.h"
 #include "nodetexts.h"
 
 #include <QLocale>

@@ -2,7 +2,7 @@
 
 #include "commands.h"
 #include "halvex.h"
-#include "matrix/mtxsubnet.h"
+#include "mtxsubnet.h"
 #include "nodetexts.h"
 
 #include <QCoreApplication>

@@ -242,6 +242,28 @@ bool renameChecked(QTableWidget *table, int row, int column, int nameColumn,
     return true;
 }
 
+RecordModel::Rename checkedRename(QWidget *where, const std::function<QString(uint)> &storedName,
+                                  const std::function<int(uint, const QString &)> &store, inputcheck::NameRule rule,
+                                  const QString &what, const std::function<void()> &afterWrite)
+{
+    return [=](const Row &row, const QString &text) {
+        const uint id = uint(row.id);
+        if (storedName(id) == text)
+            return true;
+        const QString problem = inputcheck::nameProblem(text, rule);
+        if (!problem.isEmpty()) {
+            statusline::post(where, problem, statusline::Kind::Error);
+            return false;
+        }
+        const QString shownWhat = what.arg(row.texts.isEmpty() ? QString::number(id) : row.texts.first());
+        if (!storeresult::report(where, store(id, text), QStringLiteral("%1 已改名为“%2”").arg(shownWhat, text)))
+            return false;
+        if (afterWrite)
+            afterWrite();
+        return true;
+    };
+}
+
 bool isKnownKind(uint kind)
 {
     return kind == CommonNodeKind || kind == SuperNodeKind || kind == SetKind;

@@ -28,6 +28,7 @@
 
 #include "inputcheck.h"
 #include "listops.h"
+#include "recordlist.h"
 #include "storedrecords.h"
 
 #include <QString>
@@ -50,10 +51,6 @@ enum class ComboStyle { Base, Arrow, ArrowScrollBar };
 QString comboStyleSheet(ComboStyle variant);
 
 // ---- Tables ----------------------------------------------------------------
-
-// InPlace keeps the table's default edit triggers (names edited in place);
-// None removes them (content pages, static rule list).
-enum class Editing { InPlace, None };
 
 // Column titles with bold 9-point headers, fixed 40 px header height, equal
 // stretched columns, no vertical header, whole-row selection.
@@ -95,16 +92,8 @@ void fillRows(QTableWidget *table, int count, Allocate allocate, Fill fill, Rele
     StoredRecords::forEachStored(count, allocate, fill, release, each);
 }
 
-// Pages that live in a container showing one page at a time (the main
-// window's content area, marked with markAsPageHost) fill their tables when
-// first shown, and create row operation widgets only for rows on screen.
-// Pages on their own fill at once and create every row widget at once.
-void markAsPageHost(QWidget *container);
-bool isInPageHost(const QWidget *widget);
-
-// Runs fill now, or, inside a page host, when page is first shown. A refresh
-// of table before then (clearRows) makes the pending fill moot and drops it.
-void fillWhenShown(QWidget *page, QTableWidget *table, const std::function<void()> &fill);
+// Inside a page host (see recordlist.h), row operation widgets are made only
+// for rows on screen; pages on their own make every row widget at once.
 
 // List pages: places an identifier cell, then clears its editable flag.
 void placeIdentifier(QTableWidget *table, int row, int column, const QString &text, const QVariant &userRole);
@@ -185,6 +174,16 @@ bool renameChecked(QTableWidget *table, int row, int column, int nameColumn,
                    const std::function<QString(uint)> &storedName,
                    const std::function<int(uint, const QString &)> &store, inputcheck::NameRule rule,
                    const QString &what);
+
+// The rename of a list page's model: the typed name is checked first (a
+// refused name leaves the stored one shown, the reason goes to the message
+// line of where's window) and the store's result is told there too: "renamed"
+// with what, or why the project file could not be written. store returns the
+// store's code; what names the record, its "%1" replaced by the text of the
+// row's first cell. afterWrite runs once the store took the new name.
+RecordModel::Rename checkedRename(QWidget *where, const std::function<QString(uint)> &storedName,
+                                  const std::function<int(uint, const QString &)> &store, inputcheck::NameRule rule,
+                                  const QString &what, const std::function<void()> &afterWrite = {});
 
 // ---- Content pages -----------------------------------------------------------
 

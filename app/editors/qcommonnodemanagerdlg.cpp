@@ -23,13 +23,21 @@ QCommonNodeManagerDlg::QCommonNodeManagerDlg(QWidget *parent)
     m_ui->setupUi(this);
     m_ui->m_comZone->setStyleSheet(ListEditorKit::comboStyleSheet(ListEditorKit::ComboStyle::Base));
     m_ui->m_comGroupID->setStyleSheet(ListEditorKit::comboStyleSheet(ListEditorKit::ComboStyle::ArrowScrollBar));
-    ListEditorKit::setupTable(m_ui->m_tableCommonNodeList,
-                              {QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("操作")},
-                              ListEditorKit::Editing::InPlace);
+    using namespace ListEditorKit;
+    m_list = new RecordList(this, m_ui->m_tableCommonNodeList,
+                            { QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("操作") },
+                            Editing::InPlace, OperationLook::DeleteButton);
+    m_list->model()->setNameColumn(NameColumn,
+                                   checkedRename(
+                                       m_ui->m_tableCommonNodeList, MatrixDbCommDevGetNameByID,
+                                       [](uint id, const QString &text) { return MatrixDbCommDevChangeName(id, text); },
+                                       inputcheck::NameRule::Plain, QStringLiteral("节点 %1")));
+    m_list->setOperation([this](const Row &row) { on_deleteNodeSig(uint(row.id)); }, true);
+    commitOnEnter(m_ui->m_btnAdd, { m_ui->m_lineName });
     refreshZoneChoices();
     for (int group = 0; group < GroupCount; ++group)
         m_ui->m_comGroupID->addItem(QString::number(group));
-    ListEditorKit::fillWhenShown(this, m_ui->m_tableCommonNodeList, [this] { refreshList(); });
+    m_list->fillWhenShown([this] { refreshList(); });
 }
 
 QCommonNodeManagerDlg::~QCommonNodeManagerDlg() = default;
@@ -48,29 +56,27 @@ void QCommonNodeManagerDlg::refreshZoneChoices()
     m_ui->m_comZone->setCurrentIndex(0);
 }
 
+namespace {
+
+ListEditorKit::Row nodeRow(uint id, const QString &name)
+{
+    return { id, 0, { ListEditorKit::nodeIdText(id), name }, { id, id } };
+}
+
+} // namespace
+
 void QCommonNodeManagerDlg::refreshList()
 {
-    ListEditorKit::clearRows(m_ui->m_tableCommonNodeList, this);
-    ListEditorKit::fillRows(m_ui->m_tableCommonNodeList, MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc,
+    QVector<ListEditorKit::Row> rows;
+    ListEditorKit::forEachStored(MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc,
                                  MatrixDbCommDevGetDeviceInfo, MatrixDbCommDevGetInfoFree,
-                                 [this](const COMM_DEVICE_DB_INFO &node) { appendRow(node.id, *node.name); });
+                                 [&](const COMM_DEVICE_DB_INFO &node) { rows.append(nodeRow(node.id, *node.name)); });
+    m_list->model()->setRows(std::move(rows));
 }
 
 void QCommonNodeManagerDlg::appendRow(uint id, const QString &name)
 {
-    placeRow(ListEditorKit::insertRow(m_ui->m_tableCommonNodeList), id, name);
-}
-
-void QCommonNodeManagerDlg::placeRow(int row, uint id, const QString &name)
-{
-    QTableWidget *table = m_ui->m_tableCommonNodeList;
-    ListEditorKit::placeIdentifier(table, row, 0, ListEditorKit::nodeIdText(id), id);
-    ListEditorKit::placeName(table, row, NameColumn, name, id);
-    ListEditorKit::placeRowWidgetWhenSeen(table, row, [=] {
-        auto *ops = new QCommonNodeManagerListOps(id, ListEditorKit::cellParent(table));
-        connect(ops, &QCommonNodeManagerListOps::deleteNodeSig, this, &QCommonNodeManagerDlg::on_deleteNodeSig);
-        return ops;
-    });
+    m_list->model()->insertRecord(m_list->model()->rowCount(), nodeRow(id, name));
 }
 
 void QCommonNodeManagerDlg::on_deleteNodeSig(uint ID)
@@ -104,29 +110,28 @@ bool QCommonNodeManagerDlg::onlyThisChanged(uint id, bool added, QString *name) 
                                      if (node.id == id && name)
                                          *name = *node.name;
                                  });
-    return ListEditorKit::rowsMatchAfterEdit(m_ui->m_tableCommonNodeList, stored, id, added);
+    return m_list->model()->rowsMatchAfterEdit(stored, id, added);
 }
 
 void QCommonNodeManagerDlg::insertRowOf(uint id)
 {
-    QTableWidget *table = m_ui->m_tableCommonNodeList;
     QString name;
     if (!onlyThisChanged(id, true, &name)) {
         refreshList();
         return;
     }
-    placeRow(ListEditorKit::insertRowAt(table, ListEditorKit::sortedRowFor(table, id)), id, name);
+    ListEditorKit::RecordModel *model = m_list->model();
+    model->insertRecord(model->sortedRowFor(id), nodeRow(id, name));
 }
 
 void QCommonNodeManagerDlg::removeRowOf(uint id)
 {
-    QTableWidget *table = m_ui->m_tableCommonNodeList;
-    const int row = ListEditorKit::rowOf(table, id);
+    const int row = m_list->model()->rowOf(id);
     if (row < 0 || !onlyThisChanged(id, false, nullptr)) {
         refreshList();
         return;
     }
-    ListEditorKit::removeRow(table, this, row);
+    m_list->model()->removeRecord(row);
 }
 
 void QCommonNodeManagerDlg::on_m_btnAdd_clicked()
@@ -176,11 +181,4 @@ void QCommonNodeManagerDlg::on_m_btnAdd_clicked()
     else
         refreshList();
     storeresult::report(this, result, QStringLiteral("已添加节点 %1“%2”").arg(idText, name));
-}
-
-void QCommonNodeManagerDlg::on_m_tableCommonNodeList_cellChanged(int row, int column)
-{
-    ListEditorKit::renameChecked(m_ui->m_tableCommonNodeList, row, column, NameColumn, MatrixDbCommDevGetNameByID,
-                                 [](uint id, const QString &text) { return MatrixDbCommDevChangeName(id, text); },
-                                 inputcheck::NameRule::Plain, QStringLiteral("节点 %1"));
 }

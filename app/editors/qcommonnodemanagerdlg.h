@@ -6,6 +6,10 @@
 
 #include <memory>
 
+namespace ListEditorKit {
+class RecordList;
+}
+
 namespace Ui {
 class QCommonNodeManagerDlg;
 }
@@ -30,16 +34,15 @@ public slots:
 
 private slots:
     void on_m_btnAdd_clicked();
-    void on_m_tableCommonNodeList_cellChanged(int row, int column);
 
 private:
-    void placeRow(int row, uint id, const QString &name);
     bool onlyThisChanged(uint id, bool added, QString *name) const;
     void insertRowOf(uint id);
     void removeRowOf(uint id);
 
     std::unique_ptr<Ui::QCommonNodeManagerDlg> m_ui;
     QList<uint> m_zoneIds; // parallel to the entries of m_comZone
+    ListEditorKit::RecordList *m_list = nullptr;
 };
 
 #endif // QCOMMONNODEMANAGERDLG_H

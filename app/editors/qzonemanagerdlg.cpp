@@ -4,6 +4,7 @@
 #include "confirm.h"
 #include "inputcheck.h"
 #include "listeditorkit.h"
+#include "recordlist.h"
 #include "references.h"
 #include "statusline.h"
 #include "ui_QZoneManagerAddDlg.h"
@@ -21,36 +22,45 @@ QZoneManagerDlg::QZoneManagerDlg(QWidget *parent)
     , m_ui(new Ui::QZoneManagerDlg)
 {
     m_ui->setupUi(this);
-    ListEditorKit::setupTable(m_ui->m_tableZoneWidget,
-                              {QStringLiteral("区域ID"), QStringLiteral("区域ID(十六进制)"), QStringLiteral("区域名字"),
-                               QStringLiteral("操作")},
-                              ListEditorKit::Editing::InPlace);
-    ListEditorKit::fillWhenShown(this, m_ui->m_tableZoneWidget, [this] { refreshList(); });
+    using namespace ListEditorKit;
+    m_list = new RecordList(this, m_ui->m_tableZoneWidget,
+                            { QStringLiteral("区域ID"), QStringLiteral("区域ID(十六进制)"), QStringLiteral("区域名字"),
+                              QStringLiteral("操作") },
+                            Editing::InPlace, OperationLook::DeleteButton);
+    m_list->model()->setIdentifierColumns(2);
+    m_list->model()->setNameColumn(
+        NameColumn,
+        checkedRename(
+            m_ui->m_tableZoneWidget, [](uint id) { return MatrixDbProxyGetName(int(id)); },
+            [](uint id, const QString &text) { return MatrixDbProxyChangeName(int(id), text); },
+            inputcheck::NameRule::Plain, QStringLiteral("区域 %1")));
+    m_list->setOperation([this](const Row &row) { on_deleteClicked(uint(row.id)); }, true);
+    m_list->fillWhenShown([this] { refreshList(); });
 }
 
 QZoneManagerDlg::~QZoneManagerDlg() = default;
 
+namespace {
+
+ListEditorKit::Row zoneRow(uint zone, const QString &name)
+{
+    return { zone, 0, { QString::number(zone), ListEditorKit::nodeIdText(zone), name }, { zone, zone, zone } };
+}
+
+} // namespace
+
 void QZoneManagerDlg::refreshList()
 {
-    ListEditorKit::clearRows(m_ui->m_tableZoneWidget, this);
-    ListEditorKit::fillRows(m_ui->m_tableZoneWidget, MatrixDbProxyGetNum(), MatrixDbProxyGetInfoMalloc, MatrixDbProxyGetInfo,
+    QVector<ListEditorKit::Row> rows;
+    ListEditorKit::forEachStored(MatrixDbProxyGetNum(), MatrixDbProxyGetInfoMalloc, MatrixDbProxyGetInfo,
                                  MatrixDbProxyGetInfoFree,
-                                 [this](const PROXY_DB_INFO &zone) { appendRow(zone.id, *zone.name); });
+                                 [&](const PROXY_DB_INFO &zone) { rows.append(zoneRow(uint(zone.id), *zone.name)); });
+    m_list->model()->setRows(std::move(rows));
 }
 
 void QZoneManagerDlg::appendRow(int id, const QString &name)
 {
-    QTableWidget *table = m_ui->m_tableZoneWidget;
-    const uint zone = uint(id);
-    const int row = ListEditorKit::insertRow(table);
-    ListEditorKit::placeIdentifier(table, row, 0, QString::number(zone), zone);
-    ListEditorKit::placeIdentifier(table, row, 1, ListEditorKit::nodeIdText(zone), zone);
-    ListEditorKit::placeName(table, row, NameColumn, name, zone);
-    ListEditorKit::placeRowWidgetWhenSeen(table, row, [=] {
-        auto *ops = new QZoneManagerListOpIcon(zone, ListEditorKit::cellParent(table));
-        connect(ops, &QZoneManagerListOpIcon::deleteClicked, this, &QZoneManagerDlg::on_deleteClicked);
-        return ops;
-    });
+    m_list->model()->insertRecord(m_list->model()->rowCount(), zoneRow(uint(id), name));
 }
 
 void QZoneManagerDlg::on_deleteClicked(uint ID)
@@ -79,20 +89,14 @@ void QZoneManagerDlg::on_m_btnAdd_clicked()
     refreshList();
 }
 
-void QZoneManagerDlg::on_m_tableZoneWidget_cellChanged(int row, int column)
-{
-    ListEditorKit::renameChecked(
-        m_ui->m_tableZoneWidget, row, column, NameColumn, [](uint id) { return MatrixDbProxyGetName(int(id)); },
-        [](uint id, const QString &text) { return MatrixDbProxyChangeName(int(id), text); },
-        inputcheck::NameRule::Plain, QStringLiteral("区域 %1"));
-}
-
 QZoneManagerAddDlg::QZoneManagerAddDlg(QWidget *parent)
     : QDialog(parent)
     , m_ui(new Ui::QZoneManagerAddDlg)
 {
     m_ui->setupUi(this);
     makeFramelessShadowed(this, Qt::Dialog);
+    // Enter in either field adds, whichever button had the focus last.
+    m_ui->m_btnAdd->setDefault(true);
     m_ui->verticalLayout->insertWidget(m_ui->verticalLayout->count() - 1, new QStatusLineWidget(m_ui->m_centerWidget));
 }
 

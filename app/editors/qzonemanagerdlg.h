@@ -6,13 +6,17 @@
 
 #include <memory>
 
+namespace ListEditorKit {
+class RecordList;
+}
+
 namespace Ui {
 class QZoneManagerDlg;
 class QZoneManagerAddDlg;
 }
 
 // The zone list: identifier in decimal and hexadecimal, name edited in place,
-// a delete button per row; zones are added through QZoneManagerAddDlg.
+// a delete button per row (or Delete on the selected rows); zones are added through QZoneManagerAddDlg.
 class QZoneManagerDlg : public QWidget
 {
     Q_OBJECT
@@ -29,10 +33,10 @@ public slots:
 
 private slots:
     void on_m_btnAdd_clicked();
-    void on_m_tableZoneWidget_cellChanged(int row, int column);
 
 private:
     std::unique_ptr<Ui::QZoneManagerDlg> m_ui;
+    ListEditorKit::RecordList *m_list = nullptr;
 };
 
 // The frameless modal dialog in which a zone number and name are typed.

@@ -149,8 +149,10 @@ private:
 class PendingFill : public QObject
 {
 public:
-    PendingFill(QWidget *page, QTableWidget *table, std::function<void()> fill)
-        : QObject(table), m_page(page), m_fill(std::move(fill))
+    PendingFill(QWidget *page, QObject *owner, std::function<void()> fill)
+        : QObject(owner)
+        , m_page(page)
+        , m_fill(std::move(fill))
     {
         setObjectName(QLatin1String(pendingFillName));
         page->installEventFilter(this);
@@ -191,13 +193,18 @@ bool isInPageHost(const QWidget *widget)
     return false;
 }
 
-void fillWhenShown(QWidget *page, QTableWidget *table, const std::function<void()> &fill)
+void fillWhenShown(QWidget *page, QObject *owner, const std::function<void()> &fill)
 {
     if (!isInPageHost(page) || page->isVisible()) {
         fill();
         return;
     }
-    new PendingFill(page, table, fill);
+    new PendingFill(page, owner, fill);
+}
+
+void dropPendingFill(QObject *owner)
+{
+    delete owner->findChild<PendingFill *>(QLatin1String(pendingFillName), Qt::FindDirectChildrenOnly);
 }
 
 RowBatch::RowBatch(QTableWidget *table, int expectedRows)
@@ -338,8 +345,7 @@ void removeRow(QTableWidget *table, QObject *page, int row)
 
 void clearRows(QTableWidget *table, QObject *page)
 {
-    if (auto *fill = table->findChild<PendingFill *>(QLatin1String(pendingFillName), Qt::FindDirectChildrenOnly))
-        delete fill;
+    dropPendingFill(table);
     if (PendingRowWidgets *pending = PendingRowWidgets::of(table, false))
         pending->clear();
     const int opsColumn = table->columnCount() - 1;

@@ -147,3 +147,32 @@ bool CapacityMeter::event(QEvent *event)
     }
     return QWidget::event(event);
 }
+
+void CapacityMeter::setReading(const CapacityTexts::Reading &reading)
+{
+    setReading(reading.used, reading.limit, reading.text, reading.tip, reading.over);
+}
+
+namespace CapacityTexts {
+
+void showRules(CapacityMeter *meter, const Capacity::RuleFill &fill)
+{
+    meter->setReading(rules(fill));
+}
+
+void showSuperNode(CapacityMeter *meter, const Capacity::SuperFill &fill, const QString &note)
+{
+    meter->setReading(superNode(fill, note));
+}
+
+void showKey(CapacityMeter *meter, unsigned int key, int members, const QString &note)
+{
+    meter->setReading(CapacityTexts::key(key, members, note));
+}
+
+void showSet(CapacityMeter *meter, unsigned int set, const QVector<Capacity::SetShare> &shares, const QString &note)
+{
+    meter->setReading(CapacityTexts::set(set, shares, note));
+}
+
+} // namespace CapacityTexts

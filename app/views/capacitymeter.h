@@ -1,6 +1,8 @@
 #ifndef CAPACITYMETER_H
 #define CAPACITYMETER_H
 
+#include "capacitytexts.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -26,6 +28,7 @@ public:
     // shows red whatever the figures say: a record can fit its bytes and
     // still not be sendable (a key with too many members).
     void setReading(int used, int limit, const QString &text, const QString &tip, bool over = false);
+    void setReading(const CapacityTexts::Reading &reading);
     // Nothing to show (no super node or set chosen yet): the meter hides.
     void clear();
 
@@ -52,5 +55,16 @@ private:
     QString m_text;
     QString m_tip;
 };
+
+// The pages' meters, each showing the reading of its part.
+namespace CapacityTexts {
+
+void showRules(CapacityMeter *meter, const Capacity::RuleFill &fill);
+void showSuperNode(CapacityMeter *meter, const Capacity::SuperFill &fill, const QString &note = QString());
+void showKey(CapacityMeter *meter, unsigned int key, int members, const QString &note = QString());
+void showSet(CapacityMeter *meter, unsigned int set, const QVector<Capacity::SetShare> &shares,
+             const QString &note = QString());
+
+} // namespace CapacityTexts
 
 #endif // CAPACITYMETER_H

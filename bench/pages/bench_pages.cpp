@@ -25,6 +25,7 @@
 #include "qstaticrulecontentmanagerdlg.h"
 #include "qstaticrulemanagerdlg.h"
 #include "qsupernodekeycontentmanagerdlg.h"
+#include "recordlist.h"
 #include "store/datadir.h"
 #include "store/stores.h"
 
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,13 +86,14 @@ struct TableShape {
 QVector<TableShape> visibleTables(QWidget *page)
 {
     QVector<TableShape> shapes;
-    for (QTableWidget *table : page->findChildren<QTableWidget *>()) {
+    for (QTableView *table : page->findChildren<QTableView *>()) {
+        const QAbstractItemModel *model = table->model();
         TableShape shape;
-        shape.columns = table->columnCount();
-        for (int row = 0; row < table->rowCount(); ++row) {
+        shape.columns = model->columnCount();
+        for (int row = 0; row < model->rowCount(); ++row) {
             QStringList texts;
-            for (int column = 0; column < table->columnCount(); ++column)
-                texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
+            for (int column = 0; column < shape.columns; ++column)
+                texts << model->index(row, column).data().toString();
             shape.rows << texts;
         }
         shapes << shape;
@@ -260,7 +263,9 @@ void measureEdits(const largesite::Shape &shape, int runs)
     menuButton(window, MainWindow::MenuCommonNode)->click();
     window.repaint();
     auto *page = window.findChild<QCommonNodeManagerDlg *>();
-    auto *table = page->findChild<QTableWidget *>(QStringLiteral("m_tableCommonNodeList"));
+    auto *table = page->findChild<QTableView *>(QStringLiteral("m_tableCommonNodeList"));
+    QAbstractItemModel *model = table->model();
+    auto *operations = qobject_cast<ListEditorKit::OperationDelegate *>(table->itemDelegateForColumn(2));
     auto *zone = page->findChild<QComboBox *>(QStringLiteral("m_comZone"));
     auto *group = page->findChild<QComboBox *>(QStringLiteral("m_comGroupID"));
     auto *name = page->findChild<QLineEdit *>(QStringLiteral("m_lineName"));
@@ -269,7 +274,7 @@ void measureEdits(const largesite::Shape &shape, int runs)
     zone->setCurrentIndex(zone->count() - 1);
     name->setText(QStringLiteral("bench"));
     std::vector<double> adds, renames, deletes;
-    const int rows = table->rowCount();
+    const int rows = model->rowCount();
     for (int run = 0; run < runs; ++run) {
         group->setCurrentIndex(run % group->count());
         adds.push_back(timedMs([&] {
@@ -277,21 +282,21 @@ void measureEdits(const largesite::Shape &shape, int runs)
             window.repaint();
         }));
         renames.push_back(timedMs([&] {
-            table->item(0, 1)->setText(QStringLiteral("renamed %1").arg(run));
+            // What the cell editor does when Enter commits it.
+            model->setData(model->index(0, 1), QStringLiteral("renamed %1").arg(run));
             window.repaint();
         }));
         // The added node sorts last (0xFFFFFFxx).
-        QWidget *ops = nullptr;
-        table->scrollToBottom();
-        ops = table->cellWidget(table->rowCount() - 1, 2);
-        QPushButton *remove = ops ? ops->findChild<QPushButton *>() : nullptr;
-        if (!remove) {
+        const QModelIndex last = model->index(model->rowCount() - 1, 2);
+        table->scrollTo(last);
+        if (!operations) {
             std::fprintf(stderr, "no delete button on the last row\n");
             failed = true;
             return;
         }
+        const QPoint button = operations->buttonRect(table->visualRect(last)).center();
         deletes.push_back(timedMs([&] {
-            remove->click();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, button);
             window.repaint();
         }));
     }

@@ -14,6 +14,7 @@ Q_DECLARE_LOGGING_CATEGORY(storeLog) // "halvex.store"
 Q_DECLARE_LOGGING_CATEGORY(linkLog) // "halvex.link"
 Q_DECLARE_LOGGING_CATEGORY(registryLog) // "halvex.registry"
 Q_DECLARE_LOGGING_CATEGORY(transferLog) // "halvex.transfer"
+Q_DECLARE_LOGGING_CATEGORY(eventsLog) // "halvex.events"
 
 } // namespace halvex
 

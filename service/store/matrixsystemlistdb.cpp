@@ -1,6 +1,7 @@
 #include "matrixsystemlistdb.h"
 
 #include "datadir.h"
+#include "events/eventlog.h"
 #include "recordarrays.h"
 #include "schema.h"
 #include "stores.h"
@@ -116,6 +117,10 @@ int QMatrixSystemListDB::add(unsigned int id, const QString &name)
     });
     if (result != StoreOk && !existed)
         removeCreatedFile(filePath);
+    // A log that outlived an earlier project of this id (deleted by a
+    // process that could not remove it) is no history of this one.
+    if (result == StoreOk && !existed)
+        halvex::events::EventLog::instance().discard(int(id));
     return result;
 }
 
@@ -148,6 +153,7 @@ int QMatrixSystemListDB::addPlaced(unsigned int id, unsigned int last, const QSt
     });
     if (result == StoreOk) {
         *chosen = placed;
+        halvex::events::EventLog::instance().discard(int(placed));
         return StoreOk;
     }
     if (placed)
@@ -171,6 +177,9 @@ int QMatrixSystemListDB::remove(unsigned int id)
     const QString filePath = projectFilePath(id);
     endReadTransactions();
     if (QFile::exists(filePath) && !QFile::remove(filePath))
+        return StoreSecondFailed;
+    // The project's history goes with it.
+    if (!halvex::events::EventLog::instance().discard(int(id)))
         return StoreSecondFailed;
     return StoreOk;
 }

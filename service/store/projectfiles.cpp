@@ -4,6 +4,7 @@
 
 #include "claimedfile.h"
 #include "datadir.h"
+#include "events/eventlog.h"
 #include "matrixsystemlistdb.h"
 #include "privateconnection.h"
 #include "projectmodel.h"
@@ -457,9 +458,14 @@ int duplicateProject(unsigned int id, unsigned int newId, const QString &name)
     QString fallback = QStringLiteral("项目副本");
     if (QMatrixSystemListDB *list = stores().systemList)
         fallback = nameOr(list->name(id) + QStringLiteral(" 副本"), fallback);
-    return installProject(
+    const int installed = installProject(
         newId, nameOr(name, fallback), [&](const QString &target) { return vacuumInto(source, target, nullptr); },
         nullptr);
+    // A copy carries the history of the network it was made for; a log that
+    // could not be copied leaves the copy as it is, with a log of its own.
+    if (installed >= FilesOk)
+        events::EventLog::instance().copy(int(id), installed == FilesOk ? int(newId) : installed);
+    return installed;
 }
 
 } // namespace store

@@ -1,5 +1,7 @@
 #include "stores.h"
 
+#include "events/eventlog.h"
+
 #include "commdevicelistdb.h"
 #include "datadir.h"
 #include "matrixlistdb.h"
@@ -186,6 +188,8 @@ void releaseAllStores()
 {
     releaseProjectStores();
     destroy(stores().systemList);
+    // The logs open in the directory being left go too.
+    events::EventLog::closeAllIfRunning();
 }
 
 void openProjectList()

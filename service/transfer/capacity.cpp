@@ -346,7 +346,7 @@ SuperCapacity superCapacity(const SuperPlan &plan)
             continue;
         ++capacity.keys;
         capacity.size += 5 + 4 * members;
-        if (members > kMaxKeyMembers)
+        if (members > halvex::wire::kMaxKeyMembers)
             ++capacity.keysOver;
         if (members > capacity.largestKeyMembers) {
             capacity.largestKey = key.key;
@@ -368,13 +368,13 @@ QString superRefusalText(const SuperCapacity &capacity)
         ? QStringLiteral("（集合 %1 展开 %2 个）").arg(capacity.largestSet).arg(number(capacity.largestSetMembers))
         : QString();
     QString text;
-    if (capacity.size > kMaxRecord)
+    if (capacity.size > halvex::wire::kMaxRecord)
         text = QStringLiteral("超级节点 %1 的配置 %2 字节，超过一帧的 %3 字节；最大的%4")
-                   .arg(superText(capacity.super), number(capacity.size), number(kMaxRecord), key);
+                   .arg(superText(capacity.super), number(capacity.size), number(halvex::wire::kMaxRecord), key);
     else
         text = QStringLiteral("超级节点 %1 的%2").arg(superText(capacity.super), key);
     if (capacity.keysOver)
-        text += QStringLiteral("，超过一个键最多的 %1 个").arg(kMaxKeyMembers);
+        text += QStringLiteral("，超过一个键最多的 %1 个").arg(halvex::wire::kMaxKeyMembers);
     return text + set;
 }
 

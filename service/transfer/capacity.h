@@ -9,8 +9,8 @@
 // can never disagree about what fits.
 
 #include "transfer/project_reader.h"
-#include "transfer/super_record.h"
 #include "transfer/transfer_texts.h"
+#include "wire/superrecord.h"
 
 #include <QHash>
 #include <QList>
@@ -86,7 +86,7 @@ struct SuperCapacity {
     int largestSetMembers = 0;
     int keysOver = 0; // keys of more than kMaxKeyMembers members
     int missing = 0; // missingMembers, where the caller asked for it
-    bool fits() const { return size <= kMaxRecord && keysOver == 0; }
+    bool fits() const { return size <= halvex::wire::kMaxRecord && keysOver == 0; }
 };
 
 // Expands rows into what the download sends, super node by super node in

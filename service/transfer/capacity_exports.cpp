@@ -56,11 +56,11 @@ MATRIX_SUPER_CAPACITY superRecord(const SuperCapacity &c)
     r.super = c.super;
     r.sent = c.sent ? 1 : 0;
     r.size = c.size;
-    r.limit = transfer::kMaxRecord;
+    r.limit = halvex::wire::kMaxRecord;
     r.keys = c.keys;
     r.largestKey = c.largestKey;
     r.largestKeyMembers = c.largestKeyMembers;
-    r.keyLimit = transfer::kMaxKeyMembers;
+    r.keyLimit = halvex::wire::kMaxKeyMembers;
     r.keysOver = c.keysOver;
     r.largestSet = c.largestSet;
     r.largestSetMembers = c.largestSetMembers;

@@ -4,14 +4,15 @@
 #include "transfer/capacity.h"
 #include "transfer/downloads.h"
 #include "transfer/project_reader.h"
-#include "transfer/super_record.h"
+#include "transfer/sent_record_log.h"
 #include "transfer/transfer_send.h"
+#include "wire/superrecord.h"
 
 #include "registry/registry.h"
 
-using transfer::KeyMembers;
-using transfer::RecordStatus;
-using transfer::SuperRecord;
+using halvex::wire::KeyMembers;
+using halvex::wire::RecordStatus;
+using halvex::wire::SuperRecord;
 
 namespace {
 
@@ -31,7 +32,7 @@ struct Plan {
 // Adds super's record to plan, or says in the debug log why it cannot go.
 void plan(Plan *plan, const QString &serial, unsigned int super, const QList<KeyMembers> &keys)
 {
-    const SuperRecord record = transfer::buildSuperRecord(super, keys);
+    const SuperRecord record = halvex::wire::buildSuperRecord(super, keys);
     switch (record.status) {
     case RecordStatus::Built:
         plan->frames << Programming { super, record.bytes };
@@ -51,7 +52,7 @@ void plan(Plan *plan, const QString &serial, unsigned int super, const QList<Key
                    .arg(record.badKey)
                    .arg(record.badKey + 1)
                    .arg(members)
-                   .arg(transfer::kMaxKeyMembers);
+                   .arg(halvex::wire::kMaxKeyMembers);
         plan->keyRefused = true;
         break;
     }
@@ -62,7 +63,7 @@ void plan(Plan *plan, const QString &serial, unsigned int super, const QList<Key
                    .arg(serial, halvex::domain::nodeText(super))
                    .arg(super)
                    .arg(record.length)
-                   .arg(transfer::kMaxRecord);
+                   .arg(halvex::wire::kMaxRecord);
         plan->tooLong = true;
         break;
     }
@@ -148,7 +149,7 @@ Plan registryPlan(const QString &serial)
         // The registry keeps its identifiers as int; their bit patterns are what is sent.
         const unsigned int id = static_cast<unsigned int>(super.id);
         if (super.keys.empty()) {
-            result.frames << Programming { id, transfer::clearOnePayload(id) };
+            result.frames << Programming { id, halvex::wire::clearOnePayload(id) };
             continue;
         }
         QList<KeyMembers> keys;
@@ -219,14 +220,14 @@ void clearSuperNode(const QString &serial, unsigned int super)
 {
     if (transfer::trustRefusal(serial, "super node clearing"))
         return;
-    transfer::sendSuperNodePayload(reportAddress(serial), transfer::clearOnePayload(super));
+    transfer::sendSuperNodePayload(reportAddress(serial), halvex::wire::clearOnePayload(super));
 }
 
 void clearAllSuperNodes(const QString &serial)
 {
     if (transfer::trustRefusal(serial, "super node clearing"))
         return;
-    transfer::sendSuperNodePayload(reportAddress(serial), transfer::clearAllPayload());
+    transfer::sendSuperNodePayload(reportAddress(serial), halvex::wire::clearAllPayload());
 }
 
 void logSuperRecordCheck(const char *record, int length)

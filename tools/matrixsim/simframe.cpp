@@ -57,19 +57,15 @@ bool parse(const char *data, qint64 size, Frame *frame)
 
 QByteArray superNodeRecord(quint32 super, const Keys &keys)
 {
-    QByteArray record;
-    record.append(char(1)).append(char(4));
-    appendLe32(record, super);
+    namespace wire = halvex::wire;
+    QByteArray record = wire::superRecordHead(super);
     for (auto it = keys.constBegin(); it != keys.constEnd(); ++it) {
-        const int members = qMin(it.value().size(), 63);
+        const int members = qMin(it.value().size(), wire::kMaxKeyMembers);
         if (members == 0 || it.key() < 0 || it.key() > 255)
             continue;
-        if (record.size() + 5 + 4 * members > MaxPayload)
+        if (record.size() + wire::keyBlockLength(members) > MaxPayload)
             break;
-        record.append(char(2)).append(char(1)).append(char(it.key()));
-        record.append(char(3)).append(char(4 * members));
-        for (int i = 0; i < members; ++i)
-            appendLe32(record, it.value().at(i));
+        wire::appendKeyBlock(&record, unsigned(it.key()), it.value().mid(0, members));
     }
     return record;
 }

@@ -1,5 +1,7 @@
 #include "editortestsupport.h"
 
+#include "recordlist.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPointer>
@@ -44,24 +46,42 @@ int WriteCounter::count() const
     return query.value(0).toInt();
 }
 
-QPushButton *rowButton(QTableWidget *table, int row)
+QPushButton *rowButton(QTableView *table, int row)
 {
-    QWidget *ops = table->cellWidget(row, table->columnCount() - 1);
+    const QModelIndex index = table->model()->index(row, table->model()->columnCount() - 1);
+    QWidget *ops = table->indexWidget(index);
     return ops ? ops->findChild<QPushButton *>() : nullptr;
 }
 
-void clickRowButton(QTableWidget *table, int row)
+QRect operationButtonRect(QTableView *table, int row)
 {
-    QPushButton *button = rowButton(table, row);
-    QVERIFY2(button, "the row has no operation widget");
-    QTRY_VERIFY(button->isVisible() && button->width() > 0);
-    QTest::mouseClick(button, Qt::LeftButton);
+    const QModelIndex index = table->model()->index(row, table->model()->columnCount() - 1);
+    if (!index.isValid())
+        return QRect();
+    table->scrollTo(index);
+    const QRect cell = table->visualRect(index);
+    if (auto *delegate = qobject_cast<ListEditorKit::OperationDelegate *>(table->itemDelegateForColumn(index.column())))
+        return delegate->buttonRect(cell);
+    return QRect();
 }
 
-bool editCell(QTableWidget *table, int row, int column, const QString &text)
+void clickRowButton(QTableView *table, int row)
 {
-    table->scrollToItem(table->item(row, column));
-    const QRect cell = table->visualItemRect(table->item(row, column));
+    if (QPushButton *button = rowButton(table, row)) {
+        QTRY_VERIFY(button->isVisible() && button->width() > 0);
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+    }
+    const QRect button = operationButtonRect(table, row);
+    QVERIFY2(!button.isEmpty(), "the row has no operation button");
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
+}
+
+bool editCell(QTableView *table, int row, int column, const QString &text)
+{
+    const QModelIndex index = table->model()->index(row, column);
+    table->scrollTo(index);
+    const QRect cell = table->visualRect(index);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     QLineEdit *editor = nullptr;
@@ -80,13 +100,31 @@ bool editCell(QTableWidget *table, int row, int column, const QString &text)
     return QTest::qWaitFor([&] { return guard.isNull() || !guard->isVisible(); });
 }
 
-QStringList columnTexts(const QTableWidget *table, int column)
+int rowCount(const QTableView *table)
+{
+    return table->model()->rowCount();
+}
+
+QString cellText(const QTableView *table, int row, int column)
+{
+    return table->model()->index(row, column).data(Qt::DisplayRole).toString();
+}
+
+QVariant cellRole(const QTableView *table, int row, int column)
+{
+    return table->model()->index(row, column).data(Qt::UserRole);
+}
+
+bool cellEditable(const QTableView *table, int row, int column)
+{
+    return table->model()->index(row, column).flags() & Qt::ItemIsEditable;
+}
+
+QStringList columnTexts(const QTableView *table, int column)
 {
     QStringList texts;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem *item = table->item(row, column);
-        texts << (item ? item->text() : QString());
-    }
+    for (int row = 0; row < rowCount(table); ++row)
+        texts << cellText(table, row, column);
     return texts;
 }
 

@@ -13,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,18 +50,29 @@ private:
     bool m_valid = false;
 };
 
-// The push button of a row's operation widget, once the table has laid it out.
-QPushButton *rowButton(QTableWidget *table, int row);
+// The push button of a row's operation widget (tables that still hold row
+// widgets), once the table has laid it out; nullptr for a painted button.
+QPushButton *rowButton(QTableView *table, int row);
 
-// Clicks the button in a row's operation cell.
-void clickRowButton(QTableWidget *table, int row);
+// Where the operation button of a row sits, in viewport coordinates, after
+// scrolling the row into view; an empty rect when the row has none.
+QRect operationButtonRect(QTableView *table, int row);
+
+// Clicks the button in a row's operation cell, as a user does.
+void clickRowButton(QTableView *table, int row);
 
 // Edits a cell the way a user does: double-click to open the editor, replace
 // the text, press Enter. Returns false when no editor opened.
-bool editCell(QTableWidget *table, int row, int column, const QString &text);
+bool editCell(QTableView *table, int row, int column, const QString &text);
+
+// What the table shows, row by row as the user sees them.
+int rowCount(const QTableView *table);
+QString cellText(const QTableView *table, int row, int column);
+QVariant cellRole(const QTableView *table, int row, int column);
+bool cellEditable(const QTableView *table, int row, int column);
 
 // Texts of one column, top to bottom.
-QStringList columnTexts(const QTableWidget *table, int column);
+QStringList columnTexts(const QTableView *table, int column);
 
 // Replaces the text of the page's name field and clicks its add button.
 void typeAndAdd(QWidget *page, const QString &name);

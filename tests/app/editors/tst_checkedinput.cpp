@@ -188,11 +188,11 @@ void TestCheckedInput::renames()
     const PageCase kind = pageCase(page);
     std::unique_ptr<QWidget> widget(kind.make());
     showPage(widget.get());
-    auto *table = widget->findChild<QTableWidget *>(QLatin1String(kind.table));
-    QCOMPARE(table->rowCount(), 1);
-    // Set directly: the cell editor would take a typed line feed for Enter.
-    table->item(0, 1)->setText(typed);
-    QCOMPARE(table->item(0, 1)->text(), stored);
+    auto *table = widget->findChild<QTableView *>(QLatin1String(kind.table));
+    QCOMPARE(rowCount(table), 1);
+    // Set as the cell editor commits, without it: it would take a typed line feed for Enter.
+    table->model()->setData(table->model()->index(0, 1), typed);
+    QCOMPARE(cellText(table, 0, 1), stored);
     const std::function<QString()> storedNow[] = {
         [] { return MatrixDbSetGetName(1); }, [] { return MatrixDbSuperDevGetNameByID(Super); },
         [] { return MatrixDbSuperDevKeyGetName(Super, 0); }, [] { return MatrixDbCommDevGetNameByID(0x105); } };

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 
 #include "listeditorkit.h"
@@ -42,7 +43,7 @@ private:
 
     std::unique_ptr<Project> m_project;
     std::unique_ptr<QCommonNodeManagerDlg> m_page;
-    QTableWidget *m_table = nullptr;
+    QTableView *m_table = nullptr;
     QComboBox *m_zones = nullptr;
     QComboBox *m_groups = nullptr;
 };
@@ -63,7 +64,7 @@ void TestCommonNodeManagerDlg::openPage()
 {
     m_page.reset(new QCommonNodeManagerDlg);
     showPage(m_page.get());
-    m_table = m_page->findChild<QTableWidget *>(QStringLiteral("m_tableCommonNodeList"));
+    m_table = m_page->findChild<QTableView *>(QStringLiteral("m_tableCommonNodeList"));
     m_zones = m_page->findChild<QComboBox *>(QStringLiteral("m_comZone"));
     m_groups = m_page->findChild<QComboBox *>(QStringLiteral("m_comGroupID"));
     QVERIFY(m_table && m_zones && m_groups);
@@ -119,7 +120,7 @@ void TestCommonNodeManagerDlg::add()
     add(zone, group, QStringLiteral("Desk"));
     QCOMPARE(columnTexts(m_table, 0), QStringList{shown});
     QCOMPARE(columnTexts(m_table, 1), QStringList{QStringLiteral("Desk")});
-    QCOMPARE(m_table->item(0, 0)->data(Qt::UserRole).toUInt(), id);
+    QCOMPARE(cellRole(m_table, 0, 0).toUInt(), id);
     QCOMPARE(MatrixDbCommDevGetNameByID(id), QStringLiteral("Desk"));
     // The name input keeps its text.
     QCOMPARE(m_page->findChild<QLineEdit *>(QStringLiteral("m_lineName"))->text(), QStringLiteral("Desk"));
@@ -134,7 +135,7 @@ void TestCommonNodeManagerDlg::zoneAbove24BitsIsRefused()
     openPage();
     add(QStringLiteral("Wide"), 2, QStringLiteral("Desk"));
     QCOMPARE(MatrixDbCommDevGetDeviceNum(), 0);
-    QCOMPARE(m_table->rowCount(), 0);
+    QCOMPARE(rowCount(m_table), 0);
     QVERIFY(inputcheck::isMarked(m_zones));
 }
 
@@ -154,7 +155,7 @@ void TestCommonNodeManagerDlg::emptyNameIsIgnored()
     openPage();
     add(QStringLiteral("全部区域"), 1, QString());
     QCOMPARE(MatrixDbCommDevGetDeviceNum(), 0);
-    QCOMPARE(m_table->rowCount(), 0);
+    QCOMPARE(rowCount(m_table), 0);
 }
 
 void TestCommonNodeManagerDlg::zoneChoicesFollowOnlyRefresh()
@@ -167,12 +168,12 @@ void TestCommonNodeManagerDlg::zoneChoicesFollowOnlyRefresh()
     QCOMPARE(m_zones->count(), 1);
     MatrixDbCommDevAdd(0x0401, QStringLiteral("Desk"));
     m_page->refreshList();
-    QPointer<QWidget> ops(m_table->cellWidget(0, 2));
+    QSignalSpy rebuilt(m_table->model(), &QAbstractItemModel::modelReset);
     m_page->refreshZoneChoices();
     QCOMPARE(m_zones->count(), 2);
     QCOMPARE(m_zones->itemText(0), QStringLiteral("Roof"));
     // The table is not touched by the zone refresh.
-    QVERIFY(!ops.isNull());
+    QCOMPARE(rebuilt.count(), 0);
 
     add(QStringLiteral("Roof"), 7, QStringLiteral("Door"));
     QCOMPARE(MatrixDbCommDevGetNameByID(0x0407), QStringLiteral("Door"));
@@ -239,34 +240,28 @@ void TestCommonNodeManagerDlg::editsTouchOnlyTheirRow()
     host.resize(800, 400);
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
-    auto *table = page->findChild<QTableWidget *>(QStringLiteral("m_tableCommonNodeList"));
-    QTRY_COMPARE(table->rowCount(), 32);
-    QPointer<QWidget> first(table->cellWidget(0, 2));
-    QVERIFY(first);
+    auto *table = page->findChild<QTableView *>(QStringLiteral("m_tableCommonNodeList"));
+    QTRY_COMPARE(rowCount(table), 32);
+    QSignalSpy rebuilt(table->model(), &QAbstractItemModel::modelReset);
 
     page->findChild<QComboBox *>(QStringLiteral("m_comGroupID"))->setCurrentIndex(5);
     typeAndAdd(page, QStringLiteral("New"));
-    QCOMPARE(table->rowCount(), 33);
-    QCOMPARE(table->item(5, 0)->text(), QStringLiteral("00000105"));
-    QCOMPARE(table->item(5, 1)->text(), QStringLiteral("New"));
-    QCOMPARE(table->item(6, 0)->text(), QStringLiteral("00000106"));
-    QVERIFY(first);
+    QCOMPARE(rowCount(table), 33);
+    QCOMPARE(cellText(table, 5, 0), QStringLiteral("00000105"));
+    QCOMPARE(cellText(table, 5, 1), QStringLiteral("New"));
+    QCOMPARE(cellText(table, 6, 0), QStringLiteral("00000106"));
 
     // The last row's button deletes the last node.
-    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
-    QTRY_VERIFY(table->cellWidget(32, 2));
     clickRowButton(table, 32);
     QVERIFY(MatrixDbCommDevGetNameByID(0x0120).isEmpty());
     QCOMPARE(MatrixDbCommDevGetNameByID(0x011F), QStringLiteral("N31"));
-    QCOMPARE(table->rowCount(), 32);
-    QCOMPARE(table->item(31, 0)->text(), QStringLiteral("0000011F"));
+    QCOMPARE(rowCount(table), 32);
+    QCOMPARE(cellText(table, 31, 0), QStringLiteral("0000011F"));
 
-    table->verticalScrollBar()->setValue(0);
-    QTRY_VERIFY(table->cellWidget(5, 2));
     clickRowButton(table, 5);
     QVERIFY(MatrixDbCommDevGetNameByID(0x0105).isEmpty());
     QCOMPARE(columnTexts(table, 0).mid(4, 2), (QStringList { QStringLiteral("00000104"), QStringLiteral("00000106") }));
-    QVERIFY(first);
+    QCOMPARE(rebuilt.count(), 0);
 }
 
 QTEST_MAIN(TestCommonNodeManagerDlg)

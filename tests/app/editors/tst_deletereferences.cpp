@@ -376,7 +376,7 @@ void TestDeleteReferences::deleteAsksAndRemovesReferences()
     const PageCase pageCase = pageFor(page);
     std::unique_ptr<QWidget> widget(pageCase.make());
     showPage(widget.get());
-    auto *table = widget->findChild<QTableWidget *>(QLatin1String(pageCase.table));
+    auto *table = widget->findChild<QTableView *>(QLatin1String(pageCase.table));
     QVERIFY(table);
     const int row = columnTexts(table, 0).indexOf(rowText);
     QVERIFY(row >= 0);
@@ -434,7 +434,7 @@ void TestDeleteReferences::failedRemovalKeepsTheObject()
     const PageCase pageCase = pageFor(page);
     std::unique_ptr<QWidget> widget(pageCase.make());
     showPage(widget.get());
-    auto *table = widget->findChild<QTableWidget *>(QLatin1String(pageCase.table));
+    auto *table = widget->findChild<QTableView *>(QLatin1String(pageCase.table));
     QVERIFY(table);
     const int row = columnTexts(table, 0).indexOf(rowText);
     QVERIFY(row >= 0);
@@ -469,7 +469,7 @@ void TestDeleteReferences::longListsAreCut()
     }
     QCommonNodeManagerDlg page;
     showPage(&page);
-    auto *table = page.findChild<QTableWidget *>(QStringLiteral("m_tableCommonNodeList"));
+    auto *table = page.findChild<QTableView *>(QStringLiteral("m_tableCommonNodeList"));
     Answer answer(Choice::GoOn);
     clickRowButton(table, columnTexts(table, 0).indexOf(QStringLiteral("00000401")));
     QCOMPARE(answer.asked(), 1);

@@ -259,11 +259,11 @@ void TestEditorForms::forms()
         QCOMPARE(textOf(child), text.second);
     }
     for (const auto &table : c.tables) {
-        auto *widget = page->findChild<QTableWidget *>(table.first);
+        auto *widget = page->findChild<QTableView *>(table.first);
         QVERIFY2(widget, qPrintable(table.first));
         QStringList shown;
-        for (int column = 0; column < widget->columnCount(); ++column)
-            shown << widget->horizontalHeaderItem(column)->text();
+        for (int column = 0; column < widget->model()->columnCount(); ++column)
+            shown << widget->model()->headerData(column, Qt::Horizontal).toString();
         QCOMPARE(shown, table.second);
     }
     for (const auto &button : c.buttons) {

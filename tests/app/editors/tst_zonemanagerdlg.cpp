@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTimer>
 
 using namespace EditorTest;
@@ -44,7 +45,7 @@ private:
 
     std::unique_ptr<Project> m_project;
     std::unique_ptr<QZoneManagerDlg> m_page;
-    QTableWidget *m_table = nullptr;
+    QTableView *m_table = nullptr;
 };
 
 void TestZoneManagerDlg::init()
@@ -64,7 +65,7 @@ TestZoneManagerDlg::DialogRun TestZoneManagerDlg::runAddDialog(const QString &id
     if (!m_page) {
         m_page.reset(new QZoneManagerDlg);
         showPage(m_page.get());
-        m_table = m_page->findChild<QTableWidget *>(QStringLiteral("m_tableZoneWidget"));
+        m_table = m_page->findChild<QTableView *>(QStringLiteral("m_tableZoneWidget"));
     }
     DialogRun run;
     QTimer::singleShot(0, [&] {
@@ -147,7 +148,7 @@ void TestZoneManagerDlg::addDialog()
         QCOMPARE(MatrixDbProxyGetName(int(decimal.toUInt())), name);
     } else {
         QVERIFY2(run.message.contains(why), qPrintable(run.message));
-        QCOMPARE(m_table->rowCount(), 0);
+        QCOMPARE(rowCount(m_table), 0);
         QCOMPARE(MatrixDbProxyGetNum(), 0);
     }
 }
@@ -179,16 +180,14 @@ void TestZoneManagerDlg::closeButtonStoresNothing()
     MatrixDbProxyAdd(3, QStringLiteral("Stage"));
     m_page.reset(new QZoneManagerDlg);
     showPage(m_page.get());
-    m_table = m_page->findChild<QTableWidget *>(QStringLiteral("m_tableZoneWidget"));
-    QWidget *before = m_table->cellWidget(0, 3);
-    QVERIFY(before);
-    QPointer<QWidget> guard(before);
+    m_table = m_page->findChild<QTableView *>(QStringLiteral("m_tableZoneWidget"));
+    QSignalSpy rebuilt(m_table->model(), &QAbstractItemModel::modelReset);
 
     runAddDialog(QStringLiteral("26"), QStringLiteral("Hall"), false);
     QCOMPARE(MatrixDbProxyGetNum(), 1);
     QCOMPARE(columnTexts(m_table, 0), QStringList{QStringLiteral("3")});
     // The table is rebuilt after every run of the dialog.
-    QVERIFY(guard.isNull());
+    QCOMPARE(rebuilt.count(), 1);
 }
 
 void TestZoneManagerDlg::existingZoneNumberKeepsRow()
@@ -211,7 +210,7 @@ void TestZoneManagerDlg::fillWritesNothing()
 
     m_page.reset(new QZoneManagerDlg);
     m_page->refreshList();
-    m_table = m_page->findChild<QTableWidget *>(QStringLiteral("m_tableZoneWidget"));
+    m_table = m_page->findChild<QTableView *>(QStringLiteral("m_tableZoneWidget"));
     QCOMPARE(columnTexts(m_table, 2),
              (QStringList{QStringLiteral("Basement"), QStringLiteral("Lobby"), QStringLiteral("Hall")}));
     QCOMPARE(columnTexts(m_table, 0).at(0), QString::number(uint(-5)));
@@ -238,16 +237,17 @@ void TestZoneManagerDlg::rename()
     MatrixDbProxyAdd(7, QStringLiteral("Yard"));
     m_page.reset(new QZoneManagerDlg);
     showPage(m_page.get());
-    m_table = m_page->findChild<QTableWidget *>(QStringLiteral("m_tableZoneWidget"));
-    QPointer<QWidget> ops(m_table->cellWidget(0, 3));
+    m_table = m_page->findChild<QTableView *>(QStringLiteral("m_tableZoneWidget"));
+    QSignalSpy rebuilt(m_table->model(), &QAbstractItemModel::modelReset);
     WriteCounter writes(m_project->databasePath(), {QStringLiteral("proxy_list")});
 
     QVERIFY(editCell(m_table, 0, 2, typed));
     QCOMPARE(writes.count(), expectedWrites);
     QCOMPARE(MatrixDbProxyGetName(3), typed);
     QCOMPARE(MatrixDbProxyGetName(7), QStringLiteral("Yard"));
+    QCOMPARE(cellText(m_table, 0, 2), typed);
     // A rename does not rebuild the table.
-    QVERIFY(!ops.isNull());
+    QCOMPARE(rebuilt.count(), 0);
 }
 
 void TestZoneManagerDlg::identifierCellsAreNotEditable()
@@ -255,11 +255,11 @@ void TestZoneManagerDlg::identifierCellsAreNotEditable()
     MatrixDbProxyAdd(3, QStringLiteral("Hall"));
     m_page.reset(new QZoneManagerDlg);
     showPage(m_page.get());
-    m_table = m_page->findChild<QTableWidget *>(QStringLiteral("m_tableZoneWidget"));
+    m_table = m_page->findChild<QTableView *>(QStringLiteral("m_tableZoneWidget"));
     QVERIFY(!editCell(m_table, 0, 0, QStringLiteral("9")));
     QVERIFY(!editCell(m_table, 0, 1, QStringLiteral("9")));
     QCOMPARE(columnTexts(m_table, 0), QStringList{QStringLiteral("3")});
-    QCOMPARE(m_table->item(0, 2)->data(Qt::UserRole).toUInt(), 3u);
+    QCOMPARE(cellRole(m_table, 0, 2).toUInt(), 3u);
 }
 
 void TestZoneManagerDlg::deleteButtonRemovesZone()
@@ -270,7 +270,7 @@ void TestZoneManagerDlg::deleteButtonRemovesZone()
     MatrixDbCommDevAdd(0x0301, QStringLiteral("Desk"));
     m_page.reset(new QZoneManagerDlg);
     showPage(m_page.get());
-    m_table = m_page->findChild<QTableWidget *>(QStringLiteral("m_tableZoneWidget"));
+    m_table = m_page->findChild<QTableView *>(QStringLiteral("m_tableZoneWidget"));
 
     // A zone that still has nodes is deleted with them, once the user agrees;
     // a zone without nodes goes at once.

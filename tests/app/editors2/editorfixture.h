@@ -6,17 +6,17 @@
 #include <QList>
 
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 using EditorTest::columnTexts;
 
 // The named button inside the operation widget of a row (the table's last
 // column), so that a test presses the add or the delete button it means.
-QPushButton *rowButton(QTableWidget *table, int row, const char *buttonName);
+QPushButton *rowButton(QTableView *table, int row, const char *buttonName);
 // The user-role values of one column, read as unsigned identifiers.
-QList<uint> columnIds(const QTableWidget *table, int column);
+QList<uint> columnIds(const QTableView *table, int column);
 // Double-clicks the cell as a user would and tells whether an editor opened;
 // an editor that did open is closed again with Escape, committing nothing.
-bool doubleClickOpensEditor(QTableWidget *table, int row, int column);
+bool doubleClickOpensEditor(QTableView *table, int row, int column);
 
 #endif // EDITORFIXTURE_H

@@ -3,8 +3,9 @@
 // file's name.
 
 #include "transfer/qexportcfg.h"
-#include "transfer/super_record.h"
+#include "transfer/sent_record_log.h"
 #include "transfer/transfer_texts.h"
+#include "wire/superrecord.h"
 
 #include "halvex_platform.h"
 
@@ -13,8 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using transfer::KeyMembers;
-using transfer::RecordStatus;
+using halvex::wire::KeyMembers;
+using halvex::wire::RecordStatus;
 using transfer::RuleMembers;
 
 Q_DECLARE_METATYPE(QList<RuleMembers>)
@@ -186,7 +187,7 @@ void TestTransferBuilders::superRecord()
 {
     QFETCH(QList<KeyMembers>, keys);
     QFETCH(QByteArray, bytes);
-    const transfer::SuperRecord record = transfer::buildSuperRecord(0xFFFFFE06, keys);
+    const halvex::wire::SuperRecord record = halvex::wire::buildSuperRecord(0xFFFFFE06, keys);
     QCOMPARE(int(record.status), int(RecordStatus::Built));
     QCOMPARE(record.bytes.toHex(), bytes.toHex());
 }
@@ -218,7 +219,7 @@ void TestTransferBuilders::superRecordRefused()
     QFETCH(int, status);
     QFETCH(int, size);
     QFETCH(unsigned int, badKey);
-    const transfer::SuperRecord record = transfer::buildSuperRecord(0xFFFFFE20, keys);
+    const halvex::wire::SuperRecord record = halvex::wire::buildSuperRecord(0xFFFFFE20, keys);
     QCOMPARE(int(record.status), status);
     QCOMPARE(record.bytes.size(), size);
     if (status == int(RecordStatus::KeyTooLong))
@@ -236,9 +237,9 @@ void TestTransferBuilders::superRecordRefused()
 
 void TestTransferBuilders::clearingPayloads()
 {
-    QCOMPARE(transfer::clearAllPayload().toHex(), QByteArray("0000"));
-    QCOMPARE(transfer::clearOnePayload(0xFFFFFE06).toHex(), QByteArray("010406feffff"));
-    QCOMPARE(transfer::clearOnePayload(0x12345678).toHex(), QByteArray("010478563412"));
+    QCOMPARE(halvex::wire::clearAllPayload().toHex(), QByteArray("0000"));
+    QCOMPARE(halvex::wire::clearOnePayload(0xFFFFFE06).toHex(), QByteArray("010406feffff"));
+    QCOMPARE(halvex::wire::clearOnePayload(0x12345678).toHex(), QByteArray("010478563412"));
 }
 
 void TestTransferBuilders::checkLines_data()

@@ -1,6 +1,5 @@
 #include "mtxdiffwords.h"
 
-#include "listeditorkit.h"
 #include "mtxaddress.h"
 #include "nodetexts.h"
 
@@ -124,8 +123,7 @@ QString nodeText(unsigned int node)
 {
     if (NodeTexts::isSuperNode(node))
         return superText(node);
-    return withName(ListEditorKit::memberIdText(ListEditorKit::CommonNodeKind, node),
-                    ListEditorKit::memberName(ListEditorKit::CommonNodeKind, node));
+    return withName(NodeTexts::hex8(node), MatrixDbCommDevGetNameByID(node));
 }
 
 QStringList lines(const QString &serial)

@@ -1,7 +1,5 @@
 #include "capacitytexts.h"
 
-#include "capacitymeter.h"
-
 #include "halvex_store.h"
 #include "storedrecords.h"
 
@@ -83,7 +81,7 @@ QString number(int value)
     return QLocale(QLocale::English).toString(value);
 }
 
-void showRules(CapacityMeter *meter, const Capacity::RuleFill &fill)
+Reading rules(const Capacity::RuleFill &fill)
 {
     const QString text
         = QStringLiteral("规则 %1 / %2 字符（%3）").arg(number(fill.textSize), number(fill.limit), ruleLimitNote(fill));
@@ -107,19 +105,19 @@ void showRules(CapacityMeter *meter, const Capacity::RuleFill &fill)
         tip << largestRuleText(fill) + QStringLiteral("。");
     if (!fill.fits && !fill.refusal.isEmpty())
         tip << QStringLiteral("现在不能下载：%1。").arg(fill.refusal);
-    meter->setReading(fill.textSize, fill.limit, text, tip.join(QLatin1Char('\n')), !fill.fits);
+    return { fill.textSize, fill.limit, text, tip.join(QLatin1Char('\n')), !fill.fits };
 }
 
-void showSuperNode(CapacityMeter *meter, const Capacity::SuperFill &fill, const QString &note)
+Reading superNode(const Capacity::SuperFill &fill, const QString &note)
 {
     QString text = QStringLiteral("超级节点 %1：%2 / %3 字节")
                        .arg(superNumber(fill.super), number(fill.size), number(fill.limit));
     if (fill.keysOver > 0)
         text += QStringLiteral("，%1 个键超过 %2 个成员").arg(fill.keysOver).arg(Capacity::keyMemberLimit());
-    meter->setReading(fill.size, fill.limit, text, withNote(superTip(fill), note), superOver(fill));
+    return { fill.size, fill.limit, text, withNote(superTip(fill), note), superOver(fill) };
 }
 
-void showKey(CapacityMeter *meter, unsigned int key, int members, const QString &note)
+Reading key(unsigned int key, int members, const QString &note)
 {
     const int limit = Capacity::keyMemberLimit();
     const QString text = QStringLiteral("按键 %1：%2 / %3 个成员").arg(key + 1).arg(number(members)).arg(limit);
@@ -127,17 +125,17 @@ void showKey(CapacityMeter *meter, unsigned int key, int members, const QString 
         = QStringLiteral("一个键的成员在记录里以一个字节写出长度（每个成员 4 字节），所以一个键最多 %1 个成员。\n"
                          "成员按集合展开后计，重复的只计一次。")
               .arg(limit);
-    meter->setReading(members, limit, text, withNote(tip, note));
+    return { members, limit, text, withNote(tip, note), false };
 }
 
-void showSet(CapacityMeter *meter, unsigned int set, const QVector<Capacity::SetShare> &shares, const QString &note)
+Reading set(unsigned int set, const QVector<Capacity::SetShare> &shares, const QString &note)
 {
     if (shares.isEmpty()) {
-        meter->setReading(
-            0, 0, QStringLiteral("集合 %1 未被任何按键使用，不占超级节点的配置").arg(set),
-            withNote(QStringLiteral("集合只有被按键用到时，才展开进那个超级节点的配置记录（一帧，最多 1,460 字节）。"),
-                     note));
-        return;
+        return { 0, 0, QStringLiteral("集合 %1 未被任何按键使用，不占超级节点的配置").arg(set),
+                 withNote(
+                     QStringLiteral("集合只有被按键用到时，才展开进那个超级节点的配置记录（一帧，最多 1,460 字节）。"),
+                     note),
+                 false };
     }
     const Capacity::SetShare *fullest = &shares.first();
     int least = shares.first().added;
@@ -163,7 +161,7 @@ void showSet(CapacityMeter *meter, unsigned int set, const QVector<Capacity::Set
         tip << QStringLiteral("超级节点 %1：本集合占 %2 字节，记录共 %3 / %4 字节%5")
                    .arg(superNumber(share.fill.super), number(share.added), number(share.fill.size),
                         number(share.fill.limit), share.fill.fits ? QString() : QStringLiteral("（超出）"));
-    meter->setReading(fill.size, fill.limit, text, withNote(tip.join(QLatin1Char('\n')), note), superOver(fill));
+    return { fill.size, fill.limit, text, withNote(tip.join(QLatin1Char('\n')), note), superOver(fill) };
 }
 
 QString missingSetsNote(const QList<unsigned int> &memberSets)

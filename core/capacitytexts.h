@@ -9,23 +9,30 @@
 #include <QString>
 #include <QVector>
 
-class CapacityMeter;
-
 namespace CapacityTexts {
 
 // 1,243: thousands apart, as every size in the program is shown.
 QString number(int value);
 
+// What a meter shows: used of limit, its line, its tool tip, and whether it
+// is past its limit.
+struct Reading {
+    int used = 0;
+    int limit = 0;
+    QString text;
+    QString tip;
+    bool over = false;
+};
+
 // "规则 1,243 / 1,300 字符（矩阵上报的限制）"
-void showRules(CapacityMeter *meter, const Capacity::RuleFill &fill);
+Reading rules(const Capacity::RuleFill &fill);
 // "超级节点 3：1,120 / 1,460 字节"; a super node no download sends (no keys) says so.
 // note: a last line for the tool tip (missingSetsNote), or empty.
-void showSuperNode(CapacityMeter *meter, const Capacity::SuperFill &fill, const QString &note = QString());
+Reading superNode(const Capacity::SuperFill &fill, const QString &note = QString());
 // "按键 7：41 / 63 个成员"
-void showKey(CapacityMeter *meter, unsigned int key, int members, const QString &note = QString());
+Reading key(unsigned int key, int members, const QString &note = QString());
 // "集合 12 为 3 个超级节点各占 120 字节；最满的超级节点 7：1,380 / 1,460 字节"
-void showSet(CapacityMeter *meter, unsigned int set, const QVector<Capacity::SetShare> &shares,
-             const QString &note = QString());
+Reading set(unsigned int set, const QVector<Capacity::SetShare> &shares, const QString &note = QString());
 
 // Of the sets a key or set lists as members, those that no longer exist: they
 // expand to nothing and are not counted. Names them for a meter's tool tip;

@@ -1,0 +1,248 @@
+// The keys and clicks every list page honours: a header click sorts, Ctrl+F
+// searches, Delete removes the selected rows after the button's question,
+// Enter in the input row adds, Escape leaves a name edit without storing it.
+
+#include "../confirmanswer.h"
+#include "editortestsupport.h"
+
+#include "qcommonnodemanagerdlg.h"
+#include "qzonemanagerdlg.h"
+
+#include "halvex_store.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+
+#include <functional>
+
+using namespace EditorTest;
+
+namespace {
+
+// A page with three records whose names sort otherwise than their identifiers.
+struct ListPage {
+    std::function<QWidget *()> make;
+    std::function<void()> seed; // names "Beta", "alpha", "Gamma" in identifier order
+    const char *table;
+    int nameColumn;
+    std::function<QString(qint64)> storedName; // by the identifier cell's user role
+};
+
+ListPage listPage(const QString &name)
+{
+    if (name == QLatin1String("zones")) {
+        return { [] { return new QZoneManagerDlg; },
+                 [] {
+                     MatrixDbProxyAdd(2, QStringLiteral("Beta"));
+                     MatrixDbProxyAdd(10, QStringLiteral("alpha"));
+                     MatrixDbProxyAdd(11, QStringLiteral("Gamma"));
+                     // A zone with nodes is deleted only after a question.
+                     MatrixDbCommDevAdd(0x0205, QStringLiteral("Desk"));
+                 },
+                 "m_tableZoneWidget", 2, [](qint64 id) { return MatrixDbProxyGetName(int(id)); } };
+    }
+    return { [] { return new QCommonNodeManagerDlg; },
+             [] {
+                 MatrixDbCommDevAdd(0x0102, QStringLiteral("Beta"));
+                 MatrixDbCommDevAdd(0x010A, QStringLiteral("alpha"));
+                 MatrixDbCommDevAdd(0x010B, QStringLiteral("Gamma"));
+             },
+             "m_tableCommonNodeList", 1, [](qint64 id) { return MatrixDbCommDevGetNameByID(uint(id)); } };
+}
+
+void addPageRows()
+{
+    QTest::addColumn<QString>("page");
+    for (const char *page : { "zones", "common nodes" })
+        QTest::newRow(page) << QString::fromLatin1(page);
+}
+
+} // namespace
+
+class TestListKeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void headerClickSorts_data() { addPageRows(); }
+    void headerClickSorts();
+    void findFiltersRows_data() { addPageRows(); }
+    void findFiltersRows();
+    void deleteKeyAsksAsTheButton_data() { addPageRows(); }
+    void deleteKeyAsksAsTheButton();
+    void escapeLeavesNameUnstored_data() { addPageRows(); }
+    void escapeLeavesNameUnstored();
+    void enterInInputRowAdds();
+
+private:
+    QTableView *open(const ListPage &page);
+
+    std::unique_ptr<Project> m_project;
+    std::unique_ptr<QWidget> m_page;
+};
+
+void TestListKeys::init()
+{
+    m_project.reset(new Project);
+    QVERIFY(m_project->isValid());
+}
+
+void TestListKeys::cleanup()
+{
+    m_page.reset();
+    m_project.reset();
+}
+
+QTableView *TestListKeys::open(const ListPage &page)
+{
+    page.seed();
+    m_page.reset(page.make());
+    showPage(m_page.get());
+    auto *table = m_page->findChild<QTableView *>(QLatin1String(page.table));
+    return table && QTest::qWaitFor([table] { return rowCount(table) == 3; }) ? table : nullptr;
+}
+
+void TestListKeys::headerClickSorts()
+{
+    QFETCH(QString, page);
+    const ListPage list = listPage(page);
+    QTableView *table = open(list);
+    QVERIFY(table);
+    const QStringList stored = columnTexts(table, 0);
+    QCOMPARE(columnTexts(table, list.nameColumn),
+             (QStringList { QStringLiteral("Beta"), QStringLiteral("alpha"), QStringLiteral("Gamma") }));
+
+    QHeaderView *header = table->horizontalHeader();
+    const auto clickHeader = [&](int column) {
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, Qt::NoModifier,
+            QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
+    };
+    clickHeader(list.nameColumn);
+    // Names sort without regard to case.
+    QCOMPARE(columnTexts(table, list.nameColumn),
+             (QStringList { QStringLiteral("alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma") }));
+    clickHeader(list.nameColumn);
+    QCOMPARE(columnTexts(table, list.nameColumn),
+             (QStringList { QStringLiteral("Gamma"), QStringLiteral("Beta"), QStringLiteral("alpha") }));
+    // Identifiers sort by number (decimal 10 after 2).
+    clickHeader(0);
+    QStringList ascending = columnTexts(table, 0);
+    QCOMPARE(ascending, stored);
+    clickHeader(0);
+    std::reverse(ascending.begin(), ascending.end());
+    QCOMPARE(columnTexts(table, 0), ascending);
+    // A button still acts on the row it is shown in.
+    const QString top = cellText(table, 0, list.nameColumn);
+    const qint64 topId = cellRole(table, 0, 0).toLongLong();
+    {
+        ConfirmTest::Answer yes(ConfirmTest::Choice::GoOn);
+        clickRowButton(table, 0);
+    }
+    QVERIFY(list.storedName(topId).isEmpty());
+    QVERIFY(!columnTexts(table, list.nameColumn).contains(top));
+    QCOMPARE(rowCount(table), 2);
+}
+
+void TestListKeys::findFiltersRows()
+{
+    QFETCH(QString, page);
+    const ListPage list = listPage(page);
+    QTableView *table = open(list);
+    QVERIFY(table);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_F, Qt::ControlModifier);
+    auto *search = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY2(search, "Ctrl+F gave no field the focus");
+    QVERIFY(search->isVisible());
+    // Any column, any case.
+    QTest::keyClicks(search, QStringLiteral("ALP"));
+    QCOMPARE(columnTexts(table, list.nameColumn), QStringList { QStringLiteral("alpha") });
+    search->clear();
+    QTest::keyClicks(search, cellText(table, 2, 0));
+    QCOMPARE(rowCount(table), 1);
+    QTest::keyClick(search, Qt::Key_Escape);
+    QVERIFY(!search->isVisible());
+    QCOMPARE(rowCount(table), 3);
+    // From outside the table, Ctrl+F finds the page's list too.
+    auto *name = m_page->findChild<QLineEdit *>(QStringLiteral("m_lineName"));
+    if (name) {
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), search);
+    }
+}
+
+void TestListKeys::deleteKeyAsksAsTheButton()
+{
+    QFETCH(QString, page);
+    const ListPage list = listPage(page);
+    QTableView *table = open(list);
+    QVERIFY(table);
+    const qint64 first = cellRole(table, 0, 0).toLongLong();
+    int askedByButton = 0;
+    {
+        ConfirmTest::Answer no(ConfirmTest::Choice::Cancel);
+        clickRowButton(table, 0);
+        askedByButton = no.asked();
+    }
+    // Without a question the button has deleted the row already; the key
+    // then takes the next one.
+    QCOMPARE(list.storedName(first).isEmpty(), askedByButton == 0);
+    const qint64 chosen = cellRole(table, 0, 0).toLongLong();
+    table->selectRow(0);
+    table->setFocus();
+    {
+        ConfirmTest::Answer yes(ConfirmTest::Choice::GoOn);
+        QTest::keyClick(table, Qt::Key_Delete);
+        QCOMPARE(yes.asked(), askedByButton);
+    }
+    QVERIFY(list.storedName(chosen).isEmpty());
+    QCOMPARE(rowCount(table), askedByButton == 0 ? 1 : 2);
+
+    // Several selected rows go in one press.
+    table->selectAll();
+    {
+        ConfirmTest::Answer yes(ConfirmTest::Choice::GoOn);
+        QTest::keyClick(table, Qt::Key_Delete);
+    }
+    QCOMPARE(rowCount(table), 0);
+}
+
+void TestListKeys::escapeLeavesNameUnstored()
+{
+    QFETCH(QString, page);
+    const ListPage list = listPage(page);
+    QTableView *table = open(list);
+    QVERIFY(table);
+    const qint64 id = cellRole(table, 1, 0).toLongLong();
+    const QModelIndex cell = table->model()->index(1, list.nameColumn);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(cell).center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(cell).center());
+    auto *editor = qobject_cast<QLineEdit *>(table->indexWidget(cell));
+    QVERIFY2(editor, "no editor opened");
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Changed"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(!table->indexWidget(cell));
+    QCOMPARE(list.storedName(id), QStringLiteral("alpha"));
+    QCOMPARE(cellText(table, 1, list.nameColumn), QStringLiteral("alpha"));
+}
+
+void TestListKeys::enterInInputRowAdds()
+{
+    QTableView *table = open(listPage(QStringLiteral("common nodes")));
+    QVERIFY(table);
+    auto *name = m_page->findChild<QLineEdit *>(QStringLiteral("m_lineName"));
+    QTest::keyClicks(name, QStringLiteral("Porch"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(rowCount(table), 4);
+    QVERIFY(columnTexts(table, 1).contains(QStringLiteral("Porch")));
+}
+
+QTEST_MAIN(TestListKeys)
+#include "tst_listkeys.moc"
