@@ -1,11 +1,11 @@
 #include "appfonts.h"
 #include "halvex.h"
 #include "instancelock.h"
+#include "language.h"
 #include "mainwindow.h"
 #include "openingsnapshot.h"
 #include "qaboutdlg.h"
 #include "qmatrixsystemdlg.h"
-#include "qttranslations.h"
 #include "storedrecords.h"
 #include "windowmemory.h"
 
@@ -37,10 +37,12 @@ int printHelp(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     out.setCodec("UTF-8");
-    out << "usage: Corvane [--open ID] [--exit-after-paint] [Qt options]\n"
+    out << "usage: Corvane [--open ID] [--lang zh|en] [--exit-after-paint] [Qt options]\n"
            "       Corvane --help | --version\n"
            "\n"
            "  --open ID           open project ID at once, without the project dialog\n"
+           "  --lang zh|en        show the texts in Chinese or English this time; without\n"
+           "                      it, the one chosen in the menu (文件), else the system's\n"
            "  --exit-after-paint  quit as soon as the main window has been painted (and\n"
            "                      its opening snapshot written): for measuring start-up\n"
            "  --version           print the version and the data directory\n";
@@ -51,8 +53,9 @@ int printHelp(int argc, char *argv[])
 // and in a message box when there is a screen to show it on.
 void reportPortTaken(const InstanceLock::Claim &claim)
 {
-    const QString text = QStringLiteral("另一个 Corvane 程序（进程 %1）已占用矩阵通信端口 23458，本程序将退出。")
-                             .arg(claim.holderPid);
+    const QString text
+        = QCoreApplication::translate("main", "另一个 Corvane 程序（进程 %1）已占用矩阵通信端口 23458，本程序将退出。")
+              .arg(claim.holderPid);
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
@@ -64,6 +67,8 @@ void reportPortTaken(const InstanceLock::Claim &claim)
 struct Options {
     int openId = -1;
     bool exitAfterPaint = false;
+    bool languageGiven = false;
+    language::Language language = language::Language::Chinese;
 };
 
 // The program's own options; anything else is left to Qt, which has taken
@@ -78,6 +83,10 @@ bool readOptions(const QStringList &arguments, Options *options)
             options->openId = arguments.at(++i).toInt(&ok);
             if (!ok || options->openId <= 0)
                 return false;
+        } else if (arguments.at(i) == QLatin1String("--lang")) {
+            if (i + 1 >= arguments.size() || !language::fromCode(arguments.at(++i), &options->language))
+                return false;
+            options->languageGiven = true;
         }
     }
     return true;
@@ -144,10 +153,14 @@ int main(int argc, char *argv[])
     auto *app = new QApplication(argc, argv);
     Options options;
     if (!readOptions(app->arguments(), &options)) {
-        std::fprintf(stderr, "Corvane: --open needs a project id (see Corvane --help)\n");
+        std::fprintf(stderr, "Corvane: --open needs a project id, --lang zh or en (see Corvane --help)\n");
         delete app;
         return 2;
     }
+
+    // Before the first text is shown; the choice in the menu counts from the
+    // next start.
+    language::install(app, options.languageGiven ? options.language : language::chosen());
 
     // Checked before any service starts, so a second program never opens the
     // port at all. A lock that cannot be made at all does not stop the
@@ -168,7 +181,6 @@ int main(int argc, char *argv[])
     // once the first main window is on screen.
     registerRegularFont();
     bool thinRegistered = false;
-    installQtTranslations(app);
 
     // "切换项目" closes the window and comes back here for another choice.
     int result = 0;

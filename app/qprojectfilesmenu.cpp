@@ -2,11 +2,13 @@
 
 #include "backgroundwork.h"
 #include "halvex.h"
+#include "language.h"
 #include "qnodecsvimportdlg.h"
 #include "qprojectcopiesdlg.h"
 #include "statusline.h"
 #include "storedrecords.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMenu>
@@ -43,7 +45,47 @@ QProjectFilesMenu::QProjectFilesMenu(QWidget *parent)
     m_menu->addSeparator();
     addAction(QStringLiteral("打印预览…"), "m_actPrintPreview", &QProjectFilesMenu::preview);
     addAction(QStringLiteral("导出 PDF…"), "m_actExportPdf", &QProjectFilesMenu::choosePdf);
+    m_menu->addSeparator();
+    addLanguageMenu();
     setMenu(m_menu);
+}
+
+// Each language is named in itself, and the menu and the answer in both, so
+// that a user who cannot read the current one still finds their own.
+void QProjectFilesMenu::addLanguageMenu()
+{
+    QMenu *languages = m_menu->addMenu(tr("语言 / Language"));
+    languages->setObjectName(QStringLiteral("m_menuLanguage"));
+    languages->menuAction()->setObjectName(QStringLiteral("m_actLanguage"));
+    auto *group = new QActionGroup(languages);
+    const language::Language chosen = language::chosen();
+    const auto add = [&](const QString &name, const char *objectName, language::Language value) {
+        QAction *action = languages->addAction(name);
+        action->setObjectName(QLatin1String(objectName));
+        action->setCheckable(true);
+        action->setChecked(value == chosen);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, value] { chooseLanguage(value); });
+    };
+    add(QStringLiteral("中文"), "m_actLanguageChinese", language::Language::Chinese);
+    add(QStringLiteral("English"), "m_actLanguageEnglish", language::Language::English);
+}
+
+void QProjectFilesMenu::chooseLanguage(language::Language value)
+{
+    if (!language::store(value)) {
+        statusline::post(this, tr("无法保存语言设置"), statusline::Kind::Error);
+        return;
+    }
+    if (value == language::current()) {
+        statusline::post(this, tr("语言已设定"), statusline::Kind::Success);
+        return;
+    }
+    statusline::post(this,
+                     value == language::Language::English
+                         ? QStringLiteral("下次启动时界面将使用英文 / English from the next start")
+                         : QStringLiteral("下次启动时界面将使用中文 / Chinese from the next start"),
+                     statusline::Kind::Success);
 }
 
 void QProjectFilesMenu::addAction(const QString &text, const char *objectName, void (QProjectFilesMenu::*slot)())

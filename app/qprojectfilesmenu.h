@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QString>
 
+#include "language.h"
 #include "projectreport.h"
 
 class QMenu;
@@ -11,7 +12,8 @@ class QMenu;
 // The main window's "文件" button and its menu: back to the project choice,
 // the open project out to a JSON document and a document in as a new project,
 // common nodes from a CSV file,
-// and the printed sheets as a print preview or a PDF file. Each action reports
+// the printed sheets as a print preview or a PDF file, and the language of
+// the texts from the next start on. Each action reports
 // its outcome in the window's message line.
 class QProjectFilesMenu : public QPushButton
 {
@@ -44,6 +46,9 @@ signals:
 
 private:
     void addAction(const QString &text, const char *objectName, void (QProjectFilesMenu::*slot)());
+    void addLanguageMenu();
+    // Kept for the next start; the open windows keep their texts.
+    void chooseLanguage(language::Language value);
     void chooseExport();
     void chooseImport();
     void chooseNodes();

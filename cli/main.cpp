@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "halvex.h"
 #include "instancelock.h"
+#include "language.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -16,7 +17,7 @@ using cli::Command;
 
 void printUsage(QTextStream &stream)
 {
-    stream << "usage: corvane-cli [--help | --version] COMMAND [ARGUMENTS]\n"
+    stream << "usage: corvane-cli [--help | --version] [--lang zh|en] COMMAND [ARGUMENTS]\n"
               "       corvane-cli COMMAND --help\n";
 }
 
@@ -28,6 +29,10 @@ void printHelp()
     for (const Command *c = cli::commands; c->name; ++c)
         out << "  " << QString::fromLatin1(c->name).leftJustified(12) << ' '
             << QString::fromUtf8(c->summary).section(QLatin1Char('\n'), 0, 0) << '\n';
+    out << "\n--lang zh|en: the language of the printed sheets and of the messages about\n"
+        << "the project's contents (Chinese or English); without it, the one chosen in\n"
+        << "the program's menu, else the system's. Names, wire texts and files written\n"
+        << "for scripts do not change with it.\n";
     out << "\nExit codes: 0 success, 1 failure (reported on stderr), 2 wrong usage,\n"
         << "3 the matrix differs (diff), 4 a part does not fit its frame (capacity, download).\n"
         << "Data directory: " << MatrixDbDataDirectory() << '\n';
@@ -85,7 +90,8 @@ int runCommand(const Command &command, const QStringList &arguments)
 // offscreen platform unless told otherwise, so no display is needed.
 QCoreApplication *createApplication(int &argc, char *argv[])
 {
-    if (argc > 1 && qstrcmp(argv[1], "report") == 0) {
+    const int commandAt = argc > 2 && qstrcmp(argv[1], "--lang") == 0 ? 3 : 1;
+    if (argc > commandAt && qstrcmp(argv[commandAt], "report") == 0) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         return new QGuiApplication(argc, argv);
@@ -110,6 +116,22 @@ int main(int argc, char *argv[])
         cli::err().flush();
         return cli::ExitUsage;
     }
+    language::Language chosen = language::chosen();
+    if (arguments.first() == QLatin1String("--lang")) {
+        arguments.removeFirst();
+        if (arguments.isEmpty() || !language::fromCode(arguments.takeFirst(), &chosen)) {
+            cli::err() << "corvane-cli: --lang takes zh or en\n";
+            printUsage(cli::err());
+            cli::err().flush();
+            return cli::ExitUsage;
+        }
+        if (arguments.isEmpty()) {
+            printUsage(cli::err());
+            cli::err().flush();
+            return cli::ExitUsage;
+        }
+    }
+    language::install(&app, chosen);
     const QString first = arguments.takeFirst();
     if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
         printHelp();

@@ -50,6 +50,14 @@ void TestCli::usage_data()
         << QStringLiteral("usage: corvane-cli projects\n") << true;
     QTest::newRow("extra argument")
         << QStringList{QStringLiteral("projects"), QStringLiteral("x")} << 2 << QString() << false;
+    QTest::newRow("language") << QStringList { QStringLiteral("--lang"), QStringLiteral("en"),
+                                               QStringLiteral("projects") }
+                              << 0 << QString() << true;
+    QTest::newRow("unknown language") << QStringList { QStringLiteral("--lang"), QStringLiteral("xx"),
+                                                       QStringLiteral("projects") }
+                                      << 2 << QString() << false;
+    QTest::newRow("language without command")
+        << QStringList { QStringLiteral("--lang"), QStringLiteral("en") } << 2 << QString() << false;
 }
 
 void TestCli::usage()

@@ -5,6 +5,7 @@
 #include "shelltestsupport.h"
 
 #include "appfonts.h"
+#include "language.h"
 #include "mainwindow.h"
 #include "mtxrowexport.h"
 #include "qmatrixsystemdlg.h"
@@ -46,6 +47,8 @@ private slots:
     void cleanup() { m_fixture.stop(); }
 
     void menuOffersEveryAction();
+    void languageChoice_data();
+    void languageChoice();
     void switchProject_data();
     void switchProject();
     void exportAndImportProject();
@@ -94,7 +97,41 @@ void TestProjectFilesUi::menuOffersEveryAction()
     QCOMPARE(names,
              QStringList({ QStringLiteral("m_actSwitchProject"), QStringLiteral("m_actExportProject"),
                            QStringLiteral("m_actImportProject"), QStringLiteral("m_actImportNodes"),
-                           QStringLiteral("m_actPrintPreview"), QStringLiteral("m_actExportPdf") }));
+                           QStringLiteral("m_actPrintPreview"), QStringLiteral("m_actExportPdf"),
+                           QStringLiteral("m_actLanguage") }));
+}
+
+// The choice is kept for the next start and said in both languages; the
+// window's texts stay as they are.
+void TestProjectFilesUi::languageChoice_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("English") << "m_actLanguageEnglish"
+                             << "en"
+                             << "English from the next start";
+    QTest::newRow("Chinese") << "m_actLanguageChinese"
+                             << "zh"
+                             << "语言已设定";
+}
+
+void TestProjectFilesUi::languageChoice()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, kept);
+    QFETCH(QString, said);
+    MainWindow window;
+    QProjectFilesMenu *files = menuOf(window);
+    QVERIFY(files);
+    auto *choice = files->findChild<QAction *>(action);
+    QVERIFY(choice);
+    choice->trigger();
+    QVERIFY(choice->isChecked());
+    QCOMPARE(language::code(language::chosen()), kept);
+    const QString shown = statusline::current(files);
+    QVERIFY2(shown.contains(said), qPrintable(shown));
+    QCOMPARE(files->text(), QStringLiteral("文件"));
 }
 
 void TestProjectFilesUi::switchProject_data()

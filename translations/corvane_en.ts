@@ -1,0 +1,581 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Corvane</source>
+        <translation>Corvane</translation>
+    </message>
+    <message>
+        <source>   Velmora</source>
+        <translation>   Velmora</translation>
+    </message>
+</context>
+<context>
+    <name>QCommonNodeManagerDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>区域选择：</source>
+        <translation>Zone:</translation>
+    </message>
+    <message>
+        <source>组号选择：</source>
+        <translation>Group:</translation>
+    </message>
+    <message>
+        <source>命名：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>增加</source>
+        <translation>Add</translation>
+    </message>
+</context>
+<context>
+    <name>QCommonNodeManagerListOps</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>   删除</source>
+        <translation>   Delete</translation>
+    </message>
+</context>
+<context>
+    <name>QCrosspointGridDlg</name>
+    <message>
+        <source>交叉点视图</source>
+        <translation>Crosspoint view</translation>
+    </message>
+    <message>
+        <source>源区域：</source>
+        <translation>Source zone:</translation>
+    </message>
+    <message>
+        <source>目标区域：</source>
+        <translation>Destination zone:</translation>
+    </message>
+    <message>
+        <source>按名称或编号查找</source>
+        <translation>Search by name or number</translation>
+    </message>
+    <message>
+        <source>缩小（Ctrl+滚轮）</source>
+        <translation>Zoom out (Ctrl+wheel)</translation>
+    </message>
+    <message>
+        <source>－</source>
+        <translation>−</translation>
+    </message>
+    <message>
+        <source>放大（Ctrl+滚轮）</source>
+        <translation>Zoom in (Ctrl+wheel)</translation>
+    </message>
+    <message>
+        <source>＋</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>点击标记打开其规则；点击空白交叉点把它加入规则。</source>
+        <translation>Click a mark to open its rule; click an empty crosspoint to add it to a rule.</translation>
+    </message>
+</context>
+<context>
+    <name>QDisplayAddListOps</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>QMainMenuBtnForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>QMainTitleForm</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>QMatrixSystemAddDlg</name>
+    <message>
+        <source>新建项目</source>
+        <translation>New project</translation>
+    </message>
+    <message>
+        <source>项目名称：</source>
+        <translation>Project name:</translation>
+    </message>
+    <message>
+        <source>增加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>QMatrixSystemDlg</name>
+    <message>
+        <source>Corvane - 选择项目</source>
+        <translation>Corvane - Choose a project</translation>
+    </message>
+    <message>
+        <source>已有项目</source>
+        <translation>Projects</translation>
+    </message>
+    <message>
+        <source>增加</source>
+        <translation>Add</translation>
+    </message>
+</context>
+<context>
+    <name>QMatrixSystemItem</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>项目名称</source>
+        <translation>Project name</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>QMtxCfgDlg</name>
+    <message>
+        <source>设置矩阵</source>
+        <translation>Matrix settings</translation>
+    </message>
+    <message>
+        <source>序列号：</source>
+        <translation>Serial number:</translation>
+    </message>
+    <message>
+        <source>IP地址：</source>
+        <translation>IP address:</translation>
+    </message>
+    <message>
+        <source>子网掩码：</source>
+        <translation>Subnet mask:</translation>
+    </message>
+    <message>
+        <source>网关地址：</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>服务器地址：</source>
+        <translation>Server address:</translation>
+    </message>
+    <message>
+        <source>备用IP地址：</source>
+        <translation>Spare IP address:</translation>
+    </message>
+    <message>
+        <source>缓冲深度：</source>
+        <translation>Buffer depth:</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>QMtxDbListStatusIcon</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>QMtxDiffDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>与项目的差异</source>
+        <translation>Differences from the project</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>QMtxManagerDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>矩阵管理</source>
+        <translation>Matrices</translation>
+    </message>
+    <message>
+        <source>发现新设备</source>
+        <translation>New devices found</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+</context>
+<context>
+    <name>QMtxManagerRegisterDlg</name>
+    <message>
+        <source>注册矩阵</source>
+        <translation>Register matrix</translation>
+    </message>
+    <message>
+        <source>添加矩阵：</source>
+        <translation>Add a matrix:</translation>
+    </message>
+    <message>
+        <source>序列号：</source>
+        <translation>Serial number:</translation>
+    </message>
+    <message>
+        <source>IP：</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <source>名字：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>QMtxNewWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>增加</source>
+        <translation>Add</translation>
+    </message>
+</context>
+<context>
+    <name>QProjectFilesMenu</name>
+    <message>
+        <source>语言 / Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>无法保存语言设置</source>
+        <translation>The language setting could not be saved</translation>
+    </message>
+    <message>
+        <source>语言已设定</source>
+        <translation>Language set</translation>
+    </message>
+</context>
+<context>
+    <name>QSetContentManagerDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>集合编辑</source>
+        <translation>Set members</translation>
+    </message>
+    <message>
+        <source>普通节点列表</source>
+        <translation>Common nodes</translation>
+    </message>
+    <message>
+        <source>超级节点列表</source>
+        <translation>Super nodes</translation>
+    </message>
+    <message>
+        <source>集合列表</source>
+        <translation>Sets</translation>
+    </message>
+</context>
+<context>
+    <name>QSetContentManangerListOps</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>QSetManagerDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>编号：</source>
+        <translation>Number:</translation>
+    </message>
+    <message>
+        <source>名称：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>Add</translation>
+    </message>
+</context>
+<context>
+    <name>QSetManagerListOps</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>   删除</source>
+        <translation>   Delete</translation>
+    </message>
+</context>
+<context>
+    <name>QStaticRuleContentManagerDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>源成员：</source>
+        <translation>Sources:</translation>
+    </message>
+    <message>
+        <source>普通节点：</source>
+        <translation>Common nodes:</translation>
+    </message>
+    <message>
+        <source>目的成员：</source>
+        <translation>Destinations:</translation>
+    </message>
+    <message>
+        <source>普通节点</source>
+        <translation>Common nodes</translation>
+    </message>
+</context>
+<context>
+    <name>QStaticRuleContentManagerListOps</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>QStaticRuleManagerDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>增加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>以源和目标的交叉点查看全部静态规则</source>
+        <translation>See every static rule as crosspoints of sources and destinations</translation>
+    </message>
+    <message>
+        <source>交叉点</source>
+        <translation>Crosspoints</translation>
+    </message>
+</context>
+<context>
+    <name>QStaticRuleManagerListOps</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>   删除</source>
+        <translation>   Delete</translation>
+    </message>
+</context>
+<context>
+    <name>QSuperNodeKeyContentManagerDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>按键内容列表</source>
+        <translation>Key members</translation>
+    </message>
+    <message>
+        <source>普通节点列表：</source>
+        <translation>Common nodes:</translation>
+    </message>
+    <message>
+        <source>超级节点列表：</source>
+        <translation>Super nodes:</translation>
+    </message>
+    <message>
+        <source>集合列表</source>
+        <translation>Sets</translation>
+    </message>
+</context>
+<context>
+    <name>QSuperNodeKeyContentManagerListOps</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>QSuperNodeKeyManagerListOps</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>   删除</source>
+        <translation>   Delete</translation>
+    </message>
+</context>
+<context>
+    <name>QSuperNodeKeyManagerdlg</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>ID：</source>
+        <translation>ID:</translation>
+    </message>
+    <message>
+        <source>命名：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>增加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>Download</translation>
+    </message>
+</context>
+<context>
+    <name>QSuperNodeManagerDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>编号：</source>
+        <translation>Number:</translation>
+    </message>
+    <message>
+        <source>名字：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>类型：</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+</context>
+<context>
+    <name>QSuperNodeManagerListOps</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>   删除</source>
+        <translation>   Delete</translation>
+    </message>
+</context>
+<context>
+    <name>QZoneManagerAddDlg</name>
+    <message>
+        <source>添加区域</source>
+        <translation>Add zone</translation>
+    </message>
+    <message>
+        <source>区域编号：</source>
+        <translation>Zone number:</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>命名：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>QZoneManagerDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>增加</source>
+        <translation>Add</translation>
+    </message>
+</context>
+<context>
+    <name>QZoneManagerListOpIcon</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>   删除</source>
+        <translation>   Delete</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>另一个 Corvane 程序（进程 %1）已占用矩阵通信端口 23458，本程序将退出。</source>
+        <translation>Another Corvane program (process %1) is using the matrix port 23458; this program will quit.</translation>
+    </message>
+</context>
+</TS>
