@@ -53,6 +53,19 @@ const Command commands[] = {
       "part that does not fit its frame (see capacity) is refused, naming it, and\n"
       "nothing at all is sent: exit code 4.",
       runDownload, true },
+    { "pull", "SERIAL [--name NAME] [--wait SECONDS]",
+      "Adds a new project holding what a matrix reports; prints the new id.\n"
+      "Listens for SECONDS (default 3), then builds the project from the matrix's\n"
+      "channel list (its static rules) and super node programming (super nodes with\n"
+      "their keys and members), with the common nodes and zones these reach and the\n"
+      "matrix itself. Everything is named by its identifier, to be renamed in the\n"
+      "program. The project takes the lowest free id and is named NAME (default\n"
+      "\"矩阵 SERIAL\", numbered past the names in use); a NAME another project has\n"
+      "is refused. What the editors cannot hold (a node outside the zones and groups,\n"
+      "a super node outside 6 to 32) is left out and named on stderr.\n"
+      "Exit code 0 when the project was added, 1 when the matrix was not heard, was\n"
+      "heard from two addresses, or the project could not be added.",
+      runPull, true },
     { nullptr, nullptr, nullptr, nullptr, false },
 };
 

@@ -60,6 +60,7 @@ int runMatrices(const QStringList &arguments);
 int runDiff(const QStringList &arguments);
 int runDownload(const QStringList &arguments);
 int runCapacity(const QStringList &arguments);
+int runPull(const QStringList &arguments);
 
 } // namespace cli
 

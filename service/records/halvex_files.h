@@ -3,7 +3,8 @@
 
 // Whole projects as files: the project document (JSON) in and out, snapshots
 // of a project's database in "backups/" beside the data files, duplicating and
-// restoring projects, and common nodes read from a CSV file.
+// restoring projects, a project read back from a matrix, and common nodes read
+// from a CSV file.
 //
 // Like every store function these run on the thread that called MatrixDbInitial,
 // and need MatrixDbInitial to have run (they add to and read the project list).
@@ -11,7 +12,7 @@
 // that project's file through a connection of its own and leaves the loaded
 // project's store objects alone.
 //
-// New projects (import, restore, duplicate) take the id the caller names, or,
+// New projects (import, restore, duplicate, pull) take the id the caller names, or,
 // for newId 0, the lowest id from 1 to 3000 that is neither listed nor has a
 // project file; that id is then the result. The new database is built in a
 // file of its own under a temporary name, and takes its project file name and
@@ -151,6 +152,33 @@ HALVEX_API int MatrixDbBackupRestore(QString backupName, unsigned int newId, QSt
 // " 副本"). 0 or the chosen id; -1 (no project file); -3 (newId taken, no id
 // free, or not writable).
 HALVEX_API int MatrixDbSystemDuplicate(unsigned int id, unsigned int newId, QString name);
+
+// ---- From a matrix ---------------------------------------------------------------
+
+// Adds a new project newId (0: the lowest free id) holding what the matrix
+// serial reported, as the registry holds it now, for a site whose project
+// file is lost: its channel list as static rules (numbered as the matrix
+// numbers them), each super node it holds programming for as a wired super
+// node with its keys and their members, the common nodes and zones those
+// reach and any other super node a key names, and the matrix itself at the
+// address its reports come from. Every record is named by its identifier (a
+// node by its eight hexadecimal digits, a super node and a zone by their
+// numbers, a key by its number from 1, the matrix by its serial) for the user
+// to rename. Applying the project back to the same matrix finds nothing to
+// send, except what the editors cannot hold: a node outside zones 1 to
+// 16777215 and groups 0 to 32, a super node numbered outside 6 to 32, a key
+// past the 32nd. Those are left out, one text each in *leftOut (when given;
+// emptied first). The result then meets the checks of MatrixDbProjectImport.
+// name: when blank, "矩阵 <serial>", numbered " (2)", " (3)"... past the names
+// listed; a name another listed project has (blanks around either aside) is
+// refused. Runs on the thread of MatrixDbInitial, which must be the one of
+// MatrixManagerInitial.
+// 0 or the chosen id; -1 (the registry holds no report of serial's base
+// settings and channel list, or it is heard from two addresses at once); -2
+// (refused: the name is taken, or a record fails the import's checks; *error
+// says which); -3 (newId taken, no id free, or not writable).
+HALVEX_API int MatrixDbProjectPull(QString serial, unsigned int newId, QString name, QStringList *leftOut,
+                                   QString *error);
 
 // ---- Common nodes from CSV ---------------------------------------------------------
 

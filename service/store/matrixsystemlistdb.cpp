@@ -214,3 +214,17 @@ int QMatrixSystemListDB::fill(MATRIX_SYSTEM_INFO *info, int num)
                                  assignString(info[i].name, row.value(1).toString());
                              });
 }
+
+QStringList QMatrixSystemListDB::names(int *read)
+{
+    int result = 0;
+    const std::vector<QString> listed = m_connection.all<QString>(
+        QStringLiteral("select name from matrix_system_list"),
+        [](const QSqlQuery &row) { return row.value(0).toString(); }, &result);
+    if (read)
+        *read = result;
+    QStringList names;
+    for (const QString &name : listed)
+        names << name;
+    return names;
+}

@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <QStringList>
+
 #include <functional>
 
 // The project list in "MatrixMs.db", and the creation and removal of the
@@ -32,6 +34,9 @@ public:
     QString name(unsigned int id);
     int count();
     int fill(MATRIX_SYSTEM_INFO *info, int num);
+    // Every listed project's name, in no particular order; *read (when
+    // given) is negative when the list could not be read.
+    QStringList names(int *read = nullptr);
 
 private:
     halvex::store::StoreConnection m_connection;

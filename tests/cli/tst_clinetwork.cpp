@@ -71,6 +71,7 @@ private slots:
     void capacity_data();
     void capacity();
     void downloadRefusesWhatDoesNotFit();
+    void pullAgreesWithTheMatrix();
     void usage_data();
     void usage();
 
@@ -348,9 +349,44 @@ void TestCliNetwork::downloadRefusesWhatDoesNotFit()
     QCOMPARE(sim->programming().keys(), QList<quint32>({ 0xFFFFFE06, 0xFFFFFE07 }));
 }
 
+void TestCliNetwork::pullAgreesWithTheMatrix()
+{
+    // Rules, keys that reach common nodes of two zones and all zones, and a
+    // super node that is only a key's member.
+    QVERIFY(startSim(QStringLiteral("1:101,102>201; 2:301>FFFFFF01"),
+                     QStringLiteral("6/0: 101 201 FFFFFE07; 6/31: 301; 8/2: 102")));
+    const CliResult pulled = runCli({ QStringLiteral("pull"), kSerial, QStringLiteral("--name"), QStringLiteral("现场"),
+                                      QStringLiteral("--wait"), QStringLiteral("1.5") });
+    QVERIFY2(pulled.exitCode == 0, qPrintable(pulled.err));
+    QCOMPARE(pulled.out, QStringLiteral("1\n"));
+    QVERIFY2(!pulled.err.contains(QStringLiteral("left out")), qPrintable(pulled.err));
+
+    // Nothing to send: the matrix agrees with the project in every part.
+    const CliResult compared = runCli(
+        { QStringLiteral("diff"), QStringLiteral("1"), kSerial, QStringLiteral("--wait"), QStringLiteral("1.5") });
+    QVERIFY2(compared.exitCode == 0, qPrintable(compared.err + compared.out));
+    const QJsonObject object = QJsonDocument::fromJson(compared.out.toUtf8()).object();
+    QVERIFY(object.value(QStringLiteral("registered")).toBool());
+    QVERIFY(object.value(QStringLiteral("addressAgrees")).toBool());
+    QCOMPARE(object.value(QStringLiteral("differences")).toArray(), QJsonArray());
+
+    const CliResult sameName = runCli({ QStringLiteral("pull"), kSerial, QStringLiteral("--name"),
+                                        QStringLiteral("现场"), QStringLiteral("--wait"), QStringLiteral("1.5") });
+    QCOMPARE(sameName.exitCode, 1);
+    QVERIFY2(sameName.err.contains(QStringLiteral("现场")), qPrintable(sameName.err));
+    const CliResult unheard
+        = runCli({ QStringLiteral("pull"), QStringLiteral("OTHER"), QStringLiteral("--wait"), QStringLiteral("0.3") });
+    QCOMPARE(unheard.exitCode, 1);
+    QVERIFY(unheard.err.contains(QStringLiteral("OTHER")));
+    QCOMPARE(m_cli->run({ QStringLiteral("projects") }).out, QStringLiteral("1\t现场\n"));
+}
+
 void TestCliNetwork::usage_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("pull without serial") << QStringList { "pull" };
+    QTest::newRow("pull, a name missing") << QStringList { "pull", "S", "--name" };
+    QTest::newRow("pull of two serials") << QStringList { "pull", "S", "T" };
     QTest::newRow("diff without serial") << QStringList { "diff", "1" };
     QTest::newRow("bad wait") << QStringList { "matrices", "--wait", "soon" };
     QTest::newRow("negative wait") << QStringList { "diff", "1", "S", "--wait", "-1" };
