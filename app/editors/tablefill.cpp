@@ -207,8 +207,19 @@ void dropPendingFill(QObject *owner)
     delete owner->findChild<PendingFill *>(QLatin1String(pendingFillName), Qt::FindDirectChildrenOnly);
 }
 
+// Whether updates were turned off for the table itself: off because a parent
+// has them off (a stack switching pages) they come back with the parent's,
+// while a table given back its off state explicitly would stay blank.
+namespace {
+bool updatesOwnOff(const QWidget *table)
+{
+    return table->testAttribute(Qt::WA_ForceUpdatesDisabled);
+}
+} // namespace
+
 RowBatch::RowBatch(QTableWidget *table, int expectedRows)
-    : m_table(table), m_updatesWereEnabled(table->updatesEnabled())
+    : m_table(table)
+    , m_updatesWereEnabled(!updatesOwnOff(table))
 {
     table->setUpdatesEnabled(false);
     const int first = table->rowCount();
@@ -349,7 +360,7 @@ void clearRows(QTableWidget *table, QObject *page)
     if (PendingRowWidgets *pending = PendingRowWidgets::of(table, false))
         pending->clear();
     const int opsColumn = table->columnCount() - 1;
-    const bool updatesWereEnabled = table->updatesEnabled();
+    const bool updatesWereEnabled = !updatesOwnOff(table);
     table->setUpdatesEnabled(false);
     for (int row = table->rowCount() - 1; row >= 0; --row) {
         if (QWidget *ops = table->cellWidget(row, opsColumn)) {
