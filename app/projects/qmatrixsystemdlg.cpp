@@ -85,10 +85,8 @@ void QMatrixSystemDlg::on_openItemSignal(int sysID, QString name)
     // the dialog stays open so that another project can be chosen. A missing
     // file is still made afresh by loading, as it always was.
     if (MatrixDbSystemCheck(static_cast<unsigned int>(sysID)) == -2) {
-        Confirm::notice(this, QStringLiteral("无法打开项目"),
-                        QStringLiteral("项目“%1”无法打开：它的项目文件 matrix_system_%2.db 已损坏。")
-                            .arg(name)
-                            .arg(sysID));
+        Confirm::notice(this, tr("无法打开项目"),
+                        tr("项目“%1”无法打开：它的项目文件 matrix_system_%2.db 已损坏。").arg(name).arg(sysID));
         return;
     }
     m_selectedId = sysID;
@@ -104,7 +102,7 @@ void QMatrixSystemDlg::on_deleteItemSignal(int sysID, QString name)
             break;
         }
     }
-    const QString question = QStringLiteral("删除项目“%1”？它的项目文件 matrix_system_%2.db 将一起删除，无法恢复。")
+    const QString question = tr("删除项目“%1”？它的项目文件 matrix_system_%2.db 将一起删除，无法恢复。")
                                  .arg(item ? item->name() : name)
                                  .arg(sysID);
     if (item && !Confirm::askDestroy(this, question))
@@ -112,14 +110,13 @@ void QMatrixSystemDlg::on_deleteItemSignal(int sysID, QString name)
     if (item) {
         const int deleted = MatrixDbSystemDelete(static_cast<unsigned int>(item->sysID()));
         if (deleted == -1 || deleted == -2) {
-            Confirm::notice(this, QStringLiteral("无法删除项目"),
-                            QStringLiteral("项目“%1”未能删除：项目列表无法写入。").arg(item->name()));
+            Confirm::notice(this, tr("无法删除项目"), tr("项目“%1”未能删除：项目列表无法写入。").arg(item->name()));
             return;
         }
         // -3: the row is gone and only the file stayed behind.
         if (deleted != 0)
-            Confirm::notice(this, QStringLiteral("项目文件未删除"),
-                            QStringLiteral("项目“%1”已从列表中删除，但它的项目文件 matrix_system_%2.db 未能删除。")
+            Confirm::notice(this, tr("项目文件未删除"),
+                            tr("项目“%1”已从列表中删除，但它的项目文件 matrix_system_%2.db 未能删除。")
                                 .arg(item->name())
                                 .arg(sysID));
         m_grid->removeWidget(item);
@@ -144,10 +141,9 @@ void QMatrixSystemDlg::on_pushButton_clicked()
     if (!dialog.added())
         return;
     if (MatrixDbSystemAdd(static_cast<unsigned int>(dialog.sysID()), dialog.name()) != 0) {
-        Confirm::notice(this, QStringLiteral("无法创建项目"),
-                        QStringLiteral("项目“%1”未能创建：项目文件 matrix_system_%2.db 无法写入。")
-                            .arg(dialog.name())
-                            .arg(dialog.sysID()));
+        Confirm::notice(
+            this, tr("无法创建项目"),
+            tr("项目“%1”未能创建：项目文件 matrix_system_%2.db 无法写入。").arg(dialog.name()).arg(dialog.sysID()));
         return;
     }
     makeItem(dialog.sysID(), dialog.name());
@@ -159,7 +155,7 @@ void QMatrixSystemDlg::on_pushButton_clicked()
 void QMatrixSystemDlg::addCopiesButton()
 {
     auto *row = qobject_cast<QBoxLayout *>(m_ui->horizontalLayout_2);
-    auto *button = new QPushButton(QStringLiteral("复制与恢复"), m_ui->pushButton->parentWidget());
+    auto *button = new QPushButton(tr("复制与恢复"), m_ui->pushButton->parentWidget());
     button->setObjectName(QStringLiteral("m_btnCopies"));
     button->setSizePolicy(m_ui->pushButton->sizePolicy());
     button->setMinimumSize(m_ui->pushButton->minimumSize());
