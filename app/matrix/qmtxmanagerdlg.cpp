@@ -465,7 +465,7 @@ void QMtxManagerDlg::addApplyButton()
     auto *button = new QPushButton(tr("下发到全网"), this);
     button->setObjectName(QStringLiteral("m_btnApplyAll"));
     button->setMinimumSize(100, 26);
-    button->setStyleSheet(ButtonStyles::blue());
+    button->setStyleSheet(ButtonStyles::blueWide());
     button->setToolTip(tr("检查每台登记的矩阵，并把与项目不同的部分逐台发送给它们"));
     QBoxLayout *row = m_ui->horizontalLayout;
     row->insertWidget(std::max(0, row->count() - 1), button);
