@@ -200,6 +200,11 @@ void dropPendingFill(QObject *owner)
     delete owner->findChild<PendingFill *>(QLatin1String(pendingFillName), Qt::FindDirectChildrenOnly);
 }
 
+bool fillPending(QObject *owner)
+{
+    return owner->findChild<PendingFill *>(QLatin1String(pendingFillName), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
 // Whether updates were turned off for the table itself: off because a parent
 // has them off (a stack switching pages) they come back with the parent's,
 // while a table given back its off state explicitly would stay blank.
