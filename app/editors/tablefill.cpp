@@ -205,19 +205,13 @@ bool fillPending(QObject *owner)
     return owner->findChild<PendingFill *>(QLatin1String(pendingFillName), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
-// Whether updates were turned off for the table itself: off because a parent
-// has them off (a stack switching pages) they come back with the parent's,
-// while a table given back its off state explicitly would stay blank.
-namespace {
-bool updatesOwnOff(const QWidget *table)
-{
-    return table->testAttribute(Qt::WA_ForceUpdatesDisabled);
-}
-} // namespace
-
+// The table's own setting is what a batch restores, not what it inherits: a
+// page shown by a QStackedWidget is filled while the stack has paused its
+// own updates, and restoring that paused state would leave the table
+// switched off for good once the stack resumes.
 RowBatch::RowBatch(QTableWidget *table, int expectedRows)
     : m_table(table)
-    , m_updatesWereEnabled(!updatesOwnOff(table))
+    , m_updatesWereEnabled(!table->testAttribute(Qt::WA_ForceUpdatesDisabled))
 {
     table->setUpdatesEnabled(false);
     const int first = table->rowCount();
