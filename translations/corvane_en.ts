@@ -458,22 +458,6 @@ Members are counted with sets expanded; a repeated member counts once.</translat
         <source>%1 已改名为“%2”</source>
         <translation>%1 renamed to “%2”</translation>
     </message>
-    <message>
-        <source>普通节点</source>
-        <translation>Common node</translation>
-    </message>
-    <message>
-        <source>超级节点</source>
-        <translation>Super node</translation>
-    </message>
-    <message>
-        <source>集合</source>
-        <translation>Set</translation>
-    </message>
-    <message>
-        <source>不明节点</source>
-        <translation>Unknown node</translation>
-    </message>
 </context>
 <context>
     <name>ListEditorKit::RecordList</name>
@@ -562,6 +546,25 @@ Members are counted with sets expanded; a repeated member counts once.</translat
     <message>
         <source>矩阵 %1 同时从两个地址报告，无法确定读到的是哪一台</source>
         <translation>Matrix %1 reports from two addresses at once; which one was read cannot be told</translation>
+    </message>
+</context>
+<context>
+    <name>MemberTexts</name>
+    <message>
+        <source>普通节点</source>
+        <translation>Common node</translation>
+    </message>
+    <message>
+        <source>超级节点</source>
+        <translation>Super node</translation>
+    </message>
+    <message>
+        <source>集合</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>不明节点</source>
+        <translation>Unknown node</translation>
     </message>
 </context>
 <context>

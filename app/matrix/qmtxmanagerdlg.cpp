@@ -4,7 +4,6 @@
 #include "buttonstyles.h"
 #include "confirm.h"
 #include "halvex.h"
-#include "listeditorkit.h"
 #include "mtxaddress.h"
 #include "mtxdiagnosticspanel.h"
 #include "mtxdiffwords.h"
@@ -22,6 +21,7 @@
 #include "statusline.h"
 #include "storedrecords.h"
 #include "storeresult.h"
+#include "tablefill.h"
 #include "ui_QMtxManagerDlg.h"
 
 #include <QBoxLayout>
@@ -465,7 +465,7 @@ void QMtxManagerDlg::addApplyButton()
     auto *button = new QPushButton(tr("下发到全网"), this);
     button->setObjectName(QStringLiteral("m_btnApplyAll"));
     button->setMinimumSize(100, 26);
-    button->setStyleSheet(ButtonStyles::blue());
+    button->setStyleSheet(ButtonStyles::blueWide());
     button->setToolTip(tr("检查每台登记的矩阵，并把与项目不同的部分逐台发送给它们"));
     QBoxLayout *row = m_ui->horizontalLayout;
     row->insertWidget(std::max(0, row->count() - 1), button);
