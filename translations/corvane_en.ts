@@ -234,7 +234,8 @@ Members are counted with sets expanded; a repeated member counts once.</translat
     <message>
         <source>源 ↓  目标 →
 %1 × %2</source>
-        <translation>Source ↓  Destination →
+        <translation>Source ↓
+Destination →
 %1 × %2</translation>
     </message>
     <message>
@@ -1441,6 +1442,10 @@ Members are counted with sets expanded; a repeated member counts once.</translat
     <message>
         <source>无法重做“%1”：项目文件已在本程序之外被修改，撤销历史已清除</source>
         <translation>Cannot redo “%1”: the project file was changed outside this program; the undo history was cleared</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
