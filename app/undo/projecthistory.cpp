@@ -61,8 +61,7 @@ int ProjectHistory::run(RowsCommand *step, QWidget *origin, const QString &faile
 {
     const int result = run(step);
     if (result != 0)
-        statusline::post(origin, QStringLiteral("%1：%2").arg(failed, storeresult::failureText(result)),
-                         statusline::Kind::Error);
+        statusline::post(origin, tr("%1：%2").arg(failed, storeresult::failureText(result)), statusline::Kind::Error);
     return result;
 }
 
@@ -71,12 +70,11 @@ bool ProjectHistory::undo()
     const int index = m_stack->index();
     if (index <= 0)
         return false;
-    auto *step = static_cast<const RowsCommand *>(m_stack->command(index - 1));
-    if (!step->undoable()) {
-        refuse(const_cast<RowsCommand *>(step), true);
-        return false;
-    }
+    const auto *step = static_cast<const RowsCommand *>(m_stack->command(index - 1));
     m_stack->undo();
+    // A refused step has written nothing and the history is being emptied.
+    if (step->result() == RowsCommand::Refused)
+        return false;
     emitRewritten();
     return true;
 }
@@ -86,12 +84,10 @@ bool ProjectHistory::redo()
     const int index = m_stack->index();
     if (index >= m_stack->count())
         return false;
-    auto *step = static_cast<const RowsCommand *>(m_stack->command(index));
-    if (!step->redoable()) {
-        refuse(const_cast<RowsCommand *>(step), false);
-        return false;
-    }
+    const auto *step = static_cast<const RowsCommand *>(m_stack->command(index));
     m_stack->redo();
+    if (step->result() == RowsCommand::Refused)
+        return false;
     emitRewritten();
     return true;
 }
