@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>ListEditorKit::RecordList</name>
+    <message>
+        <source>搜索（编号或名字）</source>
+        <translation>Search (number or name)</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Corvane</source>
@@ -10,6 +17,49 @@
     <message>
         <source>   Velmora</source>
         <translation>   Velmora</translation>
+    </message>
+</context>
+<context>
+    <name>MatrixDbProjectPull</name>
+    <message>
+        <source>规则编号 %1 无效，未读取该规则</source>
+        <translation>Rule number %1 is not valid; the rule was not read</translation>
+    </message>
+    <message>
+        <source>超级节点 %1 不在 %2 到 %3 之间，未读取它的编程</source>
+        <translation>Super node %1 is not between %2 and %3; its programming was not read</translation>
+    </message>
+    <message>
+        <source>超级节点 %1 的键 %2 超出 %3 个键，未读取</source>
+        <translation>Key %2 of super node %1 is past the %3 keys; it was not read</translation>
+    </message>
+    <message>
+        <source>规则 %1 的成员 %2 不是有效的普通节点，未读取</source>
+        <translation>Member %2 of rule %1 is not a valid common node; it was not read</translation>
+    </message>
+    <message>
+        <source>超级节点 %1 的键 %2 的成员 %3 不是有效的节点，未读取</source>
+        <translation>Member %3 of key %2 of super node %1 is not a valid node; it was not read</translation>
+    </message>
+    <message>
+        <source>无法读取项目列表</source>
+        <translation>The project list cannot be read</translation>
+    </message>
+    <message>
+        <source>已有名为“%1”的项目，请换一个名称</source>
+        <translation>A project named “%1” exists already; please choose another name</translation>
+    </message>
+    <message>
+        <source>矩阵 %1</source>
+        <translation>Matrix %1</translation>
+    </message>
+    <message>
+        <source>没有收到矩阵 %1 的报告</source>
+        <translation>No report of matrix %1 has been received</translation>
+    </message>
+    <message>
+        <source>矩阵 %1 同时从两个地址报告，无法确定读到的是哪一台</source>
+        <translation>Matrix %1 reports from two addresses at once; which one was read cannot be told</translation>
     </message>
 </context>
 <context>

@@ -27,11 +27,6 @@ const unsigned int lastSuperNumber = 32;
 const unsigned int lastGroup = 32;
 const unsigned int allZones = 0xFFFFFF;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MatrixDbProjectPull", text);
-}
-
 void setError(QString *error, const QString &text)
 {
     if (error)
@@ -85,7 +80,8 @@ public:
     void rule(const RuleEntry &entry)
     {
         if (entry.id <= 0) {
-            leaveOut(tr("规则编号 %1 无效，未读取该规则").arg(entry.id));
+            leaveOut(
+                QCoreApplication::translate("MatrixDbProjectPull", "规则编号 %1 无效，未读取该规则").arg(entry.id));
             return;
         }
         RuleRecord rule;
@@ -103,10 +99,11 @@ public:
         if (!programmed)
             return;
         if (!isSuperNode(id)) {
-            leaveOut(tr("超级节点 %1 不在 %2 到 %3 之间，未读取它的编程")
-                         .arg(domain::nodeText(id))
-                         .arg(firstSuperNumber)
-                         .arg(lastSuperNumber));
+            leaveOut(
+                QCoreApplication::translate("MatrixDbProjectPull", "超级节点 %1 不在 %2 到 %3 之间，未读取它的编程")
+                    .arg(domain::nodeText(id))
+                    .arg(firstSuperNumber)
+                    .arg(lastSuperNumber));
             return;
         }
         QVector<KeyRecord> keys;
@@ -114,7 +111,7 @@ public:
             if (key.nodes.empty())
                 continue;
             if (key.id < 0 || unsigned(key.id) >= domain::KeysPerSuperNode) {
-                leaveOut(tr("超级节点 %1 的键 %2 超出 %3 个键，未读取")
+                leaveOut(QCoreApplication::translate("MatrixDbProjectPull", "超级节点 %1 的键 %2 超出 %3 个键，未读取")
                              .arg(superName(id))
                              .arg(key.id + 1)
                              .arg(domain::KeysPerSuperNode));
@@ -162,7 +159,10 @@ private:
             if (commonNode(node))
                 out->append(node);
             else
-                leaveOut(tr("规则 %1 的成员 %2 不是有效的普通节点，未读取").arg(rule).arg(domain::nodeText(node)));
+                leaveOut(
+                    QCoreApplication::translate("MatrixDbProjectPull", "规则 %1 的成员 %2 不是有效的普通节点，未读取")
+                        .arg(rule)
+                        .arg(domain::nodeText(node)));
         }
     }
 
@@ -184,7 +184,8 @@ private:
             } else if (!looksLikeSuperNode(node) && commonNode(node)) {
                 key.members.append({ node, domain::MemberCommonNode });
             } else {
-                leaveOut(tr("超级节点 %1 的键 %2 的成员 %3 不是有效的节点，未读取")
+                leaveOut(QCoreApplication::translate("MatrixDbProjectPull",
+                                                     "超级节点 %1 的键 %2 的成员 %3 不是有效的节点，未读取")
                              .arg(superName(super))
                              .arg(entry.id + 1)
                              .arg(domain::nodeText(node)));
@@ -223,7 +224,7 @@ int chooseName(const QString &serial, const QString &name, QString *named, QStri
     int read = 0;
     const QStringList names = list ? list->names(&read) : QStringList();
     if (!list || read < 0) {
-        setError(error, tr("无法读取项目列表"));
+        setError(error, QCoreApplication::translate("MatrixDbProjectPull", "无法读取项目列表"));
         return FilesWriteFailed;
     }
     if (name.trimmed().isEmpty()) {
@@ -231,7 +232,9 @@ int chooseName(const QString &serial, const QString &name, QString *named, QStri
         return FilesOk;
     }
     if (nameTaken(names, name)) {
-        setError(error, tr("已有名为“%1”的项目，请换一个名称").arg(name.trimmed()));
+        setError(
+            error,
+            QCoreApplication::translate("MatrixDbProjectPull", "已有名为“%1”的项目，请换一个名称").arg(name.trimmed()));
         return FilesRefused;
     }
     *named = name;
@@ -252,7 +255,7 @@ ProjectModel projectFromMatrix(const MatrixEntry &matrix, QStringList *leftOut)
 
 QString pulledProjectName(const QString &serial)
 {
-    return tr("矩阵 %1").arg(serial);
+    return QCoreApplication::translate("MatrixDbProjectPull", "矩阵 %1").arg(serial);
 }
 
 int pullProject(const QString &serial, unsigned int newId, const QString &name, QStringList *leftOut, QString *error)
@@ -261,13 +264,16 @@ int pullProject(const QString &serial, unsigned int newId, const QString &name, 
         leftOut->clear();
     const MatrixEntry *matrix = registry::readEntry(serial);
     if (!matrix || !matrix->baseInfoGetFlag || !matrix->ruleGetFlag) {
-        setError(error, tr("没有收到矩阵 %1 的报告").arg(serial));
+        setError(error, QCoreApplication::translate("MatrixDbProjectPull", "没有收到矩阵 %1 的报告").arg(serial));
         return FilesReadFailed;
     }
     // Two matrices answering for one serial: their reports mix in one entry,
     // and nobody could say which one the project would describe.
     if (registry::instance()->sendRefusal(serial) == -4) {
-        setError(error, tr("矩阵 %1 同时从两个地址报告，无法确定读到的是哪一台").arg(serial));
+        setError(
+            error,
+            QCoreApplication::translate("MatrixDbProjectPull", "矩阵 %1 同时从两个地址报告，无法确定读到的是哪一台")
+                .arg(serial));
         return FilesReadFailed;
     }
     QString named;
