@@ -294,4 +294,65 @@ HALVEX_API MATRIX_DB_PLACE_INFO *MatrixDbPlacesOf(unsigned int kind, const unsig
 // Frees an array from MatrixDbPlacesOf; a null array is accepted. Returns 0.
 HALVEX_API int MatrixDbPlacesFree(MATRIX_DB_PLACE_INFO *places);
 
+// ---- Rows, as one change reads and writes them ------------------------------------
+// For putting back what a change took away and taking away what it added:
+// each row of the open project is named by its table and identifiers, and is
+// read and written whole, the per-object tables that go with it included.
+
+// The table a MATRIX_DB_ROW_INFO names, and which of its fields name the row.
+enum MATRIX_DB_ROW_TABLE {
+    MATRIX_DB_ROW_ZONE = 1, // owner: zone id (its bits); name
+    MATRIX_DB_ROW_COMMON_NODE = 2, // owner: node; name
+    MATRIX_DB_ROW_SUPER_NODE = 3, // owner: super node; name, type
+    MATRIX_DB_ROW_KEY = 4, // owner: super node, key; name
+    MATRIX_DB_ROW_KEY_MEMBER = 5, // owner: super node, key, member; type
+    MATRIX_DB_ROW_SET = 6, // owner: set; name
+    MATRIX_DB_ROW_SET_MEMBER = 7, // owner: set, member; type
+    MATRIX_DB_ROW_RULE = 8, // owner: rule
+    MATRIX_DB_ROW_RULE_SOURCE = 9, // owner: rule, member
+    MATRIX_DB_ROW_RULE_DESTINATION = 10, // owner: rule, member
+    MATRIX_DB_ROW_MATRIX = 11, // owner: matrix id; name, serial, ip
+};
+
+// One row and its state. table, owner, key and member name the row (fields
+// the table does not use are 0); present says whether the row exists, and
+// when it does, the value fields its table uses hold its values (the others
+// are 0 or empty). ip is in host order. A caller-owned record: it holds
+// QString values, not pointers, and nothing in it is released by the library.
+typedef struct MATRIX_DB_ROW_INFO {
+    unsigned int table; // a MATRIX_DB_ROW_TABLE value
+    unsigned int owner;
+    unsigned int key;
+    unsigned int member;
+    int present; // 1 the row exists, 0 it does not
+    unsigned int type; // super node type, or member type
+    unsigned int ip;
+    QString name;
+    QString serial;
+} MATRIX_DB_ROW_INFO;
+
+// Reads the state of rows[0..n) of the open project: sets present and the
+// value fields of each from what the store holds now. A row whose table
+// does not exist (the key table of a missing super node, say) is absent.
+// rows may be null when n <= 0. Returns n; -1 when no project is open (the
+// rows are left as they were); -2 when a statement failed (the rows after
+// the failing one are left as they were).
+HALVEX_API int MatrixDbRowsRead(MATRIX_DB_ROW_INFO *rows, int n);
+
+// Brings rows[0..n) of the open project to the given states, in one
+// transaction: all of it takes effect or none. A row given as absent is
+// deleted when present, and takes its per-object tables with it (a super
+// node its key table and the member tables of keys 0 to 31, a key its
+// member table, a set its member table, a rule its source and destination
+// tables); a row given as present is inserted when missing, creating the
+// per-object tables its table's add function creates, or has its values
+// updated when present. The absent rows are written first, members before
+// keys before the records that hold them, then the present rows in the
+// opposite order, each level in array order; a row already in its given
+// state is not written (an absent row whose table is missing is absent).
+// rows may be null when n <= 0. Returns 0 (also for n <= 0); -1 when no
+// project is open; -2 when a statement failed or a present row's holder
+// table is missing (nothing is written then).
+HALVEX_API int MatrixDbRowsWrite(const MATRIX_DB_ROW_INFO *rows, int n);
+
 #endif // HALVEX_STORE_H

@@ -11,6 +11,7 @@
 #include "projectfiles.h"
 #include "projectstore.h"
 #include "recordarrays.h"
+#include "rowsdb.h"
 #include "setdb.h"
 #include "staticruledb.h"
 #include "stores.h"
@@ -755,4 +756,16 @@ int MatrixDbPlacesFree(MATRIX_DB_PLACE_INFO *places)
 {
     std::free(places);
     return 0;
+}
+
+// ---- Rows, as one change reads and writes them --------------------------------------
+
+int MatrixDbRowsRead(MATRIX_DB_ROW_INFO *rows, int n)
+{
+    return readRows(rows, n);
+}
+
+int MatrixDbRowsWrite(const MATRIX_DB_ROW_INFO *rows, int n)
+{
+    return writeRows(rows, n);
 }
