@@ -63,6 +63,160 @@
     </message>
 </context>
 <context>
+    <name>ProjectHistory</name>
+    <message>
+        <source>无法撤销“%1”：项目文件已在本程序之外被修改，撤销历史已清除</source>
+        <translation>Cannot undo “%1”: the project file was changed outside this program; the undo history was cleared</translation>
+    </message>
+    <message>
+        <source>无法重做“%1”：项目文件已在本程序之外被修改，撤销历史已清除</source>
+        <translation>Cannot redo “%1”: the project file was changed outside this program; the undo history was cleared</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectSteps</name>
+    <message>
+        <source>导入普通节点（%1 个）</source>
+        <translation>Import common nodes (%1)</translation>
+    </message>
+    <message>
+        <source>超级节点 %1</source>
+        <translation>super node %1</translation>
+    </message>
+    <message>
+        <source>集合 %1</source>
+        <translation>set %1</translation>
+    </message>
+    <message>
+        <source>节点 %1</source>
+        <translation>node %1</translation>
+    </message>
+    <message>
+        <source>添加区域 %1</source>
+        <translation>Add zone %1</translation>
+    </message>
+    <message>
+        <source>重命名区域 %1</source>
+        <translation>Rename zone %1</translation>
+    </message>
+    <message>
+        <source>删除区域 %1</source>
+        <translation>Delete zone %1</translation>
+    </message>
+    <message>
+        <source>添加节点 %1</source>
+        <translation>Add node %1</translation>
+    </message>
+    <message>
+        <source>重命名节点 %1</source>
+        <translation>Rename node %1</translation>
+    </message>
+    <message>
+        <source>删除节点 %1</source>
+        <translation>Delete node %1</translation>
+    </message>
+    <message>
+        <source>添加超级节点 %1</source>
+        <translation>Add super node %1</translation>
+    </message>
+    <message>
+        <source>重命名超级节点 %1</source>
+        <translation>Rename super node %1</translation>
+    </message>
+    <message>
+        <source>删除超级节点 %1</source>
+        <translation>Delete super node %1</translation>
+    </message>
+    <message>
+        <source>添加按键 %1（超级节点 %2）</source>
+        <translation>Add key %1 (super node %2)</translation>
+    </message>
+    <message>
+        <source>重命名按键 %1（超级节点 %2）</source>
+        <translation>Rename key %1 (super node %2)</translation>
+    </message>
+    <message>
+        <source>删除按键 %1（超级节点 %2）</source>
+        <translation>Delete key %1 (super node %2)</translation>
+    </message>
+    <message>
+        <source>向按键 %1（超级节点 %2）添加%3</source>
+        <translation>Add %3 to key %1 (super node %2)</translation>
+    </message>
+    <message>
+        <source>从按键 %1（超级节点 %2）移除%3</source>
+        <translation>Remove %3 from key %1 (super node %2)</translation>
+    </message>
+    <message>
+        <source>添加集合 %1</source>
+        <translation>Add set %1</translation>
+    </message>
+    <message>
+        <source>重命名集合 %1</source>
+        <translation>Rename set %1</translation>
+    </message>
+    <message>
+        <source>删除集合 %1</source>
+        <translation>Delete set %1</translation>
+    </message>
+    <message>
+        <source>向集合 %1 添加%2</source>
+        <translation>Add %2 to set %1</translation>
+    </message>
+    <message>
+        <source>从集合 %1 移除%2</source>
+        <translation>Remove %2 from set %1</translation>
+    </message>
+    <message>
+        <source>添加静态规则 %1</source>
+        <translation>Add static rule %1</translation>
+    </message>
+    <message>
+        <source>删除静态规则 %1</source>
+        <translation>Delete static rule %1</translation>
+    </message>
+    <message>
+        <source>向规则 %1 添加源节点 %2</source>
+        <translation>Add source node %2 to rule %1</translation>
+    </message>
+    <message>
+        <source>从规则 %1 移除源节点 %2</source>
+        <translation>Remove source node %2 from rule %1</translation>
+    </message>
+    <message>
+        <source>向规则 %1 添加目的节点 %2</source>
+        <translation>Add destination node %2 to rule %1</translation>
+    </message>
+    <message>
+        <source>从规则 %1 移除目的节点 %2</source>
+        <translation>Remove destination node %2 from rule %1</translation>
+    </message>
+    <message>
+        <source>连接交叉点 %1 → %2</source>
+        <translation>Connect crosspoint %1 → %2</translation>
+    </message>
+    <message>
+        <source>登记矩阵 %1</source>
+        <translation>Register matrix %1</translation>
+    </message>
+    <message>
+        <source>重新登记矩阵 %1</source>
+        <translation>Re-register matrix %1</translation>
+    </message>
+    <message>
+        <source>修改矩阵 %1 的地址</source>
+        <translation>Change the address of matrix %1</translation>
+    </message>
+    <message>
+        <source>删除矩阵 %1</source>
+        <translation>Delete matrix %1</translation>
+    </message>
+    <message>
+        <source>导入普通节点</source>
+        <translation>Import common nodes</translation>
+    </message>
+</context>
+<context>
     <name>QCommonNodeManagerDlg</name>
     <message>
         <source>Form</source>
