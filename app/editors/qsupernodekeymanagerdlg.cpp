@@ -6,6 +6,7 @@
 #include "inputcheck.h"
 #include "listeditorkit.h"
 #include "qkeynamedownload.h"
+#include "recordlist.h"
 #include "statusline.h"
 #include "storeresult.h"
 #include "ui_QSuperNodeKeyManagerdlg.h"
@@ -27,9 +28,21 @@ QSuperNodeKeyManagerdlg::QSuperNodeKeyManagerdlg(QWidget *parent)
 {
     m_ui->setupUi(this);
     m_ui->m_comID->setStyleSheet(ListEditorKit::comboStyleSheet(ListEditorKit::ComboStyle::Arrow));
-    ListEditorKit::setupTable(m_ui->m_tableKeyList,
-                              {QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("操作")},
-                              ListEditorKit::Editing::InPlace);
+    using namespace ListEditorKit;
+    m_list = new RecordList(this, m_ui->m_tableKeyList,
+                            { QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("操作") },
+                            Editing::InPlace, OperationLook::DeleteButton);
+    // The cells carry the key number; the store is addressed by index.
+    m_list->model()->setNameColumn(
+        NameColumn,
+        checkedRename(
+            m_ui->m_tableKeyList, [this](uint number) { return MatrixDbSuperDevKeyGetName(m_superId, number - 1); },
+            [this](uint number, const QString &text) {
+                return MatrixDbSuperDevKeyChangeName(m_superId, number - 1, text);
+            },
+            inputcheck::NameRule::KeyName, QStringLiteral("按键 %1"), [this] { emit addKeySig(0, 0); }));
+    m_list->setOperation([this](const Row &row) { on_deleteKeySig(int(row.id)); }, true);
+    commitOnEnter(m_ui->m_btnAdd, { m_ui->m_lineName });
     m_ui->m_barDownload->setRange(0, 100);
     // Names the super node whose keys are shown, once one is selected.
     m_heading = new QLabel(this);
@@ -82,28 +95,31 @@ void QSuperNodeKeyManagerdlg::selectSuperNode(uint superId)
     updateMeter();
 }
 
+namespace {
+
+ListEditorKit::Row keyRow(uint keyIndex, const QString &name)
+{
+    const int number = int(keyIndex) + 1;
+    return { number, 0, { QString::number(number), name }, { number, number } };
+}
+
+} // namespace
+
 void QSuperNodeKeyManagerdlg::refreshList()
 {
     const uint superId = m_superId;
-    ListEditorKit::clearRows(m_ui->m_tableKeyList, this);
-    ListEditorKit::fillRows(m_ui->m_tableKeyList, 
+    QVector<ListEditorKit::Row> rows;
+    ListEditorKit::forEachStored(
         MatrixDbSuperDevKeyGetKeyNum(superId), MatrixDbSuperDevKeyGetKeyInfoMalloc,
         [superId](SUPER_DEVICE_KEY_INFO *info, int n) { return MatrixDbSuperDevKeyGetKeyInfo(superId, info, n); },
-        MatrixDbSuperDevKeyGetKeyInfoFree, [this](const SUPER_DEVICE_KEY_INFO &key) { appendRow(key.id, *key.name); });
+        MatrixDbSuperDevKeyGetKeyInfoFree,
+        [&](const SUPER_DEVICE_KEY_INFO &key) { rows.append(keyRow(key.id, *key.name)); });
+    m_list->model()->setRows(std::move(rows));
 }
 
 void QSuperNodeKeyManagerdlg::appendRow(uint keyIndex, const QString &name)
 {
-    QTableWidget *table = m_ui->m_tableKeyList;
-    const int number = int(keyIndex) + 1;
-    const int row = ListEditorKit::insertRow(table);
-    ListEditorKit::placeIdentifier(table, row, 0, QString::number(number), number);
-    ListEditorKit::placeName(table, row, NameColumn, name, number);
-    ListEditorKit::placeRowWidgetWhenSeen(table, row, [=] {
-        auto *ops = new QSuperNodeKeyManagerListOps(number, ListEditorKit::cellParent(table));
-        connect(ops, &QSuperNodeKeyManagerListOps::deleteSig, this, &QSuperNodeKeyManagerdlg::on_deleteKeySig);
-        return ops;
-    });
+    m_list->model()->insertRecord(m_list->model()->rowCount(), keyRow(keyIndex, name));
 }
 
 void QSuperNodeKeyManagerdlg::on_deleteKeySig(int ID)
@@ -143,20 +159,6 @@ void QSuperNodeKeyManagerdlg::on_m_btnAdd_clicked()
     updateMeter();
     emit addKeySig(int(m_superId), key);
     storeresult::report(this, result, QStringLiteral("已添加按键 %1“%2”").arg(key + 1).arg(name));
-}
-
-void QSuperNodeKeyManagerdlg::on_m_tableKeyList_cellChanged(int row, int column)
-{
-    const uint superId = m_superId;
-    // The cells carry the key number; the store is addressed by index.
-    if (ListEditorKit::renameChecked(
-            m_ui->m_tableKeyList, row, column, NameColumn,
-            [superId](uint number) { return MatrixDbSuperDevKeyGetName(superId, number - 1); },
-            [superId](uint number, const QString &text) {
-                return MatrixDbSuperDevKeyChangeName(superId, number - 1, text);
-            },
-            inputcheck::NameRule::KeyName, QStringLiteral("按键 %1")))
-        emit addKeySig(0, 0);
 }
 
 void QSuperNodeKeyManagerdlg::on_m_btnDownload_clicked()

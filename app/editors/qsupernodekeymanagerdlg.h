@@ -11,6 +11,10 @@ class QKeyNameDownload;
 
 class QLabel;
 
+namespace ListEditorKit {
+class RecordList;
+}
+
 namespace Ui {
 class QSuperNodeKeyManagerdlg;
 }
@@ -47,7 +51,6 @@ protected:
 private slots:
     void on_m_btnAdd_clicked();
     void on_m_btnDownload_clicked();
-    void on_m_tableKeyList_cellChanged(int row, int column);
     void on_downloandProgressSig(uint percent);
 
 private:
@@ -55,6 +58,7 @@ private:
     QLabel *m_heading = nullptr;
     CapacityMeter *m_meter = nullptr;
     uint m_superId = 0;
+    ListEditorKit::RecordList *m_list = nullptr;
     QPointer<QKeyNameDownload> m_worker;
 };
 

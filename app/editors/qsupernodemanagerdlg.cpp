@@ -8,6 +8,7 @@
 #include "keypanelwidget.h"
 #include "listeditorkit.h"
 #include "nodetexts.h"
+#include "recordlist.h"
 #include "references.h"
 #include "statusline.h"
 #include "storeresult.h"
@@ -33,6 +34,14 @@ QString wiredText()
 {
     return QStringLiteral("超级有线终端-HN7650");
 }
+
+ListEditorKit::Row superNodeRow(uint id, const QString &name, uint type)
+{
+    return { id,
+             0,
+             { QString::number(id & 0xFFu), name, type == SUPER_DEVICE_TYPE_WIRELESS ? wirelessText() : wiredText() },
+             { id, id, name } };
+}
 } // namespace
 
 QSuperNodeManagerDlg::QSuperNodeManagerDlg(QWidget *parent)
@@ -43,10 +52,21 @@ QSuperNodeManagerDlg::QSuperNodeManagerDlg(QWidget *parent)
     const QString arrowStyle = ListEditorKit::comboStyleSheet(ListEditorKit::ComboStyle::Arrow);
     m_ui->m_comID->setStyleSheet(arrowStyle);
     m_ui->m_comType->setStyleSheet(arrowStyle);
-    ListEditorKit::setupTable(m_ui->m_tabelSuperNodeList,
-                              {QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("类型"),
-                               QStringLiteral("操作")},
-                              ListEditorKit::Editing::InPlace);
+    using namespace ListEditorKit;
+    m_list = new RecordList(
+        this, m_ui->m_tabelSuperNodeList,
+        { QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("类型"), QStringLiteral("操作") },
+        Editing::InPlace, OperationLook::DeleteButton);
+    // The tree shows super node names, so a rename asks the main window for a
+    // rebuild; identifier 0 says that no particular node is meant.
+    m_list->model()->setNameColumn(
+        NameColumn,
+        checkedRename(
+            m_ui->m_tabelSuperNodeList, MatrixDbSuperDevGetNameByID,
+            [](uint id, const QString &text) { return MatrixDbSuperDevChangeName(id, text); },
+            inputcheck::NameRule::Plain, QStringLiteral("超级节点 %1"), [this] { emit deleteSuperNode(0); }));
+    m_list->setOperation([this](const Row &row) { on_deleteSuperNodeSig(uint(row.id)); }, true);
+    commitOnEnter(m_ui->m_btnAdd, { m_ui->m_lineName });
     for (uint number = FirstNumber; number <= LastNumber; ++number)
         m_ui->m_comID->addItem(QString::number(number));
     m_ui->m_comType->addItem(wirelessText());
@@ -57,21 +77,22 @@ QSuperNodeManagerDlg::QSuperNodeManagerDlg(QWidget *parent)
     layout()->addWidget(m_panelMeter);
     m_keyPanel = new KeyPanelWidget(this);
     layout()->addWidget(m_keyPanel);
-    connect(m_ui->m_tabelSuperNodeList, &QTableWidget::currentCellChanged, this,
+    connect(m_ui->m_tabelSuperNodeList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &QSuperNodeManagerDlg::showChosenPanel);
     connect(m_keyPanel, &KeyPanelWidget::keyClicked, this, &QSuperNodeManagerDlg::openKeySig);
-    ListEditorKit::fillWhenShown(this, m_ui->m_tabelSuperNodeList, [this] { refreshList(); });
+    m_list->fillWhenShown([this] { refreshList(); });
 }
 
 QSuperNodeManagerDlg::~QSuperNodeManagerDlg() = default;
 
 void QSuperNodeManagerDlg::refreshList()
 {
-    ListEditorKit::clearRows(m_ui->m_tabelSuperNodeList, this);
-    ListEditorKit::fillRows(m_ui->m_tabelSuperNodeList, 
+    QVector<ListEditorKit::Row> rows;
+    ListEditorKit::forEachStored(
         MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc, MatrixDbSuperDevGetDeviceInfo,
         MatrixDbSuperDevGetDeviceInfoFree,
-        [this](const SUPER_DEVICE_DB_INFO &node) { appendRow(node.id, *node.name, node.type); });
+        [&](const SUPER_DEVICE_DB_INFO &node) { rows.append(superNodeRow(node.id, *node.name, node.type)); });
+    m_list->model()->setRows(std::move(rows));
     showChosenPanel();
 }
 
@@ -79,10 +100,11 @@ void QSuperNodeManagerDlg::refreshList()
 // are edited on other pages, so it is read again whenever the page is shown.
 void QSuperNodeManagerDlg::showChosenPanel()
 {
-    QTableWidget *table = m_ui->m_tabelSuperNodeList;
-    const int row = table->currentRow() >= 0 ? table->currentRow() : 0;
-    QTableWidgetItem *item = row < table->rowCount() ? table->item(row, 0) : nullptr;
-    const uint superId = item ? item->data(Qt::UserRole).toUInt() : 0;
+    const ListEditorKit::Row *current = m_list->currentRecord();
+    const ListEditorKit::RecordModel *model = m_list->model();
+    if (!current && model->rowCount() > 0)
+        current = &model->record(0);
+    const uint superId = current ? uint(current->id) : 0;
     m_keyPanel->setSuperNode(superId);
     if (superId)
         CapacityTexts::showSuperNode(m_panelMeter, Capacity::superNode(superId));
@@ -98,16 +120,7 @@ void QSuperNodeManagerDlg::showEvent(QShowEvent *event)
 
 void QSuperNodeManagerDlg::appendRow(uint id, const QString &name, uint type)
 {
-    QTableWidget *table = m_ui->m_tabelSuperNodeList;
-    const int row = ListEditorKit::insertRow(table);
-    ListEditorKit::placeIdentifier(table, row, 0, QString::number(id & 0xFFu), id);
-    ListEditorKit::placeName(table, row, NameColumn, name, id);
-    ListEditorKit::placeFixed(table, row, 2, type == SUPER_DEVICE_TYPE_WIRELESS ? wirelessText() : wiredText(), name);
-    ListEditorKit::placeRowWidgetWhenSeen(table, row, [=] {
-        auto *ops = new QSuperNodeManagerListOps(id, ListEditorKit::cellParent(table));
-        connect(ops, &QSuperNodeManagerListOps::deleteSuperNodeSig, this, &QSuperNodeManagerDlg::on_deleteSuperNodeSig);
-        return ops;
-    });
+    m_list->model()->insertRecord(m_list->model()->rowCount(), superNodeRow(id, name, type));
 }
 
 void QSuperNodeManagerDlg::on_m_btnAdd_clicked()
@@ -163,15 +176,4 @@ void QSuperNodeManagerDlg::on_deleteSuperNodeSig(uint ID)
     MatrixDbSuperDevDelete(ID);
     refreshList();
     emit deleteSuperNode(ID);
-}
-
-void QSuperNodeManagerDlg::on_m_tabelSuperNodeList_cellChanged(int row, int column)
-{
-    // The tree shows super node names, so a rename asks the main window for a
-    // rebuild; identifier 0 says that no particular node is meant.
-    if (ListEditorKit::renameChecked(
-            m_ui->m_tabelSuperNodeList, row, column, NameColumn, MatrixDbSuperDevGetNameByID,
-            [](uint id, const QString &text) { return MatrixDbSuperDevChangeName(id, text); },
-            inputcheck::NameRule::Plain, QStringLiteral("超级节点 %1")))
-        emit deleteSuperNode(0);
 }

@@ -8,6 +8,10 @@
 class CapacityMeter;
 class KeyPanelWidget;
 
+namespace ListEditorKit {
+class RecordList;
+}
+
 namespace Ui {
 class QSuperNodeManagerDlg;
 }
@@ -41,13 +45,13 @@ protected:
 private slots:
     void on_m_btnAdd_clicked();
     void on_deleteSuperNodeSig(uint ID);
-    void on_m_tabelSuperNodeList_cellChanged(int row, int column);
 
 private:
     void showChosenPanel();
 
     std::unique_ptr<Ui::QSuperNodeManagerDlg> m_ui;
     KeyPanelWidget *m_keyPanel = nullptr;
+    ListEditorKit::RecordList *m_list = nullptr;
     CapacityMeter *m_panelMeter = nullptr;
 };
 

@@ -93,7 +93,7 @@ void TestEditorsInMainWindow::superNodeKeyAndMemberThroughTheTree()
     QCOMPARE(superItem->text(0), QStringLiteral("Desk"));
 
     // A rename on the page renames the tree entry.
-    QVERIFY(editCell(superPage->findChild<QTableWidget *>(QStringLiteral("m_tabelSuperNodeList")), 0, 1,
+    QVERIFY(editCell(superPage->findChild<QTableView *>(QStringLiteral("m_tabelSuperNodeList")), 0, 1,
                      QStringLiteral("Front desk")));
     superItem = tree()->topLevelItem(MainWindow::MenuSuperNode)->child(0);
     QCOMPARE(superItem->text(0), QStringLiteral("Front desk"));
@@ -117,10 +117,10 @@ void TestEditorsInMainWindow::superNodeKeyAndMemberThroughTheTree()
     auto *contentPage = m_window->findChild<QSuperNodeKeyContentManagerDlg *>();
     QVERIFY(contentPage->isVisible());
     QVERIFY(!keyPage->isVisible());
-    clickRowButton(contentPage->findChild<QTableWidget *>(QStringLiteral("m_tableCommonNode")), 0);
+    clickRowButton(contentPage->findChild<QTableView *>(QStringLiteral("m_tableCommonNode")), 0);
     QCOMPARE(MatrixDbSuperDevKeyContentGetType(0xFFFFFE06u, 2, 0x0105), 1);
-    QCOMPARE(columnTexts(contentPage->findChild<QTableWidget *>(QStringLiteral("m_tableKeyContent")), 1),
-             QStringList{QStringLiteral("Gate")});
+    QCOMPARE(columnTexts(contentPage->findChild<QTableView *>(QStringLiteral("m_tableKeyContent")), 1),
+             QStringList { QStringLiteral("Gate") });
 }
 
 QTEST_MAIN(TestEditorsInMainWindow)

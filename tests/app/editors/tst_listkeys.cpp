@@ -6,6 +6,8 @@
 #include "editortestsupport.h"
 
 #include "qcommonnodemanagerdlg.h"
+#include "qsupernodekeymanagerdlg.h"
+#include "qsupernodemanagerdlg.h"
 #include "qzonemanagerdlg.h"
 
 #include "halvex_store.h"
@@ -19,6 +21,8 @@
 using namespace EditorTest;
 
 namespace {
+
+constexpr uint Super = 0xFFFFFE00u;
 
 // A page with three records whose names sort otherwise than their identifiers.
 struct ListPage {

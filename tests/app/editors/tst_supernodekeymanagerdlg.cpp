@@ -40,7 +40,7 @@ private:
 
     std::unique_ptr<Project> m_project;
     std::unique_ptr<QSuperNodeKeyManagerdlg> m_page;
-    QTableWidget *m_table = nullptr;
+    QTableView *m_table = nullptr;
 };
 
 void TestSuperNodeKeyManagerdlg::init()
@@ -61,7 +61,7 @@ void TestSuperNodeKeyManagerdlg::openPage(uint type)
         MatrixDbSuperDevAdd(Super, QStringLiteral("Desk"), SUPER_DEVICE_TYPE(type));
     m_page.reset(new QSuperNodeKeyManagerdlg);
     showPage(m_page.get());
-    m_table = m_page->findChild<QTableWidget *>(QStringLiteral("m_tableKeyList"));
+    m_table = m_page->findChild<QTableView *>(QStringLiteral("m_tableKeyList"));
     QVERIFY(m_table);
     m_page->selectSuperNode(Super);
 }
@@ -106,8 +106,8 @@ void TestSuperNodeKeyManagerdlg::tableStaysEmptyUntilSelected()
     MatrixDbSuperDevKeyAdd(Super, 0, QStringLiteral("Call"));
     QSuperNodeKeyManagerdlg page;
     showPage(&page);
-    auto *table = page.findChild<QTableWidget *>(QStringLiteral("m_tableKeyList"));
-    QCOMPARE(table->rowCount(), 0);
+    auto *table = page.findChild<QTableView *>(QStringLiteral("m_tableKeyList"));
+    QCOMPARE(rowCount(table), 0);
     // Nothing to choose yet, so an add does nothing.
     QTest::keyClicks(page.findChild<QLineEdit *>(QStringLiteral("m_lineName")), QStringLiteral("X"));
     QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("m_btnAdd")), Qt::LeftButton);
@@ -133,7 +133,7 @@ void TestSuperNodeKeyManagerdlg::addStoresIndex()
     add(number, QStringLiteral("Call"));
     QCOMPARE(MatrixDbSuperDevKeyGetName(Super, uint(number - 1)), QStringLiteral("Call"));
     QCOMPARE(columnTexts(m_table, 0), QStringList{QString::number(number)});
-    QCOMPARE(m_table->item(0, 1)->data(Qt::UserRole).toInt(), number);
+    QCOMPARE(cellRole(m_table, 0, 1).toInt(), number);
     QCOMPARE(added.count(), 1);
     QCOMPARE(added.at(0).at(0).toInt(), int(Super));
     QCOMPARE(added.at(0).at(1).toInt(), number - 1);
@@ -173,7 +173,7 @@ void TestSuperNodeKeyManagerdlg::deleteRowNumberThree()
 
     int rowsWhenSignalled = -1;
     connect(m_page.get(), &QSuperNodeKeyManagerdlg::deleteKeySig, this,
-            [&](int, int) { rowsWhenSignalled = m_table->rowCount(); });
+            [&](int, int) { rowsWhenSignalled = rowCount(m_table); });
     QSignalSpy deleted(m_page.get(), &QSuperNodeKeyManagerdlg::deleteKeySig);
     clickRowButton(m_table, 1);
     QCOMPARE(deleted.count(), 1);
@@ -196,8 +196,8 @@ void TestSuperNodeKeyManagerdlg::fillEmitsNothingAndWritesNothing()
     QSignalSpy deleted(m_page.get(), &QSuperNodeKeyManagerdlg::deleteKeySig);
     m_page->selectSuperNode(Super);
     m_page->refreshList();
-    m_table = m_page->findChild<QTableWidget *>(QStringLiteral("m_tableKeyList"));
-    QCOMPARE(m_table->rowCount(), 4);
+    m_table = m_page->findChild<QTableView *>(QStringLiteral("m_tableKeyList"));
+    QCOMPARE(rowCount(m_table), 4);
     QCOMPARE(added.count() + deleted.count(), 0);
     QCOMPARE(writes.count(), 0);
 }

@@ -42,7 +42,7 @@ private:
 
     std::unique_ptr<Project> m_project;
     std::unique_ptr<QSuperNodeManagerDlg> m_page;
-    QTableWidget *m_table = nullptr;
+    QTableView *m_table = nullptr;
 };
 
 void TestSuperNodeManagerDlg::init()
@@ -61,7 +61,7 @@ void TestSuperNodeManagerDlg::openPage()
 {
     m_page.reset(new QSuperNodeManagerDlg);
     showPage(m_page.get());
-    m_table = m_page->findChild<QTableWidget *>(QStringLiteral("m_tabelSuperNodeList"));
+    m_table = m_page->findChild<QTableView *>(QStringLiteral("m_tabelSuperNodeList"));
     QVERIFY(m_table);
 }
 
@@ -115,7 +115,7 @@ void TestSuperNodeManagerDlg::add()
     QCOMPARE(MatrixDbSuperDevGetNameByID(id), QStringLiteral("Desk"));
     QCOMPARE(columnTexts(m_table, 0), QStringList{number});
     QCOMPARE(columnTexts(m_table, 2), QStringList{typeText});
-    QCOMPARE(m_table->item(0, 1)->data(Qt::UserRole).toUInt(), id);
+    QCOMPARE(cellRole(m_table, 0, 1).toUInt(), id);
     QCOMPARE(added.count(), 1);
     QCOMPARE(added.at(0).at(0).toUInt(), id);
     QCOMPARE(deleted.count(), 0);
@@ -151,7 +151,7 @@ void TestSuperNodeManagerDlg::everyNumberTaken()
     for (uint n = 6; n <= 32; ++n)
         MatrixDbSuperDevAdd(n | 0xFFFFFE00u, QStringLiteral("S%1").arg(n), SUPER_DEVICE_TYPE_WIRED);
     openPage();
-    QCOMPARE(m_table->rowCount(), 27);
+    QCOMPARE(rowCount(m_table), 27);
     QSignalSpy added(m_page.get(), &QSuperNodeManagerDlg::addSuperNode);
     for (const QString &number : {QStringLiteral("6"), QStringLiteral("19"), QStringLiteral("32")})
         add(number, 0, QStringLiteral("New"));
@@ -179,7 +179,7 @@ void TestSuperNodeManagerDlg::typeTexts()
     openPage();
     QCOMPARE(columnTexts(m_table, 0), QStringList{QStringLiteral("10")});
     QCOMPARE(columnTexts(m_table, 2), QStringList{shown});
-    QVERIFY(!(m_table->item(0, 2)->flags() & Qt::ItemIsEditable));
+    QVERIFY(!cellEditable(m_table, 0, 2));
 }
 
 void TestSuperNodeManagerDlg::fillEmitsNothingAndWritesNothing()
@@ -191,7 +191,7 @@ void TestSuperNodeManagerDlg::fillEmitsNothingAndWritesNothing()
     QSignalSpy added(m_page.get(), &QSuperNodeManagerDlg::addSuperNode);
     QSignalSpy deleted(m_page.get(), &QSuperNodeManagerDlg::deleteSuperNode);
     m_page->refreshList();
-    QCOMPARE(m_table->rowCount(), 2);
+    QCOMPARE(rowCount(m_table), 2);
     QCOMPARE(added.count(), 0);
     QCOMPARE(deleted.count(), 0);
     QCOMPARE(writes.count(), 0);
