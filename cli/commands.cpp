@@ -53,6 +53,23 @@ const Command commands[] = {
       "part that does not fit its frame (see capacity) is refused, naming it, and\n"
       "nothing at all is sent: exit code 4.",
       runDownload, true },
+    { "apply", "ID [--dry-run] [--matrix SERIAL...] [--base] [--json] [--wait SECONDS]",
+      "Sends project ID to its registered matrices, one after the other.\n"
+      "Listens up to SECONDS (default 3) for the matrices, then prints a pre-flight line\n"
+      "per matrix (serial, verdict ready/warning/blocked, the reason, and what it saw:\n"
+      "online or not, what differs, whether it fits its frame, the senders of a serial\n"
+      "heard from two addresses). A matrix that is offline, in conflict, whose address\n"
+      "is in doubt or whose parts would not fit is blocked and sent nothing. Every\n"
+      "other matrix is sent only what differs (static rules, super node programming;\n"
+      "with --base also the registered address as base settings, which moves it), and\n"
+      "the run waits up to 10 s for it to report the new state before the next; a line\n"
+      "per matrix says confirmed or not confirmed and why, then a summary line.\n"
+      "--matrix limits the run to the serials named; --dry-run prints the pre-flight and\n"
+      "sends nothing; --json prints one JSON object (preflight, results, summary).\n"
+      "Only one apply runs on a project at a time (program or command line).\n"
+      "Exit code 0 when every selected matrix confirmed (for --dry-run: none is\n"
+      "blocked), 5 when one was blocked or did not confirm.",
+      runApply, true },
     { "pull", "SERIAL [--name NAME] [--wait SECONDS]",
       "Adds a new project holding what a matrix reports; prints the new id.\n"
       "Listens for SECONDS (default 3), then builds the project from the matrix's\n"

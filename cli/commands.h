@@ -21,6 +21,8 @@ enum ExitCode {
     // capacity: a part does not fit its frame; download: such a part was
     // refused and nothing was sent
     ExitOverCapacity = 4,
+    // apply: some selected matrix was blocked or did not confirm
+    ExitNotApplied = 5,
 };
 
 struct Command {
@@ -60,6 +62,7 @@ int runMatrices(const QStringList &arguments);
 int runDiff(const QStringList &arguments);
 int runDownload(const QStringList &arguments);
 int runCapacity(const QStringList &arguments);
+int runApply(const QStringList &arguments);
 int runPull(const QStringList &arguments);
 
 } // namespace cli

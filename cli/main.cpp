@@ -34,7 +34,8 @@ void printHelp()
         << "the program's menu, else the system's. Names, wire texts and files written\n"
         << "for scripts do not change with it.\n";
     out << "\nExit codes: 0 success, 1 failure (reported on stderr), 2 wrong usage,\n"
-        << "3 the matrix differs (diff), 4 a part does not fit its frame (capacity, download).\n"
+        << "3 the matrix differs (diff), 4 a part does not fit its frame (capacity, download),\n"
+        << "5 a matrix was blocked or did not confirm (apply).\n"
         << "Data directory: " << MatrixDbDataDirectory() << '\n';
     out.flush();
 }

@@ -63,6 +63,199 @@
     </message>
 </context>
 <context>
+    <name>MtxApplyCheck</name>
+    <message>
+        <source>就绪</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>注意</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>受阻</source>
+        <translation>Blocked</translation>
+    </message>
+    <message>
+        <source>静态规则</source>
+        <translation>static rules</translation>
+    </message>
+    <message>
+        <source>超级节点配置</source>
+        <translation>super node programming</translation>
+    </message>
+    <message>
+        <source>基本设置</source>
+        <translation>base settings</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>未收到报告</source>
+        <translation>no report received</translation>
+    </message>
+    <message>
+        <source>矩阵不在线</source>
+        <translation>The matrix is offline</translation>
+    </message>
+    <message>
+        <source>从未收到该矩阵的报告（不在线）</source>
+        <translation>Never heard from this matrix (offline)</translation>
+    </message>
+    <message>
+        <source>%1 与 %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>无法比较</source>
+        <translation>cannot compare</translation>
+    </message>
+    <message>
+        <source>序列号冲突：同时收到来自 %1 的报告</source>
+        <translation>Serial conflict: reports arrive from both %1</translation>
+    </message>
+    <message>
+        <source>地址不符：报告来自 %1，报告中的地址却是 %2</source>
+        <translation>Address mismatch: reports come from %1 but state %2</translation>
+    </message>
+    <message>
+        <source>地址不同（登记 %1，矩阵 %2）</source>
+        <translation>address differs (registered %1, matrix %2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 条规则不同</source>
+        <translation>
+            <numerusform>%n rule differs</numerusform>
+            <numerusform>%n rules differ</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 个超级节点不同（%2 个按键）</source>
+        <translation>%1 super node(s) differ (%2 key(s))</translation>
+    </message>
+    <message>
+        <source>与项目一致</source>
+        <translation>agrees with the project</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>超出一帧的容量：%1</source>
+        <translation>Over a frame&apos;s capacity: %1</translation>
+    </message>
+    <message>
+        <source>已与项目一致，无需发送</source>
+        <translation>Already agrees with the project; nothing to send</translation>
+    </message>
+    <message>
+        <source>只有地址不同，未勾选基本设置，无需发送</source>
+        <translation>Only the address differs and base settings are not ticked; nothing to send</translation>
+    </message>
+    <message>
+        <source>放得下</source>
+        <translation>fits</translation>
+    </message>
+    <message>
+        <source>将发送%1；地址不同，但未勾选基本设置，不改地址</source>
+        <translation>Will send %1; the address differs but base settings are not ticked, so it stays</translation>
+    </message>
+    <message>
+        <source>将发送%1</source>
+        <translation>Will send %1</translation>
+    </message>
+</context>
+<context>
+    <name>MtxApplyRun</name>
+    <message>
+        <source>序列号含有换行或空字符</source>
+        <translation>the serial holds a line feed or NUL</translation>
+    </message>
+    <message>
+        <source>该序列号同时出现在两个地址上（冲突）</source>
+        <translation>the serial is heard from two addresses (conflict)</translation>
+    </message>
+    <message>
+        <source>矩阵报告的地址与其发送地址不符</source>
+        <translation>the address the matrix states is not the one its reports come from</translation>
+    </message>
+    <message>
+        <source>网络发送失败（错误 %1）</source>
+        <translation>sending failed (error %1)</translation>
+    </message>
+    <message>
+        <source>下发正在进行，请等它结束后再试</source>
+        <translation>An apply is under way; try again when it has ended</translation>
+    </message>
+    <message>
+        <source>该项目正在由另一个下发使用（进程 %1），请等它结束后再试</source>
+        <translation>Another apply (process %1) is sending this project; try again when it has ended</translation>
+    </message>
+    <message>
+        <source>已取消，未等到矩阵确认</source>
+        <translation>Cancelled before the matrix confirmed</translation>
+    </message>
+    <message>
+        <source>已取消，未发送</source>
+        <translation>Cancelled, not sent</translation>
+    </message>
+    <message>
+        <source>%1未发送：%2</source>
+        <translation>%1 not sent: %2</translation>
+    </message>
+    <message>
+        <source>矩阵已确认%1</source>
+        <translation>The matrix confirmed the %1</translation>
+    </message>
+    <message>
+        <source>已发送%1，但之后没有再收到矩阵的报告（矩阵可能已离线）</source>
+        <translation>Sent the %1, but no report came from the matrix afterwards (it may be offline)</translation>
+    </message>
+    <message>
+        <source>已发送%1，但矩阵未在 %2 秒内报告与项目一致的配置</source>
+        <translation>Sent the %1, but the matrix did not report a configuration agreeing with the project within %2 s</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>已确认 %1 台，未确认 %2 台，跳过 %3 台</source>
+        <translation>%1 confirmed, %2 not confirmed, %3 skipped</translation>
+    </message>
+    <message>
+        <source>下发已取消：%1</source>
+        <translation>Apply cancelled: %1</translation>
+    </message>
+    <message>
+        <source>下发完成：%1</source>
+        <translation>Apply finished: %1</translation>
+    </message>
+    <message>
+        <source>等待</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>发送中</source>
+        <translation>Sending</translation>
+    </message>
+    <message>
+        <source>已确认</source>
+        <translation>Confirmed</translation>
+    </message>
+    <message>
+        <source>未确认</source>
+        <translation>Not confirmed</translation>
+    </message>
+    <message>
+        <source>跳过</source>
+        <translation>Skipped</translation>
+    </message>
+</context>
+<context>
     <name>ProjectHistory</name>
     <message>
         <source>无法撤销“%1”：项目文件已在本程序之外被修改，撤销历史已清除</source>

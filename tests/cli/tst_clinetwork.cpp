@@ -13,11 +13,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace mtxtest;
@@ -71,6 +73,9 @@ private slots:
     void capacity_data();
     void capacity();
     void downloadRefusesWhatDoesNotFit();
+    void applyBlocksTheSilentAndTheClaimed();
+    void applyGoesOnPastAVanishedMatrix();
+    void applyRefusesASecondRun();
     void pullAgreesWithTheMatrix();
     void usage_data();
     void usage();
@@ -80,11 +85,16 @@ private:
     // Project 1 with the matrix registered in it unless told otherwise.
     void makeProject(const QString &rules, const QString &sets, const QString &keys, bool registered = true);
     QMatrixSim *startSim(const QString &rules, const QString &keys);
+    // Another simulated matrix, kept until cleanup.
+    QMatrixSim *startOtherSim(const QString &serial, const char *address, const QString &rules);
+    // Registers serial at address in project 1 of the copy.
+    void registerMatrix(unsigned int id, const QString &serial, const char *address);
     // Runs the copy while this process's event loop keeps the simulator going.
     CliResult runCli(const QStringList &arguments);
 
     std::unique_ptr<CliRunner> m_cli;
     std::unique_ptr<QMatrixSim> m_sim;
+    std::vector<std::unique_ptr<QMatrixSim>> m_others;
 };
 
 void TestCliNetwork::init()
@@ -96,6 +106,7 @@ void TestCliNetwork::init()
 
 void TestCliNetwork::cleanup()
 {
+    m_others.clear();
     m_sim.reset();
     m_cli.reset();
 }
@@ -124,6 +135,27 @@ QMatrixSim *TestCliNetwork::startSim(const QString &rules, const QString &keys)
     if (!m_sim->start())
         qWarning("simulator: %s", qPrintable(m_sim->errorString()));
     return m_sim->isRunning() ? m_sim.get() : nullptr;
+}
+
+QMatrixSim *TestCliNetwork::startOtherSim(const QString &serial, const char *address, const QString &rules)
+{
+    m_others.emplace_back(new QMatrixSim(serial, QHostAddress(QLatin1String(address))));
+    QMatrixSim *sim = m_others.back().get();
+    sim->setReportInterval(200);
+    sim->setChannelList(channelList(rules));
+    if (!sim->start())
+        qWarning("simulator: %s", qPrintable(sim->errorString()));
+    return sim->isRunning() ? sim : nullptr;
+}
+
+void TestCliNetwork::registerMatrix(unsigned int id, const QString &serial, const char *address)
+{
+    halvex::store::setDataDirectoryForTesting(m_cli->path(QString()));
+    QCOMPARE(MatrixDbInitial(), 0);
+    QCOMPARE(MatrixDbReload(1), 0);
+    QCOMPARE(MatrixDbMatrixAdd(id, serial, serial, ntohl(inet_addr(address))), 0);
+    halvex::store::releaseAllStores();
+    halvex::store::setDataDirectoryForTesting(QString());
 }
 
 CliResult TestCliNetwork::runCli(const QStringList &arguments)
@@ -349,6 +381,139 @@ void TestCliNetwork::downloadRefusesWhatDoesNotFit()
     QCOMPARE(sim->programming().keys(), QList<quint32>({ 0xFFFFFE06, 0xFFFFFE07 }));
 }
 
+namespace {
+
+// A key's members are a set; the order they travel in is the store's.
+simframe::Programming sorted(simframe::Programming programming)
+{
+    for (auto &keys : programming) {
+        for (auto &members : keys)
+            std::sort(members.begin(), members.end());
+    }
+    return programming;
+}
+
+QJsonObject bySerial(const QJsonArray &array, const QString &serial)
+{
+    for (const QJsonValue &value : array) {
+        if (value.toObject().value(QStringLiteral("serial")).toString() == serial)
+            return value.toObject();
+    }
+    return QJsonObject();
+}
+
+} // namespace
+
+void TestCliNetwork::applyBlocksTheSilentAndTheClaimed()
+{
+    // SIM0001 lacks the project's rules and super node; SIM0002 is registered
+    // but never heard; SIM0003 is heard from two addresses.
+    makeProject(QStringLiteral("1:10>20; 2:30>40"), QStringLiteral("5: c30"), QStringLiteral("6/0: c10 t5"));
+    registerMatrix(2, QStringLiteral("SIM0002"), "127.0.0.9");
+    registerMatrix(3, QStringLiteral("SIM0003"), "127.0.0.3");
+    QMatrixSim *sim = startSim(QStringLiteral("1:50>60"), QString());
+    QVERIFY(sim);
+    QMatrixSim *claimed = startOtherSim(QStringLiteral("SIM0003"), "127.0.0.3", QString());
+    QMatrixSim *claimant = startOtherSim(QStringLiteral("SIM0003"), "127.0.0.4", QString());
+    QVERIFY(claimed && claimant);
+    QSignalSpy applied(sim, &QMatrixSim::applied);
+    QSignalSpy claimedApplied(claimed, &QMatrixSim::applied);
+    QSignalSpy claimantApplied(claimant, &QMatrixSim::applied);
+
+    const CliResult dry = runCli({ QStringLiteral("apply"), QStringLiteral("1"), QStringLiteral("--dry-run"),
+                                   QStringLiteral("--json"), QStringLiteral("--wait"), QStringLiteral("2") });
+    QVERIFY2(dry.exitCode == 5, qPrintable(dry.err + dry.out));
+    const QJsonObject dryObject = QJsonDocument::fromJson(dry.out.toUtf8()).object();
+    QCOMPARE(dryObject.value(QStringLiteral("preflight")).toArray().size(), 3);
+    QCOMPARE(bySerial(dryObject.value(QStringLiteral("preflight")).toArray(), kSerial)
+                 .value(QStringLiteral("verdict"))
+                 .toString(),
+             QStringLiteral("ready"));
+    QVERIFY(!dryObject.contains(QStringLiteral("results")));
+    QCOMPARE(applied.count(), 0);
+
+    const CliResult result = runCli({ QStringLiteral("apply"), QStringLiteral("1"), QStringLiteral("--json"),
+                                      QStringLiteral("--wait"), QStringLiteral("2") });
+    QVERIFY2(result.exitCode == 5, qPrintable(result.err + result.out));
+    const QJsonObject object = QJsonDocument::fromJson(result.out.toUtf8()).object();
+    const QJsonArray preflight = object.value(QStringLiteral("preflight")).toArray();
+    const QJsonObject silent = bySerial(preflight, QStringLiteral("SIM0002"));
+    QCOMPARE(silent.value(QStringLiteral("verdict")).toString(), QStringLiteral("blocked"));
+    QCOMPARE(silent.value(QStringLiteral("online")).toBool(), false);
+    QVERIFY2(silent.value(QStringLiteral("reason")).toString().contains(QStringLiteral("不在线")),
+             qPrintable(silent.value(QStringLiteral("reason")).toString()));
+    const QJsonObject conflict = bySerial(preflight, QStringLiteral("SIM0003"));
+    QCOMPARE(conflict.value(QStringLiteral("verdict")).toString(), QStringLiteral("blocked"));
+    const QString why = conflict.value(QStringLiteral("reason")).toString();
+    QVERIFY2(why.contains(QStringLiteral("冲突")) && why.contains(QStringLiteral("127.0.0.3"))
+                 && why.contains(QStringLiteral("127.0.0.4")),
+             qPrintable(why));
+    const QJsonObject ready = bySerial(preflight, kSerial);
+    QCOMPARE(ready.value(QStringLiteral("verdict")).toString(), QStringLiteral("ready"));
+    QCOMPARE(ready.value(QStringLiteral("toSend")).toArray(),
+             QJsonArray({ QStringLiteral("rules"), QStringLiteral("supers") }));
+
+    // Only the ready matrix is sent anything, and exactly the project.
+    const QJsonArray results = object.value(QStringLiteral("results")).toArray();
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results.at(0).toObject().value(QStringLiteral("serial")).toString(), kSerial);
+    QCOMPARE(results.at(0).toObject().value(QStringLiteral("result")).toString(), QStringLiteral("confirmed"));
+    QVERIFY(sim->channelList().startsWith(channelList(QStringLiteral("1:10>20; 2:30>40")).chopped(2)));
+    QCOMPARE(sorted(sim->programming()), programming(QStringLiteral("6/0: 10 30")));
+    QCOMPARE(claimedApplied.count() + claimantApplied.count(), 0);
+    const QJsonObject summary = object.value(QStringLiteral("summary")).toObject();
+    QCOMPARE(summary.value(QStringLiteral("confirmed")).toInt(), 1);
+    QCOMPARE(summary.value(QStringLiteral("notConfirmed")).toInt(), 0);
+    QCOMPARE(summary.value(QStringLiteral("skipped")).toInt(), 2);
+
+    // Applied once more, the matrix agrees and is sent nothing.
+    applied.clear();
+    const CliResult again = runCli({ QStringLiteral("apply"), QStringLiteral("1"), QStringLiteral("--matrix"), kSerial,
+                                     QStringLiteral("--wait"), QStringLiteral("2") });
+    QVERIFY2(again.exitCode == 0, qPrintable(again.err + again.out));
+    QVERIFY2(again.out.startsWith(kSerial + QStringLiteral("\twarning\t")), qPrintable(again.out));
+    QCOMPARE(applied.count(), 0);
+}
+
+void TestCliNetwork::applyGoesOnPastAVanishedMatrix()
+{
+    // SIM0005 goes silent as soon as it has taken the rules in.
+    makeProject(QStringLiteral("1:10>20"), QString(), QString(), false);
+    registerMatrix(1, QStringLiteral("SIM0005"), "127.0.0.5");
+    registerMatrix(2, kSerial, kSimAddress);
+    QMatrixSim *vanishing = startOtherSim(QStringLiteral("SIM0005"), "127.0.0.5", QString());
+    QVERIFY(vanishing);
+    connect(vanishing, &QMatrixSim::applied, vanishing, &QMatrixSim::stop);
+    QVERIFY(startSim(QString(), QString()));
+
+    const CliResult result
+        = runCli({ QStringLiteral("apply"), QStringLiteral("1"), QStringLiteral("--wait"), QStringLiteral("2") });
+    QVERIFY2(result.exitCode == 5, qPrintable(result.err + result.out));
+    const QStringList lines = parts(result.out, QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 5);
+    QVERIFY2(lines.at(2).startsWith(QStringLiteral("SIM0005\tnot confirmed\t")), qPrintable(lines.at(2)));
+    QVERIFY2(lines.at(2).contains(QStringLiteral("离线")), qPrintable(lines.at(2)));
+    QCOMPARE(lines.at(3), kSerial + QStringLiteral("\tconfirmed\t矩阵已确认静态规则"));
+    QCOMPARE(lines.at(4), QStringLiteral("summary: 1 confirmed, 1 not confirmed, 0 skipped (blocked)"));
+}
+
+void TestCliNetwork::applyRefusesASecondRun()
+{
+    makeProject(QStringLiteral("1:10>20"), QString(), QString());
+    QMatrixSim *sim = startSim(QString(), QString());
+    QVERIFY(sim);
+    QSignalSpy applied(sim, &QMatrixSim::applied);
+    // The lock an apply of project 1 holds, from a live process: this one.
+    QLockFile other(m_cli->path(QStringLiteral("matrix_system_1.db.apply.lock")));
+    QVERIFY(other.tryLock(0));
+    const CliResult result
+        = runCli({ QStringLiteral("apply"), QStringLiteral("1"), QStringLiteral("--wait"), QStringLiteral("1") });
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("另一个下发")), qPrintable(result.err));
+    QCOMPARE(applied.count(), 0);
+    other.unlock();
+}
+
 void TestCliNetwork::pullAgreesWithTheMatrix()
 {
     // Rules, keys that reach common nodes of two zones and all zones, and a
@@ -393,6 +558,9 @@ void TestCliNetwork::usage_data()
     QTest::newRow("download of what") << QStringList { "download", "1", "S", "keys" };
     QTest::newRow("diff of project 0") << QStringList { "diff", "0", "S" };
     QTest::newRow("download of project 0") << QStringList { "download", "0", "S", "rules" };
+    QTest::newRow("apply without project") << QStringList { "apply", "--dry-run" };
+    QTest::newRow("apply of an unknown option") << QStringList { "apply", "1", "--force" };
+    QTest::newRow("apply to no matrix") << QStringList { "apply", "1", "--matrix" };
 }
 
 void TestCliNetwork::usage()
