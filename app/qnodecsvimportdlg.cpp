@@ -2,6 +2,7 @@
 
 #include "buttonstyles.h"
 #include "halvex.h"
+#include "nodetexts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -89,8 +90,8 @@ void QNodeCsvImportDlg::fillPreview()
     m_tableGood->setRowCount(ids.size());
     for (int row = 0; row < ids.size(); ++row) {
         const unsigned int id = ids.at(row);
-        const QStringList cells = {QStringLiteral("%1").arg(id, 8, 16, QLatin1Char('0')).toUpper(),
-                                   QString::number(id >> 8), QString::number(id & 0xFF), names.at(row)};
+        const QStringList cells
+            = { NodeTexts::nodeId(id), QString::number(id >> 8), QString::number(id & 0xFF), names.at(row) };
         for (int column = 0; column < cells.size(); ++column)
             m_tableGood->setItem(row, column, new QTableWidgetItem(cells.at(column)));
     }

@@ -73,7 +73,7 @@ QJsonObject superObject(const MATRIX_SUPER_CAPACITY &s)
 {
     QJsonObject object;
     object.insert(QStringLiteral("superNode"), qint64(superNumber(s.super)));
-    object.insert(QStringLiteral("id"), NodeTexts::hex8(s.super));
+    object.insert(QStringLiteral("id"), NodeTexts::nodeId(s.super));
     object.insert(QStringLiteral("sent"), s.sent != 0);
     object.insert(QStringLiteral("size"), s.size);
     object.insert(QStringLiteral("limit"), s.limit);

@@ -36,14 +36,14 @@ QJsonObject differenceObject(const MATRIX_DIFF_INFO &d)
     object.insert(QStringLiteral("kind"), QString::fromLatin1(kindName(d.kind)));
     switch (d.kind) {
     case MATRIX_DIFF_ADDRESS:
-        object.insert(QStringLiteral("registered"), NodeTexts::dotted(d.projectValue));
-        object.insert(QStringLiteral("reported"), NodeTexts::dotted(d.matrixValue));
+        object.insert(QStringLiteral("registered"), NodeTexts::address(d.projectValue));
+        object.insert(QStringLiteral("reported"), NodeTexts::address(d.matrixValue));
         break;
     case MATRIX_DIFF_RULE_MEMBER_ONLY_IN_PROJECT:
     case MATRIX_DIFF_RULE_MEMBER_ONLY_ON_MATRIX:
         object.insert(QStringLiteral("side"), d.side == MATRIX_DIFF_SIDE_SOURCE ? QStringLiteral("source")
                                                                                : QStringLiteral("destination"));
-        object.insert(QStringLiteral("node"), NodeTexts::hex8(d.node));
+        object.insert(QStringLiteral("node"), NodeTexts::nodeId(d.node));
         Q_FALLTHROUGH();
     case MATRIX_DIFF_RULE_ONLY_IN_PROJECT:
     case MATRIX_DIFF_RULE_ONLY_ON_MATRIX:
@@ -56,7 +56,7 @@ QJsonObject differenceObject(const MATRIX_DIFF_INFO &d)
         break;
     case MATRIX_DIFF_KEY_MEMBER_ONLY_IN_PROJECT:
     case MATRIX_DIFF_KEY_MEMBER_ONLY_ON_MATRIX:
-        object.insert(QStringLiteral("node"), NodeTexts::hex8(d.node));
+        object.insert(QStringLiteral("node"), NodeTexts::nodeId(d.node));
         Q_FALLTHROUGH();
     case MATRIX_DIFF_KEY_ONLY_IN_PROJECT:
     case MATRIX_DIFF_KEY_ONLY_ON_MATRIX:

@@ -110,7 +110,7 @@ int runDownload(const QStringList &arguments)
         MatrixManagerGetBaseCfg(serial, &sentCfg);
         sent = QStringLiteral("the base settings");
     }
-    const QString to = QStringLiteral("%1 at %2").arg(serial, NodeTexts::dotted(MatrixManagerGetSrcIP(serial)));
+    const QString to = QStringLiteral("%1 at %2").arg(serial, NodeTexts::address(MatrixManagerGetSrcIP(serial)));
     const bool confirmed = waitForConfirmation(serial, part, sentCfg, seconds);
     out() << "sent " << sent << " to " << to << "; "
           << (confirmed ? QStringLiteral("the matrix confirmed it")

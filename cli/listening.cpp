@@ -93,8 +93,8 @@ QJsonObject matrixObject(const QString &serial)
     MatrixManagerGetBaseCfg(serial, &cfg);
     QJsonObject object;
     object.insert(QStringLiteral("serial"), serial);
-    object.insert(QStringLiteral("senderIp"), NodeTexts::dotted(health.senderIp));
-    object.insert(QStringLiteral("statedIp"), NodeTexts::dotted(health.statedIp));
+    object.insert(QStringLiteral("senderIp"), NodeTexts::address(health.senderIp));
+    object.insert(QStringLiteral("statedIp"), NodeTexts::address(health.statedIp));
     object.insert(QStringLiteral("version"), cfg.version);
     object.insert(QStringLiteral("depth"), cfg.jbDepth);
     object.insert(QStringLiteral("rules"), qMax(0, MatrixManagergetRuleNum(serial)));

@@ -2,10 +2,8 @@
 #define NODETEXTS_H
 
 // How the program, its printed sheets and the command line write node
-// identifiers and addresses, in one place. Header only: the report library
-// and the command line use it without the widgets library.
-
-#include "halvex_platform.h"
+// identifiers and addresses: these are the only formatters of either, so
+// that a node or an address reads the same on every page, sheet and output.
 
 #include <QString>
 
@@ -21,20 +19,15 @@ constexpr bool isSuperNode(unsigned int id)
     return (id & 0xFFFFFF00u) == SuperNodeBits;
 }
 
-// "%08X": eight upper-case hexadecimal digits.
-inline QString hex8(unsigned int id)
-{
-    return QStringLiteral("%1").arg(id, 8, 16, QLatin1Char('0')).toUpper();
-}
+// A node (or zone) identifier: eight upper-case hexadecimal digits, "%08X".
+QString nodeId(unsigned int id);
+// nodeId(id) appended to text. Pages write thousands of identifiers per
+// fill, so this one allocates nothing of its own.
+void appendNodeId(QString &text, unsigned int id);
 
-// The dotted quad of an address in host byte order.
-inline QString dotted(unsigned int hostOrder)
-{
-    in_addr address;
-    address.s_addr = htonl(hostOrder);
-    // inet_ntoa writes at most 15 characters into its own buffer.
-    return QString::fromLatin1(inet_ntoa(address));
-}
+// The dotted quad of an IPv4 address in host byte order (first number most
+// significant, as the store and the registry keep addresses): "192.168.1.20".
+QString address(unsigned int hostOrder);
 
 } // namespace NodeTexts
 

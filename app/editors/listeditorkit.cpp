@@ -1,6 +1,7 @@
 #include "listeditorkit.h"
 
 #include "halvex_store.h"
+#include "nodetexts.h"
 #include "statusline.h"
 #include "storeresult.h"
 
@@ -299,18 +300,12 @@ QString memberName(uint kind, uint id)
 
 void appendNodeIdText(QString &text, uint id)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    QChar hex[8];
-    for (int i = 7; i >= 0; --i, id >>= 4)
-        hex[i] = QLatin1Char(digits[id & 0xFu]);
-    text.append(hex, 8);
+    NodeTexts::appendNodeId(text, id);
 }
 
 QString nodeIdText(uint id)
 {
-    QString text;
-    appendNodeIdText(text, id);
-    return text;
+    return NodeTexts::nodeId(id);
 }
 
 QString memberIdText(uint kind, uint id)

@@ -198,8 +198,7 @@ QString memberName(uint kind, uint id);
 // The identifier as a member or source table shows it: "%08X" for common
 // nodes, the decimal number (low 8 bits) for super nodes, decimal for sets.
 QString memberIdText(uint kind, uint id);
-// "%08X" of a common node identifier; appendNodeIdText appends it to text.
-// Pages write thousands of them per fill, so they are written out by hand.
+// NodeTexts::nodeId and NodeTexts::appendNodeId, for the pages.
 QString nodeIdText(uint id);
 void appendNodeIdText(QString &text, uint id);
 

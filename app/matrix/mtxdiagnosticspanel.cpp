@@ -1,8 +1,8 @@
 #include "mtxdiagnosticspanel.h"
 
 #include "halvex.h"
-#include "mtxaddress.h"
 #include "mtxsubnet.h"
+#include "nodetexts.h"
 
 #include <QDateTime>
 #include <QHeaderView>
@@ -19,7 +19,7 @@ QString toggleText(bool expanded)
 
 QString addressOrUnknown(unsigned int hostOrder)
 {
-    return hostOrder ? MtxAddress::hostToText(hostOrder) : QStringLiteral("未知");
+    return hostOrder ? NodeTexts::address(hostOrder) : QStringLiteral("未知");
 }
 
 QString lastHeard(qint64 heardMs, qint64 nowMs)

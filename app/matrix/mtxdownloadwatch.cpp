@@ -3,7 +3,7 @@
 #include "mtxdiffwords.h"
 
 #include "halvex.h"
-#include "mtxaddress.h"
+#include "nodetexts.h"
 #include "statusline.h"
 
 #include <QTimer>
@@ -66,7 +66,7 @@ QString MtxDownloadWatch::partText(Part part)
 
 QString MtxDownloadWatch::matrixText(const QString &serial)
 {
-    return QStringLiteral("矩阵 %1（%2）").arg(serial, MtxAddress::hostToText(MatrixManagerGetSrcIP(serial)));
+    return QStringLiteral("矩阵 %1（%2）").arg(serial, NodeTexts::address(MatrixManagerGetSrcIP(serial)));
 }
 
 void MtxDownloadWatch::notSent(const QString &serial, Part part, const QString &why)

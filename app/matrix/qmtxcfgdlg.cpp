@@ -1,11 +1,11 @@
 #include "qmtxcfgdlg.h"
 
 #include "confirm.h"
-#include "halvex.h"
-#include "statusline.h"
-#include "mtxaddress.h"
 #include "framelesswindow.h"
+#include "halvex.h"
 #include "inputcheck.h"
+#include "mtxaddress.h"
+#include "nodetexts.h"
 #include "statusline.h"
 #include "ui_QMtxCfgDlg.h"
 
@@ -106,9 +106,9 @@ void QMtxCfgDlg::followInRegistration(unsigned int reportedIp)
     if (id <= 0 || MatrixDbMatrixGetIp(static_cast<unsigned int>(id)) == newHostOrder)
         return;
     const QString newText = MtxAddress::networkToText(m_cfg.ipAddress);
-    const QString question = QStringLiteral("矩阵 %1 的地址已改为 %2。项目中登记的地址是 %3，也改为 %2 吗？")
-                                 .arg(m_serial, newText,
-                                      MtxAddress::hostToText(MatrixDbMatrixGetIp(static_cast<unsigned int>(id))));
+    const QString question
+        = QStringLiteral("矩阵 %1 的地址已改为 %2。项目中登记的地址是 %3，也改为 %2 吗？")
+              .arg(m_serial, newText, NodeTexts::address(MatrixDbMatrixGetIp(static_cast<unsigned int>(id))));
     if (!Confirm::ask(this, QStringLiteral("更改登记地址"), question, QStringLiteral("更改登记地址"),
                       QStringLiteral("不更改")))
         return;

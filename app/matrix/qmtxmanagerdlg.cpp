@@ -5,19 +5,20 @@
 #include "halvex.h"
 #include "listeditorkit.h"
 #include "mtxaddress.h"
-#include "mtxdiffwords.h"
 #include "mtxdiagnosticspanel.h"
+#include "mtxdiffwords.h"
 #include "mtxnetworkpanel.h"
-#include "projectmatrices.h"
-#include "qmtxdiffdlg.h"
 #include "mtxtrust.h"
+#include "nodetexts.h"
+#include "projectmatrices.h"
 #include "qmtxcfgdlg.h"
 #include "qmtxdbliststatusicon.h"
+#include "qmtxdiffdlg.h"
 #include "qmtxmanagerregisterdlg.h"
 #include "qmtxnewwidget.h"
 #include "statusline.h"
-#include "storeresult.h"
 #include "storedrecords.h"
+#include "storeresult.h"
 #include "ui_QMtxManagerDlg.h"
 
 #include <QBoxLayout>
@@ -721,7 +722,7 @@ QString QMtxManagerDlg::sendBlocker(const QString &serial) const
     MATRIX_HEALTH_INFO health = {};
     if (MatrixManagerGetHealth(serial, &health) == 0 && (health.flags & MATRIX_TRUST_CONFLICT))
         return QStringLiteral("该序列号同时出现在两个地址上（%1 与 %2，冲突）")
-            .arg(MtxAddress::hostToText(health.senderIp), MtxAddress::hostToText(health.otherSenderIp));
+            .arg(NodeTexts::address(health.senderIp), NodeTexts::address(health.otherSenderIp));
     return QString();
 }
 

@@ -1,9 +1,9 @@
 #include "qmtxmanagerregisterdlg.h"
 
-#include "halvex.h"
-#include "mtxaddress.h"
 #include "framelesswindow.h"
+#include "halvex.h"
 #include "inputcheck.h"
+#include "nodetexts.h"
 #include "statusline.h"
 #include "ui_QMtxManagerRegisterDlg.h"
 
@@ -22,12 +22,12 @@ QMtxManagerRegisterDlg::QMtxManagerRegisterDlg(QString serial, QWidget *parent)
     const int id = MatrixDbMatrixGetID(m_serial);
     if (id > 0) {
         const auto storeId = static_cast<unsigned int>(id);
-        m_ui->m_lineIp->setText(MtxAddress::hostToText(MatrixDbMatrixGetIp(storeId)));
+        m_ui->m_lineIp->setText(NodeTexts::address(MatrixDbMatrixGetIp(storeId)));
         m_ui->m_lineName->setText(MatrixDbMatrixGetName(storeId));
     } else if (const unsigned int heard = MatrixManagerGetSrcIP(m_serial)) {
         // A matrix registered from its tile: the address its reports state,
         // which the tile shows, is the one to keep in most cases.
-        m_ui->m_lineIp->setText(MtxAddress::hostToText(heard));
+        m_ui->m_lineIp->setText(NodeTexts::address(heard));
     }
 }
 

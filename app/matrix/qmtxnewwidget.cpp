@@ -1,7 +1,7 @@
 #include "qmtxnewwidget.h"
 
 #include "halvex.h"
-#include "mtxaddress.h"
+#include "nodetexts.h"
 #include "ui_QMtxNewWidget.h"
 
 #include <QLabel>
@@ -15,7 +15,7 @@ QMtxNewWidget::QMtxNewWidget(QString serial, QWidget *parent)
     m_ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
     m_ui->m_labSerial->setText(m_serial);
-    m_ui->m_labIp->setText(MtxAddress::hostToText(MatrixManagerGetSrcIP(m_serial)));
+    m_ui->m_labIp->setText(NodeTexts::address(MatrixManagerGetSrcIP(m_serial)));
 }
 
 void QMtxNewWidget::setWarning(const QString &text)

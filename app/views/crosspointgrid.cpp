@@ -1,6 +1,6 @@
 #include "crosspointgrid.h"
 
-#include "listeditorkit.h"
+#include "nodetexts.h"
 #include "plaintooltip.h"
 
 #include <QHelpEvent>
@@ -73,7 +73,7 @@ void CrosspointGrid::setFilter(int sourceZone, int destinationZone, const QStrin
         if (zone != AllZones && node.zone != zone)
             return false;
         return m_filterText.isEmpty() || node.name.contains(m_filterText, Qt::CaseInsensitive)
-            || ListEditorKit::nodeIdText(node.id).contains(m_filterText, Qt::CaseInsensitive);
+            || NodeTexts::nodeId(node.id).contains(m_filterText, Qt::CaseInsensitive);
     };
     m_rows.clear();
     m_columns.clear();
@@ -184,7 +184,7 @@ void CrosspointGrid::updateScrollBars()
 QString CrosspointGrid::nodeLabel(int nodeIndex) const
 {
     const RoutingData::Node &node = m_nodes.at(nodeIndex);
-    return ListEditorKit::nodeIdText(node.id) + QLatin1Char(' ') + node.name;
+    return NodeTexts::nodeId(node.id) + QLatin1Char(' ') + node.name;
 }
 
 // Columns are narrow: the name alone, the identifier where there is none
@@ -192,7 +192,7 @@ QString CrosspointGrid::nodeLabel(int nodeIndex) const
 QString CrosspointGrid::columnLabel(int nodeIndex) const
 {
     const RoutingData::Node &node = m_nodes.at(nodeIndex);
-    return node.name.isEmpty() ? ListEditorKit::nodeIdText(node.id) : node.name;
+    return node.name.isEmpty() ? NodeTexts::nodeId(node.id) : node.name;
 }
 
 QColor CrosspointGrid::ruleColour(unsigned int rule) const

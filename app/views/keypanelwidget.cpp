@@ -1,7 +1,6 @@
 #include "keypanelwidget.h"
 
 #include "halvex.h"
-#include "listeditorkit.h"
 #include "nodetexts.h"
 #include "plaintooltip.h"
 
@@ -18,7 +17,7 @@ QString reachedName(unsigned int id)
 {
     if (NodeTexts::isSuperNode(id))
         return QStringLiteral("超级节点 %1 %2").arg(id & 0xFF).arg(MatrixDbSuperDevGetNameByID(id));
-    return QStringLiteral("%1 %2").arg(ListEditorKit::nodeIdText(id), MatrixDbCommDevGetNameByID(id));
+    return QStringLiteral("%1 %2").arg(NodeTexts::nodeId(id), MatrixDbCommDevGetNameByID(id));
 }
 
 } // namespace

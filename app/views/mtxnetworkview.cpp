@@ -1,6 +1,6 @@
 #include "mtxnetworkview.h"
 
-#include "mtxaddress.h"
+#include "nodetexts.h"
 #include "plaintooltip.h"
 
 #include <QHelpEvent>
@@ -24,7 +24,7 @@ const int kStripHeight = 8;
 
 QString subnetText(unsigned int subnet)
 {
-    return MtxAddress::hostToText(subnet) + QStringLiteral("/24");
+    return NodeTexts::address(subnet) + QStringLiteral("/24");
 }
 
 } // namespace
@@ -186,9 +186,9 @@ void MtxNetworkView::paintTile(QPainter &painter, const Tile &tile) const
                      metrics.elidedText(first, Qt::ElideRight, text.width()));
     painter.setPen(QColor(0x5A, 0x64, 0x72));
     const int lineWidth = tile.rect.width() - 16;
-    const QString lines[] = { MtxAddress::hostToText(tile.matrix.ip),
-                              tile.matrix.detail.isEmpty() ? NetworkState::stateText(tile.matrix.state)
-                                                           : tile.matrix.detail };
+    const QString lines[]
+        = { NodeTexts::address(tile.matrix.ip),
+            tile.matrix.detail.isEmpty() ? NetworkState::stateText(tile.matrix.state) : tile.matrix.detail };
     for (int i = 0; i < 2; ++i) {
         painter.drawText(QRect(tile.rect.left() + 8, text.top() + (i + 1) * (metrics.height() + 1), lineWidth,
                                metrics.height()),
@@ -243,7 +243,7 @@ QString MtxNetworkView::toolTipAt(const QPoint &pos) const
         QStringList lines { tile.matrix.serial };
         if (!tile.matrix.name.isEmpty())
             lines << tile.matrix.name;
-        lines << MtxAddress::hostToText(tile.matrix.ip) << NetworkState::stateText(tile.matrix.state);
+        lines << NodeTexts::address(tile.matrix.ip) << NetworkState::stateText(tile.matrix.state);
         if (!tile.matrix.detail.isEmpty())
             lines << tile.matrix.detail;
         return lines.join(QLatin1Char('\n'));

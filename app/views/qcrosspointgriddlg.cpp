@@ -6,7 +6,7 @@
 #include "crosspointgrid.h"
 #include "halvex.h"
 #include "inputcheck.h"
-#include "listeditorkit.h"
+#include "nodetexts.h"
 #include "statusline.h"
 #include "ui_QCrosspointGridDlg.h"
 
@@ -113,7 +113,7 @@ void QCrosspointGridDlg::onEmptyCrosspoint(unsigned int source, unsigned int des
 long long QCrosspointGridDlg::askForRule(unsigned int source, unsigned int destination, const QPoint &globalPos)
 {
     QMenu menu(this);
-    menu.addSection(QStringLiteral("%1 → %2").arg(ListEditorKit::nodeIdText(source), ListEditorKit::nodeIdText(destination)));
+    menu.addSection(QStringLiteral("%1 → %2").arg(NodeTexts::nodeId(source), NodeTexts::nodeId(destination)));
     QAction *create = menu.addAction(QStringLiteral("新建规则"));
     // The rules that already hold one of the two nodes come first: adding to
     // them routes the fewest other pairs along.
@@ -154,14 +154,14 @@ bool QCrosspointGridDlg::refusedCrosspoint(unsigned int source, unsigned int des
 {
     QString why;
     if (source == destination)
-        why = QStringLiteral("节点 %1 不能与自己交叉连接").arg(ListEditorKit::nodeIdText(source));
+        why = QStringLiteral("节点 %1 不能与自己交叉连接").arg(NodeTexts::nodeId(source));
     else if (rule && rule->destinations.contains(source))
         why = QStringLiteral("节点 %1 已是规则 %2 的目的成员，不能同时作为源成员")
-                  .arg(ListEditorKit::nodeIdText(source))
+                  .arg(NodeTexts::nodeId(source))
                   .arg(rule->number);
     else if (rule && rule->sources.contains(destination))
         why = QStringLiteral("节点 %1 已是规则 %2 的源成员，不能同时作为目的成员")
-                  .arg(ListEditorKit::nodeIdText(destination))
+                  .arg(NodeTexts::nodeId(destination))
                   .arg(rule->number);
     if (!why.isEmpty())
         statusline::post(this, why, statusline::Kind::Error);

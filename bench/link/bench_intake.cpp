@@ -11,6 +11,7 @@
 //                           20,000 new serials a second for 10 s
 //   bench_intake --quick    a few seconds, for CI
 
+#include "domain/constants.h"
 #include "halvex_registry.h"
 #include "link/qwxap.h"
 #include "link/wxap.h"
@@ -73,10 +74,9 @@ std::vector<Datagram> trafficOf(int thread)
         const int address = i % (SenderThreads * AddressesPerThread);
         if (address / AddressesPerThread != thread)
             continue;
-        in_addr ip;
-        ip.s_addr = htonl(senderAddress(address));
         const QByteArray report = "DevType:2\nSerial:BENCH" + QByteArray::number(i).rightJustified(4, '0')
-            + "\nIPAddress:" + QByteArray(inet_ntoa(ip)) + "\nNetmask:255.255.255.0\nGateway:127.0.1.254\n"
+            + "\nIPAddress:" + halvex::domain::dottedQuad(senderAddress(address))
+            + "\nNetmask:255.255.255.0\nGateway:127.0.1.254\n"
             + "ManagerIp:127.0.0.1\nBackupMsIp:0.0.0.0\nVersion:3\nJBDepth:40\n"
             + "MtxChannelList:0000A001,0000A002,EEEEEEEE,0000B001,0,0,\n";
         const int socket = address % AddressesPerThread;
@@ -283,10 +283,9 @@ const quint32 HonestAddress = 0x7F000301u; // 127.0.3.1
 
 QByteArray reportFrom(const QByteArray &serial, quint32 address)
 {
-    in_addr ip;
-    ip.s_addr = htonl(address);
-    return frame(0xA2, "DevType:2\nSerial:" + serial + "\nIPAddress:" + QByteArray(inet_ntoa(ip))
-                           + "\nJBDepth:40\nMtxChannelList:0000A001,EEEEEEEE,0000B001,0,0,\n" + '\0');
+    return frame(0xA2,
+                 "DevType:2\nSerial:" + serial + "\nIPAddress:" + halvex::domain::dottedQuad(address)
+                     + "\nJBDepth:40\nMtxChannelList:0000A001,EEEEEEEE,0000B001,0,0,\n" + '\0');
 }
 
 struct FloodRun {

@@ -14,6 +14,7 @@
 
 #include "halvex.h"
 #include "link/wxap.h"
+#include "nodetexts.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "store/datadir.h"
@@ -62,9 +63,7 @@ QByteArray frame(quint8 command, const QByteArray &payload)
 
 QByteArray dotted(quint32 hostOrder)
 {
-    in_addr ip;
-    ip.s_addr = htonl(hostOrder);
-    return QByteArray(inet_ntoa(ip));
+    return NodeTexts::address(hostOrder).toLatin1();
 }
 
 QByteArray report(const QByteArray &serial, quint32 address)

@@ -1,20 +1,13 @@
 #include "mtxaddress.h"
 
 #include "halvex_platform.h"
+#include "nodetexts.h"
 
 namespace MtxAddress {
 
 QString networkToText(unsigned int networkOrder)
 {
-    in_addr address;
-    address.s_addr = networkOrder;
-    // inet_ntoa writes at most 15 characters into its own buffer.
-    return QString::fromLatin1(inet_ntoa(address));
-}
-
-QString hostToText(unsigned int hostOrder)
-{
-    return networkToText(hostToNetwork(hostOrder));
+    return NodeTexts::address(networkToHost(networkOrder));
 }
 
 unsigned int textToNetwork(const QString &text)

@@ -76,7 +76,7 @@ QString line(const QString &serial, const MATRIX_DIFF_INFO &d)
     switch (d.kind) {
     case MATRIX_DIFF_ADDRESS:
         return QStringLiteral("IP: 项目中为 %1，矩阵报告 %2")
-            .arg(MtxAddress::hostToText(d.projectValue), MtxAddress::hostToText(d.matrixValue));
+            .arg(NodeTexts::address(d.projectValue), NodeTexts::address(d.matrixValue));
     case MATRIX_DIFF_RULE_ONLY_IN_PROJECT:
         return QStringLiteral("规则 %1 只在项目中: %2").arg(d.position).arg(projectRuleText(d.rule));
     case MATRIX_DIFF_RULE_ONLY_ON_MATRIX:
@@ -123,7 +123,7 @@ QString nodeText(unsigned int node)
 {
     if (NodeTexts::isSuperNode(node))
         return superText(node);
-    return withName(NodeTexts::hex8(node), MatrixDbCommDevGetNameByID(node));
+    return withName(NodeTexts::nodeId(node), MatrixDbCommDevGetNameByID(node));
 }
 
 QStringList lines(const QString &serial)

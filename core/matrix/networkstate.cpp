@@ -1,7 +1,7 @@
 #include "networkstate.h"
 
 #include "halvex.h"
-#include "mtxaddress.h"
+#include "nodetexts.h"
 
 #include <QSet>
 
@@ -18,10 +18,10 @@ bool trustWarning(const QString &serial, Matrix *entry)
     if (health.flags & MATRIX_TRUST_CONFLICT) {
         entry->state = State::Conflict;
         // The tile's address line already names the first sender.
-        entry->detail = QStringLiteral("%1 也在上报").arg(MtxAddress::hostToText(health.otherSenderIp));
+        entry->detail = QStringLiteral("%1 也在上报").arg(NodeTexts::address(health.otherSenderIp));
     } else {
         entry->state = State::AddressMismatch;
-        entry->detail = QStringLiteral("自称 %1").arg(MtxAddress::hostToText(health.statedIp));
+        entry->detail = QStringLiteral("自称 %1").arg(NodeTexts::address(health.statedIp));
     }
     return true;
 }

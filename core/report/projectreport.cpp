@@ -57,7 +57,7 @@ struct Names {
     QString node(unsigned int id) const
     {
         const QString name = NodeTexts::isSuperNode(id) ? supers.value(id) : nodes.value(id);
-        return esc(NodeTexts::hex8(id) + QLatin1Char(' ') + name);
+        return esc(NodeTexts::nodeId(id) + QLatin1Char(' ') + name);
     }
 };
 
@@ -174,7 +174,7 @@ QString matrixList(const MatrixStates &states)
     forEachStored(MatrixDbMatrixGetNum(), MatrixDbMatrixGetInfoMalloc, MatrixDbMatrixGetInfo, MatrixDbMatrixGetInfoFree,
                   [&](const MATRIX_DB_INFO &matrix) {
                       rows << row({ QString::number(matrix.id), esc(*matrix.name), esc(*matrix.serial),
-                                    NodeTexts::dotted(matrix.ip),
+                                    NodeTexts::address(matrix.ip),
                                     esc(states.value(*matrix.serial, QStringLiteral("未检测"))) });
                   });
     return QStringLiteral("<h2 style=\"page-break-before: always\">矩阵列表</h2>")

@@ -4,12 +4,14 @@
 // The facts about the routed network that every subsystem of the library
 // relies on, stated once: how super node identifiers are formed, how many keys
 // a super node has, what kinds of member a key or a set may name, and how a
-// node identifier is written in texts and logs. Header only, so that the
+// node identifier and an address are written in texts and logs. Header only, so that the
 // library's subsystems and its helper programs can share it without linking
 // anything.
 
 #include <QByteArray>
 #include <QString>
+
+#include <cstdio>
 
 namespace halvex {
 namespace domain {
@@ -51,6 +53,17 @@ inline QByteArray nodeHex(unsigned int node)
 inline QString nodeText(unsigned int node)
 {
     return QString::fromLatin1(nodeHex(node));
+}
+
+// An IPv4 address in host byte order (first number most significant) as a
+// dotted quad, "192.168.1.20": the project file, the texts sent to a matrix
+// and the frame sizes all count it so.
+inline QByteArray dottedQuad(unsigned int hostOrder)
+{
+    char text[16];
+    const int length = std::snprintf(text, sizeof text, "%u.%u.%u.%u", hostOrder >> 24, (hostOrder >> 16) & 0xFFu,
+                                     (hostOrder >> 8) & 0xFFu, hostOrder & 0xFFu);
+    return QByteArray(text, length);
 }
 
 } // namespace domain

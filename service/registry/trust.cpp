@@ -9,6 +9,8 @@
 #include "registry/registry.h"
 
 #include "domain/logging.h"
+#include "events/networkevents.h"
+
 #include <QElapsedTimer>
 #include <QHostAddress>
 
@@ -214,16 +216,23 @@ Heard QMatrixManager::hear(const QString &serial, const Witness &witness)
         Hearing &h = entry->hearing;
         if (witness.sender == h.movedToIp) {
             // We asked for this address ourselves (base settings download).
+            halvex::events::noteMatrix(
+                serial, MATRIX_EVENT_ADDRESS_CHANGED,
+                QStringLiteral("矩阵 %1 的地址由 %2 改为 %3").arg(serial, dotted(h.senderIp), dotted(witness.sender)));
             takeSender(*entry, witness.sender);
             h.movedToIp = 0;
             if (h.otherSenderIp == witness.sender)
                 h.otherSenderIp = 0;
         } else {
-            if (h.otherSenderIp != witness.sender)
+            if (h.otherSenderIp != witness.sender) {
                 qCDebug(halvex::registryLog).noquote()
                     << QStringLiteral("matrix %1 is heard from %2 and from %3: downloads to it are "
                                       "held back until only one of them reports")
                            .arg(serial, dotted(h.senderIp), dotted(witness.sender));
+                halvex::events::noteMatrix(serial, MATRIX_EVENT_CONFLICT,
+                                           QStringLiteral("矩阵 %1 同时出现在 %2 与 %3 上（冲突），暂停向它下载")
+                                               .arg(serial, dotted(h.senderIp), dotted(witness.sender)));
+            }
             h.otherSenderIp = witness.sender;
             h.otherStatedIp = witness.stated;
             h.otherLastHeardMs = witness.nowMs;
@@ -242,6 +251,14 @@ Heard QMatrixManager::hear(const QString &serial, const Witness &witness)
         h.intervalMarkMs = witness.nowMs;
     }
     h.lastHeardMs = witness.nowMs;
+    if (first)
+        halvex::events::noteMatrix(
+            serial, MATRIX_EVENT_ONLINE,
+            QStringLiteral("矩阵 %1 上线（%2）").arg(serial, dotted(witness.sender ? witness.sender : witness.stated)));
+    else if (witness.sender != 0 && witness.stated != h.statedIp)
+        halvex::events::noteMatrix(
+            serial, MATRIX_EVENT_ADDRESS_CHANGED,
+            QStringLiteral("矩阵 %1 报告的地址由 %2 改为 %3").arg(serial, dotted(h.statedIp), dotted(witness.stated)));
     if (witness.sender != 0)
         h.statedIp = witness.stated;
     h.localIp = witness.local;
@@ -273,6 +290,9 @@ int QMatrixManager::expireSilent(qint64 nowMs)
             // Only the other sender is left: it is the matrix now, and its
             // next report fills the registry afresh.
             const unsigned int other = h.otherSenderIp;
+            halvex::events::noteMatrix(entry.serial, MATRIX_EVENT_ADDRESS_CHANGED,
+                                       QStringLiteral("矩阵 %1 在 %2 上不再报告，改认 %3")
+                                           .arg(entry.serial, dotted(h.senderIp), dotted(other)));
             takeSender(entry, other);
             h.otherSenderIp = 0;
             h.statedIp = h.otherStatedIp;
@@ -288,6 +308,10 @@ int QMatrixManager::expireSilent(qint64 nowMs)
     if (silent.empty())
         return 0;
     for (MatrixEntry *entry : silent) {
+        halvex::events::noteMatrix(entry->serial, MATRIX_EVENT_OFFLINE,
+                                   QStringLiteral("矩阵 %1 下线：%2 秒未收到它的报告")
+                                       .arg(entry->serial)
+                                       .arg((nowMs - entry->hearing.lastHeardMs) / 1000));
         m_index.remove(entry->serial);
         unlinkSender(*entry);
     }

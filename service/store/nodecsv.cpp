@@ -4,6 +4,9 @@
 #include "projectstore.h"
 #include "stores.h"
 
+#include "halvex_events.h"
+
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QSqlQuery>
@@ -92,7 +95,17 @@ int importNodeCsv(unsigned int id, const QString &csvPath, const QString &encodi
         return FilesReadFailed;
     if (result.ids.isEmpty())
         return 0;
-    return addNodes(id, result) ? result.ids.size() : int(FilesWriteFailed);
+    if (!addNodes(id, result))
+        return FilesWriteFailed;
+    MatrixDbEventAppend(
+        int(id), QString(), MATRIX_EVENT_CSV_IMPORTED,
+        result.problems.isEmpty()
+            ? QStringLiteral("从 %1 导入了 %2 个普通节点").arg(QDir::toNativeSeparators(csvPath)).arg(result.ids.size())
+            : QStringLiteral("从 %1 导入了 %2 个普通节点，%3 行有误未导入")
+                  .arg(QDir::toNativeSeparators(csvPath))
+                  .arg(result.ids.size())
+                  .arg(result.problems.size()));
+    return result.ids.size();
 }
 
 } // namespace store

@@ -37,9 +37,7 @@ const unsigned int wiredKeys = halvex::domain::KeysPerSuperNode;
 
 QString dottedAddress(unsigned int hostOrder)
 {
-    in_addr address;
-    address.s_addr = htonl(hostOrder);
-    return QString::fromLatin1(inet_ntoa(address));
+    return QString::fromLatin1(halvex::domain::dottedQuad(hostOrder));
 }
 
 // ---- Writing ------------------------------------------------------------------
@@ -324,7 +322,7 @@ QString memberText(const MemberRecord &member)
 {
     switch (member.type) {
     case 1:
-        return QStringLiteral("普通节点 %1").arg(member.id, 8, 16, QLatin1Char('0')).toUpper();
+        return QStringLiteral("普通节点 %1").arg(halvex::domain::nodeText(member.id));
     case 2:
         return QStringLiteral("超级节点 %1").arg(member.id & ~superNodeBits);
     default:

@@ -222,6 +222,25 @@ bool isCancelled(const std::function<bool()> &cancelled)
     return cancelled && cancelled();
 }
 
+// The first event of a project made from a file: where it came from. placed
+// is what placing it answered for newId.
+int noteMade(int placed, unsigned int newId, int kind, const QString &text)
+{
+    if (placed >= FilesOk)
+        MatrixDbEventAppend(placed == FilesOk ? int(newId) : placed, QString(), MatrixEventKind(kind), text);
+    return placed;
+}
+
+QString importText(const QString &filePath)
+{
+    return QStringLiteral("项目由文件 %1 导入").arg(QDir::toNativeSeparators(filePath));
+}
+
+QString restoreText(const QString &backupName)
+{
+    return QStringLiteral("项目由快照 %1 恢复").arg(backupName);
+}
+
 } // namespace
 
 int installProject(unsigned int id, const QString &name, const std::function<bool(const QString &)> &build,
@@ -369,8 +388,10 @@ int importProject(const QString &filePath, unsigned int newId, const QString &na
     const int read = readDocument(filePath, name, &project, &named, error);
     if (read != FilesOk)
         return read;
-    return installProject(
-        newId, named, [&](const QString &target) { return buildFromDocument(target, project, error); }, error);
+    return noteMade(
+        installProject(
+            newId, named, [&](const QString &target) { return buildFromDocument(target, project, error); }, error),
+        newId, MATRIX_EVENT_PROJECT_IMPORTED, importText(filePath));
 }
 
 int prepareImport(const QString &filePath, const QString &name, PreparedProject *prepared, QString *error,
@@ -391,6 +412,8 @@ int prepareImport(const QString &filePath, const QString &name, PreparedProject 
         return FilesCancelled;
     prepared->file = std::move(pending);
     prepared->name = named;
+    prepared->eventKind = MATRIX_EVENT_PROJECT_IMPORTED;
+    prepared->eventText = importText(filePath);
     return FilesOk;
 }
 
@@ -411,6 +434,8 @@ int prepareRestore(const QString &backupName, const QString &name, PreparedProje
         return FilesCancelled;
     prepared->file = std::move(pending);
     prepared->name = nameOr(name, QStringLiteral("恢复的项目"));
+    prepared->eventKind = MATRIX_EVENT_PROJECT_RESTORED;
+    prepared->eventText = restoreText(backupName);
     return FilesOk;
 }
 
@@ -425,7 +450,7 @@ int installPrepared(PreparedProject *prepared, unsigned int newId, QString *erro
     const int placed = placeBuilt(prepared->file.get(), newId, prepared->name, error);
     // Listed or not, the file has had its one chance: a failed one goes now.
     prepared->file.reset();
-    return placed;
+    return noteMade(placed, newId, prepared->eventKind, prepared->eventText);
 }
 
 int backupList(unsigned int id, QStringList *names)
@@ -445,9 +470,10 @@ int restoreBackup(const QString &backupName, unsigned int newId, const QString &
     const int checked = checkSnapshot(backupName, &source);
     if (checked != FilesOk)
         return checked;
-    return installProject(
-        newId, nameOr(name, QStringLiteral("恢复的项目")),
-        [&](const QString &target) { return vacuumInto(source, target, nullptr); }, nullptr);
+    return noteMade(installProject(
+                        newId, nameOr(name, QStringLiteral("恢复的项目")),
+                        [&](const QString &target) { return vacuumInto(source, target, nullptr); }, nullptr),
+                    newId, MATRIX_EVENT_PROJECT_RESTORED, restoreText(backupName));
 }
 
 int duplicateProject(unsigned int id, unsigned int newId, const QString &name)

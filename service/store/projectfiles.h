@@ -54,6 +54,9 @@ struct PreparedProject {
     ~PreparedProject();
     std::unique_ptr<ClaimedFile> file;
     QString name;
+    // What the new project's event log says of where it came from.
+    int eventKind = 0;
+    QString eventText;
 };
 
 // The work of an import or a restore that may run on any thread: it reads

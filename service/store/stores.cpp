@@ -110,6 +110,7 @@ void releaseProjectStores()
     destroy(s.superDeviceList);
     destroy(s.commDeviceList);
     destroy(s.matrixList);
+    s.projectId = 0;
 }
 
 ChangeMark projectChangeMark()
@@ -225,6 +226,7 @@ void openProject(unsigned int id)
     s.proxyList =
         new StoreConnection(QStringLiteral("proxy_list_db"), file, StoreConnection::Opening::AtCreation);
     s.projectFile = file;
+    s.projectId = id;
     ++s.reloads;
 }
 

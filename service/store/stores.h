@@ -61,6 +61,9 @@ struct Stores {
     quint64 reloads = 0;
     // The file of the open project; empty before MatrixDbReload.
     QString projectFile;
+    // Its id, 0 before MatrixDbReload: what the network does to the project's
+    // matrices goes to this project's event log.
+    unsigned int projectId = 0;
     // The table each of those writes went to, as the write number of the
     // latest write to it, and the number of the latest write whose table
     // could not be told from its statement: with them a reader can tell

@@ -40,9 +40,7 @@ QString number(int value)
 
 int dottedLength(unsigned int networkOrder)
 {
-    in_addr address;
-    address.s_addr = networkOrder;
-    return int(qstrlen(inet_ntoa(address)));
+    return int(halvex::domain::dottedQuad(ntohl(networkOrder)).size());
 }
 
 int ruleCost(const ProjectRule &rule)

@@ -15,10 +15,8 @@ void appendNode(QByteArray *text, unsigned int node)
 
 void appendAddressLine(QByteArray *text, const char *key, unsigned int networkOrder)
 {
-    in_addr address;
-    address.s_addr = networkOrder;
     text->append(key);
-    text->append(inet_ntoa(address));
+    text->append(halvex::domain::dottedQuad(ntohl(networkOrder)));
     text->append('\n');
 }
 

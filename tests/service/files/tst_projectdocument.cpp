@@ -2,6 +2,7 @@
 
 #include "filestestsupport.h"
 
+#include "halvex_events.h"
 #include "halvex_files.h"
 #include "halvex_store.h"
 
@@ -389,7 +390,10 @@ void TestProjectDocument::preparedOnAnotherThread()
     MatrixDbPreparedFree(prepared);
     if (cancelAtPoll == 0 && install) {
         QCOMPARE(MatrixDbSystemGetNum(), projectsBefore + 1);
-        QStringList expected = QStringList(filesBefore) << QStringLiteral("matrix_system_2.db");
+        // The new project's event log holds where it came from.
+        QVERIFY(MatrixDbEventFlush(5000));
+        QStringList expected = QStringList(filesBefore)
+            << QStringLiteral("matrix_system_2.db") << QStringLiteral("matrix_system_2.db.events.db");
         expected.sort();
         QStringList after = dataDir.entryList(QDir::Files);
         after.sort();
