@@ -1,9 +1,9 @@
 #include "commands.h"
 #include "halvex.h"
 #include "listening.h"
-#include "matrix/mtxaddress.h"
 #include "matrix/mtxapplycheck.h"
 #include "matrix/mtxapplyrun.h"
+#include "nodetexts.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -127,7 +127,7 @@ QJsonObject rowObject(const Row &row)
     object.insert(QStringLiteral("serial"), row.serial);
     object.insert(QStringLiteral("name"), row.name);
     object.insert(QStringLiteral("online"), row.online);
-    object.insert(QStringLiteral("heardIp"), row.heardIp ? MtxAddress::hostToText(row.heardIp) : QString());
+    object.insert(QStringLiteral("heardIp"), row.heardIp ? NodeTexts::address(row.heardIp) : QString());
     object.insert(QStringLiteral("differs"), row.differsText);
     object.insert(QStringLiteral("toSend"), partNames(row.toSend));
     object.insert(QStringLiteral("fits"), row.fitsText);
@@ -140,7 +140,7 @@ QJsonObject rowObject(const Row &row)
 void printRow(const Row &row)
 {
     QStringList fields;
-    fields << (row.online ? QStringLiteral("online at %1").arg(MtxAddress::hostToText(row.heardIp))
+    fields << (row.online ? QStringLiteral("online at %1").arg(NodeTexts::address(row.heardIp))
                           : QStringLiteral("offline"));
     fields << row.differsText;
     if (!row.fitsText.isEmpty())
@@ -166,7 +166,8 @@ void printOutcome(const Outcome &outcome)
 }
 
 // Runs the apply in an event loop of its own: this is no window's thread.
-QList<Outcome> runApply(const Arguments &arguments, const QStringList &serials, bool *refused)
+QList<Outcome> runApply(const Arguments &arguments, const QList<Row> &rows, MtxApplyRun::Summary *summary,
+                        bool *refused)
 {
     QList<Outcome> outcomes;
     MtxApplyRun run;
@@ -183,12 +184,13 @@ QList<Outcome> runApply(const Arguments &arguments, const QStringList &serials, 
     MtxApplyCheck::Options options;
     options.baseSettings = arguments.baseSettings;
     QString problem;
-    *refused = !run.start(arguments.id, serials, options, &problem);
+    *refused = !run.start(arguments.id, rows, options, &problem);
     if (*refused) {
         fail(problem);
         return outcomes;
     }
     loop.exec();
+    *summary = run.summary();
     return outcomes;
 }
 
@@ -215,13 +217,12 @@ int runApply(const QStringList &arguments)
     listenForRegistered(parsed.matrices.isEmpty() ? registered : parsed.matrices, parsed.seconds);
 
     QList<Row> rows;
-    QStringList toRun;
+    int blocked = 0;
     for (const Row &row : MtxApplyCheck::check(options)) {
         if (!parsed.matrices.isEmpty() && !parsed.matrices.contains(row.serial))
             continue;
         rows << row;
-        if (row.verdict != Verdict::Blocked)
-            toRun << row.serial;
+        blocked += row.verdict == Verdict::Blocked;
         if (!parsed.json)
             printRow(row);
     }
@@ -230,7 +231,6 @@ int runApply(const QStringList &arguments)
     for (const Row &row : rows)
         preflight.append(rowObject(row));
     document.insert(QStringLiteral("preflight"), preflight);
-    const int blocked = rows.size() - toRun.size();
     if (parsed.dryRun) {
         if (parsed.json)
             printJson(document);
@@ -238,13 +238,12 @@ int runApply(const QStringList &arguments)
     }
 
     bool refused = false;
-    const QList<Outcome> outcomes = runApply(parsed, toRun, &refused);
+    MtxApplyRun::Summary summary;
+    const QList<Outcome> outcomes = runApply(parsed, rows, &summary, &refused);
     if (refused)
         return ExitFailure;
-    int confirmed = 0;
     QJsonArray results;
     for (const Outcome &outcome : outcomes) {
-        confirmed += qstrcmp(outcome.result, "confirmed") == 0;
         QJsonObject object;
         object.insert(QStringLiteral("serial"), outcome.serial);
         object.insert(QStringLiteral("result"), QString::fromLatin1(outcome.result));
@@ -252,21 +251,20 @@ int runApply(const QStringList &arguments)
         object.insert(QStringLiteral("text"), outcome.text);
         results.append(object);
     }
-    const int notConfirmed = outcomes.size() - confirmed;
     if (parsed.json) {
         document.insert(QStringLiteral("results"), results);
-        QJsonObject summary;
-        summary.insert(QStringLiteral("confirmed"), confirmed);
-        summary.insert(QStringLiteral("notConfirmed"), notConfirmed);
-        summary.insert(QStringLiteral("skipped"), blocked);
-        document.insert(QStringLiteral("summary"), summary);
+        QJsonObject counts;
+        counts.insert(QStringLiteral("confirmed"), summary.confirmed);
+        counts.insert(QStringLiteral("notConfirmed"), summary.notConfirmed);
+        counts.insert(QStringLiteral("skipped"), summary.skipped);
+        document.insert(QStringLiteral("summary"), counts);
         printJson(document);
     } else {
-        out() << "summary: " << confirmed << " confirmed, " << notConfirmed << " not confirmed, " << blocked
-              << " skipped (blocked)\n";
+        out() << "summary: " << summary.confirmed << " confirmed, " << summary.notConfirmed << " not confirmed, "
+              << summary.skipped << " skipped\n";
         out().flush();
     }
-    return confirmed == rows.size() ? ExitOk : ExitNotApplied;
+    return summary.confirmed == rows.size() ? ExitOk : ExitNotApplied;
 }
 
 } // namespace cli

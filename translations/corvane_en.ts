@@ -254,6 +254,36 @@
         <source>跳过</source>
         <translation>Skipped</translation>
     </message>
+    <message>
+        <source>下发到全网被拒绝：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>下发到全网开始：%n 台矩阵，含基本设置</source>
+        <translation>
+            <numerusform>Apply to the whole network started: %n matrix, base settings included</numerusform>
+            <numerusform>Apply to the whole network started: %n matrices, base settings included</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>下发到全网开始：%n 台矩阵</source>
+        <translation>
+            <numerusform>Apply to the whole network started: %n matrix</numerusform>
+            <numerusform>Apply to the whole network started: %n matrices</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>下发到全网：%1</source>
+        <translation>Apply to the whole network: %1</translation>
+    </message>
+    <message>
+        <source>下发到全网：已发送%1，等待矩阵确认</source>
+        <translation>Apply to the whole network: sent the %1, waiting for the matrix to confirm</translation>
+    </message>
+    <message>
+        <source>下发到全网：%1：%2</source>
+        <translation>Apply to the whole network: %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>ProjectHistory</name>

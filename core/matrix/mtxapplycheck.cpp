@@ -1,6 +1,6 @@
 #include "mtxapplycheck.h"
 
-#include "mtxaddress.h"
+#include "nodetexts.h"
 #include "projectmatrices.h"
 
 #include <QStringList>
@@ -123,7 +123,7 @@ MtxApplyCheck::Row MtxApplyCheck::checkWith(const QString &serial, const QString
     }
     if (health.flags & MATRIX_TRUST_CONFLICT) {
         row.sendersText
-            = tr("%1 与 %2").arg(MtxAddress::hostToText(health.senderIp), MtxAddress::hostToText(health.otherSenderIp));
+            = tr("%1 与 %2").arg(NodeTexts::address(health.senderIp), NodeTexts::address(health.otherSenderIp));
         row.differsText = tr("无法比较");
         row.reason = tr("序列号冲突：同时收到来自 %1 的报告").arg(row.sendersText);
         return row;
@@ -131,7 +131,7 @@ MtxApplyCheck::Row MtxApplyCheck::checkWith(const QString &serial, const QString
     if (health.flags & MATRIX_TRUST_ADDRESS_MISMATCH) {
         row.differsText = tr("无法比较");
         row.reason = tr("地址不符：报告来自 %1，报告中的地址却是 %2")
-                         .arg(MtxAddress::hostToText(health.senderIp), MtxAddress::hostToText(health.statedIp));
+                         .arg(NodeTexts::address(health.senderIp), NodeTexts::address(health.statedIp));
         return row;
     }
 
@@ -140,7 +140,7 @@ MtxApplyCheck::Row MtxApplyCheck::checkWith(const QString &serial, const QString
     if (row.summary.registered && !row.summary.addressAgrees) {
         row.differs |= BaseSettings;
         differs << tr("地址不同（登记 %1，矩阵 %2）")
-                       .arg(MtxAddress::hostToText(ip), MtxAddress::hostToText(MatrixManagerGetSrcIP(serial)));
+                       .arg(NodeTexts::address(ip), NodeTexts::address(MatrixManagerGetSrcIP(serial)));
     }
     if (!row.summary.rulesAgree) {
         row.differs |= Rules;

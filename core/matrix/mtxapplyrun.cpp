@@ -62,13 +62,19 @@ QString MtxApplyRun::lockPath(unsigned int projectId)
     return QDir(MatrixDbDataDirectory()).filePath(QStringLiteral("matrix_system_%1.db.apply.lock").arg(projectId));
 }
 
-bool MtxApplyRun::start(unsigned int projectId, const QStringList &serials, const MtxApplyCheck::Options &options,
-                        QString *problem)
+void MtxApplyRun::log(const QString &serial, int kind, const QString &text) const
+{
+    MatrixDbEventAppend(int(m_projectId), serial, MatrixEventKind(kind), text);
+}
+
+bool MtxApplyRun::start(unsigned int projectId, const QList<MtxApplyCheck::Row> &matrices,
+                        const MtxApplyCheck::Options &options, QString *problem)
 {
     if (m_running) {
         *problem = tr("下发正在进行，请等它结束后再试");
         return false;
     }
+    m_projectId = projectId;
     auto lock = std::make_unique<QLockFile>(lockPath(projectId));
     // A run ends within minutes; only a dead holder makes the lock stale.
     lock->setStaleLockTime(0);
@@ -79,6 +85,7 @@ bool MtxApplyRun::start(unsigned int projectId, const QStringList &serials, cons
             QString application;
             lock->getLockInfo(&pid, &host, &application);
             *problem = tr("该项目正在由另一个下发使用（进程 %1），请等它结束后再试").arg(pid);
+            log(QString(), MATRIX_EVENT_APPLY, tr("下发到全网被拒绝：%1").arg(*problem));
             return false;
         }
         // A folder that takes no lock file must not stop the user's work.
@@ -88,11 +95,15 @@ bool MtxApplyRun::start(unsigned int projectId, const QStringList &serials, cons
     m_lock = std::move(lock);
     m_options = options;
     m_steps.clear();
-    for (const QString &serial : serials)
-        m_steps.append(Step { serial, Result::Waiting, 0, QString() });
+    for (const MtxApplyCheck::Row &row : matrices)
+        m_steps.append(Step { row.serial, row.verdict == MtxApplyCheck::Verdict::Blocked ? row.reason : QString(),
+                              Result::Waiting, 0, QString() });
     m_current = -1;
     m_cancelled = false;
     m_running = true;
+    log(QString(), MATRIX_EVENT_APPLY,
+        options.baseSettings ? tr("下发到全网开始：%n 台矩阵，含基本设置", nullptr, m_steps.size())
+                             : tr("下发到全网开始：%n 台矩阵", nullptr, m_steps.size()));
     emit progress(0, m_steps.size());
     QTimer::singleShot(0, this, &MtxApplyRun::next);
     return true;
@@ -120,6 +131,7 @@ void MtxApplyRun::next()
         for (int i = m_current; i < m_steps.size(); ++i) {
             m_steps[i].result = Result::Skipped;
             m_steps[i].text = tr("已取消，未发送");
+            log(m_steps[i].serial, MATRIX_EVENT_APPLY, tr("下发到全网：%1").arg(m_steps[i].text));
             emit stepChanged(i);
         }
         m_current = m_steps.size();
@@ -127,6 +139,10 @@ void MtxApplyRun::next()
         return;
     }
     Step &step = m_steps[m_current];
+    if (!step.blocked.isEmpty()) {
+        endStep(Result::Skipped, step.blocked);
+        return;
+    }
     step.result = Result::Sending;
     emit stepChanged(m_current);
     sendTo(step);
@@ -179,7 +195,8 @@ void MtxApplyRun::sendTo(Step &step)
         endStep(Result::NotConfirmed, m_refusal);
         return;
     }
-    qCDebug(applyLog) << "sent" << MtxApplyCheck::partsText(step.sent) << "to" << step.serial;
+    log(step.serial, MATRIX_EVENT_DOWNLOAD_SENT,
+        tr("下发到全网：已发送%1，等待矩阵确认").arg(MtxApplyCheck::partsText(step.sent)));
     m_poll->start();
 }
 
@@ -250,7 +267,16 @@ void MtxApplyRun::endStep(Result result, const QString &text)
     Step &step = m_steps[m_current];
     step.result = result;
     step.text = text;
-    qCDebug(applyLog) << step.serial << resultText(result) << text;
+    // A matrix sent nothing was refused; one that was sent something did or
+    // did not confirm it.
+    int kind = MATRIX_EVENT_APPLY;
+    if (result == Result::Confirmed)
+        kind = step.sent ? MATRIX_EVENT_DOWNLOAD_CONFIRMED : MATRIX_EVENT_APPLY;
+    else if (result == Result::NotConfirmed)
+        kind = step.sent ? MATRIX_EVENT_DOWNLOAD_NOT_CONFIRMED : MATRIX_EVENT_DOWNLOAD_REFUSED;
+    else if (result == Result::Skipped)
+        kind = MATRIX_EVENT_DOWNLOAD_REFUSED;
+    log(step.serial, kind, tr("下发到全网：%1：%2").arg(resultText(result), text));
     emit stepChanged(m_current);
     emit progress(m_current + 1, m_steps.size());
     QTimer::singleShot(0, this, &MtxApplyRun::next);
@@ -260,6 +286,7 @@ void MtxApplyRun::finish()
 {
     m_running = false;
     m_lock.reset();
+    log(QString(), MATRIX_EVENT_APPLY, summaryText(summary()));
     emit progress(m_steps.size(), m_steps.size());
     emit finished();
 }

@@ -39,6 +39,7 @@ public:
 
     struct Step {
         QString serial;
+        QString blocked; // the pre-flight's reason when it was blocked: skipped at its turn
         Result result = Result::Waiting;
         int sent = 0; // MtxApplyCheck::Part bits that went out
         QString text; // what became of it, in words
@@ -56,11 +57,14 @@ public:
     explicit MtxApplyRun(QObject *parent = nullptr);
     ~MtxApplyRun() override;
 
-    // Takes project id's lock and starts with the first of serials on the
-    // next pass of the event loop. False, with *problem saying why, when
-    // another run holds the project (this process's or another's) or a run
-    // of this object is under way.
-    bool start(unsigned int projectId, const QStringList &serials, const MtxApplyCheck::Options &options,
+    // Takes project id's lock and starts with the first of the matrices on
+    // the next pass of the event loop, in the order given. A row the
+    // pre-flight found blocked is skipped at its turn with its reason, so
+    // that the log and the summary hold every matrix the user chose. False,
+    // with *problem saying why, when another run holds the project (this
+    // process's or another's) or a run of this object is under way; the
+    // refusal is logged.
+    bool start(unsigned int projectId, const QList<MtxApplyCheck::Row> &matrices, const MtxApplyCheck::Options &options,
                QString *problem);
     // Stops between matrices: the one waiting is told not confirmed, the rest
     // skipped. Does nothing when no run is under way.
@@ -92,10 +96,12 @@ private:
     void poll();
     void endStep(MtxApplyRun::Result result, const QString &text);
     void finish();
+    void log(const QString &serial, int kind, const QString &text) const;
     MtxConfirmation::Seen seen(const QString &serial, MtxConfirmation::Part part) const;
     QString notConfirmedText(const Step &step, const QList<MtxConfirmation::Part> &unconfirmed) const;
 
     std::unique_ptr<QLockFile> m_lock;
+    unsigned int m_projectId = 0;
     MtxApplyCheck::Options m_options;
     QList<Step> m_steps;
     int m_current = -1;

@@ -89,6 +89,8 @@ private:
     QMatrixSim *startOtherSim(const QString &serial, const char *address, const QString &rules);
     // Registers serial at address in project 1 of the copy.
     void registerMatrix(unsigned int id, const QString &serial, const char *address);
+    // Project 1's logged events of kinds first to last, newest first.
+    QList<MATRIX_EVENT_INFO> events(int first, int last);
     // Runs the copy while this process's event loop keeps the simulator going.
     CliResult runCli(const QStringList &arguments);
 
@@ -156,6 +158,20 @@ void TestCliNetwork::registerMatrix(unsigned int id, const QString &serial, cons
     QCOMPARE(MatrixDbMatrixAdd(id, serial, serial, ntohl(inet_addr(address))), 0);
     halvex::store::releaseAllStores();
     halvex::store::setDataDirectoryForTesting(QString());
+}
+
+QList<MATRIX_EVENT_INFO> TestCliNetwork::events(int first, int last)
+{
+    halvex::store::setDataDirectoryForTesting(m_cli->path(QString()));
+    QList<MATRIX_EVENT_INFO> all;
+    MatrixDbEventGetList(1, QString(), 0, 0, 0, &all);
+    halvex::store::setDataDirectoryForTesting(QString());
+    QList<MATRIX_EVENT_INFO> out;
+    for (const MATRIX_EVENT_INFO &event : all) {
+        if (event.kind >= first && event.kind <= last)
+            out << event;
+    }
+    return out;
 }
 
 CliResult TestCliNetwork::runCli(const QStringList &arguments)
@@ -455,9 +471,11 @@ void TestCliNetwork::applyBlocksTheSilentAndTheClaimed()
 
     // Only the ready matrix is sent anything, and exactly the project.
     const QJsonArray results = object.value(QStringLiteral("results")).toArray();
-    QCOMPARE(results.size(), 1);
-    QCOMPARE(results.at(0).toObject().value(QStringLiteral("serial")).toString(), kSerial);
-    QCOMPARE(results.at(0).toObject().value(QStringLiteral("result")).toString(), QStringLiteral("confirmed"));
+    QCOMPARE(results.size(), 3);
+    QCOMPARE(bySerial(results, kSerial).value(QStringLiteral("result")).toString(), QStringLiteral("confirmed"));
+    QCOMPARE(bySerial(results, QStringLiteral("SIM0002")).value(QStringLiteral("result")).toString(),
+             QStringLiteral("skipped"));
+    QCOMPARE(bySerial(results, QStringLiteral("SIM0003")).value(QStringLiteral("text")).toString(), why);
     QVERIFY(sim->channelList().startsWith(channelList(QStringLiteral("1:10>20; 2:30>40")).chopped(2)));
     QCOMPARE(sorted(sim->programming()), programming(QStringLiteral("6/0: 10 30")));
     QCOMPARE(claimedApplied.count() + claimantApplied.count(), 0);
@@ -465,6 +483,19 @@ void TestCliNetwork::applyBlocksTheSilentAndTheClaimed()
     QCOMPARE(summary.value(QStringLiteral("confirmed")).toInt(), 1);
     QCOMPARE(summary.value(QStringLiteral("notConfirmed")).toInt(), 0);
     QCOMPARE(summary.value(QStringLiteral("skipped")).toInt(), 2);
+
+    // The log holds every step: the start, the two refusals with their
+    // reasons, what went to SIM0001 and its confirmation, and the summary.
+    QStringList steps;
+    for (const MATRIX_EVENT_INFO &event : events(MATRIX_EVENT_DOWNLOAD_SENT, MATRIX_EVENT_APPLY))
+        steps.prepend(event.serial + QLatin1Char(' ') + QString::number(event.kind));
+    QCOMPARE(steps,
+             QStringList({ QStringLiteral(" 9"), QStringLiteral("SIM0001 5"), QStringLiteral("SIM0001 6"),
+                           QStringLiteral("SIM0002 8"), QStringLiteral("SIM0003 8"), QStringLiteral(" 9") }));
+    const QList<MATRIX_EVENT_INFO> refused = events(MATRIX_EVENT_DOWNLOAD_REFUSED, MATRIX_EVENT_DOWNLOAD_REFUSED);
+    QVERIFY2(refused.first().text.contains(why), qPrintable(refused.first().text));
+    const MATRIX_EVENT_INFO last = events(MATRIX_EVENT_APPLY, MATRIX_EVENT_APPLY).first();
+    QVERIFY2(last.text.contains(QStringLiteral("已确认 1 台，未确认 0 台，跳过 2 台")), qPrintable(last.text));
 
     // Applied once more, the matrix agrees and is sent nothing.
     applied.clear();
@@ -494,7 +525,7 @@ void TestCliNetwork::applyGoesOnPastAVanishedMatrix()
     QVERIFY2(lines.at(2).startsWith(QStringLiteral("SIM0005\tnot confirmed\t")), qPrintable(lines.at(2)));
     QVERIFY2(lines.at(2).contains(QStringLiteral("离线")), qPrintable(lines.at(2)));
     QCOMPARE(lines.at(3), kSerial + QStringLiteral("\tconfirmed\t矩阵已确认静态规则"));
-    QCOMPARE(lines.at(4), QStringLiteral("summary: 1 confirmed, 1 not confirmed, 0 skipped (blocked)"));
+    QCOMPARE(lines.at(4), QStringLiteral("summary: 1 confirmed, 1 not confirmed, 0 skipped"));
 }
 
 void TestCliNetwork::applyRefusesASecondRun()
