@@ -256,7 +256,7 @@
     </message>
     <message>
         <source>下发到全网被拒绝：%1</source>
-        <translation>Applying to the whole network was refused: %1</translation>
+        <translation>Apply to the whole network refused: %1</translation>
     </message>
     <message numerus="yes">
         <source>下发到全网开始：%n 台矩阵，含基本设置</source>
