@@ -1,5 +1,6 @@
 #include "backgroundwork.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QScopedPointer>
@@ -12,7 +13,8 @@ namespace backgroundwork {
 bool run(QWidget *parent, const QString &label, const std::function<void(const Cancelled &)> &work)
 {
     std::atomic<bool> cancelled(false);
-    QProgressDialog dialog(label, QStringLiteral("取消"), 0, 0, parent ? parent->window() : nullptr);
+    QProgressDialog dialog(label, QCoreApplication::translate("BackgroundWork", "取消"), 0, 0,
+                           parent ? parent->window() : nullptr);
     dialog.setObjectName(QStringLiteral("m_dlgBackgroundWork"));
     dialog.setWindowTitle(label);
     dialog.setWindowModality(Qt::WindowModal);

@@ -1,5 +1,6 @@
 #include "confirm.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -39,7 +40,8 @@ bool askWith(QWidget *parent, const QString &title, const QString &question, con
 
 bool askDestroy(QWidget *parent, const QString &question, const QStringList &details, const QString &goOnText)
 {
-    return askWith(parent, QStringLiteral("确认删除"), question, details, goOnText, QStringLiteral("取消"));
+    return askWith(parent, QCoreApplication::translate("Confirm", "确认删除"), question, details, goOnText,
+                   QCoreApplication::translate("Confirm", "取消"));
 }
 
 bool ask(QWidget *parent, const QString &title, const QString &question, const QString &goOnText,
@@ -56,7 +58,7 @@ void notice(QWidget *parent, const QString &title, const QString &text)
     box.setIcon(QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
-    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    box.addButton(QCoreApplication::translate("Confirm", "确定"), QMessageBox::AcceptRole);
     box.exec();
 }
 

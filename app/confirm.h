@@ -1,6 +1,7 @@
 #ifndef CONFIRM_H
 #define CONFIRM_H
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +23,7 @@ extern const char *const NoticeName;    // "noticeBox"
 // goOnText and "取消". "取消" is the default. True only when the user chose
 // goOnText; closing the box any other way answers false.
 bool askDestroy(QWidget *parent, const QString &question, const QStringList &details = QStringList(),
-                const QString &goOnText = QStringLiteral("删除"));
+                const QString &goOnText = QCoreApplication::translate("Confirm", "删除"));
 
 // The same question for a change that is not a deletion: its own title and
 // both button texts; the cancelling one is again the default.

@@ -23,6 +23,7 @@
 #include "ui_MainWindow.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -40,18 +41,24 @@ using StoredRecords::forEachStored;
 namespace {
 
 struct MenuEntryLook {
-    const char *text; // UTF-8
+    const char *text; // UTF-8, translated when shown
     const char *normalImage;
     const char *selectedImage;
 };
 
 const MenuEntryLook menuTable[MainWindow::MenuCount] = {
-    { "矩阵管理", ":/image/source/btnMenuMtxDis.png", ":/image/source/btnMenuMtxEn.png" },
-    { "区域管理", ":/image/source/btnMenuZoneDis.png", ":/image/source/btnMenuZoneEn.png" },
-    { "普通节点管理", ":/image/source/btnMenuCommDevDis.png", ":/image/source/btnMenuCommDevEn.png" },
-    { "超级节点管理", ":/image/source/btnMenuSuperDis.png", ":/image/source/btnMenuSuperEn.png" },
-    { "集合管理", ":/image/source/btnMenuSetDis.png", ":/image/source/btnMenuSetEn.png" },
-    { "静态规则管理", ":/image/source/btnMenuStaticRuleDis.png", ":/image/source/btnMenuStaticRuleEn.png" },
+    { QT_TRANSLATE_NOOP("MainWindow", "矩阵管理"), ":/image/source/btnMenuMtxDis.png",
+      ":/image/source/btnMenuMtxEn.png" },
+    { QT_TRANSLATE_NOOP("MainWindow", "区域管理"), ":/image/source/btnMenuZoneDis.png",
+      ":/image/source/btnMenuZoneEn.png" },
+    { QT_TRANSLATE_NOOP("MainWindow", "普通节点管理"), ":/image/source/btnMenuCommDevDis.png",
+      ":/image/source/btnMenuCommDevEn.png" },
+    { QT_TRANSLATE_NOOP("MainWindow", "超级节点管理"), ":/image/source/btnMenuSuperDis.png",
+      ":/image/source/btnMenuSuperEn.png" },
+    { QT_TRANSLATE_NOOP("MainWindow", "集合管理"), ":/image/source/btnMenuSetDis.png",
+      ":/image/source/btnMenuSetEn.png" },
+    { QT_TRANSLATE_NOOP("MainWindow", "静态规则管理"), ":/image/source/btnMenuStaticRuleDis.png",
+      ":/image/source/btnMenuStaticRuleEn.png" },
 };
 
 QTreeWidgetItem *addChild(QTreeWidgetItem *parent, const QString &text, const QVariant &id)
@@ -215,9 +222,9 @@ void MainWindow::createMenuButtons()
 {
     QWidget *viewport = m_ui->m_treeMenu->viewport();
     for (int i = 0; i < MenuCount; ++i) {
-        m_menuButtons[i]
-            = new QMainMenuBtnForm(QString::fromUtf8(menuTable[i].text), QString::fromLatin1(menuTable[i].normalImage),
-                                   QString::fromLatin1(menuTable[i].selectedImage), viewport);
+        m_menuButtons[i] = new QMainMenuBtnForm(QCoreApplication::translate("MainWindow", menuTable[i].text),
+                                                QString::fromLatin1(menuTable[i].normalImage),
+                                                QString::fromLatin1(menuTable[i].selectedImage), viewport);
     }
 }
 
@@ -522,8 +529,8 @@ void MainWindow::fitOpenBranch()
         return row;
     };
     const int above = m_branchFirst - (heading ? 1 : 0);
-    open->insertChild(0, pager(QStringLiteral("▲ 上面还有 %1 项").arg(above), -1, above > 0));
-    open->addChild(pager(QStringLiteral("▼ 下面还有 %1 项").arg(total - m_branchEnd), 1, m_branchEnd < total));
+    open->insertChild(0, pager(tr("▲ 上面还有 %1 项").arg(above), -1, above > 0));
+    open->addChild(pager(tr("▼ 下面还有 %1 项").arg(total - m_branchEnd), 1, m_branchEnd < total));
 }
 
 void MainWindow::rebuildSuperNodeTree()

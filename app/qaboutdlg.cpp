@@ -4,6 +4,7 @@
 #include "halvex.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -11,14 +12,14 @@ QAboutDlg::QAboutDlg(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("QAboutDlg"));
-    setWindowTitle(QString::fromUtf8("关于 Corvane"));
+    setWindowTitle(tr("关于 Corvane"));
     auto *layout = new QVBoxLayout(this);
     auto *text = new QLabel(aboutText(), this);
     text->setObjectName(QStringLiteral("m_labelAbout"));
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setFont(QFont(QStringLiteral("HarmonyOS Sans SC"), 10));
     layout->addWidget(text);
-    auto *ok = new QPushButton(QString::fromUtf8("确定"), this);
+    auto *ok = new QPushButton(tr("确定"), this);
     ok->setObjectName(QStringLiteral("m_btnOk"));
     ok->setMinimumSize(75, 26);
     ok->setStyleSheet(ButtonStyles::blue());
@@ -28,16 +29,16 @@ QAboutDlg::QAboutDlg(QWidget *parent)
 
 QString QAboutDlg::aboutText()
 {
-    return QString::fromUtf8("Corvane " CORVANE_VERSION "\n"
-                             "字体 HarmonyOS Sans SC: Copyright 2021-2025 Huawei Device Co., Ltd.,\n"
-                             "依 HarmonyOS Sans Fonts License Agreement 使用。\n"
-                             "数据目录: ")
+    return QStringLiteral("Corvane " CORVANE_VERSION "\n")
+        + tr("字体 HarmonyOS Sans SC: Copyright 2021-2025 Huawei Device Co., Ltd.,\n"
+             "依 HarmonyOS Sans Fonts License Agreement 使用。\n"
+             "数据目录: ")
         + MatrixDbDataDirectory();
 }
 
 QPushButton *addAboutEntry(QWidget *titleBar, QWidget *window)
 {
-    auto *button = new QPushButton(QString::fromUtf8("关于"), titleBar);
+    auto *button = new QPushButton(QCoreApplication::translate("QAboutDlg", "关于"), titleBar);
     button->setObjectName(QStringLiteral("m_btnAbout"));
     // The title bar's sheet gives every child its background image.
     button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; "

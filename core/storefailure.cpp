@@ -2,6 +2,8 @@
 
 #include "halvex_store.h"
 
+#include <QCoreApplication>
+
 namespace storeresult {
 
 QString failureText(int code)
@@ -10,9 +12,10 @@ QString failureText(int code)
         return QString();
     const QString reason = MatrixDbGetLastError();
     // -3: the row went in, but what belongs to it (its tables, its file) did not.
-    const QString what = code == -3 ? QStringLiteral("项目文件只写入了一部分") : QStringLiteral("项目文件无法写入");
-    return reason.isEmpty() ? QStringLiteral("%1（错误 %2）").arg(what).arg(code)
-                            : QStringLiteral("%1：%2").arg(what, reason);
+    const QString what = code == -3 ? QCoreApplication::translate("StoreFailure", "项目文件只写入了一部分")
+                                    : QCoreApplication::translate("StoreFailure", "项目文件无法写入");
+    return reason.isEmpty() ? QCoreApplication::translate("StoreFailure", "%1（错误 %2）").arg(what).arg(code)
+                            : QCoreApplication::translate("StoreFailure", "%1：%2").arg(what, reason);
 }
 
 } // namespace storeresult

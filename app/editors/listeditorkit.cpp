@@ -5,6 +5,7 @@
 #include "statusline.h"
 #include "storeresult.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -236,7 +237,8 @@ bool renameChecked(QTableWidget *table, int row, int column, int nameColumn,
     const QTableWidgetItem *idItem = table->item(row, 0);
     const QString shownWhat = what.arg(idItem ? idItem->text() : QString::number(id));
     const int result = store(id, text);
-    if (!storeresult::report(table, result, QStringLiteral("%1 已改名为“%2”").arg(shownWhat, text))) {
+    if (!storeresult::report(table, result,
+                             QCoreApplication::translate("ListEditorKit", "%1 已改名为“%2”").arg(shownWhat, text))) {
         item->setText(storedName(id));
         return false;
     }
@@ -257,7 +259,8 @@ RecordModel::Rename checkedRename(QWidget *where, const std::function<QString(ui
             return false;
         }
         const QString shownWhat = what.arg(row.texts.isEmpty() ? QString::number(id) : row.texts.first());
-        if (!storeresult::report(where, store(id, text), QStringLiteral("%1 已改名为“%2”").arg(shownWhat, text)))
+        if (!storeresult::report(where, store(id, text),
+                                 QCoreApplication::translate("ListEditorKit", "%1 已改名为“%2”").arg(shownWhat, text)))
             return false;
         if (afterWrite)
             afterWrite();
@@ -274,13 +277,13 @@ QString kindText(uint kind)
 {
     switch (kind) {
     case CommonNodeKind:
-        return QStringLiteral("普通节点");
+        return QCoreApplication::translate("ListEditorKit", "普通节点");
     case SuperNodeKind:
-        return QStringLiteral("超级节点");
+        return QCoreApplication::translate("ListEditorKit", "超级节点");
     case SetKind:
-        return QStringLiteral("集合");
+        return QCoreApplication::translate("ListEditorKit", "集合");
     default:
-        return QStringLiteral("不明节点");
+        return QCoreApplication::translate("ListEditorKit", "不明节点");
     }
 }
 

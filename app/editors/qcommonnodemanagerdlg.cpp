@@ -24,14 +24,13 @@ QCommonNodeManagerDlg::QCommonNodeManagerDlg(QWidget *parent)
     m_ui->m_comZone->setStyleSheet(ListEditorKit::comboStyleSheet(ListEditorKit::ComboStyle::Base));
     m_ui->m_comGroupID->setStyleSheet(ListEditorKit::comboStyleSheet(ListEditorKit::ComboStyle::ArrowScrollBar));
     using namespace ListEditorKit;
-    m_list = new RecordList(this, m_ui->m_tableCommonNodeList,
-                            { QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("操作") },
-                            Editing::InPlace, OperationLook::DeleteButton);
+    m_list = new RecordList(this, m_ui->m_tableCommonNodeList, { tr("编号"), tr("名字"), tr("操作") }, Editing::InPlace,
+                            OperationLook::DeleteButton);
     m_list->model()->setNameColumn(NameColumn,
                                    checkedRename(
                                        m_ui->m_tableCommonNodeList, MatrixDbCommDevGetNameByID,
                                        [](uint id, const QString &text) { return MatrixDbCommDevChangeName(id, text); },
-                                       inputcheck::NameRule::Plain, QStringLiteral("节点 %1")));
+                                       inputcheck::NameRule::Plain, tr("节点 %1")));
     m_list->setOperation([this](const Row &row) { on_deleteNodeSig(uint(row.id)); }, true);
     commitOnEnter(m_ui->m_btnAdd, { m_ui->m_lineName });
     refreshZoneChoices();
@@ -51,7 +50,7 @@ void QCommonNodeManagerDlg::refreshZoneChoices()
                                      m_ui->m_comZone->addItem(*zone.name);
                                      m_zoneIds.append(uint(zone.id));
                                  });
-    m_ui->m_comZone->addItem(QStringLiteral("全部区域"));
+    m_ui->m_comZone->addItem(tr("全部区域"));
     m_zoneIds.append(AllZones);
     m_ui->m_comZone->setCurrentIndex(0);
 }
@@ -83,11 +82,11 @@ void QCommonNodeManagerDlg::on_deleteNodeSig(uint ID)
 {
     const QList<References::Place> places = References::placesOf(ListEditorKit::CommonNodeKind, ID);
     if (!places.isEmpty()) {
-        const QString question = QStringLiteral("普通节点 %1“%2”仍被使用。删除它，并从这些地方移除？")
+        const QString question = tr("普通节点 %1“%2”仍被使用。删除它，并从这些地方移除？")
                                      .arg(ListEditorKit::nodeIdText(ID), MatrixDbCommDevGetNameByID(ID));
-        if (!Confirm::askDestroy(this, question, References::describe(places), QStringLiteral("删除并移除")))
+        if (!Confirm::askDestroy(this, question, References::describe(places), tr("删除并移除")))
             return;
-        if (!References::removeAllOrReport(this, places, QStringLiteral("普通节点 %1").arg(ListEditorKit::nodeIdText(ID))))
+        if (!References::removeAllOrReport(this, places, tr("普通节点 %1").arg(ListEditorKit::nodeIdText(ID))))
             return;
     }
     if (MatrixDbCommDevDelete(ID) == 0)
@@ -142,19 +141,19 @@ void QCommonNodeManagerDlg::on_m_btnAdd_clicked()
     unmark(m_ui->m_comZone);
     unmark(m_ui->m_comGroupID);
     const QString name = nameField->text();
-    const QString problem = name.isEmpty() ? QStringLiteral("请输入节点名字") : nameProblem(name);
+    const QString problem = name.isEmpty() ? tr("请输入节点名字") : nameProblem(name);
     if (!problem.isEmpty()) {
         refuse(nameField, problem);
         return;
     }
     const int zoneIndex = m_ui->m_comZone->currentIndex();
     if (zoneIndex < 0 || zoneIndex >= m_zoneIds.size()) {
-        refuse(m_ui->m_comZone, QStringLiteral("请选择区域"));
+        refuse(m_ui->m_comZone, tr("请选择区域"));
         return;
     }
     const int group = m_ui->m_comGroupID->currentIndex();
     if (group < 0 || group >= GroupCount) {
-        refuse(m_ui->m_comGroupID, QStringLiteral("组号应为 0 到 %1").arg(GroupCount - 1));
+        refuse(m_ui->m_comGroupID, tr("组号应为 0 到 %1").arg(GroupCount - 1));
         return;
     }
     const uint zone = m_zoneIds.at(zoneIndex);
@@ -163,16 +162,16 @@ void QCommonNodeManagerDlg::on_m_btnAdd_clicked()
     // 00000105). The all-zones choice is 16,777,215 itself.
     if (zone > 0xFFFFFFu) {
         refuse(m_ui->m_comZone,
-               QStringLiteral("区域 %1 的编号大于 16777215，它的节点会与其他区域的节点编号相同；请改用新的区域")
-                   .arg(zone));
+               tr("区域 %1 的编号大于 16777215，它的节点会与其他区域的节点编号相同；请改用新的区域").arg(zone));
         return;
     }
     const uint id = (zone << 8) | uint(group);
     const QString idText = ListEditorKit::nodeIdText(id);
     const QString taken = MatrixDbCommDevGetNameByID(id);
     if (!taken.isEmpty()) {
-        refuse(m_ui->m_comGroupID,
-               QStringLiteral("节点 %1（%2 的组 %3）已被“%4”占用").arg(idText, m_ui->m_comZone->currentText()).arg(group).arg(taken));
+        refuse(
+            m_ui->m_comGroupID,
+            tr("节点 %1（%2 的组 %3）已被“%4”占用").arg(idText, m_ui->m_comZone->currentText()).arg(group).arg(taken));
         return;
     }
     const int result = MatrixDbCommDevAdd(id, name);
@@ -180,5 +179,5 @@ void QCommonNodeManagerDlg::on_m_btnAdd_clicked()
         insertRowOf(id);
     else
         refreshList();
-    storeresult::report(this, result, QStringLiteral("已添加节点 %1“%2”").arg(idText, name));
+    storeresult::report(this, result, tr("已添加节点 %1“%2”").arg(idText, name));
 }

@@ -53,11 +53,9 @@ QSetContentManagerDlg::QSetContentManagerDlg(QWidget *parent)
 {
     m_ui->setupUi(this);
     using ListEditorKit::Editing;
-    ListEditorKit::setupTable(
-        m_ui->m_tableSetContent,
-        { QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("类型"), QStringLiteral("操作") },
-        Editing::None);
-    const QStringList sourceTitles { QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("操作") };
+    ListEditorKit::setupTable(m_ui->m_tableSetContent, { tr("编号"), tr("名称"), tr("类型"), tr("操作") },
+                              Editing::None);
+    const QStringList sourceTitles { tr("编号"), tr("名称"), tr("操作") };
     ListEditorKit::setupTable(m_ui->m_tableCommonNode, sourceTitles, Editing::None);
     ListEditorKit::setupTable(m_ui->m_tableSuperNode, sourceTitles, Editing::None);
     ListEditorKit::setupTable(m_ui->m_tableSet, sourceTitles, Editing::None);
@@ -112,7 +110,7 @@ void QSetContentManagerDlg::selectSet(uint setId)
 {
     m_setId = setId;
     // The heading names the set being edited.
-    m_ui->label_4->setText(QStringLiteral("集合编辑：集合 %1“%2”").arg(setId).arg(MatrixDbSetGetName(setId)));
+    m_ui->label_4->setText(tr("集合编辑：集合 %1“%2”").arg(setId).arg(MatrixDbSetGetName(setId)));
     refreshContent();
     refreshCommonNodes();
     refreshSuperNodes();
@@ -166,12 +164,11 @@ void QSetContentManagerDlg::on_addSig(uint id, uint type)
     // directly or through other sets, means nothing a user can read, and the
     // project import refuses it.
     if (type == SET_TYPE_SET && reachesSet(id, m_setId)) {
-        inputcheck::refuse(m_ui->m_tableSetContent,
-                           id == m_setId
-                               ? QStringLiteral("集合 %1 不能包含它自己").arg(id)
-                               : QStringLiteral("集合 %1 已经（直接或经由其他集合）包含集合 %2，不能再反过来包含它")
-                                     .arg(id)
-                                     .arg(m_setId));
+        inputcheck::refuse(
+            m_ui->m_tableSetContent,
+            id == m_setId
+                ? tr("集合 %1 不能包含它自己").arg(id)
+                : tr("集合 %1 已经（直接或经由其他集合）包含集合 %2，不能再反过来包含它").arg(id).arg(m_setId));
         return;
     }
     if (refuseOverflow(id, type))

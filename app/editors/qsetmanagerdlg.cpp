@@ -24,8 +24,7 @@ QSetManagerDlg::QSetManagerDlg(QWidget *parent)
     , m_ui(new Ui::QSetManagerDlg)
 {
     m_ui->setupUi(this);
-    ListEditorKit::setupTable(m_ui->m_tableSetList,
-                              { QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("操作") },
+    ListEditorKit::setupTable(m_ui->m_tableSetList, { tr("编号"), tr("名字"), tr("操作") },
                               ListEditorKit::Editing::InPlace);
     ListEditorKit::fillWhenShown(this, m_ui->m_tableSetList, [this] { refreshList(); });
 }
@@ -69,19 +68,19 @@ void QSetManagerDlg::on_m_btnAdd_clicked()
     qint64 number = 0;
     if (!parseDecimal(idField->text(), FirstSet, LastSet, &number)) {
         refuse(idField,
-               QStringLiteral("集合编号“%1”无效：应为 %2 到 %3 的十进制数").arg(idField->text()).arg(FirstSet).arg(LastSet));
+               tr("集合编号“%1”无效：应为 %2 到 %3 的十进制数").arg(idField->text()).arg(FirstSet).arg(LastSet));
         return;
     }
     const int id = int(number);
     const QString name = nameField->text();
-    const QString problem = name.isEmpty() ? QStringLiteral("请输入集合名字") : nameProblem(name);
+    const QString problem = name.isEmpty() ? tr("请输入集合名字") : nameProblem(name);
     if (!problem.isEmpty()) {
         refuse(nameField, problem);
         return;
     }
     const QString taken = MatrixDbSetGetName(uint(id));
     if (!taken.isEmpty()) {
-        refuse(idField, QStringLiteral("集合编号 %1 已被“%2”占用").arg(id).arg(taken));
+        refuse(idField, tr("集合编号 %1 已被“%2”占用").arg(id).arg(taken));
         return;
     }
     const int result = MatrixDbSetAdd(uint(id), name);
@@ -90,19 +89,18 @@ void QSetManagerDlg::on_m_btnAdd_clicked()
         insertRowOf(id);
     else
         refreshList();
-    storeresult::report(this, result, QStringLiteral("已添加集合 %1“%2”").arg(id).arg(name));
+    storeresult::report(this, result, tr("已添加集合 %1“%2”").arg(id).arg(name));
 }
 
 void QSetManagerDlg::on_deleteSetSig(int ID)
 {
     const QList<References::Place> places = References::placesOf(ListEditorKit::SetKind, uint(ID));
     if (!places.isEmpty()) {
-        const QString question = QStringLiteral("集合 %1“%2”仍被使用。删除它，并从这些地方移除？")
-                                     .arg(ID)
-                                     .arg(MatrixDbSetGetName(uint(ID)));
-        if (!Confirm::askDestroy(this, question, References::describe(places), QStringLiteral("删除并移除")))
+        const QString question
+            = tr("集合 %1“%2”仍被使用。删除它，并从这些地方移除？").arg(ID).arg(MatrixDbSetGetName(uint(ID)));
+        if (!Confirm::askDestroy(this, question, References::describe(places), tr("删除并移除")))
             return;
-        if (!References::removeAllOrReport(this, places, QStringLiteral("集合 %1").arg(ID)))
+        if (!References::removeAllOrReport(this, places, tr("集合 %1").arg(ID)))
             return;
     }
     if (MatrixDbSetDelete(uint(ID)) == 0)
@@ -153,7 +151,7 @@ void QSetManagerDlg::on_m_tableSetList_cellChanged(int row, int column)
     const bool renamed = ListEditorKit::renameChecked(
         m_ui->m_tableSetList, row, column, NameColumn, [](uint id) { return MatrixDbSetGetName(id); },
         [](uint id, const QString &name) { return MatrixDbSetChangeName(id, name); }, inputcheck::NameRule::Plain,
-        QStringLiteral("集合 %1"));
+        tr("集合 %1"));
     // Identifier 0 names no set: it only asks the main window to rebuild its set branch.
     if (renamed)
         emit addSetSig(0);

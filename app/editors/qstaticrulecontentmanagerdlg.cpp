@@ -60,7 +60,7 @@ QStaticRuleContentManagerDlg::QStaticRuleContentManagerDlg(QWidget *parent)
     , m_ui(new Ui::QStaticRuleContentManagerDlg)
 {
     m_ui->setupUi(this);
-    const QStringList titles { QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("操作") };
+    const QStringList titles { tr("编号"), tr("名称"), tr("操作") };
     for (QTableWidget *table : { m_ui->m_tableSrc, m_ui->m_tableComSrc, m_ui->m_tableDst, m_ui->m_tableComDst })
         ListEditorKit::setupTable(table, titles, ListEditorKit::Editing::None);
     m_meter = new CapacityMeter(this);
@@ -111,9 +111,9 @@ void QStaticRuleContentManagerDlg::selectStaticRule(uint rule)
             if (stored == rule)
                 shown = place;
         });
-    const QString name = shown > 0 ? QStringLiteral("规则 %1 的").arg(shown) : QString();
-    m_ui->label->setText(name + QStringLiteral("源成员："));
-    m_ui->label_5->setText(name + QStringLiteral("目的成员："));
+    const QString name = shown > 0 ? tr("规则 %1 的").arg(shown) : QString();
+    m_ui->label->setText(name + tr("源成员："));
+    m_ui->label_5->setText(name + tr("目的成员："));
     inputcheck::unmark(m_ui->m_tableSrc);
     inputcheck::unmark(m_ui->m_tableDst);
     refreshSources();
@@ -174,14 +174,14 @@ bool QStaticRuleContentManagerDlg::refusedMember(uint id, bool asSource)
     const bool other = asSource ? holds(m_rule, MatrixDbStaticRuleGetDstNum, MatrixDbStaticRuleGetDstInfo, id)
                                 : holds(m_rule, MatrixDbStaticRuleGetSrcNum, MatrixDbStaticRuleGetSrcInfo, id);
     const QString node = ListEditorKit::nodeIdText(id);
-    const QString side = asSource ? QStringLiteral("源") : QStringLiteral("目的");
+    const QString side = asSource ? tr("源") : tr("目的");
     if (same)
-        statusline::post(this, QStringLiteral("节点 %1 已是本规则的%2成员").arg(node, side), statusline::Kind::Error);
+        statusline::post(this, tr("节点 %1 已是本规则的%2成员").arg(node, side), statusline::Kind::Error);
     else if (other)
-        statusline::post(this,
-                         QStringLiteral("节点 %1 已是本规则的%2成员，不能同时作为%3成员")
-                             .arg(node, asSource ? QStringLiteral("目的") : QStringLiteral("源"), side),
-                         statusline::Kind::Error);
+        statusline::post(
+            this,
+            tr("节点 %1 已是本规则的%2成员，不能同时作为%3成员").arg(node, asSource ? tr("目的") : tr("源"), side),
+            statusline::Kind::Error);
     return same || other;
 }
 

@@ -67,8 +67,7 @@ QStaticRuleManagerDlg::QStaticRuleManagerDlg(QWidget *parent)
 {
     m_ui->setupUi(this);
     // Rules have no names, so nothing in the table is edited in place.
-    ListEditorKit::setupTable(m_ui->m_tableStaticRule,
-                              { QStringLiteral("序号"), QStringLiteral("规则"), QStringLiteral("操作") },
+    ListEditorKit::setupTable(m_ui->m_tableStaticRule, { tr("序号"), tr("规则"), tr("操作") },
                               ListEditorKit::Editing::None);
     ListEditorKit::fillWhenShown(this, m_ui->m_tableStaticRule, [this] { refreshList(); });
     // The meter sits above the table, which keeps the rest of the row.
@@ -135,10 +134,10 @@ void QStaticRuleManagerDlg::markIfIncomplete(int row, const QString &text)
     const bool noDestinations = text.endsWith(arrow);
     if (!noSources && !noDestinations)
         return;
-    const QString missing = noSources && noDestinations ? QStringLiteral("没有源和目标")
-        : noSources                                     ? QStringLiteral("没有源")
-                                                        : QStringLiteral("没有目标");
-    const QString tip = QStringLiteral("规则不完整：%1。它不会下发到矩阵，也不参与比较。").arg(missing);
+    const QString missing = noSources && noDestinations ? tr("没有源和目标")
+        : noSources                                     ? tr("没有源")
+                                                        : tr("没有目标");
+    const QString tip = tr("规则不完整：%1。它不会下发到矩阵，也不参与比较。").arg(missing);
     QTableWidget *table = m_ui->m_tableStaticRule;
     for (int column = 0; column < 2; ++column) {
         if (QTableWidgetItem *item = table->item(row, column)) {

@@ -15,10 +15,8 @@ QSuperNodeKeyContentManagerDlg::QSuperNodeKeyContentManagerDlg(QWidget *parent)
     , m_ui(new Ui::QSuperNodeKeyContentManagerDlg)
 {
     m_ui->setupUi(this);
-    const QStringList sourceTitles{QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("操作")};
-    ListEditorKit::setupTable(m_ui->m_tableKeyContent,
-                              {QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("类型"),
-                               QStringLiteral("操作")},
+    const QStringList sourceTitles { tr("编号"), tr("名称"), tr("操作") };
+    ListEditorKit::setupTable(m_ui->m_tableKeyContent, { tr("编号"), tr("名称"), tr("类型"), tr("操作") },
                               ListEditorKit::Editing::None);
     ListEditorKit::setupTable(m_ui->m_tableCommonNode, sourceTitles, ListEditorKit::Editing::None);
     ListEditorKit::setupTable(m_ui->m_tableSuperNode, sourceTitles, ListEditorKit::Editing::None);
@@ -71,7 +69,7 @@ void QSuperNodeKeyContentManagerDlg::selectKey(uint superId, uint keyId)
     m_superId = superId;
     m_keyId = keyId;
     // The heading names the super node and the key being edited.
-    m_ui->label_4->setText(QStringLiteral("按键内容列表：%1（超级节点 %2）按键 %3“%4”")
+    m_ui->label_4->setText(tr("按键内容列表：%1（超级节点 %2）按键 %3“%4”")
                                .arg(MatrixDbSuperDevGetNameByID(superId))
                                .arg(superId & 0xFFu)
                                .arg(keyId + 1)

@@ -30,7 +30,7 @@ QSuperNodeKeyManagerdlg::QSuperNodeKeyManagerdlg(QWidget *parent)
     m_ui->m_comID->setStyleSheet(ListEditorKit::comboStyleSheet(ListEditorKit::ComboStyle::Arrow));
     using namespace ListEditorKit;
     m_list = new RecordList(this, m_ui->m_tableKeyList,
-                            { QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("操作") },
+                            { tr("编号"), tr("名字"), tr("操作") },
                             Editing::InPlace, OperationLook::DeleteButton);
     // The cells carry the key number; the store is addressed by index.
     m_list->model()->setNameColumn(
@@ -40,7 +40,7 @@ QSuperNodeKeyManagerdlg::QSuperNodeKeyManagerdlg(QWidget *parent)
             [this](uint number, const QString &text) {
                 return MatrixDbSuperDevKeyChangeName(m_superId, number - 1, text);
             },
-            inputcheck::NameRule::KeyName, QStringLiteral("按键 %1"), [this] { emit addKeySig(0, 0); }));
+            inputcheck::NameRule::KeyName, tr("按键 %1"), [this] { emit addKeySig(0, 0); }));
     m_list->setOperation([this](const Row &row) { on_deleteKeySig(int(row.id)); }, true);
     commitOnEnter(m_ui->m_btnAdd, { m_ui->m_lineName });
     m_ui->m_barDownload->setRange(0, 100);
@@ -85,7 +85,7 @@ QSuperNodeKeyManagerdlg::~QSuperNodeKeyManagerdlg()
 void QSuperNodeKeyManagerdlg::selectSuperNode(uint superId)
 {
     m_superId = superId;
-    m_heading->setText(QStringLiteral("超级节点 %1“%2”的按键").arg(superId & 0xFFu).arg(MatrixDbSuperDevGetNameByID(superId)));
+    m_heading->setText(tr("超级节点 %1“%2”的按键").arg(superId & 0xFFu).arg(MatrixDbSuperDevGetNameByID(superId)));
     m_heading->show();
     m_ui->m_comID->clear();
     const int count = MatrixDbSuperDevGetTypeByID(superId) == SUPER_DEVICE_TYPE_WIRELESS ? WirelessKeys : WiredKeys;
@@ -138,7 +138,7 @@ void QSuperNodeKeyManagerdlg::on_m_btnAdd_clicked()
     unmark(nameField);
     unmark(m_ui->m_comID);
     const QString name = nameField->text();
-    const QString problem = name.isEmpty() ? QStringLiteral("请输入按键名字") : nameProblem(name, NameRule::KeyName);
+    const QString problem = name.isEmpty() ? tr("请输入按键名字") : nameProblem(name, NameRule::KeyName);
     if (!problem.isEmpty()) {
         refuse(nameField, problem);
         return;
@@ -146,19 +146,19 @@ void QSuperNodeKeyManagerdlg::on_m_btnAdd_clicked()
     const int key = m_ui->m_comID->currentIndex();
     // No entry is current until a super node has been selected.
     if (key < 0 || key >= m_ui->m_comID->count()) {
-        refuse(m_ui->m_comID, QStringLiteral("请先在左侧选择一个超级节点"));
+        refuse(m_ui->m_comID, tr("请先在左侧选择一个超级节点"));
         return;
     }
     const QString taken = MatrixDbSuperDevKeyGetName(m_superId, uint(key));
     if (!taken.isEmpty()) {
-        refuse(m_ui->m_comID, QStringLiteral("按键 %1 已被“%2”占用").arg(key + 1).arg(taken));
+        refuse(m_ui->m_comID, tr("按键 %1 已被“%2”占用").arg(key + 1).arg(taken));
         return;
     }
     const int result = MatrixDbSuperDevKeyAdd(m_superId, uint(key), name);
     refreshList();
     updateMeter();
     emit addKeySig(int(m_superId), key);
-    storeresult::report(this, result, QStringLiteral("已添加按键 %1“%2”").arg(key + 1).arg(name));
+    storeresult::report(this, result, tr("已添加按键 %1“%2”").arg(key + 1).arg(name));
 }
 
 void QSuperNodeKeyManagerdlg::on_m_btnDownload_clicked()

@@ -14,6 +14,7 @@
 #include "storeresult.h"
 #include "ui_QSuperNodeManagerDlg.h"
 
+#include <QCoreApplication>
 #include <QLayout>
 
 #include "halvex_store.h"
@@ -27,12 +28,12 @@ constexpr uint LastNumber = 32;
 
 QString wirelessText()
 {
-    return QStringLiteral("超级无线终端-VQ810");
+    return QCoreApplication::translate("QSuperNodeManagerDlg", "超级无线终端-VQ810");
 }
 
 QString wiredText()
 {
-    return QStringLiteral("超级有线终端-HN7650");
+    return QCoreApplication::translate("QSuperNodeManagerDlg", "超级有线终端-HN7650");
 }
 
 ListEditorKit::Row superNodeRow(uint id, const QString &name, uint type)
@@ -55,7 +56,7 @@ QSuperNodeManagerDlg::QSuperNodeManagerDlg(QWidget *parent)
     using namespace ListEditorKit;
     m_list = new RecordList(
         this, m_ui->m_tabelSuperNodeList,
-        { QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("类型"), QStringLiteral("操作") },
+        { tr("编号"), tr("名字"), tr("类型"), tr("操作") },
         Editing::InPlace, OperationLook::DeleteButton);
     // The tree shows super node names, so a rename asks the main window for a
     // rebuild; identifier 0 says that no particular node is meant.
@@ -64,7 +65,7 @@ QSuperNodeManagerDlg::QSuperNodeManagerDlg(QWidget *parent)
         checkedRename(
             m_ui->m_tabelSuperNodeList, MatrixDbSuperDevGetNameByID,
             [](uint id, const QString &text) { return MatrixDbSuperDevChangeName(id, text); },
-            inputcheck::NameRule::Plain, QStringLiteral("超级节点 %1"), [this] { emit deleteSuperNode(0); }));
+            inputcheck::NameRule::Plain, tr("超级节点 %1"), [this] { emit deleteSuperNode(0); }));
     m_list->setOperation([this](const Row &row) { on_deleteSuperNodeSig(uint(row.id)); }, true);
     commitOnEnter(m_ui->m_btnAdd, { m_ui->m_lineName });
     for (uint number = FirstNumber; number <= LastNumber; ++number)
@@ -130,27 +131,27 @@ void QSuperNodeManagerDlg::on_m_btnAdd_clicked()
     unmark(nameField);
     unmark(m_ui->m_comID);
     const QString name = nameField->text();
-    const QString problem = name.isEmpty() ? QStringLiteral("请输入超级节点名字") : nameProblem(name);
+    const QString problem = name.isEmpty() ? tr("请输入超级节点名字") : nameProblem(name);
     if (!problem.isEmpty()) {
         refuse(nameField, problem);
         return;
     }
     qint64 number = 0;
     if (!parseDecimal(m_ui->m_comID->currentText(), FirstNumber, LastNumber, &number)) {
-        refuse(m_ui->m_comID, QStringLiteral("超级节点编号应为 %1 到 %2").arg(FirstNumber).arg(LastNumber));
+        refuse(m_ui->m_comID, tr("超级节点编号应为 %1 到 %2").arg(FirstNumber).arg(LastNumber));
         return;
     }
     const auto type = SUPER_DEVICE_TYPE(m_ui->m_comType->currentIndex() + 1);
     const uint id = uint(number) | NodeTexts::SuperNodeBits;
     const QString taken = MatrixDbSuperDevGetNameByID(id);
     if (!taken.isEmpty()) {
-        refuse(m_ui->m_comID, QStringLiteral("超级节点编号 %1 已被“%2”占用").arg(number).arg(taken));
+        refuse(m_ui->m_comID, tr("超级节点编号 %1 已被“%2”占用").arg(number).arg(taken));
         return;
     }
     const int result = MatrixDbSuperDevAdd(id, name, type);
     refreshList();
     emit addSuperNode(id);
-    storeresult::report(this, result, QStringLiteral("已添加超级节点 %1“%2”").arg(number).arg(name));
+    storeresult::report(this, result, tr("已添加超级节点 %1“%2”").arg(number).arg(name));
 }
 
 void QSuperNodeManagerDlg::on_deleteSuperNodeSig(uint ID)
@@ -159,19 +160,19 @@ void QSuperNodeManagerDlg::on_deleteSuperNodeSig(uint ID)
     // is asked even when nothing else names it.
     const QList<References::Place> places = References::placesOf(ListEditorKit::SuperNodeKind, ID);
     const int keys = std::max(0, MatrixDbSuperDevKeyGetKeyNum(ID));
-    QString question = QStringLiteral("删除超级节点 %1“%2”？它的 %3 个按键及按键编程将一起删除。")
+    QString question = tr("删除超级节点 %1“%2”？它的 %3 个按键及按键编程将一起删除。")
                            .arg(ID & 0xFFu)
                            .arg(MatrixDbSuperDevGetNameByID(ID))
                            .arg(keys);
     QStringList details;
     if (!places.isEmpty()) {
-        question += QStringLiteral("它还被以下地方使用，将从这些地方移除：");
+        question += tr("它还被以下地方使用，将从这些地方移除：");
         details = References::describe(places);
     }
     if (!Confirm::askDestroy(this, question, details,
-                             places.isEmpty() ? QStringLiteral("删除") : QStringLiteral("删除并移除")))
+                             places.isEmpty() ? tr("删除") : tr("删除并移除")))
         return;
-    if (!References::removeAllOrReport(this, places, QStringLiteral("超级节点 %1").arg(ID & 0xFFu)))
+    if (!References::removeAllOrReport(this, places, tr("超级节点 %1").arg(ID & 0xFFu)))
         return;
     MatrixDbSuperDevDelete(ID);
     refreshList();

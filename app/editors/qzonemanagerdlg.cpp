@@ -24,16 +24,15 @@ QZoneManagerDlg::QZoneManagerDlg(QWidget *parent)
     m_ui->setupUi(this);
     using namespace ListEditorKit;
     m_list = new RecordList(this, m_ui->m_tableZoneWidget,
-                            { QStringLiteral("区域ID"), QStringLiteral("区域ID(十六进制)"), QStringLiteral("区域名字"),
-                              QStringLiteral("操作") },
-                            Editing::InPlace, OperationLook::DeleteButton);
+                            { tr("区域ID"), tr("区域ID(十六进制)"), tr("区域名字"), tr("操作") }, Editing::InPlace,
+                            OperationLook::DeleteButton);
     m_list->model()->setIdentifierColumns(2);
     m_list->model()->setNameColumn(
         NameColumn,
         checkedRename(
             m_ui->m_tableZoneWidget, [](uint id) { return MatrixDbProxyGetName(int(id)); },
             [](uint id, const QString &text) { return MatrixDbProxyChangeName(int(id), text); },
-            inputcheck::NameRule::Plain, QStringLiteral("区域 %1")));
+            inputcheck::NameRule::Plain, tr("区域 %1")));
     m_list->setOperation([this](const Row &row) { on_deleteClicked(uint(row.id)); }, true);
     m_list->fillWhenShown([this] { refreshList(); });
 }
@@ -68,12 +67,12 @@ void QZoneManagerDlg::on_deleteClicked(uint ID)
     const int zone = int(ID);
     const QList<References::Place> places = References::placesOfZone(zone);
     if (!places.isEmpty()) {
-        const QString question = QStringLiteral("区域 %1“%2”下还有节点。删除区域，同时删除这些节点，并从使用它们的地方移除？")
+        const QString question = tr("区域 %1“%2”下还有节点。删除区域，同时删除这些节点，并从使用它们的地方移除？")
                                      .arg(zone)
                                      .arg(MatrixDbProxyGetName(zone));
-        if (!Confirm::askDestroy(this, question, References::describe(places), QStringLiteral("删除并移除")))
+        if (!Confirm::askDestroy(this, question, References::describe(places), tr("删除并移除")))
             return;
-        if (!References::removeAllOrReport(this, places, QStringLiteral("区域 %1").arg(zone)))
+        if (!References::removeAllOrReport(this, places, tr("区域 %1").arg(zone)))
             return;
     }
     MatrixDbProxyDelete(zone);
@@ -115,26 +114,25 @@ void QZoneManagerAddDlg::on_m_btnAdd_clicked()
     const qint64 lastZone = 0xFFFFFF;
     qint64 id = 0;
     if (!parseDecimal(idField->text(), 1, lastZone, &id)) {
-        refuse(idField, QStringLiteral("区域号“%1”无效：应为 1 到 %2 的十进制数").arg(idField->text()).arg(lastZone));
+        refuse(idField, tr("区域号“%1”无效：应为 1 到 %2 的十进制数").arg(idField->text()).arg(lastZone));
         return;
     }
     const QString name = nameField->text();
-    const QString problem = name.isEmpty() ? QStringLiteral("请输入区域名字") : nameProblem(name);
+    const QString problem = name.isEmpty() ? tr("请输入区域名字") : nameProblem(name);
     if (!problem.isEmpty()) {
         refuse(nameField, problem);
         return;
     }
     const QString taken = MatrixDbProxyGetName(int(id));
     if (!taken.isEmpty()) {
-        refuse(idField, QStringLiteral("区域号 %1 已被“%2”占用").arg(id).arg(taken));
+        refuse(idField, tr("区域号 %1 已被“%2”占用").arg(id).arg(taken));
         return;
     }
     const int result = MatrixDbProxyAdd(int(id), name);
     if (!storeresult::report(this, result, QString()))
         return;
     // The dialog closes at once: the page's window tells the result.
-    statusline::post(parentWidget(), QStringLiteral("已添加区域 %1“%2”").arg(id).arg(name),
-                     statusline::Kind::Success);
+    statusline::post(parentWidget(), tr("已添加区域 %1“%2”").arg(id).arg(name), statusline::Kind::Success);
     accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFont>
 #include <QHeaderView>
@@ -44,7 +45,8 @@ Look lookOf(OperationLook look)
 {
     switch (look) {
     case OperationLook::DeleteButton:
-        return { "btnDeleteNormal.png", "btnDeletePress.png", QSize(75, 26), "   删除" };
+        return { "btnDeleteNormal.png", "btnDeletePress.png", QSize(75, 26),
+                 QT_TRANSLATE_NOOP("RecordList", "   删除") };
     case OperationLook::DeleteIcon:
         return { "btnDeleteIconNormal.png", "btnDeleteIconPress.png", QSize(14, 14), "" };
     case OperationLook::AddIcon:
@@ -274,7 +276,7 @@ void OperationDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     if (*look.text) {
         painter->setPen(Qt::white);
         painter->setFont(option.font);
-        painter->drawText(button, Qt::AlignCenter, QString::fromUtf8(look.text));
+        painter->drawText(button, Qt::AlignCenter, QCoreApplication::translate("RecordList", look.text));
     }
     painter->restore();
 }

@@ -6,6 +6,7 @@
 
 #include "halvex_store.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 
@@ -58,19 +59,24 @@ QList<Place> scan(unsigned int kind, const QSet<unsigned int> &ids)
         const MATRIX_DB_PLACE_INFO &p = found[i];
         switch (p.holder) {
         case MATRIX_DB_PLACE_RULE_SOURCES:
-            places.append({ Holder::RuleSources, p.owner, 0, p.member, QStringLiteral("规则%1的源").arg(p.position) });
+            places.append({ Holder::RuleSources, p.owner, 0, p.member,
+                            QCoreApplication::translate("References", "规则%1的源").arg(p.position) });
             break;
         case MATRIX_DB_PLACE_RULE_DESTINATIONS:
-            places.append(
-                { Holder::RuleDestinations, p.owner, 0, p.member, QStringLiteral("规则%1的目标").arg(p.position) });
+            places.append({ Holder::RuleDestinations, p.owner, 0, p.member,
+                            QCoreApplication::translate("References", "规则%1的目标").arg(p.position) });
             break;
         case MATRIX_DB_PLACE_KEY:
             places.append({ Holder::Key, p.owner, p.key, p.member,
-                            QStringLiteral("%1的按键%2").arg(quoted(superNames.value(p.owner))).arg(p.key + 1) });
+                            QCoreApplication::translate("References", "%1的按键%2")
+                                .arg(quoted(superNames.value(p.owner)))
+                                .arg(p.key + 1) });
             break;
         case MATRIX_DB_PLACE_SET:
             places.append({ Holder::Set, p.owner, 0, p.member,
-                            QStringLiteral("集合%1%2").arg(p.owner).arg(quoted(setNames.value(p.owner))) });
+                            QCoreApplication::translate("References", "集合%1%2")
+                                .arg(p.owner)
+                                .arg(quoted(setNames.value(p.owner))) });
             break;
         default:
             break;
@@ -116,7 +122,8 @@ QList<Place> placesOfZone(int zone)
                 return;
             ids.insert(node.id);
             nodes.append({ Holder::Zone, zoneBits, 0, node.id,
-                           QStringLiteral("节点%1%2").arg(ListEditorKit::nodeIdText(node.id), quoted(*node.name)) });
+                           QCoreApplication::translate("References", "节点%1%2")
+                               .arg(ListEditorKit::nodeIdText(node.id), quoted(*node.name)) });
         });
     return nodes + scan(ListEditorKit::CommonNodeKind, ids);
 }
@@ -141,8 +148,10 @@ bool removeAllOrReport(QWidget *origin, const QList<Place> &places, const QStrin
 {
     if (removeAll(places))
         return true;
-    statusline::post(origin, QStringLiteral("%1未删除：未能从所有使用处移除，项目文件无法写入。").arg(what),
-                     statusline::Kind::Error);
+    statusline::post(
+        origin,
+        QCoreApplication::translate("References", "%1未删除：未能从所有使用处移除，项目文件无法写入。").arg(what),
+        statusline::Kind::Error);
     return false;
 }
 
@@ -153,7 +162,7 @@ QStringList describe(const QList<Place> &places)
         lines << places.at(i).text;
     if (places.size() > ShownPlaces)
         lines << QStringLiteral("……");
-    lines << QStringLiteral("共 %1 处").arg(places.size());
+    lines << QCoreApplication::translate("References", "共 %1 处").arg(places.size());
     return lines;
 }
 

@@ -4,6 +4,7 @@
 #include "mtxsubnet.h"
 #include "nodetexts.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QPushButton>
@@ -14,20 +15,21 @@ namespace {
 
 QString toggleText(bool expanded)
 {
-    return expanded ? QStringLiteral("诊断 ▾") : QStringLiteral("诊断 ▸");
+    return expanded ? QCoreApplication::translate("MtxDiagnosticsPanel", "诊断 ▾")
+                    : QCoreApplication::translate("MtxDiagnosticsPanel", "诊断 ▸");
 }
 
 QString addressOrUnknown(unsigned int hostOrder)
 {
-    return hostOrder ? NodeTexts::address(hostOrder) : QStringLiteral("未知");
+    return hostOrder ? NodeTexts::address(hostOrder) : QCoreApplication::translate("MtxDiagnosticsPanel", "未知");
 }
 
 QString lastHeard(qint64 heardMs, qint64 nowMs)
 {
     if (heardMs <= 0)
-        return QStringLiteral("未知");
+        return QCoreApplication::translate("MtxDiagnosticsPanel", "未知");
     const qint64 seconds = qMax<qint64>(0, (nowMs - heardMs) / 1000);
-    return QStringLiteral("%1（%2 秒前）")
+    return QCoreApplication::translate("MtxDiagnosticsPanel", "%1（%2 秒前）")
         .arg(QDateTime::fromMSecsSinceEpoch(heardMs).toString(QStringLiteral("HH:mm:ss")))
         .arg(seconds);
 }
@@ -36,12 +38,13 @@ QString warnings(const MATRIX_HEALTH_INFO &health, const MtxSubnet::Subnets &loc
 {
     QStringList out;
     if (health.flags & MATRIX_TRUST_CONFLICT)
-        out << QStringLiteral("冲突：也从 %1 收到").arg(addressOrUnknown(health.otherSenderIp));
+        out << QCoreApplication::translate("MtxDiagnosticsPanel", "冲突：也从 %1 收到")
+                   .arg(addressOrUnknown(health.otherSenderIp));
     if (health.flags & MATRIX_TRUST_ADDRESS_MISMATCH)
-        out << QStringLiteral("声明地址与发送地址不符");
+        out << QCoreApplication::translate("MtxDiagnosticsPanel", "声明地址与发送地址不符");
     if (health.senderIp && !MtxSubnet::isOnSubnet(health.senderIp, local))
-        out << QStringLiteral("不在本机任何地址的子网上");
-    return out.join(QStringLiteral("；"));
+        out << QCoreApplication::translate("MtxDiagnosticsPanel", "不在本机任何地址的子网上");
+    return out.join(QCoreApplication::translate("MtxDiagnosticsPanel", "；"));
 }
 
 } // namespace
@@ -76,9 +79,8 @@ MtxDiagnosticsPanel::MtxDiagnosticsPanel(QWidget *parent)
 
 QStringList MtxDiagnosticsPanel::headers()
 {
-    return { QStringLiteral("序列号"),   QStringLiteral("发送地址"), QStringLiteral("声明地址"),
-             QStringLiteral("本机地址"), QStringLiteral("最后收到"), QStringLiteral("上报间隔"),
-             QStringLiteral("版本"),     QStringLiteral("警告") };
+    return { tr("序列号"),   tr("发送地址"), tr("声明地址"), tr("本机地址"),
+             tr("最后收到"), tr("上报间隔"), tr("版本"),     tr("警告") };
 }
 
 bool MtxDiagnosticsPanel::isExpanded() const
@@ -106,7 +108,7 @@ QStringList MtxDiagnosticsPanel::rowTexts(const QString &serial, qint64 nowMs, c
              addressOrUnknown(health.statedIp),
              addressOrUnknown(health.localIp),
              lastHeard(health.lastHeardMs, nowMs),
-             health.reportIntervalMs > 0 ? QStringLiteral("%1 毫秒").arg(health.reportIntervalMs) : QStringLiteral("—"),
+             health.reportIntervalMs > 0 ? tr("%1 毫秒").arg(health.reportIntervalMs) : QStringLiteral("—"),
              QString::number(cfg.version),
              warnings(health, local) };
 }

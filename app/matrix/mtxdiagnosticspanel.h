@@ -3,6 +3,7 @@
 
 #include "mtxsubnet.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -16,6 +17,8 @@ class QTableWidget;
 // away until asked for; the page refreshes it with every check while open.
 class MtxDiagnosticsPanel : public QWidget
 {
+    Q_DECLARE_TR_FUNCTIONS(MtxDiagnosticsPanel)
+
 public:
     explicit MtxDiagnosticsPanel(QWidget *parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include "nodetexts.h"
 #include "statusline.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,21 +20,22 @@ QString refusalText(MtxDownloadWatch::Part part, int code)
 {
     switch (code) {
     case -1:
-        return QStringLiteral("序列号含有换行或空字符");
+        return QCoreApplication::translate("MtxDownloadWatch", "序列号含有换行或空字符");
     case -2: {
         // The library names the part, its size, the limit and what fills it most.
         const QString why = MatrixDbDownloadRefusal();
         if (!why.isEmpty())
             return why;
-        return part == MtxDownloadWatch::Part::StaticRules ? QStringLiteral("静态规则太长，一帧放不下")
-                                                           : QStringLiteral("超级节点配置太长，一帧放不下");
+        return part == MtxDownloadWatch::Part::StaticRules
+            ? QCoreApplication::translate("MtxDownloadWatch", "静态规则太长，一帧放不下")
+            : QCoreApplication::translate("MtxDownloadWatch", "超级节点配置太长，一帧放不下");
     }
     case -4:
-        return QStringLiteral("该序列号同时出现在两个地址上（冲突）");
+        return QCoreApplication::translate("MtxDownloadWatch", "该序列号同时出现在两个地址上（冲突）");
     case -5:
-        return QStringLiteral("矩阵报告的地址与其发送地址不符");
+        return QCoreApplication::translate("MtxDownloadWatch", "矩阵报告的地址与其发送地址不符");
     default:
-        return QStringLiteral("网络发送失败（错误 %1）").arg(code);
+        return QCoreApplication::translate("MtxDownloadWatch", "网络发送失败（错误 %1）").arg(code);
     }
 }
 
@@ -55,31 +57,29 @@ QString MtxDownloadWatch::partText(Part part)
 {
     switch (part) {
     case Part::StaticRules:
-        return QStringLiteral("静态规则");
+        return tr("静态规则");
     case Part::SuperNodes:
-        return QStringLiteral("超级节点配置");
+        return tr("超级节点配置");
     case Part::BaseSettings:
         break;
     }
-    return QStringLiteral("基本设置");
+    return tr("基本设置");
 }
 
 QString MtxDownloadWatch::matrixText(const QString &serial)
 {
-    return QStringLiteral("矩阵 %1（%2）").arg(serial, NodeTexts::address(MatrixManagerGetSrcIP(serial)));
+    return tr("矩阵 %1（%2）").arg(serial, NodeTexts::address(MatrixManagerGetSrcIP(serial)));
 }
 
 void MtxDownloadWatch::notSent(const QString &serial, Part part, const QString &why)
 {
-    statusline::post(m_page, QStringLiteral("未向矩阵 %1 发送%2：%3").arg(serial, partText(part), why),
-                     statusline::Kind::Warning);
+    statusline::post(m_page, tr("未向矩阵 %1 发送%2：%3").arg(serial, partText(part), why), statusline::Kind::Warning);
 }
 
 void MtxDownloadWatch::sent(const QString &serial, Part part, int code)
 {
     if (code < 0) {
-        statusline::post(m_page,
-                         QStringLiteral("未向矩阵 %1 发送%2：%3").arg(serial, partText(part), refusalText(part, code)),
+        statusline::post(m_page, tr("未向矩阵 %1 发送%2：%3").arg(serial, partText(part), refusalText(part, code)),
                          statusline::Kind::Error);
         return;
     }
@@ -91,9 +91,8 @@ void MtxDownloadWatch::sent(const QString &serial, Part part, int code)
     // The download leaves out rules without sources or destinations; the
     // user who made one expects it sent unless told.
     const int unsent = part == Part::StaticRules ? MtxDiffWords::unsentRules().size() : 0;
-    const QString leftOut = unsent > 0 ? QStringLiteral("（%1 条缺少源或目标的规则未发送）").arg(unsent) : QString();
-    statusline::post(m_page,
-                     QStringLiteral("已向%1发送%2%3，等待矩阵确认……").arg(matrixText(serial), partText(part), leftOut),
+    const QString leftOut = unsent > 0 ? tr("（%1 条缺少源或目标的规则未发送）").arg(unsent) : QString();
+    statusline::post(m_page, tr("已向%1发送%2%3，等待矩阵确认……").arg(matrixText(serial), partText(part), leftOut),
                      unsent == 0 ? statusline::Kind::Info : statusline::Kind::Warning);
     m_poll->start();
 }
@@ -126,11 +125,10 @@ void MtxDownloadWatch::check()
         if (outcome.rowDone)
             m_markRow(outcome.serial, false);
         if (outcome.verdict == MtxConfirmation::Verdict::Confirmed)
-            statusline::post(m_page, QStringLiteral("矩阵 %1 已确认%2").arg(outcome.serial, partText(outcome.part)),
+            statusline::post(m_page, tr("矩阵 %1 已确认%2").arg(outcome.serial, partText(outcome.part)),
                              statusline::Kind::Success);
         else
-            statusline::post(m_page,
-                             QStringLiteral("矩阵 %1 未在 10 秒内确认%2").arg(outcome.serial, partText(outcome.part)),
+            statusline::post(m_page, tr("矩阵 %1 未在 10 秒内确认%2").arg(outcome.serial, partText(outcome.part)),
                              statusline::Kind::Warning);
     }
     if (m_confirmation.isEmpty())

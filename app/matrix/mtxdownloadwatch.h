@@ -3,6 +3,7 @@
 
 #include "mtxconfirmation.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 
@@ -18,6 +19,8 @@ class QWidget;
 // decides; this tells the page).
 class MtxDownloadWatch : public QObject
 {
+    Q_DECLARE_TR_FUNCTIONS(MtxDownloadWatch)
+
 public:
     using Part = MtxConfirmation::Part;
 

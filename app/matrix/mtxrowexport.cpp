@@ -3,6 +3,7 @@
 #include "halvex.h"
 #include "statusline.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -18,7 +19,7 @@ void install(QTableWidget *table)
         if (row < 0)
             return;
         QMenu menu(table);
-        QAction *exportAction = menu.addAction(QStringLiteral("导出配置文件"));
+        QAction *exportAction = menu.addAction(QCoreApplication::translate("MtxRowExport", "导出配置文件"));
         exportAction->setObjectName(QStringLiteral("m_actExportCfg"));
         if (menu.exec(table->viewport()->mapToGlobal(at)) == exportAction)
             exportRow(table, row);
@@ -34,14 +35,14 @@ bool exportRow(QTableWidget *table, int row)
     const QString path = MatrixExportCfgWriteFile(serial);
     if (path.isEmpty()) {
         statusline::post(table,
-                         QStringLiteral("矩阵 %1 的配置未能导出：文件夹 %2 无法写入")
+                         QCoreApplication::translate("MtxRowExport", "矩阵 %1 的配置未能导出：文件夹 %2 无法写入")
                              .arg(serial, QDir::toNativeSeparators(MatrixDbDataDirectory())),
                          statusline::Kind::Error);
         return false;
     }
     const QFileInfo file(path);
     statusline::post(table,
-                     QStringLiteral("矩阵 %1 的配置已导出为 %2，在文件夹 %3 中")
+                     QCoreApplication::translate("MtxRowExport", "矩阵 %1 的配置已导出为 %2，在文件夹 %3 中")
                          .arg(serial, file.fileName(), QDir::toNativeSeparators(file.absolutePath())),
                      statusline::Kind::Success);
     return true;

@@ -17,7 +17,7 @@ namespace {
 
 struct AddressField {
     QLineEdit *line;
-    const char *label; // UTF-8
+    const char *label; // UTF-8, translated when shown
     unsigned int MATRIX_BASE_CFG::*field;
 };
 
@@ -32,7 +32,7 @@ QMtxCfgDlg::QMtxCfgDlg(QString serial, QWidget *parent)
     m_ui->setupUi(this);
     MatrixManagerGetBaseCfg(m_serial, &m_cfg);
     makeFramelessShadowed(this);
-    setWindowTitle(QStringLiteral("设置矩阵 %1").arg(m_serial));
+    setWindowTitle(tr("设置矩阵 %1").arg(m_serial));
     m_ui->verticalLayout_2->insertWidget(2, new QStatusLineWidget(m_ui->m_centerWidget));
 
     m_ui->m_lineSerial->setText(m_serial);
@@ -53,11 +53,11 @@ bool QMtxCfgDlg::readFields(MATRIX_BASE_CFG *cfg)
 {
     using namespace inputcheck;
     const AddressField addresses[] = {
-        { m_ui->m_lineIp, "IP地址", &MATRIX_BASE_CFG::ipAddress },
-        { m_ui->m_lineNetmask, "子网掩码", &MATRIX_BASE_CFG::netmask },
-        { m_ui->m_lineGateway, "网关地址", &MATRIX_BASE_CFG::gateway },
-        { m_ui->m_lineManagerIp, "服务器地址", &MATRIX_BASE_CFG::managerIp },
-        { m_ui->m_lineBackupIp, "备用IP地址", &MATRIX_BASE_CFG::backupMsIp },
+        { m_ui->m_lineIp, QT_TRANSLATE_NOOP("QMtxCfgDlg", "IP地址"), &MATRIX_BASE_CFG::ipAddress },
+        { m_ui->m_lineNetmask, QT_TRANSLATE_NOOP("QMtxCfgDlg", "子网掩码"), &MATRIX_BASE_CFG::netmask },
+        { m_ui->m_lineGateway, QT_TRANSLATE_NOOP("QMtxCfgDlg", "网关地址"), &MATRIX_BASE_CFG::gateway },
+        { m_ui->m_lineManagerIp, QT_TRANSLATE_NOOP("QMtxCfgDlg", "服务器地址"), &MATRIX_BASE_CFG::managerIp },
+        { m_ui->m_lineBackupIp, QT_TRANSLATE_NOOP("QMtxCfgDlg", "备用IP地址"), &MATRIX_BASE_CFG::backupMsIp },
     };
     for (const AddressField &address : addresses)
         unmark(address.line);
@@ -65,8 +65,8 @@ bool QMtxCfgDlg::readFields(MATRIX_BASE_CFG *cfg)
     for (const AddressField &address : addresses) {
         if (!parseDottedQuad(address.line->text(), &(cfg->*address.field)))
             return refuse(address.line,
-                          QStringLiteral("%1“%2”无效：应为四个 0 到 255 的数，以点分隔，如 192.168.1.10")
-                              .arg(QString::fromUtf8(address.label), address.line->text()));
+                          tr("%1“%2”无效：应为四个 0 到 255 的数，以点分隔，如 192.168.1.10")
+                              .arg(tr(address.label), address.line->text()));
     }
     // The depth is shown unsigned, so a negative depth a matrix reported
     // shows as a large number: left as shown, it goes back as reported.
@@ -75,8 +75,7 @@ bool QMtxCfgDlg::readFields(MATRIX_BASE_CFG *cfg)
         return true;
     qint64 depth = 0;
     if (!parseDecimal(depthText, 0, INT_MAX, &depth))
-        return refuse(m_ui->m_lineDepth,
-                      QStringLiteral("缓冲深度“%1”无效：应为 0 到 %2 的十进制数").arg(depthText).arg(INT_MAX));
+        return refuse(m_ui->m_lineDepth, tr("缓冲深度“%1”无效：应为 0 到 %2 的十进制数").arg(depthText).arg(INT_MAX));
     cfg->jbDepth = static_cast<int>(depth);
     return true;
 }
@@ -107,13 +106,12 @@ void QMtxCfgDlg::followInRegistration(unsigned int reportedIp)
         return;
     const QString newText = MtxAddress::networkToText(m_cfg.ipAddress);
     const QString question
-        = QStringLiteral("矩阵 %1 的地址已改为 %2。项目中登记的地址是 %3，也改为 %2 吗？")
+        = tr("矩阵 %1 的地址已改为 %2。项目中登记的地址是 %3，也改为 %2 吗？")
               .arg(m_serial, newText, NodeTexts::address(MatrixDbMatrixGetIp(static_cast<unsigned int>(id))));
-    if (!Confirm::ask(this, QStringLiteral("更改登记地址"), question, QStringLiteral("更改登记地址"),
-                      QStringLiteral("不更改")))
+    if (!Confirm::ask(this, tr("更改登记地址"), question, tr("更改登记地址"), tr("不更改")))
         return;
     if (MatrixDbMatrixChangeIp(static_cast<unsigned int>(id), newHostOrder) != 0)
-        statusline::post(this, QStringLiteral("矩阵 %1 的登记地址未能更改：项目文件无法写入。").arg(m_serial),
+        statusline::post(this, tr("矩阵 %1 的登记地址未能更改：项目文件无法写入。").arg(m_serial),
                          statusline::Kind::Error);
 }
 

@@ -28,14 +28,14 @@ void QMtxDiffDlg::setSerial(const QString &serial)
 void QMtxDiffDlg::refresh()
 {
     const QString name = MatrixDbMatrixGetName(unsigned(qMax(0, MatrixDbMatrixGetID(m_serial))));
-    m_ui->m_labelTitle->setText(name.isEmpty() ? QStringLiteral("%1 与项目的差异").arg(m_serial)
-                                               : QStringLiteral("%1 %2 与项目的差异").arg(m_serial, name));
+    m_ui->m_labelTitle->setText(name.isEmpty() ? tr("%1 与项目的差异").arg(m_serial)
+                                               : tr("%1 %2 与项目的差异").arg(m_serial, name));
     // The task bar and the window list show this title.
     setWindowTitle(m_ui->m_labelTitle->text());
     MATRIX_DIFF_SUMMARY summary = {};
     QStringList lines;
     if (MatrixManagerDiffGetSummary(m_serial, &summary) != 0) {
-        m_ui->m_labelSummary->setText(QStringLiteral("尚未收到该矩阵的报告"));
+        m_ui->m_labelSummary->setText(tr("尚未收到该矩阵的报告"));
     } else {
         // Rules lacking a side are no difference the library can see, yet
         // the user must learn that the matrix never gets them.

@@ -154,9 +154,8 @@ void QMtxManagerDlg::setUpTable()
     QTableWidget *table = m_ui->m_tableMtxList;
     connect(table, &QTableWidget::cellDoubleClicked, this, &QMtxManagerDlg::onCellDoubleClicked);
     const QStringList headers
-        = { QStringLiteral("序列号"),   QStringLiteral("名称"),         QStringLiteral("IP"),
-            QStringLiteral("是否在线"), QStringLiteral("静态规则状态"), QStringLiteral("超级节点状态"),
-            QStringLiteral("操作") };
+        = { tr("序列号"),       tr("名称"), QStringLiteral("IP"), tr("是否在线"), tr("静态规则状态"),
+            tr("超级节点状态"), tr("操作") };
     table->setColumnCount(headers.size());
     for (int i = 0; i < headers.size(); ++i) {
         auto *item = new QTableWidgetItem(headers.at(i));
@@ -236,7 +235,7 @@ void QMtxManagerDlg::makeIcons(int row, const QString &serial)
 // button, so the cell stays the icon the rest of the page knows.
 void QMtxManagerDlg::addDetailsEntry(QWidget *operations, const QString &serial)
 {
-    auto *details = new QPushButton(QStringLiteral("详情"), operations);
+    auto *details = new QPushButton(tr("详情"), operations);
     details->setObjectName(QStringLiteral("m_btnDetails"));
     details->setFlat(true);
     details->setCursor(Qt::PointingHandCursor);
@@ -327,7 +326,7 @@ void QMtxManagerDlg::showRowStates(int row)
             table->item(row, kFirstIconColumn + i)
                 ->setBackground(blocked.isEmpty() ? QBrush() : QBrush(QColor(253, 228, 228)));
         }
-        const QString tip = blocked.isEmpty() ? status.tips[i] : QStringLiteral("不能下载：") + blocked;
+        const QString tip = blocked.isEmpty() ? status.tips[i] : tr("不能下载：") + blocked;
         if (cell->toolTip() != tip)
             cell->setToolTip(tip);
     }
@@ -526,7 +525,7 @@ void QMtxManagerDlg::showUnshownCount(int unshown)
 {
     m_labMoreTiles->setVisible(unshown > 0);
     if (unshown > 0)
-        m_labMoreTiles->setText(QStringLiteral("另有 %1 台新设备未显示").arg(unshown));
+        m_labMoreTiles->setText(tr("另有 %1 台新设备未显示").arg(unshown));
 }
 
 void QMtxManagerDlg::addTile(const QString &serial)
@@ -614,7 +613,7 @@ void QMtxManagerDlg::on_addMtx(QString serial)
         ++id;
     if (id > kLastMatrixId) {
         // Every matrix id is taken; the tile stays.
-        statusline::post(this, QStringLiteral("无法注册矩阵 %1：项目已有 %2 台矩阵").arg(serial).arg(kLastMatrixId),
+        statusline::post(this, tr("无法注册矩阵 %1：项目已有 %2 台矩阵").arg(serial).arg(kLastMatrixId),
                          statusline::Kind::Error);
         return;
     }
@@ -628,7 +627,7 @@ void QMtxManagerDlg::on_addMtx(QString serial)
     const int result
         = MatrixDbMatrixAdd(id, dialog.getName(), dialog.getSerial(), MtxAddress::networkToHost(dialog.getIp()));
     if (!storeresult::report(this, result,
-                             QStringLiteral("已注册矩阵 %1“%2”，地址 %3")
+                             tr("已注册矩阵 %1“%2”，地址 %3")
                                  .arg(dialog.getSerial(), dialog.getName(), MtxAddress::networkToText(dialog.getIp()))))
         return;
     addRow(dialog.getSerial());
@@ -651,14 +650,13 @@ void QMtxManagerDlg::reRegister(const QString &serial)
                                              MtxAddress::networkToHost(dialog.getIp()));
     if (result != 0) {
         statusline::post(this,
-                         QStringLiteral("矩阵 %1 的登记未更改，原登记保持不变：%2")
-                             .arg(serial, storeresult::failureText(result)),
+                         tr("矩阵 %1 的登记未更改，原登记保持不变：%2").arg(serial, storeresult::failureText(result)),
                          statusline::Kind::Error);
         return;
     }
-    storeresult::report(this, result,
-                        QStringLiteral("矩阵 %1 已改为“%2”，地址 %3")
-                            .arg(serial, dialog.getName(), MtxAddress::networkToText(dialog.getIp())));
+    storeresult::report(
+        this, result,
+        tr("矩阵 %1 已改为“%2”，地址 %3").arg(serial, dialog.getName(), MtxAddress::networkToText(dialog.getIp())));
     setRowName(serial, dialog.getName());
 }
 
@@ -668,21 +666,20 @@ void QMtxManagerDlg::deleteMatrix(const QString &serial)
     // No stored row (another program removed it, or the list is unreadable):
     // there is nothing to delete, and saying so is the only honest answer.
     if (id < 0) {
-        statusline::post(this, QStringLiteral("矩阵 %1 未删除：%2").arg(serial, storeresult::failureText(id)),
+        statusline::post(this, tr("矩阵 %1 未删除：%2").arg(serial, storeresult::failureText(id)),
                          statusline::Kind::Error);
         return;
     }
     if (id == 0) {
-        statusline::post(this, QStringLiteral("矩阵 %1 不在项目中，没有可删除的登记").arg(serial),
-                         statusline::Kind::Warning);
+        statusline::post(this, tr("矩阵 %1 不在项目中，没有可删除的登记").arg(serial), statusline::Kind::Warning);
         removeRow(serial);
         return;
     }
     const QString name = MatrixDbMatrixGetName(static_cast<unsigned int>(id));
-    if (!Confirm::askDestroy(this, QStringLiteral("删除矩阵 %1“%2”？它的登记将从项目中移除。").arg(serial, name)))
+    if (!Confirm::askDestroy(this, tr("删除矩阵 %1“%2”？它的登记将从项目中移除。").arg(serial, name)))
         return;
     if (!storeresult::report(this, MatrixDbMatrixDelete(static_cast<unsigned int>(id)),
-                             QStringLiteral("已删除矩阵 %1").arg(serial)))
+                             tr("已删除矩阵 %1").arg(serial)))
         return;
     removeRow(serial);
 }
@@ -718,10 +715,10 @@ bool QMtxManagerDlg::partAgrees(const QString &serial, MtxDownloadWatch::Part pa
 QString QMtxManagerDlg::sendBlocker(const QString &serial) const
 {
     if (!MatrixManagergetBaseInfoGetFlag(serial))
-        return QStringLiteral("矩阵不在线");
+        return tr("矩阵不在线");
     MATRIX_HEALTH_INFO health = {};
     if (MatrixManagerGetHealth(serial, &health) == 0 && (health.flags & MATRIX_TRUST_CONFLICT))
-        return QStringLiteral("该序列号同时出现在两个地址上（%1 与 %2，冲突）")
+        return tr("该序列号同时出现在两个地址上（%1 与 %2，冲突）")
             .arg(NodeTexts::address(health.senderIp), NodeTexts::address(health.otherSenderIp));
     return QString();
 }
@@ -734,8 +731,7 @@ void QMtxManagerDlg::download(const QString &serial, MtxDownloadWatch::Part part
         return;
     }
     if (partAgrees(serial, part)) {
-        statusline::post(this, QStringLiteral("矩阵 %1 的%2已与项目一致，无需下载")
-                                   .arg(serial, MtxDownloadWatch::partText(part)));
+        statusline::post(this, tr("矩阵 %1 的%2已与项目一致，无需下载").arg(serial, MtxDownloadWatch::partText(part)));
         return;
     }
     m_capacityRead = false;
@@ -766,7 +762,7 @@ void QMtxManagerDlg::openSettings(const QString &serial)
 void QMtxManagerDlg::setRowWaiting(const QString &serial, bool waiting)
 {
     const QString name = registeredName(serial);
-    setRowName(serial, waiting ? name + QStringLiteral("（等待矩阵确认）") : name);
+    setRowName(serial, waiting ? name + tr("（等待矩阵确认）") : name);
 }
 
 void QMtxManagerDlg::on_m_btnRefresh_clicked()

@@ -14,7 +14,7 @@ QMtxManagerRegisterDlg::QMtxManagerRegisterDlg(QString serial, QWidget *parent)
 {
     m_ui->setupUi(this);
     makeFramelessShadowed(this);
-    setWindowTitle(QStringLiteral("注册矩阵 %1").arg(m_serial));
+    setWindowTitle(tr("注册矩阵 %1").arg(m_serial));
     // The reason for a refused field is shown right under the fields.
     m_ui->verticalLayout_2->insertWidget(2, new QStatusLineWidget(m_ui->m_widgetCentral));
     m_ui->m_lineSerial->setText(m_serial);
@@ -41,15 +41,15 @@ bool QMtxManagerRegisterDlg::checkFields(unsigned int *ip)
     unmark(ipField);
     unmark(nameField);
     if (ipField->text().isEmpty())
-        return refuse(ipField, QStringLiteral("请输入IP地址"));
+        return refuse(ipField, tr("请输入IP地址"));
     if (!parseDottedQuad(ipField->text(), ip))
-        return refuse(ipField, QStringLiteral("IP地址“%1”无效：应为四个 0 到 255 的数，以点分隔，如 192.168.1.10")
-                                   .arg(ipField->text()));
+        return refuse(ipField,
+                      tr("IP地址“%1”无效：应为四个 0 到 255 的数，以点分隔，如 192.168.1.10").arg(ipField->text()));
     // Neither is one matrix's: what is sent there would reach none, or all.
     if (*ip == 0 || *ip == 0xFFFFFFFFu)
-        return refuse(ipField, QStringLiteral("IP地址 %1 不能是矩阵的地址").arg(ipField->text()));
+        return refuse(ipField, tr("IP地址 %1 不能是矩阵的地址").arg(ipField->text()));
     if (nameField->text().isEmpty())
-        return refuse(nameField, QStringLiteral("请输入名字"));
+        return refuse(nameField, tr("请输入名字"));
     const QString problem = nameProblem(nameField->text());
     if (!problem.isEmpty())
         return refuse(nameField, problem);

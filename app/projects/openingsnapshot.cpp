@@ -3,6 +3,7 @@
 #include "halvex.h"
 #include "statusline.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QThread>
@@ -17,11 +18,11 @@ QString failureText(int result)
 {
     switch (result) {
     case -1:
-        return QStringLiteral("未能留下项目备份：找不到项目文件");
+        return QCoreApplication::translate("QOpeningSnapshot", "未能留下项目备份：找不到项目文件");
     case -4:
-        return QStringLiteral("项目备份已留下，但无法删除较早的备份");
+        return QCoreApplication::translate("QOpeningSnapshot", "项目备份已留下，但无法删除较早的备份");
     default:
-        return QStringLiteral("未能留下项目备份：无法写入备份文件夹");
+        return QCoreApplication::translate("QOpeningSnapshot", "未能留下项目备份：无法写入备份文件夹");
     }
 }
 

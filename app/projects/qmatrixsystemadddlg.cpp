@@ -23,7 +23,7 @@ void QMatrixSystemAddDlg::on_m_btnAdd_clicked()
     const QString text = m_ui->m_lineName->text();
     inputcheck::unmark(m_ui->m_lineName);
     if (text.isEmpty()) {
-        inputcheck::refuse(m_ui->m_lineName, QStringLiteral("请输入项目名称"));
+        inputcheck::refuse(m_ui->m_lineName, tr("请输入项目名称"));
         return;
     }
     const QString problem = inputcheck::nameProblem(text);
@@ -32,7 +32,7 @@ void QMatrixSystemAddDlg::on_m_btnAdd_clicked()
         return;
     }
     if (ProjectNames::taken(text)) {
-        inputcheck::refuse(m_ui->m_lineName, QStringLiteral("已有名为“%1”的项目，请换一个名称").arg(text.trimmed()));
+        inputcheck::refuse(m_ui->m_lineName, tr("已有名为“%1”的项目，请换一个名称").arg(text.trimmed()));
         return;
     }
     m_name = text;

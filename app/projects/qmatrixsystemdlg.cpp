@@ -86,10 +86,8 @@ void QMatrixSystemDlg::on_openItemSignal(int sysID, QString name)
     // the dialog stays open so that another project can be chosen. A missing
     // file is still made afresh by loading, as it always was.
     if (MatrixDbSystemCheck(static_cast<unsigned int>(sysID)) == -2) {
-        Confirm::notice(this, QStringLiteral("无法打开项目"),
-                        QStringLiteral("项目“%1”无法打开：它的项目文件 matrix_system_%2.db 已损坏。")
-                            .arg(name)
-                            .arg(sysID));
+        Confirm::notice(this, tr("无法打开项目"),
+                        tr("项目“%1”无法打开：它的项目文件 matrix_system_%2.db 已损坏。").arg(name).arg(sysID));
         return;
     }
     m_selectedId = sysID;
@@ -105,7 +103,7 @@ void QMatrixSystemDlg::on_deleteItemSignal(int sysID, QString name)
             break;
         }
     }
-    const QString question = QStringLiteral("删除项目“%1”？它的项目文件 matrix_system_%2.db 将一起删除，无法恢复。")
+    const QString question = tr("删除项目“%1”？它的项目文件 matrix_system_%2.db 将一起删除，无法恢复。")
                                  .arg(item ? item->name() : name)
                                  .arg(sysID);
     if (item && !Confirm::askDestroy(this, question))
@@ -113,14 +111,13 @@ void QMatrixSystemDlg::on_deleteItemSignal(int sysID, QString name)
     if (item) {
         const int deleted = MatrixDbSystemDelete(static_cast<unsigned int>(item->sysID()));
         if (deleted == -1 || deleted == -2) {
-            Confirm::notice(this, QStringLiteral("无法删除项目"),
-                            QStringLiteral("项目“%1”未能删除：项目列表无法写入。").arg(item->name()));
+            Confirm::notice(this, tr("无法删除项目"), tr("项目“%1”未能删除：项目列表无法写入。").arg(item->name()));
             return;
         }
         // -3: the row is gone and only the file stayed behind.
         if (deleted != 0)
-            Confirm::notice(this, QStringLiteral("项目文件未删除"),
-                            QStringLiteral("项目“%1”已从列表中删除，但它的项目文件 matrix_system_%2.db 未能删除。")
+            Confirm::notice(this, tr("项目文件未删除"),
+                            tr("项目“%1”已从列表中删除，但它的项目文件 matrix_system_%2.db 未能删除。")
                                 .arg(item->name())
                                 .arg(sysID));
         m_grid->removeWidget(item);
@@ -145,10 +142,9 @@ void QMatrixSystemDlg::on_pushButton_clicked()
     if (!dialog.added())
         return;
     if (MatrixDbSystemAdd(static_cast<unsigned int>(dialog.sysID()), dialog.name()) != 0) {
-        Confirm::notice(this, QStringLiteral("无法创建项目"),
-                        QStringLiteral("项目“%1”未能创建：项目文件 matrix_system_%2.db 无法写入。")
-                            .arg(dialog.name())
-                            .arg(dialog.sysID()));
+        Confirm::notice(
+            this, tr("无法创建项目"),
+            tr("项目“%1”未能创建：项目文件 matrix_system_%2.db 无法写入。").arg(dialog.name()).arg(dialog.sysID()));
         return;
     }
     makeItem(dialog.sysID(), dialog.name());
@@ -160,7 +156,7 @@ void QMatrixSystemDlg::on_pushButton_clicked()
 // and a project read back from a matrix.
 void QMatrixSystemDlg::addCopiesButton()
 {
-    connect(addRowButton(QStringLiteral("复制与恢复"), "m_btnCopies"), &QPushButton::clicked, this,
+    connect(addRowButton(tr("复制与恢复"), "m_btnCopies"), &QPushButton::clicked, this,
             &QMatrixSystemDlg::openCopies);
     connect(addRowButton(tr("从矩阵读取…"), "m_btnPull"), &QPushButton::clicked, this, &QMatrixSystemDlg::openPull);
 }

@@ -45,19 +45,19 @@ QProjectCopiesDlg::QProjectCopiesDlg(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("QProjectCopiesDlg"));
-    setWindowTitle(QStringLiteral("复制与恢复项目"));
+    setWindowTitle(tr("复制与恢复项目"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("项目"), this));
+    layout->addWidget(new QLabel(tr("项目"), this));
     m_comProject = new QComboBox(this);
     m_comProject->setObjectName(QStringLiteral("m_comProject"));
     layout->addWidget(m_comProject);
-    layout->addWidget(new QLabel(QStringLiteral("备份（最新的在前）"), this));
+    layout->addWidget(new QLabel(tr("备份（最新的在前）"), this));
     m_listSnapshots = new QListWidget(this);
     m_listSnapshots->setObjectName(QStringLiteral("m_listSnapshots"));
     layout->addWidget(m_listSnapshots);
     auto *buttons = new QHBoxLayout;
-    m_btnDuplicate = makeButton(QStringLiteral("复制项目"), "m_btnDuplicate", this);
-    m_btnRestore = makeButton(QStringLiteral("恢复为新项目"), "m_btnRestore", this);
+    m_btnDuplicate = makeButton(tr("复制项目"), "m_btnDuplicate", this);
+    m_btnRestore = makeButton(tr("恢复为新项目"), "m_btnRestore", this);
     buttons->addWidget(m_btnDuplicate);
     buttons->addWidget(m_btnRestore);
     layout->addLayout(buttons);
@@ -104,7 +104,7 @@ void QProjectCopiesDlg::added(int id)
     const int keep = m_comProject->currentIndex();
     listProjects();
     m_comProject->setCurrentIndex(keep);
-    statusline::post(this, QStringLiteral("已添加项目 %1：%2").arg(id).arg(MatrixDbSystemGetName(unsigned(id))),
+    statusline::post(this, tr("已添加项目 %1：%2").arg(id).arg(MatrixDbSystemGetName(unsigned(id))),
                      statusline::Kind::Success);
 }
 
@@ -118,7 +118,7 @@ void QProjectCopiesDlg::on_m_btnDuplicate_clicked()
     if (id > 0)
         added(id);
     else
-        statusline::post(this, QStringLiteral("无法复制项目 %1").arg(source), statusline::Kind::Error);
+        statusline::post(this, tr("无法复制项目 %1").arg(source), statusline::Kind::Error);
 }
 
 void QProjectCopiesDlg::on_m_btnRestore_clicked()
@@ -134,16 +134,16 @@ void QProjectCopiesDlg::on_m_btnRestore_clicked()
         MatrixDbPreparedMalloc(), MatrixDbPreparedFree);
     const QString backup = item->data(Qt::UserRole).toString();
     int result = 0;
-    backgroundwork::run(this, QStringLiteral("正在恢复备份……"), [&](const backgroundwork::Cancelled &cancelled) {
+    backgroundwork::run(this, tr("正在恢复备份……"), [&](const backgroundwork::Cancelled &cancelled) {
         result = MatrixDbBackupRestorePrepare(backup, name, prepared.get(), cancelled);
     });
     const int id = result == 0 ? MatrixDbPreparedInstall(prepared.get(), 0, nullptr) : result;
     if (id > 0)
         added(id);
     else if (id == -6)
-        statusline::post(this, QStringLiteral("已取消恢复，未添加项目"), statusline::Kind::Warning);
+        statusline::post(this, tr("已取消恢复，未添加项目"), statusline::Kind::Warning);
     else if (id == -5)
-        statusline::post(this, QStringLiteral("该备份已损坏（不完整或未通过检查），未恢复"), statusline::Kind::Error);
+        statusline::post(this, tr("该备份已损坏（不完整或未通过检查），未恢复"), statusline::Kind::Error);
     else
-        statusline::post(this, QStringLiteral("无法恢复该备份"), statusline::Kind::Error);
+        statusline::post(this, tr("无法恢复该备份"), statusline::Kind::Error);
 }

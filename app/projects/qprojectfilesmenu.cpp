@@ -20,7 +20,8 @@
 #include <memory>
 
 QProjectFilesMenu::QProjectFilesMenu(QWidget *parent)
-    : QPushButton(QStringLiteral("文件"), parent), m_menu(new QMenu(this))
+    : QPushButton(tr("文件"), parent)
+    , m_menu(new QMenu(this))
 {
     setObjectName(QStringLiteral("m_btnFiles"));
     m_menu->setObjectName(QStringLiteral("m_menuFiles"));
@@ -32,19 +33,19 @@ QProjectFilesMenu::QProjectFilesMenu(QWidget *parent)
     setFlat(true);
     setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; padding: 0 12px; }"
                                  "QPushButton::menu-indicator { image: none; }"));
-    QAction *switchProject = m_menu->addAction(QStringLiteral("切换项目…"));
+    QAction *switchProject = m_menu->addAction(tr("切换项目…"));
     switchProject->setObjectName(QStringLiteral("m_actSwitchProject"));
     switchProject->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_O));
     // Held by the button as well, so that the shortcut works while the menu is closed.
     QWidget::addAction(switchProject);
     connect(switchProject, &QAction::triggered, this, &QProjectFilesMenu::switchProjectRequested);
     m_menu->addSeparator();
-    addAction(QStringLiteral("导出项目…"), "m_actExportProject", &QProjectFilesMenu::chooseExport);
-    addAction(QStringLiteral("导入项目…"), "m_actImportProject", &QProjectFilesMenu::chooseImport);
-    addAction(QStringLiteral("导入普通节点（CSV）…"), "m_actImportNodes", &QProjectFilesMenu::chooseNodes);
+    addAction(tr("导出项目…"), "m_actExportProject", &QProjectFilesMenu::chooseExport);
+    addAction(tr("导入项目…"), "m_actImportProject", &QProjectFilesMenu::chooseImport);
+    addAction(tr("导入普通节点（CSV）…"), "m_actImportNodes", &QProjectFilesMenu::chooseNodes);
     m_menu->addSeparator();
-    addAction(QStringLiteral("打印预览…"), "m_actPrintPreview", &QProjectFilesMenu::preview);
-    addAction(QStringLiteral("导出 PDF…"), "m_actExportPdf", &QProjectFilesMenu::choosePdf);
+    addAction(tr("打印预览…"), "m_actPrintPreview", &QProjectFilesMenu::preview);
+    addAction(tr("导出 PDF…"), "m_actExportPdf", &QProjectFilesMenu::choosePdf);
     m_menu->addSeparator();
     addLanguageMenu();
     setMenu(m_menu);
@@ -105,18 +106,18 @@ bool QProjectFilesMenu::exportProject(const QString &path)
     QString error;
     int result = 0;
     const QString name = projectName();
-    backgroundwork::run(this, QStringLiteral("正在导出项目……"), [&](const backgroundwork::Cancelled &cancelled) {
+    backgroundwork::run(this, tr("正在导出项目……"), [&](const backgroundwork::Cancelled &cancelled) {
         result = MatrixDbProjectExportNamed(m_projectId, name, path, &error, cancelled);
     });
     if (result == -6) {
-        statusline::post(this, QStringLiteral("已取消导出，%1 未写入").arg(path), statusline::Kind::Warning);
+        statusline::post(this, tr("已取消导出，%1 未写入").arg(path), statusline::Kind::Warning);
         return false;
     }
     if (result != 0) {
-        statusline::post(this, QStringLiteral("导出失败：%1").arg(error), statusline::Kind::Error);
+        statusline::post(this, tr("导出失败：%1").arg(error), statusline::Kind::Error);
         return false;
     }
-    statusline::post(this, QStringLiteral("项目已导出到 %1").arg(path), statusline::Kind::Success);
+    statusline::post(this, tr("项目已导出到 %1").arg(path), statusline::Kind::Success);
     return true;
 }
 
@@ -129,7 +130,7 @@ int QProjectFilesMenu::importProject(const QString &path)
         MatrixDbPreparedMalloc(), MatrixDbPreparedFree);
     int result = 0;
     const unsigned int openProject = m_projectId;
-    backgroundwork::run(this, QStringLiteral("正在导入项目……"), [&](const backgroundwork::Cancelled &cancelled) {
+    backgroundwork::run(this, tr("正在导入项目……"), [&](const backgroundwork::Cancelled &cancelled) {
         // An import never changes the open project, but a snapshot before each
         // one leaves a point to go back to; for a large project it takes
         // seconds too, and needs no store connection.
@@ -137,16 +138,16 @@ int QProjectFilesMenu::importProject(const QString &path)
         result = MatrixDbProjectImportPrepare(path, QString(), prepared.get(), &error, cancelled);
     });
     if (result == -6) {
-        statusline::post(this, QStringLiteral("已取消导入，未添加项目"), statusline::Kind::Warning);
+        statusline::post(this, tr("已取消导入，未添加项目"), statusline::Kind::Warning);
         return -1;
     }
     const int id = result == 0 ? MatrixDbPreparedInstall(prepared.get(), 0, &error) : result;
     if (id <= 0) {
-        statusline::post(this, QStringLiteral("导入失败：%1").arg(error), statusline::Kind::Error);
+        statusline::post(this, tr("导入失败：%1").arg(error), statusline::Kind::Error);
         return -1;
     }
     statusline::post(this,
-                     QStringLiteral("已导入为项目 %1“%2”，可在项目选择中打开").arg(id).arg(MatrixDbSystemGetName(unsigned(id))),
+                     tr("已导入为项目 %1“%2”，可在项目选择中打开").arg(id).arg(MatrixDbSystemGetName(unsigned(id))),
                      statusline::Kind::Success);
     return id;
 }
@@ -157,7 +158,7 @@ int QProjectFilesMenu::importNodes(const QString &csvPath)
     dialog.exec();
     if (dialog.imported() < 0)
         return -1;
-    statusline::post(this, QStringLiteral("已导入 %1 个普通节点").arg(dialog.imported()), statusline::Kind::Success);
+    statusline::post(this, tr("已导入 %1 个普通节点").arg(dialog.imported()), statusline::Kind::Success);
     emit nodesImported();
     return dialog.imported();
 }
@@ -170,18 +171,18 @@ bool QProjectFilesMenu::exportPdf(const QString &path)
     const ProjectReport::Content content = ProjectReport::read(projectName(), ProjectReport::AllSheets, matrixStates());
     bool written = false;
     const bool finished
-        = backgroundwork::run(this, QStringLiteral("正在写 PDF……"), [&](const backgroundwork::Cancelled &cancelled) {
+        = backgroundwork::run(this, tr("正在写 PDF……"), [&](const backgroundwork::Cancelled &cancelled) {
               written = ProjectReport::printPdf(content, path, &error, cancelled);
           });
     if (!written && !finished) {
-        statusline::post(this, QStringLiteral("已取消，%1 未写入").arg(path), statusline::Kind::Warning);
+        statusline::post(this, tr("已取消，%1 未写入").arg(path), statusline::Kind::Warning);
         return false;
     }
     if (!written) {
-        statusline::post(this, QStringLiteral("导出 PDF 失败：%1").arg(error), statusline::Kind::Error);
+        statusline::post(this, tr("导出 PDF 失败：%1").arg(error), statusline::Kind::Error);
         return false;
     }
-    statusline::post(this, QStringLiteral("PDF 已写到 %1").arg(path), statusline::Kind::Success);
+    statusline::post(this, tr("PDF 已写到 %1").arg(path), statusline::Kind::Success);
     return true;
 }
 
@@ -190,54 +191,52 @@ ProjectReport::MatrixStates QProjectFilesMenu::matrixStates()
     ProjectReport::MatrixStates states;
     const QStringList heard = MatrixManagergetMatrixs();
     MatrixManagerDiffLoadProject();
-    const auto agreement = [](bool agrees) { return agrees ? QStringLiteral("一致") : QStringLiteral("不同"); };
+    const auto agreement = [](bool agrees) { return agrees ? tr("一致") : tr("不同"); };
     StoredRecords::forEachStored(
         MatrixDbMatrixGetNum(), MatrixDbMatrixGetInfoMalloc, MatrixDbMatrixGetInfo, MatrixDbMatrixGetInfoFree,
         [&](const MATRIX_DB_INFO &matrix) {
             const QString serial = *matrix.serial;
             if (!heard.contains(serial)) {
-                states.insert(serial, QStringLiteral("离线"));
+                states.insert(serial, tr("离线"));
                 return;
             }
             MATRIX_DIFF_SUMMARY summary = {};
             MatrixManagerDiffGetSummary(serial, &summary);
-            states.insert(serial, QStringLiteral("在线；地址%1；静态规则%2；超级节点%3")
-                                      .arg(agreement(MatrixManagerGetSrcIP(serial) == matrix.ip),
-                                           agreement(summary.rulesAgree != 0), agreement(summary.supersAgree != 0)));
+            states.insert(serial,
+                          tr("在线；地址%1；静态规则%2；超级节点%3")
+                              .arg(agreement(MatrixManagerGetSrcIP(serial) == matrix.ip),
+                                   agreement(summary.rulesAgree != 0), agreement(summary.supersAgree != 0)));
         });
     return states;
 }
 
 void QProjectFilesMenu::chooseExport()
 {
-    const QString path = QFileDialog::getSaveFileName(window(), QStringLiteral("导出项目"),
-                                                      projectName() + QStringLiteral(".json"),
-                                                      QStringLiteral("项目文件 (*.json)"));
+    const QString path = QFileDialog::getSaveFileName(window(), tr("导出项目"), projectName() + QStringLiteral(".json"),
+                                                      tr("项目文件 (*.json)"));
     if (!path.isEmpty())
         exportProject(path);
 }
 
 void QProjectFilesMenu::chooseImport()
 {
-    const QString path = QFileDialog::getOpenFileName(window(), QStringLiteral("导入项目"), QString(),
-                                                      QStringLiteral("项目文件 (*.json)"));
+    const QString path = QFileDialog::getOpenFileName(window(), tr("导入项目"), QString(), tr("项目文件 (*.json)"));
     if (!path.isEmpty())
         importProject(path);
 }
 
 void QProjectFilesMenu::chooseNodes()
 {
-    const QString path = QFileDialog::getOpenFileName(window(), QStringLiteral("导入普通节点"), QString(),
-                                                      QStringLiteral("CSV 文件 (*.csv *.txt)"));
+    const QString path
+        = QFileDialog::getOpenFileName(window(), tr("导入普通节点"), QString(), tr("CSV 文件 (*.csv *.txt)"));
     if (!path.isEmpty())
         importNodes(path);
 }
 
 void QProjectFilesMenu::choosePdf()
 {
-    const QString path = QFileDialog::getSaveFileName(window(), QStringLiteral("导出 PDF"),
-                                                      projectName() + QStringLiteral(".pdf"),
-                                                      QStringLiteral("PDF 文件 (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(window(), tr("导出 PDF"), projectName() + QStringLiteral(".pdf"),
+                                                      tr("PDF 文件 (*.pdf)"));
     if (!path.isEmpty())
         exportPdf(path);
 }
@@ -251,7 +250,7 @@ void QProjectFilesMenu::preview()
     // Laying out a large site's sheets takes seconds, before the dialog shows
     // and again for each change of page set-up: the cursor says it is busy.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    statusline::post(this, QStringLiteral("正在排版打印预览……"));
+    statusline::post(this, tr("正在排版打印预览……"));
     const QScopedPointer<QTextDocument> sheets(
         ProjectReport::document(projectName(), ProjectReport::AllSheets, matrixStates()));
     bool first = true;

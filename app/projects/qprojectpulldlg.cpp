@@ -109,7 +109,9 @@ void QProjectPullDlg::on_m_comMatrix_currentIndexChanged(int index)
     const QString serial = chosenSerial();
     if (serial.isEmpty() || m_lineName->text() != m_offered)
         return;
-    m_offered = ProjectNames::free(tr("矩阵 %1").arg(serial));
+    // The name the library gives a pull without one, which is stored as the
+    // project's name and so is the same in either language.
+    m_offered = ProjectNames::free(QStringLiteral("矩阵 %1").arg(serial));
     m_lineName->setText(m_offered);
 }
 

@@ -223,7 +223,7 @@ void CrosspointGrid::paintEvent(QPaintEvent *event)
     painter.fillRect(corner, kZoneBackground);
     painter.setPen(palette().color(QPalette::Text));
     painter.drawText(corner.adjusted(8, 6, -8, -6), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,
-                     QStringLiteral("源 ↓  目标 →\n%1 × %2").arg(m_rows.size()).arg(m_columns.size()));
+                     tr("源 ↓  目标 →\n%1 × %2").arg(m_rows.size()).arg(m_columns.size()));
 }
 
 void CrosspointGrid::paintCells(QPainter &painter, int firstRow, int lastRow, int firstColumn, int lastColumn) const
@@ -443,15 +443,15 @@ QString CrosspointGrid::toolTipAt(const QPoint &pos) const
     const QVector<unsigned int> rules = rulesAt(source, destination);
     QStringList lines;
     if (rules.isEmpty()) {
-        lines << QStringLiteral("无规则（点击加入规则）");
+        lines << tr("无规则（点击加入规则）");
     } else {
         QStringList numbers;
         for (const unsigned int rule : rules)
             numbers << QString::number(rule);
-        lines << QStringLiteral("规则 %1").arg(numbers.join(QStringLiteral("、")));
+        lines << tr("规则 %1").arg(numbers.join(tr("、")));
     }
-    lines << QStringLiteral("源：%1").arg(nodeLabel(m_rows.at(cell.row)))
-          << QStringLiteral("目标：%1").arg(nodeLabel(m_columns.at(cell.column)));
+    lines << tr("源：%1").arg(nodeLabel(m_rows.at(cell.row)))
+          << tr("目标：%1").arg(nodeLabel(m_columns.at(cell.column)));
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -4,6 +4,7 @@
 #include "nodetexts.h"
 #include "plaintooltip.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,7 +17,9 @@ const int kToolTipMembers = 40;
 QString reachedName(unsigned int id)
 {
     if (NodeTexts::isSuperNode(id))
-        return QStringLiteral("超级节点 %1 %2").arg(id & 0xFF).arg(MatrixDbSuperDevGetNameByID(id));
+        return QCoreApplication::translate("KeyPanelWidget", "超级节点 %1 %2")
+            .arg(id & 0xFF)
+            .arg(MatrixDbSuperDevGetNameByID(id));
     return QStringLiteral("%1 %2").arg(NodeTexts::nodeId(id), MatrixDbCommDevGetNameByID(id));
 }
 
@@ -71,13 +74,13 @@ QString KeyPanelWidget::toolTipFor(int index) const
         return QString();
     const Key &entry = key(index);
     if (!entry.defined)
-        return QStringLiteral("键 %1：未设置").arg(index + 1);
-    QStringList lines { QStringLiteral("键 %1：%2").arg(index + 1).arg(entry.name),
-                        QStringLiteral("到达 %1 个节点").arg(entry.reached.size()) };
+        return tr("键 %1：未设置").arg(index + 1);
+    QStringList lines { tr("键 %1：%2").arg(index + 1).arg(entry.name),
+                        tr("到达 %1 个节点").arg(entry.reached.size()) };
     for (int i = 0; i < entry.reached.size() && i < kToolTipMembers; ++i)
         lines << reachedName(entry.reached.at(i));
     if (entry.reached.size() > kToolTipMembers)
-        lines << QStringLiteral("…另有 %1 个").arg(entry.reached.size() - kToolTipMembers);
+        lines << tr("…另有 %1 个").arg(entry.reached.size() - kToolTipMembers);
     return lines.join(QLatin1Char('\n'));
 }
 

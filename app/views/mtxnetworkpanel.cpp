@@ -22,14 +22,14 @@ MtxNetworkPanel::MtxNetworkPanel(QWidget *page, QBoxLayout *pageLayout, QBoxLayo
     m_area->hide();
     pageLayout->insertWidget(pageLayout->count() - 1, m_area, 1);
 
-    m_button = new QPushButton(QStringLiteral("网络图"), page);
+    m_button = new QPushButton(tr("网络图"), page);
     m_button->setObjectName(QStringLiteral("m_btnNetworkView"));
     m_button->setCheckable(true);
     m_button->setMinimumSize(75, 26);
     m_button->setStyleSheet(ButtonStyles::blue()
                             + QStringLiteral("\n\nQPushButton:checked {\n\tbackground: url(:/image/source/btnBluePress.png);"
                                              "\n\tborder: none;\n\tcolor: rgb(255, 255, 255);\n}"));
-    m_button->setToolTip(QStringLiteral("按网段显示每台矩阵的状态和最近十分钟的在线记录"));
+    m_button->setToolTip(tr("按网段显示每台矩阵的状态和最近十分钟的在线记录"));
     buttonRow->insertWidget(std::max(0, buttonRow->count() - 1), m_button);
     connect(m_button, &QPushButton::toggled, this, &MtxNetworkPanel::setShown);
 }

@@ -3,6 +3,7 @@
 
 #include "networkstate.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QObject>
 
@@ -17,6 +18,8 @@ class QWidget;
 // sampled at every check of the page whether the picture is shown or not.
 class MtxNetworkPanel : public QObject
 {
+    Q_DECLARE_TR_FUNCTIONS(MtxNetworkPanel)
+
 public:
     // The picture goes into pageLayout, the button into buttonRow before its
     // last stretch; replaced are the widgets the picture stands in for.

@@ -153,9 +153,10 @@ void MtxNetworkView::paintEvent(QPaintEvent *event)
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(QRectF(group.rect).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         painter.setPen(QColor(0x33, 0x3B, 0x48));
-        painter.drawText(group.rect.adjusted(kGroupPadding, 0, -kGroupPadding, 0).adjusted(0, 0, 0, kGroupTitle - group.rect.height()),
+        painter.drawText(group.rect.adjusted(kGroupPadding, 0, -kGroupPadding, 0)
+                             .adjusted(0, 0, 0, kGroupTitle - group.rect.height()),
                          Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("%1 · %2 台").arg(subnetText(group.subnet)).arg(group.count));
+                         tr("%1 · %2 台").arg(subnetText(group.subnet)).arg(group.count));
         for (int i = group.first; i < group.first + group.count; ++i) {
             if (m_tiles.at(i).rect.intersects(exposed))
                 paintTile(painter, m_tiles.at(i));
@@ -163,7 +164,7 @@ void MtxNetworkView::paintEvent(QPaintEvent *event)
     }
     if (m_tiles.isEmpty()) {
         painter.setPen(Qt::darkGray);
-        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("网络上没有矩阵，项目中也没有登记矩阵"));
+        painter.drawText(rect(), Qt::AlignCenter, tr("网络上没有矩阵，项目中也没有登记矩阵"));
     }
 }
 
@@ -232,7 +233,7 @@ void MtxNetworkView::paintLegend(QPainter &painter) const
     }
     painter.setPen(QColor(0x5A, 0x64, 0x72));
     painter.drawText(QRect(x, 0, std::max(0, width() - x - kGap), kLegendHeight), Qt::AlignVCenter | Qt::AlignRight,
-                     QStringLiteral("色条：最近十分钟的在线记录"));
+                     tr("色条：最近十分钟的在线记录"));
 }
 
 QString MtxNetworkView::toolTipAt(const QPoint &pos) const

@@ -3,6 +3,7 @@
 
 #include "networkstate.h"
 
+#include <QCoreApplication>
 #include <QVector>
 #include <QWidget>
 
@@ -12,6 +13,8 @@
 // network of thousands of heard matrices stays cheap to scroll.
 class MtxNetworkView : public QWidget
 {
+    Q_DECLARE_TR_FUNCTIONS(MtxNetworkView)
+
 public:
     explicit MtxNetworkView(QWidget *parent = nullptr);
 

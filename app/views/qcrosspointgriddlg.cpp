@@ -84,7 +84,7 @@ void QCrosspointGridDlg::fillZoneChoices()
         const QVariant chosen = combo->currentData();
         const QSignalBlocker blocker(combo);
         combo->clear();
-        combo->addItem(QStringLiteral("全部区域"), CrosspointGrid::AllZones);
+        combo->addItem(tr("全部区域"), CrosspointGrid::AllZones);
         for (const int zone : zones) {
             const QString name = m_project.zoneNames.value(zone);
             combo->addItem(name.isEmpty() ? QString::number(zone) : QStringLiteral("%1 %2").arg(zone).arg(name), zone);
@@ -114,21 +114,21 @@ long long QCrosspointGridDlg::askForRule(unsigned int source, unsigned int desti
 {
     QMenu menu(this);
     menu.addSection(QStringLiteral("%1 → %2").arg(NodeTexts::nodeId(source), NodeTexts::nodeId(destination)));
-    QAction *create = menu.addAction(QStringLiteral("新建规则"));
+    QAction *create = menu.addAction(tr("新建规则"));
     // The rules that already hold one of the two nodes come first: adding to
     // them routes the fewest other pairs along.
     int listed = 0;
     for (const RoutingData::Rule &rule : m_project.rules) {
         if (listed == kRulesInMenu || !routesFrom(rule, source, destination))
             continue;
-        menu.addAction(QStringLiteral("加入规则 %1（源 %2，目标 %3）")
+        menu.addAction(tr("加入规则 %1（源 %2，目标 %3）")
                            .arg(rule.number)
                            .arg(rule.sources.size())
                            .arg(rule.destinations.size()))
             ->setData(rule.number);
         ++listed;
     }
-    QAction *other = m_project.rules.isEmpty() ? nullptr : menu.addAction(QStringLiteral("加入其他规则…"));
+    QAction *other = m_project.rules.isEmpty() ? nullptr : menu.addAction(tr("加入其他规则…"));
     QAction *picked = menu.exec(globalPos);
     if (!picked)
         return -1;
@@ -139,10 +139,9 @@ long long QCrosspointGridDlg::askForRule(unsigned int source, unsigned int desti
 
     QStringList names;
     for (const RoutingData::Rule &rule : m_project.rules)
-        names << QStringLiteral("规则 %1").arg(rule.number);
+        names << tr("规则 %1").arg(rule.number);
     bool ok = false;
-    const QString name = QInputDialog::getItem(this, QStringLiteral("加入规则"), QStringLiteral("规则："), names, 0,
-                                               false, &ok);
+    const QString name = QInputDialog::getItem(this, tr("加入规则"), tr("规则："), names, 0, false, &ok);
     if (!ok)
         return -1;
     return m_project.rules.at(names.indexOf(name)).number;
@@ -154,13 +153,11 @@ bool QCrosspointGridDlg::refusedCrosspoint(unsigned int source, unsigned int des
 {
     QString why;
     if (source == destination)
-        why = QStringLiteral("节点 %1 不能与自己交叉连接").arg(NodeTexts::nodeId(source));
+        why = tr("节点 %1 不能与自己交叉连接").arg(NodeTexts::nodeId(source));
     else if (rule && rule->destinations.contains(source))
-        why = QStringLiteral("节点 %1 已是规则 %2 的目的成员，不能同时作为源成员")
-                  .arg(NodeTexts::nodeId(source))
-                  .arg(rule->number);
+        why = tr("节点 %1 已是规则 %2 的目的成员，不能同时作为源成员").arg(NodeTexts::nodeId(source)).arg(rule->number);
     else if (rule && rule->sources.contains(destination))
-        why = QStringLiteral("节点 %1 已是规则 %2 的源成员，不能同时作为目的成员")
+        why = tr("节点 %1 已是规则 %2 的源成员，不能同时作为目的成员")
                   .arg(NodeTexts::nodeId(destination))
                   .arg(rule->number);
     if (!why.isEmpty())

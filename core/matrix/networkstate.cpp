@@ -3,6 +3,7 @@
 #include "halvex.h"
 #include "nodetexts.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 namespace NetworkState {
@@ -18,10 +19,11 @@ bool trustWarning(const QString &serial, Matrix *entry)
     if (health.flags & MATRIX_TRUST_CONFLICT) {
         entry->state = State::Conflict;
         // The tile's address line already names the first sender.
-        entry->detail = QStringLiteral("%1 也在上报").arg(NodeTexts::address(health.otherSenderIp));
+        entry->detail
+            = QCoreApplication::translate("NetworkState", "%1 也在上报").arg(NodeTexts::address(health.otherSenderIp));
     } else {
         entry->state = State::AddressMismatch;
-        entry->detail = QStringLiteral("自称 %1").arg(NodeTexts::address(health.statedIp));
+        entry->detail = QCoreApplication::translate("NetworkState", "自称 %1").arg(NodeTexts::address(health.statedIp));
     }
     return true;
 }
@@ -50,7 +52,7 @@ QVector<Matrix> collect(const QList<ProjectMatrices::Matrix> &registered, bool c
         entry.ip = matrix.ip;
         if (!heardSet.contains(matrix.serial) || !MatrixManagergetBaseInfoGetFlag(matrix.serial)) {
             entry.state = State::Offline;
-            entry.detail = QStringLiteral("未收到上报");
+            entry.detail = QCoreApplication::translate("NetworkState", "未收到上报");
             result.append(entry);
             continue;
         }
@@ -60,7 +62,7 @@ QVector<Matrix> collect(const QList<ProjectMatrices::Matrix> &registered, bool c
             // A doubled or lying sender outranks every other finding.
         } else if (entry.ip != matrix.ip) {
             entry.state = State::AddressMismatch;
-            entry.detail = QStringLiteral("地址与登记不符");
+            entry.detail = QCoreApplication::translate("NetworkState", "地址与登记不符");
         } else if (compare) {
             if (!projectRead) {
                 MatrixManagerDiffLoadProject();
@@ -72,9 +74,9 @@ QVector<Matrix> collect(const QList<ProjectMatrices::Matrix> &registered, bool c
             const bool keys = summary.supersAgree != 0;
             if (!rules || !keys) {
                 entry.state = State::Disagrees;
-                entry.detail = !rules && !keys ? QStringLiteral("规则、按键不一致")
-                                               : (!rules ? QStringLiteral("规则不一致")
-                                                         : QStringLiteral("按键不一致"));
+                entry.detail = !rules && !keys ? QCoreApplication::translate("NetworkState", "规则、按键不一致")
+                                               : (!rules ? QCoreApplication::translate("NetworkState", "规则不一致")
+                                                         : QCoreApplication::translate("NetworkState", "按键不一致"));
             }
         }
         result.append(entry);
@@ -87,7 +89,7 @@ QVector<Matrix> collect(const QList<ProjectMatrices::Matrix> &registered, bool c
         entry.serial = serial;
         entry.ip = MatrixManagerGetSrcIP(serial);
         entry.state = State::Unregistered;
-        entry.detail = QStringLiteral("未登记");
+        entry.detail = QCoreApplication::translate("NetworkState", "未登记");
         trustWarning(serial, &entry);
         result.append(entry);
     }
@@ -98,17 +100,17 @@ QString stateText(State state)
 {
     switch (state) {
     case State::Online:
-        return QStringLiteral("在线");
+        return QCoreApplication::translate("NetworkState", "在线");
     case State::Offline:
-        return QStringLiteral("离线");
+        return QCoreApplication::translate("NetworkState", "离线");
     case State::Conflict:
-        return QStringLiteral("序列号冲突");
+        return QCoreApplication::translate("NetworkState", "序列号冲突");
     case State::AddressMismatch:
-        return QStringLiteral("地址不符");
+        return QCoreApplication::translate("NetworkState", "地址不符");
     case State::Disagrees:
-        return QStringLiteral("配置不一致");
+        return QCoreApplication::translate("NetworkState", "配置不一致");
     case State::Unregistered:
-        return QStringLiteral("未登记");
+        return QCoreApplication::translate("NetworkState", "未登记");
     }
     return QString();
 }

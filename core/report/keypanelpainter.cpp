@@ -3,6 +3,7 @@
 #include "halvex.h"
 #include "storedrecords.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -71,7 +72,7 @@ Panel read(unsigned int superId)
         return panel;
     const bool wireless = MatrixDbSuperDevGetTypeByID(superId) == SUPER_DEVICE_TYPE_WIRELESS;
     panel.keys.resize(wireless ? kWirelessKeys : kWiredKeys);
-    panel.title = QStringLiteral("%1 %2 · %3键")
+    panel.title = QCoreApplication::translate("KeyPanelPainter", "%1 %2 · %3键")
                       .arg(superId & 0xFF)
                       .arg(MatrixDbSuperDevGetNameByID(superId))
                       .arg(panel.keys.size());
@@ -119,9 +120,9 @@ void paint(QPainter &painter, const QRectF &area, const Panel &panel, int hover)
     frame.addRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     painter.fillPath(frame, kPanel);
     painter.setPen(Qt::white);
-    painter.drawText(QRectF(area.left() + 10, area.top(), area.width() - 20, kTitleHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     panel.title.isEmpty() ? QStringLiteral("未选择超级节点") : panel.title);
+    painter.drawText(
+        QRectF(area.left() + 10, area.top(), area.width() - 20, kTitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        panel.title.isEmpty() ? QCoreApplication::translate("KeyPanelPainter", "未选择超级节点") : panel.title);
 
     const QFont base = painter.font();
     QFont small = base;
@@ -147,7 +148,8 @@ void paint(QPainter &painter, const QRectF &area, const Panel &panel, int hover)
         if (!key.defined)
             continue;
         painter.setPen(Qt::darkGray);
-        painter.drawText(inner, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("%1 成员").arg(key.memberCount));
+        painter.drawText(inner, Qt::AlignRight | Qt::AlignBottom,
+                         QCoreApplication::translate("KeyPanelPainter", "%1 成员").arg(key.memberCount));
         painter.setFont(bold);
         painter.setPen(Qt::black);
         painter.drawText(inner, Qt::AlignCenter,

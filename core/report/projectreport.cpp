@@ -8,6 +8,7 @@
 #include "storedrecords.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFont>
@@ -110,9 +111,12 @@ QString keySheets(const Names &names)
     QString text;
     forEachStored(MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc, MatrixDbSuperDevGetDeviceInfo,
                   MatrixDbSuperDevGetDeviceInfoFree, [&](const SUPER_DEVICE_DB_INFO &super) {
-                      const QString kind = super.type == SUPER_DEVICE_TYPE_WIRELESS ? QStringLiteral("无线")
-                                                                                    : QStringLiteral("有线");
-                      text += QStringLiteral("<h2 style=\"page-break-before: always\">键表：超级节点 %1 %2（%3）</h2>")
+                      const QString kind = super.type == SUPER_DEVICE_TYPE_WIRELESS
+                          ? QCoreApplication::translate("ProjectReport", "无线")
+                          : QCoreApplication::translate("ProjectReport", "有线");
+                      text += QCoreApplication::translate(
+                                  "ProjectReport",
+                                  "<h2 style=\"page-break-before: always\">键表：超级节点 %1 %2（%3）</h2>")
                                   .arg(super.id & ~NodeTexts::SuperNodeBits)
                                   .arg(esc(*super.name), kind);
                       text += QStringLiteral("<p><img src=\"%1\" width=\"%2\"></p>")
@@ -127,10 +131,11 @@ QString keySheets(const Names &names)
                                         rows << row({QString::number(key.id + 1), esc(*key.name),
                                                      keyMembers(super.id, key.id, names)});
                                     });
-                      text += rows.isEmpty() ? QStringLiteral("<p>没有按键</p>")
-                                             : table({QStringLiteral("按键"), QStringLiteral("名字"),
-                                                      QStringLiteral("成员")},
-                                                     {8, 22, 70}, rows);
+                      text += rows.isEmpty() ? QCoreApplication::translate("ProjectReport", "<p>没有按键</p>")
+                                             : table({ QCoreApplication::translate("ProjectReport", "按键"),
+                                                       QCoreApplication::translate("ProjectReport", "名字"),
+                                                       QCoreApplication::translate("ProjectReport", "成员") },
+                                                     { 8, 22, 70 }, rows);
                   });
     return text;
 }
@@ -162,26 +167,33 @@ QString routingTable(const Names &names)
                          ruleSide(rules.at(i), MatrixDbStaticRuleGetDstNum, MatrixDbStaticRuleGetDstInfo, names)});
         }
     }
-    return QStringLiteral("<h2 style=\"page-break-before: always\">路由表（静态规则）</h2>")
-        + (rows.isEmpty() ? QStringLiteral("<p>没有静态规则</p>")
-                          : table({QStringLiteral("规则"), QStringLiteral("源"), QStringLiteral("目标")}, {8, 46, 46},
-                                  rows));
+    return QCoreApplication::translate("ProjectReport",
+                                       "<h2 style=\"page-break-before: always\">路由表（静态规则）</h2>")
+        + (rows.isEmpty() ? QCoreApplication::translate("ProjectReport", "<p>没有静态规则</p>")
+                          : table({ QCoreApplication::translate("ProjectReport", "规则"),
+                                    QCoreApplication::translate("ProjectReport", "源"),
+                                    QCoreApplication::translate("ProjectReport", "目标") },
+                                  { 8, 46, 46 }, rows));
 }
 
 QString matrixList(const MatrixStates &states)
 {
     QStringList rows;
-    forEachStored(MatrixDbMatrixGetNum(), MatrixDbMatrixGetInfoMalloc, MatrixDbMatrixGetInfo, MatrixDbMatrixGetInfoFree,
-                  [&](const MATRIX_DB_INFO &matrix) {
-                      rows << row({ QString::number(matrix.id), esc(*matrix.name), esc(*matrix.serial),
-                                    NodeTexts::address(matrix.ip),
-                                    esc(states.value(*matrix.serial, QStringLiteral("未检测"))) });
-                  });
-    return QStringLiteral("<h2 style=\"page-break-before: always\">矩阵列表</h2>")
-        + (rows.isEmpty() ? QStringLiteral("<p>没有矩阵</p>")
-                          : table({QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("序列号"),
-                                   QStringLiteral("地址"), QStringLiteral("状态")},
-                                  {8, 24, 20, 18, 30}, rows));
+    forEachStored(
+        MatrixDbMatrixGetNum(), MatrixDbMatrixGetInfoMalloc, MatrixDbMatrixGetInfo, MatrixDbMatrixGetInfoFree,
+        [&](const MATRIX_DB_INFO &matrix) {
+            rows << row({ QString::number(matrix.id), esc(*matrix.name), esc(*matrix.serial),
+                          NodeTexts::address(matrix.ip),
+                          esc(states.value(*matrix.serial, QCoreApplication::translate("ProjectReport", "未检测"))) });
+        });
+    return QCoreApplication::translate("ProjectReport", "<h2 style=\"page-break-before: always\">矩阵列表</h2>")
+        + (rows.isEmpty() ? QCoreApplication::translate("ProjectReport", "<p>没有矩阵</p>")
+                          : table({ QCoreApplication::translate("ProjectReport", "编号"),
+                                    QCoreApplication::translate("ProjectReport", "名字"),
+                                    QCoreApplication::translate("ProjectReport", "序列号"),
+                                    QCoreApplication::translate("ProjectReport", "地址"),
+                                    QCoreApplication::translate("ProjectReport", "状态") },
+                                  { 8, 24, 20, 18, 30 }, rows));
 }
 
 } // namespace
@@ -194,8 +206,9 @@ QString fontFamily()
 QString html(const QString &projectName, int sheets, const MatrixStates &states)
 {
     const Names names;
-    QString text = QStringLiteral("<html><body><h1>%1</h1><p>打印时间 %2</p>")
-                       .arg(esc(projectName), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    QString text
+        = QCoreApplication::translate("ProjectReport", "<html><body><h1>%1</h1><p>打印时间 %2</p>")
+              .arg(esc(projectName), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
     if (sheets & KeySheets)
         text += keySheets(names);
     if (sheets & RoutingTable)
@@ -257,7 +270,8 @@ bool printPdf(const Content &content, const QString &path, QString *error, const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = QStringLiteral("无法写入 %1：%2").arg(path, halvex::store::fileProblem(path, file, true));
+            *error = QCoreApplication::translate("ProjectReport", "无法写入 %1：%2")
+                         .arg(path, halvex::store::fileProblem(path, file, true));
         return false;
     }
     {
@@ -276,7 +290,8 @@ bool printPdf(const Content &content, const QString &path, QString *error, const
     }
     if (!file.commit()) {
         if (error)
-            *error = QStringLiteral("无法写入 %1：%2").arg(path, halvex::store::fileProblem(path, file, true));
+            *error = QCoreApplication::translate("ProjectReport", "无法写入 %1：%2")
+                         .arg(path, halvex::store::fileProblem(path, file, true));
         return false;
     }
     return true;

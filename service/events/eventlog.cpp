@@ -364,7 +364,8 @@ LogFile *EventLog::openLog(int project, bool create)
     if (opened != SQLITE_OK) {
         qCWarning(eventsLog) << "event log" << path << "cannot be opened:" << file->message();
         m_states[project]
-            = { MATRIX_EVENT_LOG_UNWRITABLE, QStringLiteral("事件日志 %1 无法打开：%2").arg(path, file->message()) };
+            = { MATRIX_EVENT_LOG_UNWRITABLE,
+                QCoreApplication::translate("EventLog", "事件日志 %1 无法打开：%2").arg(path, file->message()) };
         return nullptr;
     }
     if (!m_states.count(project))
@@ -383,8 +384,10 @@ void EventLog::setAside(int project)
     QFile::remove(path + QStringLiteral("-journal"));
     if (!QFile::rename(path, damagedPath(project)))
         QFile::remove(path);
-    m_states[project] = { MATRIX_EVENT_LOG_RENEWED,
-                          QStringLiteral("事件日志已损坏，已移到 %1 并开始新的日志").arg(damagedPath(project)) };
+    m_states[project] = {
+        MATRIX_EVENT_LOG_RENEWED,
+        QCoreApplication::translate("EventLog", "事件日志已损坏，已移到 %1 并开始新的日志").arg(damagedPath(project))
+    };
 }
 
 int EventLog::list(int project, const Filter &filter, QList<MATRIX_EVENT_INFO> *events)

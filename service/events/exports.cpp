@@ -2,6 +2,7 @@
 
 #include "events/eventlog.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace {
@@ -53,7 +54,7 @@ int MatrixDbEventLogStatus(int projectId, QString *text)
 {
     if (!isProjectId(projectId)) {
         if (text)
-            *text = QStringLiteral("没有编号为 %1 的项目").arg(projectId);
+            *text = QCoreApplication::translate("EventLog", "没有编号为 %1 的项目").arg(projectId);
         return MATRIX_EVENT_LOG_UNWRITABLE;
     }
     return EventLog::instance().status(projectId, text);

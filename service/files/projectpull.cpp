@@ -253,9 +253,10 @@ ProjectModel projectFromMatrix(const MatrixEntry &matrix, QStringList *leftOut)
     return builder.project(matrix);
 }
 
+// Stored as the project's name, so the same in either language.
 QString pulledProjectName(const QString &serial)
 {
-    return QCoreApplication::translate("MatrixDbProjectPull", "矩阵 %1").arg(serial);
+    return QStringLiteral("矩阵 %1").arg(serial);
 }
 
 int pullProject(const QString &serial, unsigned int newId, const QString &name, QStringList *leftOut, QString *error)

@@ -5,6 +5,7 @@
 // other messages: Qt's own error strings come from the C library in English
 // and would end a Chinese sentence in another language.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -17,18 +18,18 @@ inline QString fileProblem(const QString &path, const QFileDevice &file, bool wr
 {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
-        return QStringLiteral("文件夹 %1 不存在").arg(info.absolutePath());
+        return QCoreApplication::translate("FileProblem", "文件夹 %1 不存在").arg(info.absolutePath());
     if (info.isDir())
-        return QStringLiteral("这是一个文件夹");
+        return QCoreApplication::translate("FileProblem", "这是一个文件夹");
     if (!writing && !info.exists())
-        return QStringLiteral("文件不存在");
+        return QCoreApplication::translate("FileProblem", "文件不存在");
     if (!writing && !info.isReadable())
-        return QStringLiteral("没有读取权限");
+        return QCoreApplication::translate("FileProblem", "没有读取权限");
     if (writing && !(info.exists() ? info.isWritable() : QFileInfo(info.absolutePath()).isWritable()))
-        return QStringLiteral("没有写入权限");
+        return QCoreApplication::translate("FileProblem", "没有写入权限");
     if (file.error() == QFileDevice::ResourceError)
-        return QStringLiteral("磁盘空间不足");
-    return QStringLiteral("系统报告：%1").arg(file.errorString());
+        return QCoreApplication::translate("FileProblem", "磁盘空间不足");
+    return QCoreApplication::translate("FileProblem", "系统报告：%1").arg(file.errorString());
 }
 
 } // namespace store

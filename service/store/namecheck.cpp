@@ -1,5 +1,7 @@
 #include "namecheck.h"
 
+#include <QCoreApplication>
+
 namespace halvex {
 namespace store {
 
@@ -37,21 +39,23 @@ bool hasLoneSurrogate(const QString &name)
 QString nameProblem(const QString &name, NameRule rule)
 {
     if (name.size() > NameMaxLength)
-        return QStringLiteral("名字有 %1 个字符，最多 %2 个").arg(name.size()).arg(NameMaxLength);
+        return QCoreApplication::translate("NameCheck", "名字有 %1 个字符，最多 %2 个")
+            .arg(name.size())
+            .arg(NameMaxLength);
     bool blankOnly = true;
     for (const QChar ch : name) {
         if (isLineOrControl(ch))
-            return QStringLiteral("名字不能含有换行、制表符等控制字符");
+            return QCoreApplication::translate("NameCheck", "名字不能含有换行、制表符等控制字符");
         if (isDirectionControl(ch))
-            return QStringLiteral("名字不能含有改变文字方向的控制字符");
+            return QCoreApplication::translate("NameCheck", "名字不能含有改变文字方向的控制字符");
         if (rule == NameRule::KeyName && ch == QLatin1Char('='))
-            return QStringLiteral("按键名字不能含有“=”");
+            return QCoreApplication::translate("NameCheck", "按键名字不能含有“=”");
         blankOnly = blankOnly && ch.isSpace();
     }
     if (hasLoneSurrogate(name))
-        return QStringLiteral("名字含有无效的字符（不成对的代理项）");
+        return QCoreApplication::translate("NameCheck", "名字含有无效的字符（不成对的代理项）");
     if (!name.isEmpty() && blankOnly)
-        return QStringLiteral("名字不能只有空白");
+        return QCoreApplication::translate("NameCheck", "名字不能只有空白");
     return QString();
 }
 

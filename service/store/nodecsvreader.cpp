@@ -4,6 +4,7 @@
 #include "namecheck.h"
 #include "projectfiles.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QTextCodec>
 
@@ -70,7 +71,7 @@ bool decode(const QByteArray &bytes, const QString &encoding, QString *text, QSt
     }
     QTextCodec *codec = QTextCodec::codecForName(name);
     if (!codec) {
-        *why = QStringLiteral("不认识的文字编码 %1").arg(QString::fromLatin1(name));
+        *why = QCoreApplication::translate("NodeCsvReader", "不认识的文字编码 %1").arg(QString::fromLatin1(name));
         return false;
     }
     // A codec may drop a character cut off at the end without a word; bytes
@@ -86,7 +87,9 @@ bool decode(const QByteArray &bytes, const QString &encoding, QString *text, QSt
     while (at < data.size() && at < again.size() && data.at(at) == again.at(at))
         ++at;
     const int line = 1 + data.left(at).count('\n');
-    *why = QStringLiteral("文件不是有效的 %1 文字（第 %2 行起）").arg(QString::fromLatin1(name)).arg(line);
+    *why = QCoreApplication::translate("NodeCsvReader", "文件不是有效的 %1 文字（第 %2 行起）")
+               .arg(QString::fromLatin1(name))
+               .arg(line);
     return false;
 }
 
@@ -106,7 +109,7 @@ public:
             return;
         // Text after a NUL would vanish on its way through C strings.
         if (text.contains(QChar(0)))
-            return bad(number, text, QStringLiteral("含有空字符（NUL）"));
+            return bad(number, text, QCoreApplication::translate("NodeCsvReader", "含有空字符（NUL）"));
         QStringList fields;
         const bool closed = splitLine(text, &fields);
         bool zoneOk = false;
@@ -114,20 +117,24 @@ public:
         if (number == 1 && !zoneOk)
             return; // a heading
         if (!closed)
-            return bad(number, text, QStringLiteral("引号没有闭合"));
+            return bad(number, text, QCoreApplication::translate("NodeCsvReader", "引号没有闭合"));
         if (fields.size() != 3)
-            return bad(number, text, QStringLiteral("应有 3 列（区域,组号,名字），实有 %1 列").arg(fields.size()));
+            return bad(number, text,
+                       QCoreApplication::translate("NodeCsvReader", "应有 3 列（区域,组号,名字），实有 %1 列")
+                           .arg(fields.size()));
         bool groupOk = false;
         const int group = fields.at(1).trimmed().toInt(&groupOk);
         const QString name = fields.at(2).trimmed();
         if (!zoneOk || zone < 1 || zone > lastZone)
-            return bad(number, text, QStringLiteral("区域编号应为 1 到 %1 的整数").arg(lastZone));
+            return bad(number, text,
+                       QCoreApplication::translate("NodeCsvReader", "区域编号应为 1 到 %1 的整数").arg(lastZone));
         if (!m_zones.contains(zone))
-            return bad(number, text, QStringLiteral("区域 %1 不在项目中").arg(zone));
+            return bad(number, text, QCoreApplication::translate("NodeCsvReader", "区域 %1 不在项目中").arg(zone));
         if (!groupOk || group < 0 || group > int(lastGroup))
-            return bad(number, text, QStringLiteral("组号应为 0 到 %1 的整数").arg(lastGroup));
+            return bad(number, text,
+                       QCoreApplication::translate("NodeCsvReader", "组号应为 0 到 %1 的整数").arg(lastGroup));
         if (name.isEmpty())
-            return bad(number, text, QStringLiteral("名字为空"));
+            return bad(number, text, QCoreApplication::translate("NodeCsvReader", "名字为空"));
         // Judged as the node editor judges the name it is typed into.
         const QString nameRefusal = nameProblem(name);
         if (!nameRefusal.isEmpty())
@@ -135,9 +142,12 @@ public:
         const unsigned int id = (unsigned(zone) << 8) | unsigned(group);
         const QString shown = halvex::domain::nodeText(id);
         if (m_nodes.contains(id))
-            return bad(number, text, QStringLiteral("节点 %1 已在项目中").arg(shown));
+            return bad(number, text, QCoreApplication::translate("NodeCsvReader", "节点 %1 已在项目中").arg(shown));
         if (m_lineOf.contains(id))
-            return bad(number, text, QStringLiteral("节点 %1 与第 %2 行重复").arg(shown).arg(m_lineOf.value(id)));
+            return bad(number, text,
+                       QCoreApplication::translate("NodeCsvReader", "节点 %1 与第 %2 行重复")
+                           .arg(shown)
+                           .arg(m_lineOf.value(id)));
         m_lineOf.insert(id, number);
         m_result->ids << id;
         m_result->names << name;
@@ -152,7 +162,8 @@ private:
         const int shownLength = 80;
         if (text.size() > shownLength)
             text = text.left(shownLength) + QStringLiteral("…");
-        m_result->problems << QStringLiteral("第 %1 行：%2（%3）").arg(number).arg(why, text);
+        m_result->problems
+            << QCoreApplication::translate("NodeCsvReader", "第 %1 行：%2（%3）").arg(number).arg(why, text);
     }
 
     const QSet<int> &m_zones;

@@ -3,9 +3,10 @@
 #include "schema.h"
 #include "stores.h"
 
+#include <QCoreApplication>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSet>
 
 #include <functional>
 
@@ -34,7 +35,7 @@ public:
     {
         if (!has(table)) {
             if (!optional)
-                m_error = QStringLiteral("缺少表 %1").arg(table);
+                m_error = QCoreApplication::translate("ProjectDatabase", "缺少表 %1").arg(table);
             return optional;
         }
         QSqlQuery query(m_db);
@@ -314,7 +315,7 @@ bool readProjectDatabase(const QString &filePath, ProjectModel *project, QString
 {
     PrivateConnection connection(filePath, PrivateConnection::Mode::ReadOnly);
     if (!connection.isOpen()) {
-        *error = QStringLiteral("无法打开项目文件 %1").arg(filePath);
+        *error = QCoreApplication::translate("ProjectDatabase", "无法打开项目文件 %1").arg(filePath);
         return false;
     }
     // One read transaction: the tables are read as of one moment.

@@ -5,6 +5,7 @@
 
 #include "halvex_platform.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -182,8 +183,9 @@ private:
     {
         const int line = jsonLineOf(m_text, m_path);
         const QString field = jsonPathText(m_path);
-        *m_error = field.isEmpty() ? QStringLiteral("第 %1 行：%2").arg(line).arg(what)
-                                   : QStringLiteral("第 %1 行 %2：%3").arg(line).arg(field, what);
+        *m_error = field.isEmpty()
+            ? QCoreApplication::translate("ProjectDocument", "第 %1 行：%2").arg(line).arg(what)
+            : QCoreApplication::translate("ProjectDocument", "第 %1 行 %2：%3").arg(line).arg(field, what);
         return false;
     }
 
@@ -191,17 +193,17 @@ private:
     bool fields(const QJsonValue &value, const QStringList &names, QJsonObject *object)
     {
         if (!value.isObject())
-            return fail(QStringLiteral("应为对象"));
+            return fail(QCoreApplication::translate("ProjectDocument", "应为对象"));
         *object = value.toObject();
         for (auto it = object->constBegin(); it != object->constEnd(); ++it) {
             if (!names.contains(it.key())) {
                 const Step s = key(it.key());
-                return fail(QStringLiteral("未知字段"));
+                return fail(QCoreApplication::translate("ProjectDocument", "未知字段"));
             }
         }
         for (const QString &name : names)
             if (!object->contains(name))
-                return fail(QStringLiteral("缺少字段 %1").arg(name));
+                return fail(QCoreApplication::translate("ProjectDocument", "缺少字段 %1").arg(name));
         return true;
     }
 
@@ -209,7 +211,7 @@ private:
     {
         const double number = value.toDouble();
         if (!value.isDouble() || std::floor(number) != number || number < double(low) || number > double(high))
-            return fail(QStringLiteral("应为 %1 到 %2 之间的整数").arg(low).arg(high));
+            return fail(QCoreApplication::translate("ProjectDocument", "应为 %1 到 %2 之间的整数").arg(low).arg(high));
         *out = qint64(number);
         return true;
     }
@@ -238,10 +240,10 @@ private:
         const Step s = key(name);
         const QJsonValue value = object.value(name);
         if (!value.isString())
-            return fail(QStringLiteral("应为字符串"));
+            return fail(QCoreApplication::translate("ProjectDocument", "应为字符串"));
         *out = value.toString();
         if (!mayBeEmpty && out->isEmpty())
-            return fail(QStringLiteral("不能为空"));
+            return fail(QCoreApplication::translate("ProjectDocument", "不能为空"));
         const QString problem = nameProblem(*out, rule);
         if (!problem.isEmpty())
             return fail(problem);
@@ -256,7 +258,7 @@ private:
         const Step s = key(name);
         const QJsonValue value = object.value(name);
         if (!value.isArray())
-            return fail(QStringLiteral("应为数组"));
+            return fail(QCoreApplication::translate("ProjectDocument", "应为数组"));
         const QJsonArray array = value.toArray();
         QSet<qint64> seen;
         for (int i = 0; i < array.size(); ++i) {
@@ -265,7 +267,7 @@ private:
             if (!item(array.at(i), &id))
                 return false;
             if (seen.contains(id))
-                return fail(QStringLiteral("编号 %1 重复").arg(id));
+                return fail(QCoreApplication::translate("ProjectDocument", "编号 %1 重复").arg(id));
             seen.insert(id);
         }
         return true;
@@ -322,11 +324,11 @@ QString memberText(const MemberRecord &member)
 {
     switch (member.type) {
     case 1:
-        return QStringLiteral("普通节点 %1").arg(halvex::domain::nodeText(member.id));
+        return QCoreApplication::translate("ProjectDocument", "普通节点 %1").arg(halvex::domain::nodeText(member.id));
     case 2:
-        return QStringLiteral("超级节点 %1").arg(member.id & ~superNodeBits);
+        return QCoreApplication::translate("ProjectDocument", "超级节点 %1").arg(member.id & ~superNodeBits);
     default:
-        return QStringLiteral("集合 %1").arg(member.id);
+        return QCoreApplication::translate("ProjectDocument", "集合 %1").arg(member.id);
     }
 }
 
@@ -336,7 +338,7 @@ bool DocumentReader::member(const MemberRecord &member, const QSet<unsigned int>
     const bool present = member.type == 1 ? nodes.contains(member.id)
         : member.type == 2                ? supers.contains(member.id)
                                           : sets.contains(member.id);
-    return present || fail(QStringLiteral("%1 不在项目中").arg(memberText(member)));
+    return present || fail(QCoreApplication::translate("ProjectDocument", "%1 不在项目中").arg(memberText(member)));
 }
 
 bool DocumentReader::references(const ProjectModel &project)
@@ -378,7 +380,7 @@ bool DocumentReader::references(const ProjectModel &project)
                 const Step memberAt = index(m);
                 const MemberRecord &record = set.members.at(m);
                 if (record.type == 3 && record.id == set.id)
-                    return fail(QStringLiteral("集合 %1 包含它自己").arg(set.id));
+                    return fail(QCoreApplication::translate("ProjectDocument", "集合 %1 包含它自己").arg(set.id));
                 if (!member(record, nodes, supers, sets))
                     return false;
             }
@@ -453,7 +455,8 @@ bool DocumentReader::setCycle(const ProjectModel &project, const QHash<unsigned 
             const Step at = index(next);
             const Step membersStep = key(QStringLiteral("members"));
             const Step memberAt = index(path.at(from).member - 1);
-            return fail(QStringLiteral("集合循环：%1").arg(around.join(QStringLiteral(" → "))));
+            return fail(
+                QCoreApplication::translate("ProjectDocument", "集合循环：%1").arg(around.join(QStringLiteral(" → "))));
         }
     }
     return true;
@@ -484,12 +487,14 @@ bool DocumentReader::commonNode(const QJsonValue &value, qint64 *id, ProjectMode
         return false;
     if ((node.id & 0xFF) > lastGroup) {
         const Step s = key(QStringLiteral("id"));
-        return fail(QStringLiteral("组号 %1 不在 0 到 %2 之间").arg(node.id & 0xFF).arg(lastGroup));
+        return fail(QCoreApplication::translate("ProjectDocument", "组号 %1 不在 0 到 %2 之间")
+                        .arg(node.id & 0xFF)
+                        .arg(lastGroup));
     }
     const unsigned int zone = node.id >> 8;
     if (zone != allZones && !m_zones.contains(zone)) {
         const Step s = key(QStringLiteral("id"));
-        return fail(QStringLiteral("区域 %1 不在项目中").arg(zone));
+        return fail(QCoreApplication::translate("ProjectDocument", "区域 %1 不在项目中").arg(zone));
     }
     *id = node.id;
     project->commonNodes.append(node);
@@ -522,7 +527,7 @@ bool DocumentReader::superNode(const QJsonValue &value, qint64 *id, ProjectModel
     const unsigned int number = super.id & ~superNodeBits;
     if ((super.id & superNodeBits) != superNodeBits || number < firstSuperNumber || number > lastSuperNumber) {
         const Step s = key(QStringLiteral("id"));
-        return fail(QStringLiteral("超级节点编号须为 %1 到 %2（%3 到 %4）")
+        return fail(QCoreApplication::translate("ProjectDocument", "超级节点编号须为 %1 到 %2（%3 到 %4）")
                         .arg(firstSuperNumber)
                         .arg(lastSuperNumber)
                         .arg(superNodeBits | firstSuperNumber)
@@ -586,13 +591,15 @@ bool DocumentReader::matrix(const QJsonValue &value, qint64 *id, ProjectModel *p
     matrix.ip = ntohl(inet_addr(ip.toLatin1().constData()));
     if (dottedAddress(matrix.ip) != ip || matrix.ip == 0 || matrix.ip == 0xFFFFFFFFu) {
         const Step s = key(QStringLiteral("ip"));
-        return fail(QStringLiteral("不是有效的 IPv4 地址"));
+        return fail(QCoreApplication::translate("ProjectDocument", "不是有效的 IPv4 地址"));
     }
     // Matrices are found by their serial.
     const auto taken = m_serials.constFind(matrix.serial);
     if (taken != m_serials.constEnd()) {
         const Step s = key(QStringLiteral("serial"));
-        return fail(QStringLiteral("序列号 %1 与 matrices[%2] 重复").arg(matrix.serial).arg(taken.value()));
+        return fail(QCoreApplication::translate("ProjectDocument", "序列号 %1 与 matrices[%2] 重复")
+                        .arg(matrix.serial)
+                        .arg(taken.value()));
     }
     m_serials.insert(matrix.serial, project->matrices.size());
     *id = matrix.id;
@@ -611,7 +618,7 @@ bool DocumentReader::read(const QJsonValue &root, ProjectModel *project)
     {
         const Step s = key(QStringLiteral("format"));
         if (object.value(QStringLiteral("format")).toString() != QLatin1String(formatName))
-            return fail(QStringLiteral("不是 Corvane 项目文件"));
+            return fail(QCoreApplication::translate("ProjectDocument", "不是 Corvane 项目文件"));
     }
     qint64 version = 0;
     if (!integerField(object, QStringLiteral("version"), formatVersion, formatVersion, &version))
@@ -705,13 +712,15 @@ bool parseProjectDocument(const QByteArray &text, ProjectModel *project, QString
     int repeatedLine = 0;
     QString repeated;
     if (jsonRepeatedKey(text, &repeatedLine, &repeated)) {
-        *error = QStringLiteral("第 %1 行：字段 %2 在同一个对象中出现了两次").arg(repeatedLine).arg(repeated);
+        *error = QCoreApplication::translate("ProjectDocument", "第 %1 行：字段 %2 在同一个对象中出现了两次")
+                     .arg(repeatedLine)
+                     .arg(repeated);
         return false;
     }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        *error = QStringLiteral("第 %1 行：JSON 格式错误（%2）")
+        *error = QCoreApplication::translate("ProjectDocument", "第 %1 行：JSON 格式错误（%2）")
                      .arg(lineAtOffset(text, parseError.offset))
                      .arg(parseError.errorString());
         return false;

@@ -12,6 +12,7 @@
 #include "sqlitefile.h"
 #include "stores.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -162,15 +163,15 @@ bool projectIdFree(unsigned int id, QString *error)
 {
     QMatrixSystemListDB *list = stores().systemList;
     if (!list) {
-        setError(error, QStringLiteral("项目列表未打开"));
+        setError(error, QCoreApplication::translate("ProjectFiles", "项目列表未打开"));
         return false;
     }
     if (!list->name(id).isEmpty()) {
-        setError(error, QStringLiteral("项目 %1 已存在").arg(id));
+        setError(error, QCoreApplication::translate("ProjectFiles", "项目 %1 已存在").arg(id));
         return false;
     }
     if (QFile::exists(projectFilePath(id))) {
-        setError(error, QStringLiteral("项目文件 %1 已存在").arg(projectFilePath(id)));
+        setError(error, QCoreApplication::translate("ProjectFiles", "项目文件 %1 已存在").arg(projectFilePath(id)));
         return false;
     }
     return true;
@@ -184,7 +185,7 @@ int placeBuilt(ClaimedFile *pending, unsigned int id, const QString &name, QStri
 {
     QMatrixSystemListDB *list = stores().systemList;
     if (!list) {
-        setError(error, QStringLiteral("项目列表未打开"));
+        setError(error, QCoreApplication::translate("ProjectFiles", "项目列表未打开"));
         return FilesWriteFailed;
     }
     // The store's reads of the list must not hold it while the list is written.
@@ -197,10 +198,10 @@ int placeBuilt(ClaimedFile *pending, unsigned int id, const QString &name, QStri
         return id == 0 ? int(chosen) : int(FilesOk);
     if (added == StoreSecondFailed)
         setError(error,
-                 id == 0 ? QStringLiteral("项目编号 1 到 %1 已全部使用").arg(lastProjectId)
-                         : QStringLiteral("项目 %1 已存在").arg(id));
+                 id == 0 ? QCoreApplication::translate("ProjectFiles", "项目编号 1 到 %1 已全部使用").arg(lastProjectId)
+                         : QCoreApplication::translate("ProjectFiles", "项目 %1 已存在").arg(id));
     else
-        setError(error, QStringLiteral("无法加入项目列表"));
+        setError(error, QCoreApplication::translate("ProjectFiles", "无法加入项目列表"));
     return FilesWriteFailed;
 }
 
@@ -213,7 +214,7 @@ std::unique_ptr<ClaimedFile> claimPending(QString *error)
         new ClaimedFile(dataDirectory(), QStringLiteral("matrix_system_new_"), QStringLiteral(".db.new")));
     if (pending->isValid())
         return pending;
-    setError(error, QStringLiteral("无法在 %1 中写入文件").arg(dataDirectory()));
+    setError(error, QCoreApplication::translate("ProjectFiles", "无法在 %1 中写入文件").arg(dataDirectory()));
     return nullptr;
 }
 
@@ -249,7 +250,7 @@ int installProject(unsigned int id, const QString &name, const std::function<boo
     // A requested id that is plainly taken fails before anything is built.
     if (!stores().systemList || (id != 0 && !projectIdFree(id, error))) {
         if (!stores().systemList)
-            setError(error, QStringLiteral("项目列表未打开"));
+            setError(error, QCoreApplication::translate("ProjectFiles", "项目列表未打开"));
         return FilesWriteFailed;
     }
     const std::unique_ptr<ClaimedFile> pending = claimPending(error);
@@ -326,7 +327,9 @@ int exportNamed(unsigned int id, const QString &name, const QString &filePath, Q
         return FilesCancelled;
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly) || file.write(document) < 0 || !file.commit()) {
-        setError(error, QStringLiteral("无法写入 %1：%2").arg(filePath, fileProblem(filePath, file, true)));
+        setError(error,
+                 QCoreApplication::translate("ProjectFiles", "无法写入 %1：%2")
+                     .arg(filePath, fileProblem(filePath, file, true)));
         return FilesWriteFailed;
     }
     return FilesOk;
@@ -339,7 +342,9 @@ int readDocument(const QString &filePath, const QString &name, ProjectModel *pro
 {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("无法读取 %1：%2").arg(filePath, fileProblem(filePath, file, false)));
+        setError(error,
+                 QCoreApplication::translate("ProjectFiles", "无法读取 %1：%2")
+                     .arg(filePath, fileProblem(filePath, file, false)));
         return FilesReadFailed;
     }
     const QByteArray text = file.readAll();
@@ -442,7 +447,7 @@ int prepareRestore(const QString &backupName, const QString &name, PreparedProje
 int installPrepared(PreparedProject *prepared, unsigned int newId, QString *error)
 {
     if (!prepared->file) {
-        setError(error, QStringLiteral("没有准备好的项目"));
+        setError(error, QCoreApplication::translate("ProjectFiles", "没有准备好的项目"));
         return FilesWriteFailed;
     }
     if (newId != 0 && !projectIdFree(newId, error))

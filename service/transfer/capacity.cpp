@@ -9,6 +9,7 @@
 #include "store/stores.h"
 #include "store/superdevicedb.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QSet>
 
@@ -291,14 +292,15 @@ QString ruleRefusalText(const RuleCapacity &capacity)
         return QString();
     QString text;
     if (capacity.textSize > kMaxConfigText)
-        text = QStringLiteral("静态规则 %1 字符，超过一帧的 %2 字符")
+        text = QCoreApplication::translate("Capacity", "静态规则 %1 字符，超过一帧的 %2 字符")
                    .arg(number(capacity.textSize), number(kMaxConfigText));
     else
-        text = QStringLiteral("静态规则 %1 字符，矩阵上报时为 %2 字符，超过一帧的 %3 字符（规则最多 %4 字符）")
+        text = QCoreApplication::translate(
+                   "Capacity", "静态规则 %1 字符，矩阵上报时为 %2 字符，超过一帧的 %3 字符（规则最多 %4 字符）")
                    .arg(number(capacity.textSize), number(capacity.reportSize), number(kMaxReportText),
                         number(capacity.limit));
     if (capacity.largestRule)
-        text += QStringLiteral("；最大的规则 %1 有 %2 个成员")
+        text += QCoreApplication::translate("Capacity", "；最大的规则 %1 有 %2 个成员")
                     .arg(capacity.largestPosition)
                     .arg(number(capacity.largestMembers));
     return text;
@@ -360,19 +362,21 @@ QString superRefusalText(const SuperCapacity &capacity)
 {
     if (capacity.fits())
         return QString();
-    const QString key
-        = QStringLiteral("键 %1 有 %2 个成员").arg(capacity.largestKey + 1).arg(number(capacity.largestKeyMembers));
-    const QString set = capacity.largestSet
-        ? QStringLiteral("（集合 %1 展开 %2 个）").arg(capacity.largestSet).arg(number(capacity.largestSetMembers))
-        : QString();
+    const QString key = QCoreApplication::translate("Capacity", "键 %1 有 %2 个成员")
+                            .arg(capacity.largestKey + 1)
+                            .arg(number(capacity.largestKeyMembers));
+    const QString set = capacity.largestSet ? QCoreApplication::translate("Capacity", "（集合 %1 展开 %2 个）")
+                                                  .arg(capacity.largestSet)
+                                                  .arg(number(capacity.largestSetMembers))
+                                            : QString();
     QString text;
     if (capacity.size > halvex::wire::kMaxRecord)
-        text = QStringLiteral("超级节点 %1 的配置 %2 字节，超过一帧的 %3 字节；最大的%4")
+        text = QCoreApplication::translate("Capacity", "超级节点 %1 的配置 %2 字节，超过一帧的 %3 字节；最大的%4")
                    .arg(superText(capacity.super), number(capacity.size), number(halvex::wire::kMaxRecord), key);
     else
-        text = QStringLiteral("超级节点 %1 的%2").arg(superText(capacity.super), key);
+        text = QCoreApplication::translate("Capacity", "超级节点 %1 的%2").arg(superText(capacity.super), key);
     if (capacity.keysOver)
-        text += QStringLiteral("，超过一个键最多的 %1 个").arg(halvex::wire::kMaxKeyMembers);
+        text += QCoreApplication::translate("Capacity", "，超过一个键最多的 %1 个").arg(halvex::wire::kMaxKeyMembers);
     return text + set;
 }
 

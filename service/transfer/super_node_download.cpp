@@ -10,6 +10,8 @@
 
 #include "registry/registry.h"
 
+#include <QCoreApplication>
+
 using halvex::wire::KeyMembers;
 using halvex::wire::RecordStatus;
 using halvex::wire::SuperRecord;
@@ -132,8 +134,9 @@ Plan storePlan(const QString &serial)
         plan(&result, serial, super.super, keys);
     }
     if (refused > 1)
-        transfer::setRefusal(transfer::lastRefusal()
-                             + QStringLiteral("（另有 %1 个超级节点也放不下）").arg(refused - 1));
+        transfer::setRefusal(
+            transfer::lastRefusal()
+            + QCoreApplication::translate("Capacity", "（另有 %1 个超级节点也放不下）").arg(refused - 1));
     return result;
 }
 
