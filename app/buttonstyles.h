@@ -9,15 +9,22 @@
 // rules that show the pressed image.
 namespace ButtonStyles {
 
-inline QString sheet(const char *normalImage, const char *pressedImage)
+// rule ("%1" the selector, "%2" the picture) for the normal, hover and
+// pressed button.
+inline QString threeStates(const QString &rule, const char *normalImage, const char *pressedImage)
 {
-    const QString rule = QStringLiteral("%1 {\n\tbackground: url(:/image/source/%2);\n\tborder: none;\n"
-                                        "\tcolor: rgb(255, 255, 255);\n}");
     const QString normal = QString::fromLatin1(normalImage);
     const QString pressed = QString::fromLatin1(pressedImage);
     return rule.arg(QStringLiteral("QPushButton"), normal) + QStringLiteral("\n\n")
         + rule.arg(QStringLiteral("QPushButton:hover"), pressed) + QStringLiteral("\n\n")
         + rule.arg(QStringLiteral("QPushButton:pressed"), pressed);
+}
+
+inline QString sheet(const char *normalImage, const char *pressedImage)
+{
+    return threeStates(QStringLiteral("%1 {\n\tbackground: url(:/image/source/%2);\n\tborder: none;\n"
+                                      "\tcolor: rgb(255, 255, 255);\n}"),
+                       normalImage, pressedImage);
 }
 
 // Dialog and page buttons, at least 75 x 26.
@@ -50,13 +57,9 @@ inline QString addIcon()
 // whose text is longer than the 75-pixel picture: a background would repeat.
 inline QString stretched(const char *normalImage, const char *pressedImage)
 {
-    const QString rule = QStringLiteral("%1 {\n\tborder-image: url(:/image/source/%2);\n\tborder: none;\n"
-                                        "\tcolor: rgb(255, 255, 255);\n\tpadding: 0 12px;\n}");
-    const QString normal = QString::fromLatin1(normalImage);
-    const QString pressed = QString::fromLatin1(pressedImage);
-    return rule.arg(QStringLiteral("QPushButton"), normal) + QStringLiteral("\n\n")
-        + rule.arg(QStringLiteral("QPushButton:hover"), pressed) + QStringLiteral("\n\n")
-        + rule.arg(QStringLiteral("QPushButton:pressed"), pressed);
+    return threeStates(QStringLiteral("%1 {\n\tborder-image: url(:/image/source/%2);\n\tborder: none;\n"
+                                      "\tcolor: rgb(255, 255, 255);\n\tpadding: 0 12px;\n}"),
+                       normalImage, pressedImage);
 }
 inline QString blueWide()
 {

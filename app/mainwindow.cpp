@@ -150,6 +150,7 @@ void MainWindow::switchProject()
 void MainWindow::setProjectId(unsigned int id)
 {
     m_filesMenu->setProjectId(id);
+    m_mtxPage->setProjectId(id);
     const QString name = MatrixDbSystemGetName(id);
     setWindowTitle(name.isEmpty() ? QStringLiteral("Corvane") : QStringLiteral("Corvane - %1").arg(name));
     m_ui->m_widgetTitle->setTitle(name);

@@ -561,6 +561,57 @@ Members are counted with sets expanded; a repeated member counts once.</translat
     </message>
 </context>
 <context>
+    <name>MtxApplyModel</name>
+    <message>
+        <source>序列号</source>
+        <translation>Serial</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>与项目比较</source>
+        <translation>Against the project</translation>
+    </message>
+    <message>
+        <source>容量</source>
+        <translation>Capacity</translation>
+    </message>
+    <message>
+        <source>冲突的发送方</source>
+        <translation>Conflicting senders</translation>
+    </message>
+    <message>
+        <source>结论</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>在线（%1）</source>
+        <translation>online (%1)</translation>
+    </message>
+    <message>
+        <source>不在线</source>
+        <translation>offline</translation>
+    </message>
+    <message>
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>MtxApplyRun</name>
     <message>
         <source>序列号含有换行或空字符</source>
@@ -1828,6 +1879,48 @@ Data directory: </translation>
     </message>
 </context>
 <context>
+    <name>QMtxApplyDlg</name>
+    <message>
+        <source>下发到全网</source>
+        <translation>Apply to the whole network</translation>
+    </message>
+    <message>
+        <source>每台矩阵只发送与项目不同的部分，逐台发送并等待矩阵确认（每台最多 10 秒）。绿色为就绪，黄色需要注意，红色受阻、不能选择。</source>
+        <translation>Each matrix is sent only what differs from the project, one after the other, each waited for until it confirms (at most 10 s). Green is ready, amber needs attention, red is blocked and cannot be chosen.</translation>
+    </message>
+    <message>
+        <source>同时发送基本设置（把登记的地址发给地址不同的矩阵，矩阵会改用该地址）</source>
+        <translation>Also send base settings (the registered address goes to matrices reporting another one, which then take it)</translation>
+    </message>
+    <message>
+        <source>重新检查</source>
+        <translation>Check again</translation>
+    </message>
+    <message>
+        <source>下发</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message numerus="yes">
+        <source>正在下发到 %n 台矩阵……</source>
+        <translation>
+            <numerusform>Sending to %n matrix…</numerusform>
+            <numerusform>Sending to %n matrices…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>正在向 %1 发送并等待确认（第 %2 台，共 %3 台）……</source>
+        <translation>Sending to %1 and waiting for its confirmation (%2 of %3)…</translation>
+    </message>
+</context>
+<context>
     <name>QMtxCfgDlg</name>
     <message>
         <source>设置矩阵</source>
@@ -2053,6 +2146,14 @@ Data directory: </translation>
     <message>
         <source>（等待矩阵确认）</source>
         <translation> (waiting for the matrix)</translation>
+    </message>
+    <message>
+        <source>下发到全网</source>
+        <translation>Apply to the whole network</translation>
+    </message>
+    <message>
+        <source>检查每台登记的矩阵，并把与项目不同的部分逐台发送给它们</source>
+        <translation>Checks every registered matrix and sends each, one after the other, what differs from the project</translation>
     </message>
 </context>
 <context>

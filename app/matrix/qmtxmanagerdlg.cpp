@@ -1,6 +1,7 @@
 #include "qmtxmanagerdlg.h"
 #include "mtxrowexport.h"
 
+#include "buttonstyles.h"
 #include "confirm.h"
 #include "halvex.h"
 #include "listeditorkit.h"
@@ -11,6 +12,7 @@
 #include "mtxtrust.h"
 #include "nodetexts.h"
 #include "projectmatrices.h"
+#include "qmtxapplydlg.h"
 #include "qmtxcfgdlg.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxdiffdlg.h"
@@ -123,6 +125,7 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     m_ui->label_2->setFont(headingFont());
     m_networkPanel = new MtxNetworkPanel(this, m_ui->verticalLayout, m_ui->horizontalLayout,
                                          { m_ui->label, m_ui->m_tableMtxList, m_ui->label_2, m_ui->scrollArea });
+    addApplyButton();
     m_diagnostics = new MtxDiagnosticsPanel(this);
     m_ui->verticalLayout->insertWidget(m_ui->verticalLayout->count() - 1, m_diagnostics);
 
@@ -453,6 +456,32 @@ void QMtxManagerDlg::forgetShownStates(const QSet<QString> &kept)
 {
     for (auto it = m_shownStates.begin(); it != m_shownStates.end();)
         it = kept.contains(it.key()) ? std::next(it) : m_shownStates.erase(it);
+}
+
+void QMtxManagerDlg::addApplyButton()
+{
+    auto *button = new QPushButton(tr("下发到全网"), this);
+    button->setObjectName(QStringLiteral("m_btnApplyAll"));
+    button->setMinimumSize(100, 26);
+    button->setStyleSheet(ButtonStyles::blue());
+    button->setToolTip(tr("检查每台登记的矩阵，并把与项目不同的部分逐台发送给它们"));
+    QBoxLayout *row = m_ui->horizontalLayout;
+    row->insertWidget(std::max(0, row->count() - 1), button);
+    connect(button, &QPushButton::clicked, this, &QMtxManagerDlg::openApply);
+}
+
+void QMtxManagerDlg::openApply()
+{
+    MatrixManagerDiffLoadProject();
+    if (!m_apply) {
+        m_apply = new QMtxApplyDlg(m_projectId, this);
+        // The page's check keeps the pre-flight current while the dialog waits.
+        connect(this, &QMtxManagerDlg::checked, m_apply, &QMtxApplyDlg::refresh);
+    } else {
+        m_apply->refresh();
+    }
+    m_apply->show();
+    m_apply->raise();
 }
 
 void QMtxManagerDlg::openDetails(const QString &serial)

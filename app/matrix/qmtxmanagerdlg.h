@@ -19,6 +19,7 @@ class MtxDiagnosticsPanel;
 class MtxNetworkPanel;
 class QLabel;
 class QMtxDbListStatusIcon;
+class QMtxApplyDlg;
 class QMtxDiffDlg;
 class QMtxNewWidget;
 class QTimer;
@@ -78,6 +79,12 @@ public:
     // made on first use and refreshed by every check while shown.
     void openDetails(const QString &serial);
     QMtxDiffDlg *detailsDialog() const { return m_details; }
+    // The project the page shows, for what is logged and locked per project.
+    void setProjectId(unsigned int id) { m_projectId = id; }
+    // "下发到全网": the project to every registered matrix, in a dialog made
+    // on first use, shown without blocking the page.
+    void openApply();
+    QMtxApplyDlg *applyDialog() const { return m_apply; }
 
 public slots:
     void on_addMtx(QString serial);
@@ -93,6 +100,7 @@ private:
     // compared every registered matrix.
     void applyCheck(bool compared);
     void setUpTable();
+    void addApplyButton();
     void download(const QString &serial, MtxDownloadWatch::Part part);
     void openSettings(const QString &serial);
     bool partAgrees(const QString &serial, MtxDownloadWatch::Part part) const;
@@ -140,6 +148,8 @@ private:
     QMtxNewWidget *m_tileBeingAdded = nullptr;
     MtxDownloadWatch *m_downloads = nullptr;
     QMtxDiffDlg *m_details = nullptr;
+    QMtxApplyDlg *m_apply = nullptr;
+    unsigned int m_projectId = 0;
     int m_checksRunning = 0;
     // What the last check gave each registered matrix's rows, so that the
     // next one touches only the rows whose states or tips changed.
