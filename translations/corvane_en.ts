@@ -345,6 +345,22 @@ Members are counted with sets expanded; a repeated member counts once.</translat
 <context>
     <name>ListEditorKit</name>
     <message>
+        <source>编号</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Action</translation>
+    </message>
+    <message>
         <source>%1 已改名为“%2”</source>
         <translation>%1 renamed to “%2”</translation>
     </message>

@@ -1,11 +1,14 @@
 #include "listeditorkit.h"
 
+#include "capacitymeter.h"
 #include "halvex_store.h"
 #include "nodetexts.h"
 #include "statusline.h"
 #include "storeresult.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -323,31 +326,13 @@ QString memberIdText(uint kind, uint id)
     }
 }
 
-bool appendMemberRow(QTableWidget *table, uint storeId, uint kind, uint carriedId,
-                     const std::function<QWidget *(uint carriedId, uint kind)> &makeOps)
+bool appendMemberRow(QVector<Row> &rows, uint storeId, uint kind, uint carriedId)
 {
     if (!isKnownKind(kind))
         return false;
     const QString name = memberName(kind, storeId);
-    const int row = insertRow(table);
-    placeFixed(table, row, 0, memberIdText(kind, storeId), carriedId);
-    placeFixed(table, row, 1, name, name);
-    placeFixed(table, row, 2, kindText(kind), QVariant());
-    placeRowWidgetWhenSeen(table, row, [makeOps, carriedId, kind] { return makeOps(carriedId, kind); });
+    rows.append(Row(carriedId, kind, { memberIdText(kind, storeId), name, kindText(kind) }, { carriedId, name }));
     return true;
-}
-
-void appendSourceRow(QTableWidget *table, const QString &idText, uint id, const QString &name, uint kind,
-                     SourceNameRole nameRole, const ConnectAdd &connectAdd)
-{
-    const int row = insertRow(table);
-    placeFixed(table, row, 0, idText, id);
-    placeFixed(table, row, 1, name, nameRole == SourceNameRole::NameText ? QVariant(name) : QVariant(id));
-    placeRowWidgetWhenSeen(table, row, [table, id, kind, connectAdd] {
-        auto *ops = new QDisplayAddListOps(id, kind, cellParent(table));
-        connectAdd(ops);
-        return ops;
-    });
 }
 
 namespace {
@@ -357,57 +342,36 @@ struct SourceRecord {
     QString name;
 };
 
-// Source tables are refreshed at every selection of a key, a set or a rule,
-// with thousands of rows that rarely change in between. When the store lists
-// the rows' identifiers in the same order, only names that changed are
-// written (false: the table must be rebuilt).
-bool updateSameRows(QTableWidget *table, const std::vector<SourceRecord> &records, SourceNameRole nameRole)
+// Source lists are refreshed at every selection of a key, a set or a rule,
+// with thousands of rows that rarely change in between: the model keeps its
+// rows when the identifiers are the same, and writes only changed names.
+void refreshSources(RecordList *list, const std::vector<SourceRecord> &records,
+                    const std::function<QString(uint)> &idText, uint kind, SourceNameRole nameRole)
 {
-    if (table->rowCount() != int(records.size()))
-        return false;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem *idItem = table->item(row, 0);
-        if (!idItem || !table->item(row, 1) || idItem->data(Qt::UserRole).toUInt() != records[size_t(row)].id)
-            return false;
+    QVector<Row> rows;
+    rows.reserve(int(records.size()));
+    for (const SourceRecord &record : records) {
+        const QVariant nameRoleValue
+            = nameRole == SourceNameRole::NameText ? QVariant(record.name) : QVariant(record.id);
+        rows.append(Row(record.id, kind, { idText(record.id), record.name }, { record.id, nameRoleValue }));
     }
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QTableWidgetItem *nameItem = table->item(row, 1);
-        const QString &name = records[size_t(row)].name;
-        if (nameItem->text() == name)
-            continue;
-        nameItem->setText(name);
-        if (nameRole == SourceNameRole::NameText)
-            nameItem->setData(Qt::UserRole, name);
-    }
-    return true;
-}
-
-void refreshSources(QTableWidget *table, QObject *page, const std::vector<SourceRecord> &records,
-                    const std::function<QString(uint)> &idText, uint kind, SourceNameRole nameRole,
-                    const ConnectAdd &connectAdd)
-{
-    if (updateSameRows(table, records, nameRole))
-        return;
-    clearRows(table, page);
-    RowBatch batch(table, int(records.size()));
-    for (const SourceRecord &record : records)
-        appendSourceRow(table, idText(record.id), record.id, record.name, kind, nameRole, connectAdd);
+    if (!list->model()->updateSameRows(rows))
+        list->model()->setRows(std::move(rows));
 }
 
 } // namespace
 
-void refreshCommonNodeSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd, uint kind,
-                              SourceNameRole nameRole)
+void refreshCommonNodeSources(RecordList *list, uint kind, SourceNameRole nameRole)
 {
     std::vector<SourceRecord> records;
     forEachStored(MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc, MatrixDbCommDevGetDeviceInfo,
                   MatrixDbCommDevGetInfoFree, [&](const COMM_DEVICE_DB_INFO &node) {
                       records.push_back({ node.id, *node.name });
                   });
-    refreshSources(table, page, records, nodeIdText, kind, nameRole, connectAdd);
+    refreshSources(list, records, nodeIdText, kind, nameRole);
 }
 
-void refreshSuperNodeSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd)
+void refreshSuperNodeSources(RecordList *list)
 {
     std::vector<SourceRecord> records;
     forEachStored(MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc, MatrixDbSuperDevGetDeviceInfo,
@@ -415,11 +379,11 @@ void refreshSuperNodeSources(QTableWidget *table, QObject *page, const ConnectAd
                       records.push_back({ node.id, *node.name });
                   });
     refreshSources(
-        table, page, records, [](uint id) { return memberIdText(SuperNodeKind, id); }, SuperNodeKind,
-        SourceNameRole::NameText, connectAdd);
+        list, records, [](uint id) { return memberIdText(SuperNodeKind, id); }, SuperNodeKind,
+        SourceNameRole::NameText);
 }
 
-void refreshSetSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd)
+void refreshSetSources(RecordList *list)
 {
     std::vector<SourceRecord> records;
     forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo, MatrixDbSetGetInfoFree,
@@ -427,8 +391,60 @@ void refreshSetSources(QTableWidget *table, QObject *page, const ConnectAdd &con
                       records.push_back({ set.id, *set.name });
                   });
     refreshSources(
-        table, page, records, [](uint id) { return memberIdText(SetKind, id); }, SetKind, SourceNameRole::NameText,
-        connectAdd);
+        list, records, [](uint id) { return memberIdText(SetKind, id); }, SetKind, SourceNameRole::NameText);
+}
+
+ContentLists setUpContentLists(QWidget *page, QTableView *members, QTableView *commonNodes, QTableView *superNodes,
+                               QTableView *sets, const MemberAction &remove, const MemberAction &add)
+{
+    const QStringList sourceTitles { QCoreApplication::translate("ListEditorKit", "编号"), QCoreApplication::translate("ListEditorKit", "名称"), QCoreApplication::translate("ListEditorKit", "操作") };
+    ContentLists lists { new RecordList(page, members,
+                                        { QCoreApplication::translate("ListEditorKit", "编号"), QCoreApplication::translate("ListEditorKit", "名称"), QCoreApplication::translate("ListEditorKit", "类型"),
+                                          QCoreApplication::translate("ListEditorKit", "操作") },
+                                        Editing::None, OperationLook::DeleteIcon),
+                         new RecordList(page, commonNodes, sourceTitles, Editing::None, OperationLook::AddIcon),
+                         new RecordList(page, superNodes, sourceTitles, Editing::None, OperationLook::AddIcon),
+                         new RecordList(page, sets, sourceTitles, Editing::None, OperationLook::AddIcon) };
+    lists.members->setOperation([remove](const Row &row) { remove(uint(row.id), row.kind); }, true);
+    for (RecordList *source : { lists.commonNodes, lists.superNodes, lists.sets })
+        source->setOperation([add](const Row &row) { add(uint(row.id), row.kind); }, false);
+    return lists;
+}
+
+namespace {
+
+class UpdateWhenShown : public QObject
+{
+public:
+    UpdateWhenShown(QWidget *page, std::function<void()> update)
+        : QObject(page)
+        , m_update(std::move(update))
+    {
+        page->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Show)
+            m_update();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_update;
+};
+
+} // namespace
+
+CapacityMeter *addMeter(QWidget *page, QBoxLayout *layout, int at, const QString &objectName,
+                        const std::function<void()> &update)
+{
+    auto *meter = new CapacityMeter(page);
+    meter->setObjectName(objectName);
+    layout->insertWidget(at, meter);
+    new UpdateWhenShown(page, update);
+    return meter;
 }
 
 } // namespace ListEditorKit

@@ -19,10 +19,9 @@
 //   rename slot:  if (ListEditorKit::renameCell(table, row, column, 1, storedName, storeName)) emit ...;
 //   add:          check the typed fields with inputcheck (refuse() says why), then add, refreshList, emit.
 //   delete:       store delete, refreshList, emit (order per page).
-// A content page sets up all its tables with Editing::None, fills its member
-// table with appendMemberRow and its source tables with refreshCommonNodeSources,
-// refreshSuperNodeSources and refreshSetSources, each row's widget connected
-// through the callback the page passes.
+// A content page sets up its tables with setUpContentLists, fills its member
+// list with appendMemberRow and its source lists with refreshCommonNodeSources,
+// refreshSuperNodeSources and refreshSetSources.
 //
 // Everything here runs on the GUI thread.
 
@@ -38,7 +37,10 @@
 #include <functional>
 #include <vector>
 
+class CapacityMeter;
+class QBoxLayout;
 class QObject;
+class QTableView;
 class QTableWidget;
 
 namespace ListEditorKit {
@@ -202,40 +204,44 @@ QString memberIdText(uint kind, uint id);
 QString nodeIdText(uint id);
 void appendNodeIdText(QString &text, uint id);
 
-// Appends a member row (identifier, name, kind text, operation widget). The
-// identifier cell shows storeId in the kind's format and carries carriedId;
-// the name cell carries its own text. Returns false (and appends nothing)
-// for unknown kinds; makeOps is then not called.
-bool appendMemberRow(QTableWidget *table, uint storeId, uint kind, uint carriedId,
-                     const std::function<QWidget *(uint carriedId, uint kind)> &makeOps);
+// Appends a member row (identifier, name, kind text) to rows. The identifier
+// cell shows storeId in the kind's format and carries carriedId, which the
+// row's operation hands on with the kind; the name cell carries its own text.
+// Returns false (and appends nothing) for unknown kinds.
+bool appendMemberRow(QVector<Row> &rows, uint storeId, uint kind, uint carriedId);
 
 // What the name cell of a source row carries: the name text (key and set
 // contents) or the node identifier (static rule contents).
 enum class SourceNameRole { NameText, Identifier };
 
-// Connects a freshly made source row's add widget to the page.
-using ConnectAdd = std::function<void(QDisplayAddListOps *)>;
-
-// Appends a source row: identifier text, name, and a QDisplayAddListOps(id, kind).
-void appendSourceRow(QTableWidget *table, const QString &idText, uint id, const QString &name, uint kind,
-                     SourceNameRole nameRole, const ConnectAdd &connectAdd);
-
-// Refresh a source table from the store: every common node ("%08X"), super
+// Refresh a source list from the store: every common node ("%08X"), super
 // node (its number) or set (decimal), in store order. When the store lists
-// the same identifiers as the table's rows, in the same order, the rows stay
-// and only changed names are written; otherwise the table is rebuilt (the
-// page disconnects nothing itself: clearRows is part of it).
-void refreshCommonNodeSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd,
-                              uint kind = CommonNodeKind, SourceNameRole nameRole = SourceNameRole::NameText);
-void refreshSuperNodeSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd);
-void refreshSetSources(QTableWidget *table, QObject *page, const ConnectAdd &connectAdd);
+// the same identifiers as the list's rows, in the same order, the rows stay
+// and only changed names are written; otherwise the list is replaced.
+void refreshCommonNodeSources(RecordList *list, uint kind = CommonNodeKind,
+                              SourceNameRole nameRole = SourceNameRole::NameText);
+void refreshSuperNodeSources(RecordList *list);
+void refreshSetSources(RecordList *list);
 
-// A ConnectAdd that connects addSig to one slot of the page.
-template <typename Page>
-ConnectAdd connectAddTo(Page *page, void (Page::*slot)(uint, uint))
-{
-    return [page, slot](QDisplayAddListOps *ops) { QObject::connect(ops, &QDisplayAddListOps::addSig, page, slot); };
-}
+// The four tables of a key's or a set's content page: the members, whose
+// delete icons (and the Delete key) call remove(carried identifier, kind),
+// and the common nodes, super nodes and sets offered, whose add icons call
+// add(identifier, kind).
+struct ContentLists {
+    RecordList *members;
+    RecordList *commonNodes;
+    RecordList *superNodes;
+    RecordList *sets;
+};
+using MemberAction = std::function<void(uint id, uint kind)>;
+ContentLists setUpContentLists(QWidget *page, QTableView *members, QTableView *commonNodes, QTableView *superNodes,
+                               QTableView *sets, const MemberAction &remove, const MemberAction &add);
+
+// A capacity meter named objectName, placed at position at of layout (-1:
+// the end). update runs each time page is shown, since what the meter
+// counts is edited on other pages too.
+CapacityMeter *addMeter(QWidget *page, QBoxLayout *layout, int at, const QString &objectName,
+                        const std::function<void()> &update);
 
 } // namespace ListEditorKit
 

@@ -99,7 +99,7 @@ void QCommonNodeManagerDlg::on_deleteNodeSig(uint ID)
 // the table still shows what the store holds: when the list differs from the
 // rows by more than this one node (nodes of a deleted zone, say), the table
 // is rebuilt instead.
-bool QCommonNodeManagerDlg::onlyThisChanged(uint id, bool added, QString *name) const
+std::vector<qint64> QCommonNodeManagerDlg::storedIds(uint id, QString *name) const
 {
     std::vector<qint64> stored;
     ListEditorKit::forEachStored(MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc,
@@ -109,28 +109,21 @@ bool QCommonNodeManagerDlg::onlyThisChanged(uint id, bool added, QString *name) 
                                      if (node.id == id && name)
                                          *name = *node.name;
                                  });
-    return m_list->model()->rowsMatchAfterEdit(stored, id, added);
+    return stored;
 }
 
 void QCommonNodeManagerDlg::insertRowOf(uint id)
 {
     QString name;
-    if (!onlyThisChanged(id, true, &name)) {
+    const std::vector<qint64> stored = storedIds(id, &name);
+    if (!m_list->model()->insertIfOnlyChange(stored, nodeRow(id, name)))
         refreshList();
-        return;
-    }
-    ListEditorKit::RecordModel *model = m_list->model();
-    model->insertRecord(model->sortedRowFor(id), nodeRow(id, name));
 }
 
 void QCommonNodeManagerDlg::removeRowOf(uint id)
 {
-    const int row = m_list->model()->rowOf(id);
-    if (row < 0 || !onlyThisChanged(id, false, nullptr)) {
+    if (!m_list->model()->removeIfOnlyChange(storedIds(id, nullptr), id))
         refreshList();
-        return;
-    }
-    m_list->model()->removeRecord(row);
 }
 
 void QCommonNodeManagerDlg::on_m_btnAdd_clicked()

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <vector>
+
 #include <memory>
 
 namespace ListEditorKit {
@@ -36,7 +38,8 @@ private slots:
     void on_m_btnAdd_clicked();
 
 private:
-    bool onlyThisChanged(uint id, bool added, QString *name) const;
+    // The store's node identifiers, in order; name gets the name of node id.
+    std::vector<qint64> storedIds(uint id, QString *name) const;
     void insertRowOf(uint id);
     void removeRowOf(uint id);
 

@@ -6,12 +6,13 @@
 #include "capacitytexts.h"
 #include "inputcheck.h"
 #include "listeditorkit.h"
-#include "listops.h"
+#include "recordlist.h"
 
 #include "halvex_store.h"
 
 #include <QHash>
 #include <QSet>
+#include <QTableView>
 #include <QVector>
 
 namespace {
@@ -52,26 +53,16 @@ QSetContentManagerDlg::QSetContentManagerDlg(QWidget *parent)
     , m_ui(new Ui::QSetContentManagerDlg)
 {
     m_ui->setupUi(this);
-    using ListEditorKit::Editing;
-    ListEditorKit::setupTable(m_ui->m_tableSetContent, { tr("编号"), tr("名称"), tr("类型"), tr("操作") },
-                              Editing::None);
-    const QStringList sourceTitles { tr("编号"), tr("名称"), tr("操作") };
-    ListEditorKit::setupTable(m_ui->m_tableCommonNode, sourceTitles, Editing::None);
-    ListEditorKit::setupTable(m_ui->m_tableSuperNode, sourceTitles, Editing::None);
-    ListEditorKit::setupTable(m_ui->m_tableSet, sourceTitles, Editing::None);
-    ListEditorKit::fillWhenShown(this, m_ui->m_tableSetContent, [this] { refreshContent(); });
-    ListEditorKit::fillWhenShown(this, m_ui->m_tableCommonNode, [this] { refreshCommonNodes(); });
-    ListEditorKit::fillWhenShown(this, m_ui->m_tableSuperNode, [this] { refreshSuperNodes(); });
-    ListEditorKit::fillWhenShown(this, m_ui->m_tableSet, [this] { refreshSets(); });
-    m_meter = new CapacityMeter(this);
-    m_meter->setObjectName(QStringLiteral("m_meterSet"));
-    m_ui->verticalLayout_5->insertWidget(1, m_meter);
-}
-
-void QSetContentManagerDlg::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    updateMeter();
+    m_lists = ListEditorKit::setUpContentLists(
+        this, m_ui->m_tableSetContent, m_ui->m_tableCommonNode, m_ui->m_tableSuperNode, m_ui->m_tableSet,
+        [this](uint id, uint kind) { on_deleteContentSig(id, static_cast<SET_TYPE>(kind)); },
+        [this](uint id, uint kind) { on_addSig(id, kind); });
+    m_lists.members->fillWhenShown([this] { refreshContent(); });
+    m_lists.commonNodes->fillWhenShown([this] { refreshCommonNodes(); });
+    m_lists.superNodes->fillWhenShown([this] { refreshSuperNodes(); });
+    m_lists.sets->fillWhenShown([this] { refreshSets(); });
+    m_meter = ListEditorKit::addMeter(this, m_ui->verticalLayout_5, 1, QStringLiteral("m_meterSet"),
+                                      [this] { updateMeter(); });
 }
 
 void QSetContentManagerDlg::updateMeter()
@@ -88,7 +79,7 @@ void QSetContentManagerDlg::updateMeter()
 // one of its keys past what a key block states, is refused here.
 bool QSetContentManagerDlg::refuseOverflow(uint id, uint type)
 {
-    QTableWidget *members = m_ui->m_tableSetContent;
+    QTableView *members = m_ui->m_tableSetContent;
     inputcheck::unmark(members);
     const QVector<Capacity::SuperFill> after = Capacity::superNodesWithSetMember(m_setId, { id, type });
     if (after.isEmpty())
@@ -121,41 +112,33 @@ void QSetContentManagerDlg::selectSet(uint setId)
 
 void QSetContentManagerDlg::refreshContent()
 {
-    QTableWidget *table = m_ui->m_tableSetContent;
-    ListEditorKit::clearRows(table, this);
     m_memberSets.clear();
-    const auto makeOps = [this, table](uint id, uint kind) -> QWidget * {
-        auto *ops = new QSetContentManangerListOps(id, static_cast<SET_TYPE>(kind), ListEditorKit::cellParent(table));
-        connect(ops, &QSetContentManangerListOps::deleteSig, this, &QSetContentManagerDlg::on_deleteContentSig);
-        return ops;
-    };
-    ListEditorKit::fillRows(
-        table, MatrixDbSetContentGetNum(m_setId), MatrixDbSetContentGetInfoMalloc,
+    QVector<ListEditorKit::Row> rows;
+    ListEditorKit::forEachStored(
+        MatrixDbSetContentGetNum(m_setId), MatrixDbSetContentGetInfoMalloc,
         [this](SET_INFO *members, int n) { return MatrixDbSetContentGetInfo(m_setId, members, n); },
         MatrixDbSetContentGetInfoFree,
         [&](const SET_INFO &member) {
             if (member.type == SET_TYPE_SET)
                 m_memberSets.append(member.id);
-            ListEditorKit::appendMemberRow(table, member.id, member.type, member.id, makeOps);
+            ListEditorKit::appendMemberRow(rows, member.id, member.type, member.id);
         });
+    m_lists.members->model()->setRows(std::move(rows));
 }
 
 void QSetContentManagerDlg::refreshCommonNodes()
 {
-    ListEditorKit::refreshCommonNodeSources(m_ui->m_tableCommonNode, this,
-                                            ListEditorKit::connectAddTo(this, &QSetContentManagerDlg::on_addSig));
+    ListEditorKit::refreshCommonNodeSources(m_lists.commonNodes);
 }
 
 void QSetContentManagerDlg::refreshSuperNodes()
 {
-    ListEditorKit::refreshSuperNodeSources(m_ui->m_tableSuperNode, this,
-                                           ListEditorKit::connectAddTo(this, &QSetContentManagerDlg::on_addSig));
+    ListEditorKit::refreshSuperNodeSources(m_lists.superNodes);
 }
 
 void QSetContentManagerDlg::refreshSets()
 {
-    ListEditorKit::refreshSetSources(m_ui->m_tableSet, this,
-                                     ListEditorKit::connectAddTo(this, &QSetContentManagerDlg::on_addSig));
+    ListEditorKit::refreshSetSources(m_lists.sets);
 }
 
 void QSetContentManagerDlg::on_addSig(uint id, uint type)

@@ -2,6 +2,7 @@
 #define QSETCONTENTMANAGERDLG_H
 
 #include "halvex_records.h"
+#include "listeditorkit.h"
 
 #include <QList>
 #include <QScopedPointer>
@@ -37,13 +38,11 @@ public slots:
     void on_addSig(uint id, uint type);
     void on_deleteContentSig(uint id, SET_TYPE type);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     bool refuseOverflow(uint id, uint type);
 
     const QScopedPointer<Ui::QSetContentManagerDlg> m_ui;
+    ListEditorKit::ContentLists m_lists;
     CapacityMeter *m_meter = nullptr;
     // The sets this set lists, as of the last refreshContent.
     QList<uint> m_memberSets;

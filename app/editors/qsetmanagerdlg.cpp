@@ -4,10 +4,10 @@
 #include "confirm.h"
 #include "inputcheck.h"
 #include "listeditorkit.h"
+#include "recordlist.h"
 #include "references.h"
 #include "statusline.h"
 #include "storeresult.h"
-#include "listops.h"
 
 #include "halvex_store.h"
 
@@ -24,37 +24,46 @@ QSetManagerDlg::QSetManagerDlg(QWidget *parent)
     , m_ui(new Ui::QSetManagerDlg)
 {
     m_ui->setupUi(this);
-    ListEditorKit::setupTable(m_ui->m_tableSetList, { tr("编号"), tr("名字"), tr("操作") },
-                              ListEditorKit::Editing::InPlace);
-    ListEditorKit::fillWhenShown(this, m_ui->m_tableSetList, [this] { refreshList(); });
+    using namespace ListEditorKit;
+    m_list = new RecordList(this, m_ui->m_tableSetList,
+                            { tr("编号"), tr("名字"), tr("操作") },
+                            Editing::InPlace, OperationLook::DeleteButton);
+    // Identifier 0 names no set: it only asks the main window to rebuild its set branch.
+    m_list->model()->setNameColumn(NameColumn,
+                                   checkedRename(
+                                       m_ui->m_tableSetList, [](uint id) { return MatrixDbSetGetName(id); },
+                                       [](uint id, const QString &name) { return MatrixDbSetChangeName(id, name); },
+                                       inputcheck::NameRule::Plain, tr("集合 %1"),
+                                       [this] { emit addSetSig(0); }));
+    m_list->setOperation([this](const Row &row) { on_deleteSetSig(int(row.id)); }, true);
+    commitOnEnter(m_ui->m_btnAdd, { m_ui->m_lineID, m_ui->m_lineName });
+    m_list->fillWhenShown([this] { refreshList(); });
 }
 
 QSetManagerDlg::~QSetManagerDlg() = default;
 
-void QSetManagerDlg::appendRow(int id, const QString &name)
+namespace {
+
+ListEditorKit::Row setRow(int id, const QString &name)
 {
-    placeRow(ListEditorKit::insertRow(m_ui->m_tableSetList), id, name);
+    // The set page alone shows set numbers in hexadecimal; the content pages use decimal.
+    return { id, 0, { QString::number(id, 16), name }, { id, id } };
 }
 
-void QSetManagerDlg::placeRow(int row, int id, const QString &name)
+} // namespace
+
+void QSetManagerDlg::appendRow(int id, const QString &name)
 {
-    QTableWidget *table = m_ui->m_tableSetList;
-    // The set page alone shows set numbers in hexadecimal; the content pages use decimal.
-    ListEditorKit::placeIdentifier(table, row, 0, QString::number(id, 16), id);
-    ListEditorKit::placeName(table, row, NameColumn, name, id);
-    ListEditorKit::placeRowWidgetWhenSeen(table, row, [=] {
-        auto *ops = new QSetManagerListOps(id, ListEditorKit::cellParent(table));
-        connect(ops, &QSetManagerListOps::deleteSet, this, &QSetManagerDlg::on_deleteSetSig);
-        return ops;
-    });
+    m_list->model()->insertRecord(m_list->model()->rowCount(), setRow(id, name));
 }
 
 void QSetManagerDlg::refreshList()
 {
-    ListEditorKit::clearRows(m_ui->m_tableSetList, this);
-    ListEditorKit::fillRows(m_ui->m_tableSetList, MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo,
+    QVector<ListEditorKit::Row> rows;
+    ListEditorKit::forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo,
                                  MatrixDbSetGetInfoFree,
-                                 [this](const SET_LIST_INFO &set) { appendRow(int(set.id), *set.name); });
+                                 [&](const SET_LIST_INFO &set) { rows.append(setRow(int(set.id), *set.name)); });
+    m_list->model()->setRows(std::move(rows));
 }
 
 void QSetManagerDlg::on_m_btnAdd_clicked()
@@ -112,7 +121,7 @@ void QSetManagerDlg::on_deleteSetSig(int ID)
 
 // An add or a delete changes the one row it touches, once the set list read
 // back shows that nothing else changed it; otherwise the table is rebuilt.
-bool QSetManagerDlg::onlyThisChanged(int id, bool added, QString *name) const
+std::vector<qint64> QSetManagerDlg::storedIds(int id, QString *name) const
 {
     std::vector<qint64> stored;
     ListEditorKit::forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo,
@@ -121,38 +130,19 @@ bool QSetManagerDlg::onlyThisChanged(int id, bool added, QString *name) const
                                      if (int(set.id) == id && name)
                                          *name = *set.name;
                                  });
-    return ListEditorKit::rowsMatchAfterEdit(m_ui->m_tableSetList, stored, id, added);
+    return stored;
 }
 
 void QSetManagerDlg::insertRowOf(int id)
 {
-    QTableWidget *table = m_ui->m_tableSetList;
     QString name;
-    if (!onlyThisChanged(id, true, &name)) {
+    const std::vector<qint64> stored = storedIds(id, &name);
+    if (!m_list->model()->insertIfOnlyChange(stored, setRow(id, name)))
         refreshList();
-        return;
-    }
-    placeRow(ListEditorKit::insertRowAt(table, ListEditorKit::sortedRowFor(table, id)), id, name);
 }
 
 void QSetManagerDlg::removeRowOf(int id)
 {
-    QTableWidget *table = m_ui->m_tableSetList;
-    const int row = ListEditorKit::rowOf(table, id);
-    if (row < 0 || !onlyThisChanged(id, false, nullptr)) {
+    if (!m_list->model()->removeIfOnlyChange(storedIds(id, nullptr), id))
         refreshList();
-        return;
-    }
-    ListEditorKit::removeRow(table, this, row);
-}
-
-void QSetManagerDlg::on_m_tableSetList_cellChanged(int row, int column)
-{
-    const bool renamed = ListEditorKit::renameChecked(
-        m_ui->m_tableSetList, row, column, NameColumn, [](uint id) { return MatrixDbSetGetName(id); },
-        [](uint id, const QString &name) { return MatrixDbSetChangeName(id, name); }, inputcheck::NameRule::Plain,
-        tr("集合 %1"));
-    // Identifier 0 names no set: it only asks the main window to rebuild its set branch.
-    if (renamed)
-        emit addSetSig(0);
 }

@@ -5,6 +5,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
+namespace ListEditorKit {
+class RecordList;
+}
+
 namespace Ui {
 class QSetManagerDlg;
 }
@@ -32,15 +38,15 @@ public slots:
 
 private slots:
     void on_m_btnAdd_clicked();
-    void on_m_tableSetList_cellChanged(int row, int column);
 
 private:
-    void placeRow(int row, int id, const QString &name);
-    bool onlyThisChanged(int id, bool added, QString *name) const;
+    // The store's set identifiers, in order; name gets the name of set id.
+    std::vector<qint64> storedIds(int id, QString *name) const;
     void insertRowOf(int id);
     void removeRowOf(int id);
 
     const QScopedPointer<Ui::QSetManagerDlg> m_ui;
+    ListEditorKit::RecordList *m_list = nullptr;
 };
 
 #endif // QSETMANAGERDLG_H

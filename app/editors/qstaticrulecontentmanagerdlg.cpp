@@ -6,11 +6,13 @@
 #include "capacitytexts.h"
 #include "inputcheck.h"
 #include "listeditorkit.h"
-#include "listops.h"
+#include "recordlist.h"
 
 #include "halvex_store.h"
 #include "statusline.h"
 #include "storedrecords.h"
+
+#include <QTableView>
 
 #include <algorithm>
 
@@ -22,28 +24,22 @@ constexpr uint CandidateKind = 0;
 
 using MemberCount = int (*)(unsigned int);
 using MemberFill = int (*)(unsigned int, unsigned int *, int);
-using DeleteSlot = void (QStaticRuleContentManagerDlg::*)(uint);
 
-// Rebuilds one member table of the rule. Both text cells carry the node
+// Rebuilds one member list of the rule. Both text cells carry the node
 // identifier, and a node deleted since it was added keeps its row with an empty name.
-void refreshMembers(QTableWidget *table, QStaticRuleContentManagerDlg *page, uint rule, MemberCount count,
-                    MemberFill fill, DeleteSlot onDelete)
+void refreshMembers(ListEditorKit::RecordList *list, uint rule, MemberCount count, MemberFill fill)
 {
-    ListEditorKit::clearRows(table, page);
-    ListEditorKit::fillRows(table,
+    QVector<ListEditorKit::Row> rows;
+    ListEditorKit::forEachStored(
         count(rule), MatrixDbStaticRuleListMalloc,
         [rule, fill](unsigned int *ids, int n) { return fill(rule, ids, n); },
         [](unsigned int *ids, int) { return MatrixDbStaticRuleListFree(ids); },
         [&](uint node) {
-            const int row = ListEditorKit::insertRow(table);
-            ListEditorKit::placeFixed(table, row, 0, ListEditorKit::nodeIdText(node), node);
-            ListEditorKit::placeFixed(table, row, 1, MatrixDbCommDevGetNameByID(node), node);
-            ListEditorKit::placeRowWidgetWhenSeen(table, row, [table, page, onDelete, node] {
-                auto *ops = new QStaticRuleContentManagerListOps(node, ListEditorKit::cellParent(table));
-                QObject::connect(ops, &QStaticRuleContentManagerListOps::deleteSig, page, onDelete);
-                return ops;
-            });
+            rows.append(ListEditorKit::Row(node, CandidateKind,
+                                           { ListEditorKit::nodeIdText(node), MatrixDbCommDevGetNameByID(node) },
+                                           { node, node }));
         });
+    list->model()->setRows(std::move(rows));
 }
 
 bool holds(uint rule, MemberCount count, MemberFill fill, uint node)
@@ -60,18 +56,20 @@ QStaticRuleContentManagerDlg::QStaticRuleContentManagerDlg(QWidget *parent)
     , m_ui(new Ui::QStaticRuleContentManagerDlg)
 {
     m_ui->setupUi(this);
+    using namespace ListEditorKit;
     const QStringList titles { tr("编号"), tr("名称"), tr("操作") };
-    for (QTableWidget *table : { m_ui->m_tableSrc, m_ui->m_tableComSrc, m_ui->m_tableDst, m_ui->m_tableComDst })
-        ListEditorKit::setupTable(table, titles, ListEditorKit::Editing::None);
-    m_meter = new CapacityMeter(this);
-    m_meter->setObjectName(QStringLiteral("m_meterRules"));
-    m_ui->verticalLayout_7->insertWidget(0, m_meter);
-}
-
-void QStaticRuleContentManagerDlg::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    updateMeter();
+    const auto list = [this, &titles](QTableView *view, OperationLook look) {
+        return new RecordList(this, view, titles, Editing::None, look);
+    };
+    m_sources = list(m_ui->m_tableSrc, OperationLook::DeleteIcon);
+    m_sourceChoices = list(m_ui->m_tableComSrc, OperationLook::AddIcon);
+    m_destinations = list(m_ui->m_tableDst, OperationLook::DeleteIcon);
+    m_destinationChoices = list(m_ui->m_tableComDst, OperationLook::AddIcon);
+    m_sources->setOperation([this](const Row &row) { on_srcDeleteSig(uint(row.id)); }, true);
+    m_destinations->setOperation([this](const Row &row) { on_dstDeleteSig(uint(row.id)); }, true);
+    m_sourceChoices->setOperation([this](const Row &row) { on_comSrcAddSig(uint(row.id), row.kind); }, false);
+    m_destinationChoices->setOperation([this](const Row &row) { on_comDstAddSig(uint(row.id), row.kind); }, false);
+    m_meter = addMeter(this, m_ui->verticalLayout_7, 0, QStringLiteral("m_meterRules"), [this] { updateMeter(); });
 }
 
 void QStaticRuleContentManagerDlg::updateMeter()
@@ -82,7 +80,7 @@ void QStaticRuleContentManagerDlg::updateMeter()
 // A member that would push the rule list past what one frame (or the
 // matrix's report) carries is refused here, while the user can still choose
 // otherwise, instead of at download time.
-bool QStaticRuleContentManagerDlg::refuseOverflow(QTableWidget *members, uint id, bool source)
+bool QStaticRuleContentManagerDlg::refuseOverflow(QTableView *members, uint id, bool source)
 {
     inputcheck::unmark(members);
     const QList<unsigned int> added { id };
@@ -125,28 +123,23 @@ void QStaticRuleContentManagerDlg::selectStaticRule(uint rule)
 
 void QStaticRuleContentManagerDlg::refreshSources()
 {
-    refreshMembers(m_ui->m_tableSrc, this, m_rule, MatrixDbStaticRuleGetSrcNum, MatrixDbStaticRuleGetSrcInfo,
-                   &QStaticRuleContentManagerDlg::on_srcDeleteSig);
+    refreshMembers(m_sources, m_rule, MatrixDbStaticRuleGetSrcNum, MatrixDbStaticRuleGetSrcInfo);
 }
 
 void QStaticRuleContentManagerDlg::refreshDestinations()
 {
-    refreshMembers(m_ui->m_tableDst, this, m_rule, MatrixDbStaticRuleGetDstNum, MatrixDbStaticRuleGetDstInfo,
-                   &QStaticRuleContentManagerDlg::on_dstDeleteSig);
+    refreshMembers(m_destinations, m_rule, MatrixDbStaticRuleGetDstNum, MatrixDbStaticRuleGetDstInfo);
 }
 
 void QStaticRuleContentManagerDlg::refreshSourceChoices()
 {
-    ListEditorKit::refreshCommonNodeSources(
-        m_ui->m_tableComSrc, this, ListEditorKit::connectAddTo(this, &QStaticRuleContentManagerDlg::on_comSrcAddSig),
-        CandidateKind, ListEditorKit::SourceNameRole::Identifier);
+    ListEditorKit::refreshCommonNodeSources(m_sourceChoices, CandidateKind, ListEditorKit::SourceNameRole::Identifier);
 }
 
 void QStaticRuleContentManagerDlg::refreshDestinationChoices()
 {
-    ListEditorKit::refreshCommonNodeSources(
-        m_ui->m_tableComDst, this, ListEditorKit::connectAddTo(this, &QStaticRuleContentManagerDlg::on_comDstAddSig),
-        CandidateKind, ListEditorKit::SourceNameRole::Identifier);
+    ListEditorKit::refreshCommonNodeSources(m_destinationChoices, CandidateKind,
+                                            ListEditorKit::SourceNameRole::Identifier);
 }
 
 void QStaticRuleContentManagerDlg::on_srcDeleteSig(uint id)

@@ -5,7 +5,11 @@
 #include <QWidget>
 
 class CapacityMeter;
-class QTableWidget;
+class QTableView;
+
+namespace ListEditorKit {
+class RecordList;
+}
 
 namespace Ui {
 class QStaticRuleContentManagerDlg;
@@ -38,15 +42,16 @@ public slots:
     void on_comSrcAddSig(uint id, uint type);
     void on_comDstAddSig(uint id, uint type);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     bool refusedMember(uint id, bool asSource);
-    bool refuseOverflow(QTableWidget *members, uint id, bool source);
+    bool refuseOverflow(QTableView *members, uint id, bool source);
 
     const QScopedPointer<Ui::QStaticRuleContentManagerDlg> m_ui;
     CapacityMeter *m_meter = nullptr;
+    ListEditorKit::RecordList *m_sources = nullptr;
+    ListEditorKit::RecordList *m_sourceChoices = nullptr;
+    ListEditorKit::RecordList *m_destinations = nullptr;
+    ListEditorKit::RecordList *m_destinationChoices = nullptr;
     // No table has rows before the first selection, so nothing reads this
     // until a rule is chosen.
     uint m_rule = 0;

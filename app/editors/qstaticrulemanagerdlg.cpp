@@ -5,15 +5,12 @@
 #include "capacitymeter.h"
 #include "capacitytexts.h"
 #include "listeditorkit.h"
-#include "listops.h"
+#include "recordlist.h"
 #include "storedrecords.h"
 
 #include "halvex_store.h"
 
-#include <QColor>
 #include <QSet>
-#include <QStyle>
-#include <QTableWidgetItem>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -66,25 +63,20 @@ QStaticRuleManagerDlg::QStaticRuleManagerDlg(QWidget *parent)
     , m_ui(new Ui::QStaticRuleManagerDlg)
 {
     m_ui->setupUi(this);
+    using namespace ListEditorKit;
     // Rules have no names, so nothing in the table is edited in place.
-    ListEditorKit::setupTable(m_ui->m_tableStaticRule, { tr("序号"), tr("规则"), tr("操作") },
-                              ListEditorKit::Editing::None);
-    ListEditorKit::fillWhenShown(this, m_ui->m_tableStaticRule, [this] { refreshList(); });
+    m_list = new RecordList(this, m_ui->m_tableStaticRule,
+                            { tr("序号"), tr("规则"), tr("操作") }, Editing::None,
+                            OperationLook::DeleteButton);
+    m_list->setOperation([this](const Row &row) { on_deleteSig(uint(row.id)); }, true);
+    m_list->fillWhenShown([this] { refreshList(); });
     // The meter sits above the table, which keeps the rest of the row.
-    m_meter = new CapacityMeter(this);
-    m_meter->setObjectName(QStringLiteral("m_meterRules"));
     auto *column = new QVBoxLayout;
     column->setObjectName(QStringLiteral("verticalLayoutTable"));
     m_ui->horizontalLayout->removeWidget(m_ui->m_tableStaticRule);
-    column->addWidget(m_meter);
     column->addWidget(m_ui->m_tableStaticRule);
     m_ui->horizontalLayout->insertLayout(0, column);
-}
-
-void QStaticRuleManagerDlg::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    updateMeter();
+    m_meter = addMeter(this, column, 0, QStringLiteral("m_meterRules"), [this] { updateMeter(); });
 }
 
 void QStaticRuleManagerDlg::updateMeter()
@@ -96,40 +88,35 @@ QStaticRuleManagerDlg::~QStaticRuleManagerDlg() = default;
 
 void QStaticRuleManagerDlg::refreshList()
 {
-    ListEditorKit::clearRows(m_ui->m_tableStaticRule, this);
-    int position = 0;
-    ListEditorKit::fillRows(m_ui->m_tableStaticRule, 
+    QVector<ListEditorKit::Row> rows;
+    ListEditorKit::forEachStored(
         MatrixDbStaticRuleListGetNum(), MatrixDbStaticRuleListMalloc, MatrixDbStaticRuleListGetInfo,
         [](unsigned int *ids, int) { return MatrixDbStaticRuleListFree(ids); },
-        [&](uint rule) { appendRow(++position, rule, ruleText(rule)); });
+        [&](uint rule) { rows.append(ruleRow(rows.size() + 1, rule, ruleText(rule))); });
+    m_list->model()->setRows(std::move(rows));
 }
 
 void QStaticRuleManagerDlg::appendRow(int position, uint rule, const QString &text)
 {
-    placeRow(ListEditorKit::insertRow(m_ui->m_tableStaticRule), position, rule, text);
+    m_list->model()->insertRecord(m_list->model()->rowCount(), ruleRow(position, rule, text));
 }
 
-void QStaticRuleManagerDlg::placeRow(int row, int position, uint rule, const QString &text)
+// Rows are numbered by position, as the main window numbers its tree entries;
+// the rule number itself is only carried.
+ListEditorKit::Row QStaticRuleManagerDlg::ruleRow(int position, uint rule, const QString &text)
 {
-    QTableWidget *table = m_ui->m_tableStaticRule;
-    // Rows are numbered by position, as the main window numbers its tree entries;
-    // the rule number itself is only carried.
-    ListEditorKit::placeFixed(table, row, 0, QString::number(position), int(rule));
-    ListEditorKit::placeFixed(table, row, 1, text, int(rule));
-    markIfIncomplete(row, text);
-    ListEditorKit::placeRowWidgetWhenSeen(table, row, [=] {
-        auto *ops = new QStaticRuleManagerListOps(rule, ListEditorKit::cellParent(table));
-        connect(ops, &QStaticRuleManagerListOps::deleteSig, this, &QStaticRuleManagerDlg::on_deleteSig);
-        return ops;
-    });
+    ListEditorKit::Row row { rule, 0, { QString::number(position), text }, { int(rule), int(rule) } };
+    markIfIncomplete(row);
+    return row;
 }
 
 // A rule without sources or destinations is neither sent to the matrices nor
 // compared with what they report; the row says so, so that it does not pass
 // for a route that works. The text itself stays as it is.
-void QStaticRuleManagerDlg::markIfIncomplete(int row, const QString &text)
+void QStaticRuleManagerDlg::markIfIncomplete(ListEditorKit::Row &row)
 {
     const QString arrow = QStringLiteral("=> ");
+    const QString &text = row.texts.at(1);
     const bool noSources = text.startsWith(arrow);
     const bool noDestinations = text.endsWith(arrow);
     if (!noSources && !noDestinations)
@@ -137,16 +124,8 @@ void QStaticRuleManagerDlg::markIfIncomplete(int row, const QString &text)
     const QString missing = noSources && noDestinations ? tr("没有源和目标")
         : noSources                                     ? tr("没有源")
                                                         : tr("没有目标");
-    const QString tip = tr("规则不完整：%1。它不会下发到矩阵，也不参与比较。").arg(missing);
-    QTableWidget *table = m_ui->m_tableStaticRule;
-    for (int column = 0; column < 2; ++column) {
-        if (QTableWidgetItem *item = table->item(row, column)) {
-            item->setToolTip(tip);
-            item->setForeground(QColor(200, 30, 30));
-        }
-    }
-    if (QTableWidgetItem *item = table->item(row, 1))
-        item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    row.toolTip = tr("规则不完整：%1。它不会下发到矩阵，也不参与比较。").arg(missing);
+    row.warning = true;
 }
 
 void QStaticRuleManagerDlg::on_m_btnAdd_clicked()
@@ -164,45 +143,44 @@ void QStaticRuleManagerDlg::on_m_btnAdd_clicked()
 // other rule texts, a thousand store reads, stay as they are. The rule list
 // is read back first: when it holds anything but the table's rules with that
 // one change (rules added or deleted elsewhere), the table is rebuilt.
-bool QStaticRuleManagerDlg::onlyThisChanged(uint rule, bool added) const
+namespace {
+
+std::vector<qint64> storedRules()
 {
     const std::vector<unsigned int> rules
         = StoredRecords::readIdList(MatrixDbStaticRuleListGetNum, MatrixDbStaticRuleListGetInfo);
-    return ListEditorKit::rowsMatchAfterEdit(m_ui->m_tableStaticRule, std::vector<qint64>(rules.begin(), rules.end()),
-                                             rule, added);
+    return std::vector<qint64>(rules.begin(), rules.end());
 }
+
+} // namespace
 
 void QStaticRuleManagerDlg::insertRowOf(uint rule)
 {
-    QTableWidget *table = m_ui->m_tableStaticRule;
-    if (ListEditorKit::rowOf(table, rule) >= 0 || !onlyThisChanged(rule, true)) {
+    ListEditorKit::RecordModel *model = m_list->model();
+    const int at = model->sortedRowFor(rule);
+    if (!model->insertIfOnlyChange(storedRules(), ruleRow(at + 1, rule, ruleText(rule)))) {
         refreshList();
         return;
     }
-    const int row = ListEditorKit::insertRowAt(table, ListEditorKit::sortedRowFor(table, rule));
-    placeRow(row, row + 1, rule, ruleText(rule));
-    renumberFrom(row + 1);
+    renumberFrom(at + 1);
 }
 
 void QStaticRuleManagerDlg::removeRowOf(uint rule)
 {
-    QTableWidget *table = m_ui->m_tableStaticRule;
-    const int row = ListEditorKit::rowOf(table, rule);
-    if (row < 0 || !onlyThisChanged(rule, false)) {
+    ListEditorKit::RecordModel *model = m_list->model();
+    const int at = model->rowOf(rule);
+    if (!model->removeIfOnlyChange(storedRules(), rule)) {
         refreshList();
         return;
     }
-    ListEditorKit::removeRow(table, this, row);
-    renumberFrom(row);
+    renumberFrom(at);
 }
 
 void QStaticRuleManagerDlg::renumberFrom(int row)
 {
-    QTableWidget *table = m_ui->m_tableStaticRule;
-    for (; row < table->rowCount(); ++row) {
-        if (QTableWidgetItem *item = table->item(row, 0))
-            item->setText(QString::number(row + 1));
-    }
+    ListEditorKit::RecordModel *model = m_list->model();
+    for (; row < model->rowCount(); ++row)
+        model->setText(row, 0, QString::number(row + 1));
 }
 
 void QStaticRuleManagerDlg::on_m_btnCrosspoints_clicked()

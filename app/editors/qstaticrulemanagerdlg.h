@@ -7,6 +7,11 @@
 
 class CapacityMeter;
 
+namespace ListEditorKit {
+class RecordList;
+struct Row;
+}
+
 namespace Ui {
 class QStaticRuleManagerDlg;
 }
@@ -24,7 +29,6 @@ public:
 
     void refreshList();
     void appendRow(int position, uint rule, const QString &text);
-    void markIfIncomplete(int row, const QString &text);
     static QString ruleText(uint rule);
     CapacityMeter *meter() const { return m_meter; }
     // Reads the rule list's size again: after an add or delete here, and
@@ -39,22 +43,20 @@ signals:
 public slots:
     void on_deleteSig(uint ID);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private slots:
     void on_m_btnAdd_clicked();
     void on_m_btnCrosspoints_clicked();
 
 private:
-    void placeRow(int row, int position, uint rule, const QString &text);
-    bool onlyThisChanged(uint rule, bool added) const;
+    static ListEditorKit::Row ruleRow(int position, uint rule, const QString &text);
+    static void markIfIncomplete(ListEditorKit::Row &row);
     void insertRowOf(uint rule);
     void removeRowOf(uint rule);
     void renumberFrom(int row);
 
     const QScopedPointer<Ui::QStaticRuleManagerDlg> m_ui;
     CapacityMeter *m_meter = nullptr;
+    ListEditorKit::RecordList *m_list = nullptr;
 };
 
 #endif // QSTATICRULEMANAGERDLG_H

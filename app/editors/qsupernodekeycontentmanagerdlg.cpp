@@ -6,33 +6,27 @@
 #include "inputcheck.h"
 #include "listeditorkit.h"
 #include "nodetexts.h"
+#include "recordlist.h"
 #include "ui_QSuperNodeKeyContentManagerDlg.h"
 
 #include "halvex_store.h"
+
+#include <QTableView>
 
 QSuperNodeKeyContentManagerDlg::QSuperNodeKeyContentManagerDlg(QWidget *parent)
     : QWidget(parent)
     , m_ui(new Ui::QSuperNodeKeyContentManagerDlg)
 {
     m_ui->setupUi(this);
-    const QStringList sourceTitles { tr("编号"), tr("名称"), tr("操作") };
-    ListEditorKit::setupTable(m_ui->m_tableKeyContent, { tr("编号"), tr("名称"), tr("类型"), tr("操作") },
-                              ListEditorKit::Editing::None);
-    ListEditorKit::setupTable(m_ui->m_tableCommonNode, sourceTitles, ListEditorKit::Editing::None);
-    ListEditorKit::setupTable(m_ui->m_tableSuperNode, sourceTitles, ListEditorKit::Editing::None);
-    ListEditorKit::setupTable(m_ui->m_tableSet, sourceTitles, ListEditorKit::Editing::None);
-    m_superMeter = new CapacityMeter(this);
-    m_superMeter->setObjectName(QStringLiteral("m_meterSuperNode"));
+    m_lists = ListEditorKit::setUpContentLists(
+        this, m_ui->m_tableKeyContent, m_ui->m_tableCommonNode, m_ui->m_tableSuperNode, m_ui->m_tableSet,
+        [this](uint id, uint kind) { on_deleteContentSig(id, SUPER_DEVICE_KEY_CONTENT_TYPE(kind)); },
+        [this](uint id, uint kind) { on_addSig(id, kind); });
+    m_superMeter = ListEditorKit::addMeter(this, m_ui->verticalLayout_4, 1, QStringLiteral("m_meterSuperNode"),
+                                           [this] { updateMeters(); });
     m_keyMeter = new CapacityMeter(this);
     m_keyMeter->setObjectName(QStringLiteral("m_meterKey"));
-    m_ui->verticalLayout_4->insertWidget(1, m_superMeter);
     m_ui->verticalLayout_4->insertWidget(2, m_keyMeter);
-}
-
-void QSuperNodeKeyContentManagerDlg::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    updateMeters();
 }
 
 void QSuperNodeKeyContentManagerDlg::updateMeters()
@@ -52,7 +46,7 @@ void QSuperNodeKeyContentManagerDlg::updateMeters()
 // still choose otherwise, instead of at download time.
 bool QSuperNodeKeyContentManagerDlg::refuseOverflow(uint id, uint type)
 {
-    QTableWidget *members = m_ui->m_tableKeyContent;
+    QTableView *members = m_ui->m_tableKeyContent;
     inputcheck::unmark(members);
     const Capacity::SuperFill after = Capacity::superNodeWith(m_superId, m_keyId, { id, type });
     const QString why = CapacityTexts::superRefusal(Capacity::superNode(m_superId), after);
@@ -86,18 +80,10 @@ void QSuperNodeKeyContentManagerDlg::refreshContent()
 {
     const uint superId = m_superId;
     const uint keyId = m_keyId;
-    QTableWidget *table = m_ui->m_tableKeyContent;
-    ListEditorKit::clearRows(table, this);
     m_memberSets.clear();
-    const auto makeOps = [this, table](uint carriedId, uint kind) {
-        auto *ops = new QSuperNodeKeyContentManagerListOps(carriedId, SUPER_DEVICE_KEY_CONTENT_TYPE(kind),
-                                                           ListEditorKit::cellParent(table));
-        connect(ops, &QSuperNodeKeyContentManagerListOps::deleteSig, this,
-                &QSuperNodeKeyContentManagerDlg::on_deleteContentSig);
-        return ops;
-    };
-    ListEditorKit::fillRows(
-        table, MatrixDbSuperDevKeyContentGetNum(superId, keyId), MatrixDbSuperDevKeyContentGetInfoMalloc,
+    QVector<ListEditorKit::Row> rows;
+    ListEditorKit::forEachStored(
+        MatrixDbSuperDevKeyContentGetNum(superId, keyId), MatrixDbSuperDevKeyContentGetInfoMalloc,
         [superId, keyId](SUPER_DEVICE_KEY_CONTENT_INFO *info, int n) {
             return MatrixDbSuperDevKeyContentGetInfo(superId, keyId, info, n);
         },
@@ -106,26 +92,24 @@ void QSuperNodeKeyContentManagerDlg::refreshContent()
             if (member.type == KEY_CONTENT_TYPE_SET)
                 m_memberSets.append(member.id);
             const uint carried = member.type == KEY_CONTENT_TYPE_SUPER_DEVICE ? member.id & 0xFFu : member.id;
-            ListEditorKit::appendMemberRow(table, member.id, member.type, carried, makeOps);
+            ListEditorKit::appendMemberRow(rows, member.id, member.type, carried);
         });
+    m_lists.members->model()->setRows(std::move(rows));
 }
 
 void QSuperNodeKeyContentManagerDlg::refreshCommonNodes()
 {
-    ListEditorKit::refreshCommonNodeSources(m_ui->m_tableCommonNode, this,
-                                            ListEditorKit::connectAddTo(this, &QSuperNodeKeyContentManagerDlg::on_addSig));
+    ListEditorKit::refreshCommonNodeSources(m_lists.commonNodes);
 }
 
 void QSuperNodeKeyContentManagerDlg::refreshSuperNodes()
 {
-    ListEditorKit::refreshSuperNodeSources(m_ui->m_tableSuperNode, this,
-                                           ListEditorKit::connectAddTo(this, &QSuperNodeKeyContentManagerDlg::on_addSig));
+    ListEditorKit::refreshSuperNodeSources(m_lists.superNodes);
 }
 
 void QSuperNodeKeyContentManagerDlg::refreshSets()
 {
-    ListEditorKit::refreshSetSources(m_ui->m_tableSet, this,
-                                     ListEditorKit::connectAddTo(this, &QSuperNodeKeyContentManagerDlg::on_addSig));
+    ListEditorKit::refreshSetSources(m_lists.sets);
 }
 
 void QSuperNodeKeyContentManagerDlg::on_addSig(uint id, uint type)

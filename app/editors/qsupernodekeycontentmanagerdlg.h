@@ -2,6 +2,7 @@
 #define QSUPERNODEKEYCONTENTMANAGERDLG_H
 
 #include "halvex_records.h"
+#include "listeditorkit.h"
 
 #include <QList>
 #include <QWidget>
@@ -41,13 +42,11 @@ public slots:
     void on_addSig(uint id, uint type);
     void on_deleteContentSig(uint id, SUPER_DEVICE_KEY_CONTENT_TYPE type);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     bool refuseOverflow(uint id, uint type);
 
     std::unique_ptr<Ui::QSuperNodeKeyContentManagerDlg> m_ui;
+    ListEditorKit::ContentLists m_lists;
     CapacityMeter *m_superMeter = nullptr;
     CapacityMeter *m_keyMeter = nullptr;
     // The sets the key lists, as of the last refreshContent.

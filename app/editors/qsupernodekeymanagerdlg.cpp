@@ -50,15 +50,7 @@ QSuperNodeKeyManagerdlg::QSuperNodeKeyManagerdlg(QWidget *parent)
     m_heading->setTextFormat(Qt::PlainText);
     m_heading->hide();
     m_ui->verticalLayout->insertWidget(0, m_heading);
-    m_meter = new CapacityMeter(this);
-    m_meter->setObjectName(QStringLiteral("m_meterSuperNode"));
-    m_ui->verticalLayout->insertWidget(1, m_meter);
-}
-
-void QSuperNodeKeyManagerdlg::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    updateMeter();
+    m_meter = addMeter(this, m_ui->verticalLayout, 1, QStringLiteral("m_meterSuperNode"), [this] { updateMeter(); });
 }
 
 void QSuperNodeKeyManagerdlg::updateMeter()

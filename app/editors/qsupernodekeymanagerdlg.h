@@ -45,9 +45,6 @@ signals:
 public slots:
     void on_deleteKeySig(int ID);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private slots:
     void on_m_btnAdd_clicked();
     void on_m_btnDownload_clicked();

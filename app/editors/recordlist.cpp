@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QCoreApplication>
+#include <QColor>
 #include <QCursor>
 #include <QFont>
 #include <QHeaderView>
@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -154,6 +155,33 @@ bool RecordModel::rowsMatchAfterEdit(const std::vector<qint64> &stored, qint64 i
     return shown == stored;
 }
 
+bool RecordModel::insertIfOnlyChange(const std::vector<qint64> &stored, Row row)
+{
+    if (rowOf(row.id) >= 0 || !rowsMatchAfterEdit(stored, row.id, true))
+        return false;
+    const int at = sortedRowFor(row.id);
+    insertRecord(at, std::move(row));
+    return true;
+}
+
+bool RecordModel::removeIfOnlyChange(const std::vector<qint64> &stored, qint64 id)
+{
+    const int at = rowOf(id);
+    if (at < 0 || !rowsMatchAfterEdit(stored, id, false))
+        return false;
+    removeRecord(at);
+    return true;
+}
+
+void RecordModel::setText(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows.at(row).texts.size()
+        || m_rows.at(row).texts.at(column) == text)
+        return;
+    m_rows[row].texts[column] = text;
+    emit dataChanged(index(row, column), index(row, column));
+}
+
 int RecordModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -182,6 +210,13 @@ QVariant RecordModel::data(const QModelIndex &index, int role) const
         if (column < m_identifierColumns)
             return row.id;
         return column < row.texts.size() ? row.texts.at(column) : QString();
+    case Qt::ToolTipRole:
+        return column < row.texts.size() && !row.toolTip.isEmpty() ? QVariant(row.toolTip) : QVariant();
+    case Qt::ForegroundRole:
+        return row.warning && column < row.texts.size() ? QVariant(QColor(200, 30, 30)) : QVariant();
+    case Qt::DecorationRole:
+        return row.warning && column == 1 ? QVariant(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning))
+                                          : QVariant();
     default:
         return QVariant();
     }

@@ -22,6 +22,7 @@
 #include <QVector>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -33,10 +34,21 @@ namespace ListEditorKit {
 // One record as a row: what each cell shows and carries, and the values its
 // operation button hands on.
 struct Row {
+    Row() = default;
+    Row(qint64 rowId, uint rowKind, QVector<QString> cellTexts, QVector<QVariant> cellRoles)
+        : id(rowId)
+        , kind(rowKind)
+        , texts(std::move(cellTexts))
+        , roles(std::move(cellRoles))
+    {
+    }
+
     qint64 id = 0;
     uint kind = 0;
     QVector<QString> texts; // one per column before the operation column
     QVector<QVariant> roles; // what each cell carries in Qt::UserRole (missing: nothing)
+    QString toolTip; // shown over the text cells
+    bool warning = false; // red text, a warning sign before the second cell
 };
 
 // The rows of one table. Cells show their text centred; the header shows the
@@ -83,6 +95,12 @@ public:
     // only when this holds; otherwise something else changed the list too,
     // and the page reads it all again.
     bool rowsMatchAfterEdit(const std::vector<qint64> &stored, qint64 id, bool added) const;
+    // One add or delete as the one row it changes, in ascending identifier,
+    // when stored (the store's list read back) shows that nothing else changed;
+    // false, and nothing done, otherwise: the page then reads the list again.
+    bool insertIfOnlyChange(const std::vector<qint64> &stored, Row row);
+    bool removeIfOnlyChange(const std::vector<qint64> &stored, qint64 id);
+    void setText(int row, int column, const QString &text);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -126,6 +144,7 @@ class OperationDelegate : public QStyledItemDelegate
 public:
     explicit OperationDelegate(OperationLook look, QObject *parent = nullptr);
 
+    OperationLook look() const { return m_look; }
     // Where the button sits inside a cell of rect.
     QRect buttonRect(const QRect &cell) const;
 

@@ -65,6 +65,18 @@ QRect operationButtonRect(QTableView *table, int row)
     return QRect();
 }
 
+QString operationOf(QTableView *table, int row)
+{
+    if (QPushButton *button = rowButton(table, row))
+        return button->objectName();
+    const QModelIndex index = table->model()->index(row, table->model()->columnCount() - 1);
+    auto *delegate = qobject_cast<ListEditorKit::OperationDelegate *>(table->itemDelegateForColumn(index.column()));
+    if (!index.isValid() || !delegate)
+        return QString();
+    return delegate->look() == ListEditorKit::OperationLook::AddIcon ? QStringLiteral("m_btnAdd")
+                                                                     : QStringLiteral("m_btnDelete");
+}
+
 void clickRowButton(QTableView *table, int row)
 {
     if (QPushButton *button = rowButton(table, row)) {

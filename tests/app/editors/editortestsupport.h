@@ -58,6 +58,10 @@ QPushButton *rowButton(QTableView *table, int row);
 // scrolling the row into view; an empty rect when the row has none.
 QRect operationButtonRect(QTableView *table, int row);
 
+// What the button of a row's operation cell does, named as the row forms
+// named it: "m_btnDelete" or "m_btnAdd"; empty when the row has none.
+QString operationOf(QTableView *table, int row);
+
 // Clicks the button in a row's operation cell, as a user does.
 void clickRowButton(QTableView *table, int row);
 

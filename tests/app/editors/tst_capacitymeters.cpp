@@ -68,11 +68,12 @@ int keyMembers(uint key)
 }
 
 // Clicks the add button of the source row that offers id.
-void clickSource(QTableWidget *table, uint id)
+void clickSource(QTableView *table, uint id)
 {
-    const int row = ListEditorKit::rowOf(table, id);
+    int row = rowCount(table) - 1;
+    while (row >= 0 && cellRole(table, row, 0).toUInt() != id)
+        --row;
     QVERIFY2(row >= 0, "no source row offers the member");
-    table->scrollToItem(table->item(row, 0));
     clickRowButton(table, row);
 }
 
@@ -264,20 +265,20 @@ void TestCapacityMeters::keyMemberPastLimitIsRefused()
     QCOMPARE(MatrixDbSuperDevKeyContentAdd(Super, Key, SetId, KEY_CONTENT_TYPE_SET), 0);
     const int setBefore = MatrixDbSetContentGetNum(SetId);
 
-    QTableWidget *members = nullptr;
+    QTableView *members = nullptr;
     if (throughSet) {
         auto *page = show(new QSetContentManagerDlg);
         page->selectSet(SetId);
-        members = page->findChild<QTableWidget *>(QStringLiteral("m_tableSetContent"));
+        members = page->findChild<QTableView *>(QStringLiteral("m_tableSetContent"));
         QVERIFY(page->meter()->text().contains(QStringLiteral("集合 12")));
-        clickSource(page->findChild<QTableWidget *>(QStringLiteral("m_tableCommonNode")), 0x0100u + 63);
+        clickSource(page->findChild<QTableView *>(QStringLiteral("m_tableCommonNode")), 0x0100u + 63);
         QCOMPARE(MatrixDbSetContentGetNum(SetId), setBefore);
     } else {
         auto *page = show(new QSuperNodeKeyContentManagerDlg);
         page->selectKey(Super, Key);
         QCOMPARE(page->keyMeter()->used(), 63);
-        members = page->findChild<QTableWidget *>(QStringLiteral("m_tableKeyContent"));
-        clickSource(page->findChild<QTableWidget *>(QStringLiteral("m_tableCommonNode")), 0x0100u + 63);
+        members = page->findChild<QTableView *>(QStringLiteral("m_tableKeyContent"));
+        clickSource(page->findChild<QTableView *>(QStringLiteral("m_tableCommonNode")), 0x0100u + 63);
         QCOMPARE(page->keyMeter()->used(), 63);
     }
     QCOMPARE(keyMembers(Key), 63);
@@ -306,7 +307,7 @@ void TestCapacityMeters::recordPastFrameIsRefused()
 
     auto *page = show(new QSuperNodeKeyContentManagerDlg);
     page->selectKey(Super, 5);
-    clickSource(page->findChild<QTableWidget *>(QStringLiteral("m_tableCommonNode")), 0x0100u + 60);
+    clickSource(page->findChild<QTableView *>(QStringLiteral("m_tableCommonNode")), 0x0100u + 60);
     QCOMPARE(keyMembers(5), 56);
     const QString why = message();
     QVERIFY2(why.contains(QStringLiteral("超级节点 6 的配置将有 1,464 字节")), qPrintable(why));
@@ -316,7 +317,7 @@ void TestCapacityMeters::recordPastFrameIsRefused()
 
     // A member the key holds already adds nothing and is the store's to judge.
     statusline::post(m_line, QStringLiteral("-"));
-    clickSource(page->findChild<QTableWidget *>(QStringLiteral("m_tableCommonNode")), 0x0100u);
+    clickSource(page->findChild<QTableView *>(QStringLiteral("m_tableCommonNode")), 0x0100u);
     QCOMPARE(keyMembers(5), 56);
     QVERIFY(!message().contains(QStringLiteral("1,464")));
 }
@@ -339,19 +340,19 @@ void TestCapacityMeters::rulePastLimitIsRefused()
 
     auto *page = show(new QStaticRuleContentManagerDlg);
     page->selectStaticRule(1);
-    QTableWidget *choices = page->findChild<QTableWidget *>(QStringLiteral("m_tableComSrc"));
+    QTableView *choices = page->findChild<QTableView *>(QStringLiteral("m_tableComSrc"));
     clickSource(choices, 0x0100u + next);
     QCOMPARE(MatrixDbStaticRuleGetSrcNum(1), sources);
-    QVERIFY(inputcheck::isMarked(page->findChild<QTableWidget *>(QStringLiteral("m_tableSrc"))));
+    QVERIFY(inputcheck::isMarked(page->findChild<QTableView *>(QStringLiteral("m_tableSrc"))));
     const QString why = message();
     QVERIFY2(why.contains(QStringLiteral("不能加入：静态规则将有")), qPrintable(why));
     QVERIFY2(why.contains(QStringLiteral("最大的规则是第 1 条")), qPrintable(why));
 
     // A destination costs as much, and is refused the same way; a member
     // taken away makes room again.
-    clickSource(page->findChild<QTableWidget *>(QStringLiteral("m_tableComDst")), 0x0100u + next);
+    clickSource(page->findChild<QTableView *>(QStringLiteral("m_tableComDst")), 0x0100u + next);
     QCOMPARE(MatrixDbStaticRuleGetDstNum(1), 1);
-    clickRowButton(page->findChild<QTableWidget *>(QStringLiteral("m_tableSrc")), 0);
+    clickRowButton(page->findChild<QTableView *>(QStringLiteral("m_tableSrc")), 0);
     QCOMPARE(MatrixDbStaticRuleGetSrcNum(1), sources - 1);
     clickSource(choices, 0x0100u + next);
     QCOMPARE(MatrixDbStaticRuleGetSrcNum(1), sources);
@@ -409,7 +410,7 @@ void TestCapacityMeters::overCapacityProjectOpens()
 
     auto *content = show(new QSuperNodeKeyContentManagerDlg);
     content->selectKey(Super, Key);
-    QCOMPARE(content->findChild<QTableWidget *>(QStringLiteral("m_tableKeyContent"))->rowCount(), 70);
+    QCOMPARE(rowCount(content->findChild<QTableView *>(QStringLiteral("m_tableKeyContent"))), 70);
     QCOMPARE(content->keyMeter()->level(), Level::Over);
     QCOMPARE(content->superMeter()->level(), Level::Over);
     auto *supers = show(new QSuperNodeManagerDlg);

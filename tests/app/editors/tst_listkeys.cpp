@@ -6,6 +6,7 @@
 #include "editortestsupport.h"
 
 #include "qcommonnodemanagerdlg.h"
+#include "qsetmanagerdlg.h"
 #include "qsupernodekeymanagerdlg.h"
 #include "qsupernodemanagerdlg.h"
 #include "qzonemanagerdlg.h"

@@ -6,6 +6,7 @@
 #include "halvex_store.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 
 using namespace EditorTest;
 
@@ -38,7 +39,7 @@ private slots:
 
 private:
     void openPage();
-    QTableWidget *table(const char *name) const;
+    QTableView *table(const char *name) const;
 
     std::unique_ptr<Project> m_project;
     std::unique_ptr<QSuperNodeKeyContentManagerDlg> m_page;
@@ -69,9 +70,9 @@ void TestSuperNodeKeyContentManagerDlg::openPage()
     m_page->selectKey(Super, Key);
 }
 
-QTableWidget *TestSuperNodeKeyContentManagerDlg::table(const char *name) const
+QTableView *TestSuperNodeKeyContentManagerDlg::table(const char *name) const
 {
-    return m_page->findChild<QTableWidget *>(QLatin1String(name));
+    return m_page->findChild<QTableView *>(QLatin1String(name));
 }
 
 void TestSuperNodeKeyContentManagerDlg::emptyUntilSelected()
@@ -79,7 +80,7 @@ void TestSuperNodeKeyContentManagerDlg::emptyUntilSelected()
     MatrixDbSuperDevKeyContentAdd(Super, Key, 0x0105, KEY_CONTENT_TYPE_COMM_DEVICE);
     m_page.reset(new QSuperNodeKeyContentManagerDlg);
     for (const char *name : {"m_tableKeyContent", "m_tableCommonNode", "m_tableSuperNode", "m_tableSet"})
-        QCOMPARE(table(name)->rowCount(), 0);
+        QCOMPARE(rowCount(table(name)), 0);
 }
 
 void TestSuperNodeKeyContentManagerDlg::sourceTables()
@@ -91,8 +92,8 @@ void TestSuperNodeKeyContentManagerDlg::sourceTables()
              (QStringList{QStringLiteral("Gate"), QStringLiteral("Everywhere")}));
     QCOMPARE(columnTexts(table("m_tableSuperNode"), 0), (QStringList{QStringLiteral("6"), QStringLiteral("10")}));
     QCOMPARE(columnTexts(table("m_tableSet"), 0), QStringList{QStringLiteral("26")});
-    QCOMPARE(table("m_tableSet")->item(0, 1)->data(Qt::UserRole).toString(), QStringLiteral("Staff"));
-    QCOMPARE(table("m_tableKeyContent")->rowCount(), 0);
+    QCOMPARE(cellRole(table("m_tableSet"), 0, 1).toString(), QStringLiteral("Staff"));
+    QCOMPARE(rowCount(table("m_tableKeyContent")), 0);
 }
 
 void TestSuperNodeKeyContentManagerDlg::memberRows_data()
@@ -120,13 +121,13 @@ void TestSuperNodeKeyContentManagerDlg::memberRows()
 
     MatrixDbSuperDevKeyContentAdd(Super, Key, member, SUPER_DEVICE_KEY_CONTENT_TYPE(kind));
     openPage();
-    QTableWidget *members = table("m_tableKeyContent");
-    QCOMPARE(members->rowCount(), 1);
-    QCOMPARE(members->item(0, 0)->text(), idText);
-    QCOMPARE(members->item(0, 0)->data(Qt::UserRole).toUInt(), carried);
-    QCOMPARE(members->item(0, 1)->text(), name);
-    QCOMPARE(members->item(0, 1)->data(Qt::UserRole).toString(), name);
-    QCOMPARE(members->item(0, 2)->text(), kindText);
+    QTableView *members = table("m_tableKeyContent");
+    QCOMPARE(rowCount(members), 1);
+    QCOMPARE(cellText(members, 0, 0), idText);
+    QCOMPARE(cellRole(members, 0, 0).toUInt(), carried);
+    QCOMPARE(cellText(members, 0, 1), name);
+    QCOMPARE(cellRole(members, 0, 1).toString(), name);
+    QCOMPARE(cellText(members, 0, 2), kindText);
 }
 
 void TestSuperNodeKeyContentManagerDlg::unknownKindIsHidden()
@@ -159,15 +160,15 @@ void TestSuperNodeKeyContentManagerDlg::deleteUsesStoreIdentifier()
     for (const auto &m : all)
         MatrixDbSuperDevKeyContentAdd(Super, Key, m.first, SUPER_DEVICE_KEY_CONTENT_TYPE(m.second));
     openPage();
-    QTableWidget *members = table("m_tableKeyContent");
+    QTableView *members = table("m_tableKeyContent");
     int row = -1;
-    for (int r = 0; r < members->rowCount(); ++r) {
-        if (members->item(r, 2)->text() == ListEditorKit::kindText(kind))
+    for (int r = 0; r < rowCount(members); ++r) {
+        if (cellText(members, r, 2) == ListEditorKit::kindText(kind))
             row = r;
     }
     QVERIFY(row >= 0);
     clickRowButton(members, row);
-    QCOMPARE(members->rowCount(), 2);
+    QCOMPARE(rowCount(members), 2);
     QCOMPARE(MatrixDbSuperDevKeyContentGetType(Super, Key, member), 0);
     QCOMPARE(MatrixDbSuperDevKeyContentGetNum(Super, Key), 2);
 }
@@ -192,17 +193,14 @@ void TestSuperNodeKeyContentManagerDlg::addFromSourceRefreshesMembersOnly()
     QFETCH(int, kind);
 
     openPage();
-    QList<QPointer<QWidget>> sourceWidgets;
-    for (const char *name : {"m_tableCommonNode", "m_tableSuperNode", "m_tableSet"}) {
-        QTableWidget *t = table(name);
-        for (int r = 0; r < t->rowCount(); ++r)
-            sourceWidgets << QPointer<QWidget>(t->cellWidget(r, 2));
-    }
+    std::vector<std::unique_ptr<QSignalSpy>> sourceResets;
+    for (const char *name : { "m_tableCommonNode", "m_tableSuperNode", "m_tableSet" })
+        sourceResets.emplace_back(new QSignalSpy(table(name)->model(), &QAbstractItemModel::modelReset));
     clickRowButton(table(source.toLatin1().constData()), row);
     QCOMPARE(MatrixDbSuperDevKeyContentGetType(Super, Key, member), kind);
-    QCOMPARE(table("m_tableKeyContent")->rowCount(), 1);
-    for (const auto &widget : sourceWidgets)
-        QVERIFY(!widget.isNull());
+    QCOMPARE(rowCount(table("m_tableKeyContent")), 1);
+    for (const auto &resets : sourceResets)
+        QCOMPARE(resets->count(), 0);
 }
 
 void TestSuperNodeKeyContentManagerDlg::duplicateAddChangesNothing()
@@ -215,7 +213,7 @@ void TestSuperNodeKeyContentManagerDlg::duplicateAddChangesNothing()
 }
 
 // Selecting a key again shows the store's sources; rows that did not change
-// keep their widgets.
+// stay as they are.
 void TestSuperNodeKeyContentManagerDlg::reselectingFollowsTheStore_data()
 {
     QTest::addColumn<QString>("change");
@@ -243,9 +241,8 @@ void TestSuperNodeKeyContentManagerDlg::reselectingFollowsTheStore()
     QFETCH(bool, widgetsKept);
 
     openPage();
-    QTableWidget *nodes = table("m_tableCommonNode");
-    QPointer<QWidget> last(nodes->cellWidget(nodes->rowCount() - 1, 2));
-    QVERIFY(last);
+    QTableView *nodes = table("m_tableCommonNode");
+    QSignalSpy rebuilt(nodes->model(), &QAbstractItemModel::modelReset);
     if (change == QLatin1String("rename"))
         MatrixDbCommDevChangeName(0x0105, QStringLiteral("Door"));
     else if (change == QLatin1String("add"))
@@ -255,11 +252,11 @@ void TestSuperNodeKeyContentManagerDlg::reselectingFollowsTheStore()
     m_page->selectKey(Super, Key);
     QCOMPARE(columnTexts(nodes, 0), ids);
     QCOMPARE(columnTexts(nodes, 1), names);
-    for (int row = 0; row < nodes->rowCount(); ++row)
-        QCOMPARE(nodes->item(row, 1)->data(Qt::UserRole).toString(), names.at(row));
-    QCOMPARE(!last.isNull(), widgetsKept);
+    for (int row = 0; row < rowCount(nodes); ++row)
+        QCOMPARE(cellRole(nodes, row, 1).toString(), names.at(row));
+    QCOMPARE(rebuilt.isEmpty(), widgetsKept);
     // Every row's add button adds its own node.
-    clickRowButton(nodes, nodes->rowCount() - 1);
+    clickRowButton(nodes, rowCount(nodes) - 1);
     QCOMPARE(MatrixDbSuperDevKeyContentGetType(Super, Key, 0xFFFFFF20), 1);
 }
 

@@ -8,7 +8,14 @@
 class QPushButton;
 class QTableView;
 
+using EditorTest::cellEditable;
+using EditorTest::cellRole;
+using EditorTest::cellText;
+using EditorTest::clickRowButton;
 using EditorTest::columnTexts;
+using EditorTest::operationButtonRect;
+using EditorTest::operationOf;
+using EditorTest::rowCount;
 
 // The named button inside the operation widget of a row (the table's last
 // column), so that a test presses the add or the delete button it means.

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -151,11 +152,11 @@ void TestPageForms::tableColumns()
     QFETCH(QStringList, titles);
 
     std::unique_ptr<QWidget> page(make());
-    auto *t = page->findChild<QTableWidget *>(table);
+    auto *t = page->findChild<QTableView *>(table);
     QVERIFY(t);
     QStringList shown;
-    for (int column = 0; column < t->columnCount(); ++column)
-        shown << t->horizontalHeaderItem(column)->text();
+    for (int column = 0; column < t->model()->columnCount(); ++column)
+        shown << t->model()->headerData(column, Qt::Horizontal).toString();
     QCOMPARE(shown, titles);
     QVERIFY(t->verticalHeader()->isHidden());
     QCOMPARE(t->selectionBehavior(), QAbstractItemView::SelectRows);

@@ -7,7 +7,8 @@
 #include "halvex_store.h"
 
 #include <QPushButton>
-#include <QTableWidget>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QtTest>
 
 class TestQSetContentManagerDlg : public QObject
@@ -34,7 +35,7 @@ private slots:
     void noTableIsEditable();
 
 private:
-    QTableWidget *table(const char *name) const { return m_page->findChild<QTableWidget *>(QLatin1String(name)); }
+    QTableView *table(const char *name) const { return m_page->findChild<QTableView *>(QLatin1String(name)); }
     void addProjectNodes();
 
     QScopedPointer<EditorTest::Project> m_project;
@@ -69,7 +70,7 @@ void TestQSetContentManagerDlg::cleanup()
 
 void TestQSetContentManagerDlg::sourcesFilledBeforeAnySetIsSelected()
 {
-    QCOMPARE(table("m_tableSetContent")->rowCount(), 0);
+    QCOMPARE(rowCount(table("m_tableSetContent")), 0);
     QCOMPARE(columnTexts(table("m_tableCommonNode"), 0),
              (QStringList { QStringLiteral("00000105"), QStringLiteral("00000302") }));
     QCOMPARE(columnTexts(table("m_tableCommonNode"), 1),
@@ -109,14 +110,14 @@ void TestQSetContentManagerDlg::membersShownByKind()
     QCOMPARE(MatrixDbSetContentAdd(5, member, SET_TYPE(kind)), 0);
     m_page->selectSet(5);
 
-    QTableWidget *members = table("m_tableSetContent");
-    QCOMPARE(members->rowCount(), 1);
-    QCOMPARE(members->item(0, 0)->text(), idText);
-    QCOMPARE(members->item(0, 0)->data(Qt::UserRole).toUInt(), member);
-    QCOMPARE(members->item(0, 1)->text(), name);
-    QCOMPARE(members->item(0, 1)->data(Qt::UserRole).toString(), name);
-    QCOMPARE(members->item(0, 2)->text(), kindText);
-    QVERIFY(rowButton(members, 0, "m_btnDelete"));
+    QTableView *members = table("m_tableSetContent");
+    QCOMPARE(rowCount(members), 1);
+    QCOMPARE(cellText(members, 0, 0), idText);
+    QCOMPARE(cellRole(members, 0, 0).toUInt(), member);
+    QCOMPARE(cellText(members, 0, 1), name);
+    QCOMPARE(cellRole(members, 0, 1).toString(), name);
+    QCOMPARE(cellText(members, 0, 2), kindText);
+    QCOMPARE(operationOf(members, 0), QStringLiteral("m_btnDelete"));
 }
 
 void TestQSetContentManagerDlg::memberOfUnknownKindIsSkipped()
@@ -148,19 +149,18 @@ void TestQSetContentManagerDlg::addFromSourceTable()
     QFETCH(int, kind);
 
     m_page->selectSet(5);
-    QTableWidget *sources = table(source.toLatin1().constData());
-    QWidget *sourceOps = sources->cellWidget(row, 2);
-    const int sourceRows = sources->rowCount();
-    QPushButton *add = rowButton(sources, row, "m_btnAdd");
-    QVERIFY(add);
-    QTest::mouseClick(add, Qt::LeftButton);
+    QTableView *sources = table(source.toLatin1().constData());
+    QSignalSpy rebuilt(sources->model(), &QAbstractItemModel::modelReset);
+    const int sourceRows = rowCount(sources);
+    QCOMPARE(operationOf(sources, row), QStringLiteral("m_btnAdd"));
+    clickRowButton(sources, row);
 
     QCOMPARE(MatrixDbSetContentGetNum(5), 1);
     QCOMPARE(MatrixDbSetContentGetType(5, member), kind);
     QCOMPARE(columnIds(table("m_tableSetContent"), 0), QList<uint> { member });
     // Only the member table is rebuilt; the source rows stay as they were.
-    QCOMPARE(sources->rowCount(), sourceRows);
-    QCOMPARE(sources->cellWidget(row, 2), sourceOps);
+    QCOMPARE(rowCount(sources), sourceRows);
+    QCOMPARE(rebuilt.count(), 0);
 }
 
 void TestQSetContentManagerDlg::setCycleRefused_data()
@@ -183,7 +183,7 @@ void TestQSetContentManagerDlg::setCycleRefused()
     QStatusLineWidget line(m_page.data());
     m_page->show();
     m_page->selectSet(5);
-    QTest::mouseClick(rowButton(table("m_tableSet"), row, "m_btnAdd"), Qt::LeftButton);
+    clickRowButton(table("m_tableSet"), row);
     QCOMPARE(MatrixDbSetContentGetNum(5), 0);
     QVERIFY(inputcheck::isMarked(table("m_tableSetContent")));
     QVERIFY2(statusline::current(m_page.data()).contains(why), qPrintable(statusline::current(m_page.data())));
@@ -196,12 +196,12 @@ void TestQSetContentManagerDlg::duplicateRefusedByTheStore()
     QCOMPARE(MatrixDbCommDevAdd(26, QStringLiteral("Twin")), 0);
     m_page->selectSet(5);
 
-    QTest::mouseClick(rowButton(table("m_tableSet"), 1, "m_btnAdd"), Qt::LeftButton);
-    QTest::mouseClick(rowButton(table("m_tableCommonNode"), 0, "m_btnAdd"), Qt::LeftButton);
+    clickRowButton(table("m_tableSet"), 1);
+    clickRowButton(table("m_tableCommonNode"), 0);
 
-    QTableWidget *members = table("m_tableSetContent");
-    QCOMPARE(members->rowCount(), 1);
-    QCOMPARE(members->item(0, 2)->text(), QStringLiteral("集合"));
+    QTableView *members = table("m_tableSetContent");
+    QCOMPARE(rowCount(members), 1);
+    QCOMPARE(cellText(members, 0, 2), QStringLiteral("集合"));
     QCOMPARE(MatrixDbSetContentGetType(5, 26), int(SET_TYPE_SET));
 }
 
@@ -211,12 +211,12 @@ void TestQSetContentManagerDlg::superNodeDeletedByItsFullIdentifier()
     // A member whose identifier equals the super node's shown number must stay.
     QCOMPARE(MatrixDbSetContentAdd(5, 10, SET_TYPE_SET), 0);
     m_page->selectSet(5);
-    QTableWidget *members = table("m_tableSetContent");
+    QTableView *members = table("m_tableSetContent");
     QCOMPARE(columnTexts(members, 0), (QStringList { QStringLiteral("10"), QStringLiteral("10") }));
     const int superRow = columnIds(members, 0).indexOf(0xFFFFFE0A);
     QVERIFY(superRow >= 0);
 
-    QTest::mouseClick(rowButton(members, superRow, "m_btnDelete"), Qt::LeftButton);
+    clickRowButton(members, superRow);
 
     QCOMPARE(MatrixDbSetContentGetType(5, 0xFFFFFE0A), 0);
     QCOMPARE(MatrixDbSetContentGetType(5, 10), int(SET_TYPE_SET));
@@ -231,7 +231,7 @@ void TestQSetContentManagerDlg::setShownDecimalHereAndHexOnTheSetPage()
 
     QCOMPARE(columnTexts(table("m_tableSetContent"), 0), QStringList { QStringLiteral("26") });
     QCOMPARE(columnTexts(table("m_tableSet"), 0), (QStringList { QStringLiteral("5"), QStringLiteral("26") }));
-    QCOMPARE(columnTexts(setPage.findChild<QTableWidget *>(QStringLiteral("m_tableSetList")), 0),
+    QCOMPARE(columnTexts(setPage.findChild<QTableView *>(QStringLiteral("m_tableSetList")), 0),
              (QStringList { QStringLiteral("5"), QStringLiteral("1a") }));
 }
 
@@ -240,12 +240,12 @@ void TestQSetContentManagerDlg::memberOfADeletedSetStaysWithAnEmptyName()
     QCOMPARE(MatrixDbSetContentAdd(5, 26, SET_TYPE_SET), 0);
     QCOMPARE(MatrixDbSetDelete(26), 0);
     m_page->selectSet(5);
-    QTableWidget *members = table("m_tableSetContent");
+    QTableView *members = table("m_tableSetContent");
     QCOMPARE(columnTexts(members, 1), QStringList { QString() });
 
-    QTest::mouseClick(rowButton(members, 0, "m_btnDelete"), Qt::LeftButton);
+    clickRowButton(members, 0);
 
-    QCOMPARE(members->rowCount(), 0);
+    QCOMPARE(rowCount(members), 0);
     QCOMPARE(MatrixDbSetContentGetNum(5), 0);
 }
 
@@ -254,7 +254,7 @@ void TestQSetContentManagerDlg::selectionPicksUpChangesMadeElsewhere()
     m_page->selectSet(5);
     QCOMPARE(MatrixDbCommDevAdd(0x0001, QStringLiteral("New")), 0);
     QCOMPARE(MatrixDbSetContentAdd(26, 0x0105, SET_TYPE_COMM_DEVICE), 0);
-    QCOMPARE(table("m_tableCommonNode")->rowCount(), 2);
+    QCOMPARE(rowCount(table("m_tableCommonNode")), 2);
 
     m_page->selectSet(26);
 
@@ -263,7 +263,7 @@ void TestQSetContentManagerDlg::selectionPicksUpChangesMadeElsewhere()
     QCOMPARE(columnTexts(table("m_tableSetContent"), 1), QStringList { QStringLiteral("Door") });
 
     // Adding now goes to the set selected last.
-    QTest::mouseClick(rowButton(table("m_tableCommonNode"), 0, "m_btnAdd"), Qt::LeftButton);
+    clickRowButton(table("m_tableCommonNode"), 0);
     QCOMPARE(MatrixDbSetContentGetNum(26), 2);
     QCOMPARE(MatrixDbSetContentGetNum(5), 0);
 }
@@ -274,7 +274,7 @@ void TestQSetContentManagerDlg::noTableIsEditable()
     m_page->selectSet(5);
     EditorTest::showPage(m_page.data());
     for (const char *name : { "m_tableSetContent", "m_tableCommonNode", "m_tableSuperNode", "m_tableSet" }) {
-        QTableWidget *t = table(name);
+        QTableView *t = table(name);
         QCOMPARE(t->editTriggers(), QAbstractItemView::NoEditTriggers);
         QVERIFY2(!doubleClickOpensEditor(t, 0, 0), name);
         QVERIFY2(!doubleClickOpensEditor(t, 0, 1), name);

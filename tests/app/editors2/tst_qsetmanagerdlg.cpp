@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 class TestQSetManagerDlg : public QObject
@@ -33,7 +33,7 @@ private slots:
 
 private:
     void addThroughInputs(const QString &number, const QString &name);
-    QTableWidget *table() const { return m_page->findChild<QTableWidget *>(QStringLiteral("m_tableSetList")); }
+    QTableView *table() const { return m_page->findChild<QTableView *>(QStringLiteral("m_tableSetList")); }
 
     QScopedPointer<EditorTest::Project> m_project;
     QScopedPointer<QSetManagerDlg> m_page;
@@ -93,11 +93,11 @@ void TestQSetManagerDlg::addChecksTheNumber()
 
     QCOMPARE(MatrixDbSetGetNum(), accepted ? 1 : 0);
     QCOMPARE(MatrixDbSetGetName(storedAs), accepted ? QStringLiteral("Hall") : QString());
-    QCOMPARE(table()->rowCount(), accepted ? 1 : 0);
+    QCOMPARE(rowCount(table()), accepted ? 1 : 0);
     QCOMPARE(added.count(), accepted ? 1 : 0);
     if (accepted) {
         QCOMPARE(added.at(0).at(0).toInt(), int(storedAs));
-        QCOMPARE(table()->item(0, 1)->text(), QStringLiteral("Hall"));
+        QCOMPARE(cellText(table(), 0, 1), QStringLiteral("Hall"));
     }
 }
 
@@ -136,18 +136,18 @@ void TestQSetManagerDlg::identifierShownInLowerCaseHex()
 
     addThroughInputs(number, QStringLiteral("Lobby"));
 
-    QCOMPARE(table()->rowCount(), 1);
-    QCOMPARE(table()->item(0, 0)->text(), shown);
+    QCOMPARE(rowCount(table()), 1);
+    QCOMPARE(cellText(table(), 0, 0), shown);
     // Both text cells carry the identifier, the name cell so that a rename
     // reaches the right set.
-    QCOMPARE(table()->item(0, 0)->data(Qt::UserRole).toInt(), number.toInt());
-    QCOMPARE(table()->item(0, 1)->data(Qt::UserRole).toInt(), number.toInt());
+    QCOMPARE(cellRole(table(), 0, 0).toInt(), number.toInt());
+    QCOMPARE(cellRole(table(), 0, 1).toInt(), number.toInt());
 }
 
 void TestQSetManagerDlg::addAnnouncesBeforeTheRebuild()
 {
     QList<int> rowsSeen;
-    connect(m_page.data(), &QSetManagerDlg::addSetSig, this, [&] { rowsSeen << table()->rowCount(); });
+    connect(m_page.data(), &QSetManagerDlg::addSetSig, this, [&] { rowsSeen << rowCount(table()); });
 
     addThroughInputs(QStringLiteral("3"), QStringLiteral("A"));
     addThroughInputs(QStringLiteral("1"), QStringLiteral("B"));
@@ -170,7 +170,7 @@ void TestQSetManagerDlg::fillingTheTableWritesAndEmitsNothing()
     m_page->refreshList();
     m_page->refreshList();
 
-    QCOMPARE(table()->rowCount(), 3);
+    QCOMPARE(rowCount(table()), 3);
     QCOMPARE(columnTexts(table(), 0), (QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("28") }));
     QCOMPARE(writes.count(), 0);
     QCOMPARE(added.count(), 0);
@@ -217,8 +217,8 @@ void TestQSetManagerDlg::onlyTheNameCellIsEditable()
     QCOMPARE(MatrixDbSetAdd(12, QStringLiteral("Hall")), 0);
     m_page->refreshList();
 
-    QVERIFY(!(table()->item(0, 0)->flags() & Qt::ItemIsEditable));
-    QVERIFY(table()->item(0, 1)->flags() & Qt::ItemIsEditable);
+    QVERIFY(!cellEditable(table(), 0, 0));
+    QVERIFY(cellEditable(table(), 0, 1));
     EditorTest::showPage(m_page.data());
     QVERIFY(!doubleClickOpensEditor(table(), 0, 0));
     QVERIFY(doubleClickOpensEditor(table(), 0, 1));
@@ -233,11 +233,9 @@ void TestQSetManagerDlg::deleteRemovesTheSetAndAnnouncesAfterTheRebuild()
     m_page->refreshList();
     QList<int> rowsSeen;
     QSignalSpy deleted(m_page.data(), &QSetManagerDlg::deleteSetSig);
-    connect(m_page.data(), &QSetManagerDlg::deleteSetSig, this, [&] { rowsSeen << table()->rowCount(); });
+    connect(m_page.data(), &QSetManagerDlg::deleteSetSig, this, [&] { rowsSeen << rowCount(table()); });
 
-    QPushButton *button = rowButton(table(), 1, "m_btnDelete");
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton);
+    clickRowButton(table(), 1);
 
     QCOMPARE(deleted.count(), 1);
     QCOMPARE(deleted.at(0).at(0).toInt(), 2);
@@ -249,27 +247,27 @@ void TestQSetManagerDlg::deleteRemovesTheSetAndAnnouncesAfterTheRebuild()
     QCOMPARE(MatrixDbSetContentGetNum(2), 0);
 }
 
-// An add or a delete changes its own row; the others keep their widgets.
+// An add or a delete changes its own row; the others stay as they are.
 // A set stored behind the page's back shows at the next edit.
 void TestQSetManagerDlg::editsKeepTheOtherRows()
 {
     for (uint id : { 1u, 30u })
         QCOMPARE(MatrixDbSetAdd(id, QStringLiteral("set %1").arg(id)), 0);
     m_page->refreshList();
-    QPointer<QWidget> last(table()->cellWidget(1, 2));
-    QVERIFY(last);
+    QPersistentModelIndex last(table()->model()->index(1, 2));
+    QVERIFY(last.isValid());
 
     addThroughInputs(QStringLiteral("20"), QStringLiteral("twenty"));
     QCOMPARE(columnTexts(table(), 0),
              (QStringList { QStringLiteral("1"), QStringLiteral("14"), QStringLiteral("1e") }));
     QCOMPARE(columnTexts(table(), 1),
              (QStringList { QStringLiteral("set 1"), QStringLiteral("twenty"), QStringLiteral("set 30") }));
-    QCOMPARE(table()->cellWidget(2, 2), last.data());
+    QCOMPARE(last.row(), 2);
 
-    QTest::mouseClick(rowButton(table(), 1, "m_btnDelete"), Qt::LeftButton);
+    clickRowButton(table(), 1);
     QCOMPARE(MatrixDbSetGetName(20), QString());
     QCOMPARE(columnTexts(table(), 0), (QStringList { QStringLiteral("1"), QStringLiteral("1e") }));
-    QCOMPARE(table()->cellWidget(1, 2), last.data());
+    QCOMPARE(last.row(), 1);
 
     QCOMPARE(MatrixDbSetAdd(5, QStringLiteral("elsewhere")), 0);
     addThroughInputs(QStringLiteral("6"), QStringLiteral("six"));

@@ -7,7 +7,8 @@
 
 #include <QMainWindow>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QtTest>
 
 class TestQStaticRuleContentManagerDlg : public QObject
@@ -33,7 +34,7 @@ private slots:
     void noCellOpensAnEditor();
 
 private:
-    QTableWidget *table(const char *name) const { return m_page->findChild<QTableWidget *>(QLatin1String(name)); }
+    QTableView *table(const char *name) const { return m_page->findChild<QTableView *>(QLatin1String(name)); }
     void click(const char *tableName, int row, const char *button);
 
     QScopedPointer<EditorTest::Project> m_project;
@@ -66,16 +67,15 @@ void TestQStaticRuleContentManagerDlg::cleanup()
 
 void TestQStaticRuleContentManagerDlg::click(const char *tableName, int row, const char *button)
 {
-    QPushButton *b = rowButton(table(tableName), row, button);
-    QVERIFY2(b, tableName);
-    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(operationOf(table(tableName), row), QLatin1String(button));
+    clickRowButton(table(tableName), row);
 }
 
 void TestQStaticRuleContentManagerDlg::emptyUntilARuleIsSelected()
 {
     for (const char *name : tables) {
-        QCOMPARE(table(name)->rowCount(), 0);
-        QCOMPARE(table(name)->columnCount(), 3);
+        QCOMPARE(rowCount(table(name)), 0);
+        QCOMPARE(table(name)->model()->columnCount(), 3);
     }
 }
 
@@ -83,17 +83,17 @@ void TestQStaticRuleContentManagerDlg::selectionShowsEveryNodeAsCandidate()
 {
     m_page->selectStaticRule(1);
 
-    QCOMPARE(table("m_tableSrc")->rowCount(), 0);
-    QCOMPARE(table("m_tableDst")->rowCount(), 0);
+    QCOMPARE(rowCount(table("m_tableSrc")), 0);
+    QCOMPARE(rowCount(table("m_tableDst")), 0);
     for (const char *name : { "m_tableComSrc", "m_tableComDst" }) {
-        QTableWidget *t = table(name);
+        QTableView *t = table(name);
         QCOMPARE(columnTexts(t, 0),
                  (QStringList { QStringLiteral("00000105"), QStringLiteral("00000301"), QStringLiteral("00000302") }));
         QCOMPARE(columnTexts(t, 1),
                  (QStringList { QStringLiteral("Door"), QStringLiteral("Bar"), QStringLiteral("Desk") }));
         // Unlike the other content pages, the name cell carries the identifier.
         QCOMPARE(columnIds(t, 1), (QList<uint> { 0x0105, 0x0301, 0x0302 }));
-        QVERIFY(rowButton(t, 0, "m_btnAdd"));
+        QCOMPARE(operationOf(t, 0), QStringLiteral("m_btnAdd"));
     }
 }
 
@@ -117,23 +117,23 @@ void TestQStaticRuleContentManagerDlg::addFromCandidates()
     const QByteArray otherName = source ? QByteArray("m_tableDst") : QByteArray("m_tableSrc");
 
     m_page->selectStaticRule(2);
-    QWidget *candidateOps = table(candidateName.constData())->cellWidget(0, 2);
+    QSignalSpy rebuilt(table(candidateName.constData())->model(), &QAbstractItemModel::modelReset);
     click(candidateName.constData(), 0, "m_btnAdd");
     // A second click on the same button is refused.
     click(candidateName.constData(), 0, "m_btnAdd");
 
-    QTableWidget *t = table(memberName.constData());
+    QTableView *t = table(memberName.constData());
     QCOMPARE(columnTexts(t, 0), QStringList { QStringLiteral("00000105") });
     QCOMPARE(columnTexts(t, 1), QStringList { QStringLiteral("Door") });
     QCOMPARE(columnIds(t, 0), QList<uint> { 0x0105 });
     QCOMPARE(columnIds(t, 1), QList<uint> { 0x0105 });
-    QVERIFY(rowButton(t, 0, "m_btnDelete"));
-    QCOMPARE(table(otherName.constData())->rowCount(), 0);
+    QCOMPARE(operationOf(t, 0), QStringLiteral("m_btnDelete"));
+    QCOMPARE(rowCount(table(otherName.constData())), 0);
     QCOMPARE(source ? MatrixDbStaticRuleGetSrcNum(2) : MatrixDbStaticRuleGetDstNum(2), 1);
     QCOMPARE(source ? MatrixDbStaticRuleGetDstNum(2) : MatrixDbStaticRuleGetSrcNum(2), 0);
     QCOMPARE(MatrixDbStaticRuleGetSrcNum(1) + MatrixDbStaticRuleGetDstNum(1), 0);
     // Candidate tables are not rebuilt by an add.
-    QCOMPARE(table(candidateName.constData())->cellWidget(0, 2), candidateOps);
+    QCOMPARE(rebuilt.count(), 0);
 }
 
 void TestQStaticRuleContentManagerDlg::membersListedInAscendingOrder_data()
@@ -192,7 +192,7 @@ void TestQStaticRuleContentManagerDlg::sameNodeTwiceIsRefused()
     click(second.toLatin1().constData(), 1, "m_btnAdd");
     QCOMPARE(statusline::current(m_page.get()), message);
     QCOMPARE(MatrixDbStaticRuleGetSrcNum(1) + MatrixDbStaticRuleGetDstNum(1), 1);
-    QCOMPARE(table("m_tableSrc")->rowCount() + table("m_tableDst")->rowCount(), 1);
+    QCOMPARE(rowCount(table("m_tableSrc")) + rowCount(table("m_tableDst")), 1);
     // The other rule may take the node.
     m_page->selectStaticRule(2);
     click(second.toLatin1().constData(), 1, "m_btnAdd");
@@ -209,7 +209,7 @@ void TestQStaticRuleContentManagerDlg::deletingOneSideLeavesTheOther()
     QCOMPARE(columnIds(table("m_tableDst"), 0), QList<uint> { 0x0301 });
 
     click("m_tableDst", 0, "m_btnDelete");
-    QCOMPARE(table("m_tableDst")->rowCount(), 0);
+    QCOMPARE(rowCount(table("m_tableDst")), 0);
     QCOMPARE(columnIds(table("m_tableSrc"), 0), QList<uint> { 0x0301 });
     QCOMPARE(MatrixDbStaticRuleGetSrcNum(1), 1);
     QCOMPARE(MatrixDbStaticRuleGetDstNum(1), 0);
@@ -246,13 +246,13 @@ void TestQStaticRuleContentManagerDlg::candidatesFollowOnlyANewSelection()
     m_page->selectStaticRule(1);
     QCOMPARE(MatrixDbCommDevAdd(0x0001, QStringLiteral("New")), 0);
     click("m_tableComSrc", 0, "m_btnAdd");
-    QCOMPARE(table("m_tableComSrc")->rowCount(), 3);
+    QCOMPARE(rowCount(table("m_tableComSrc")), 3);
 
     m_page->selectStaticRule(2);
 
-    QCOMPARE(table("m_tableComSrc")->rowCount(), 4);
-    QCOMPARE(table("m_tableComDst")->item(0, 0)->text(), QStringLiteral("00000001"));
-    QCOMPARE(table("m_tableSrc")->rowCount(), 0);
+    QCOMPARE(rowCount(table("m_tableComSrc")), 4);
+    QCOMPARE(cellText(table("m_tableComDst"), 0, 0), QStringLiteral("00000001"));
+    QCOMPARE(rowCount(table("m_tableSrc")), 0);
     // Rule 1 kept what was added to it while it was selected.
     QCOMPARE(MatrixDbStaticRuleGetSrcNum(1), 1);
     m_page->selectStaticRule(1);

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 class TestQStaticRuleManagerDlg : public QObject
@@ -31,7 +31,7 @@ private slots:
     void noCellOpensAnEditor();
 
 private:
-    QTableWidget *table() const { return m_page->findChild<QTableWidget *>(QStringLiteral("m_tableStaticRule")); }
+    QTableView *table() const { return m_page->findChild<QTableView *>(QStringLiteral("m_tableStaticRule")); }
     void clickAdd();
     static QList<uint> storedRules();
 
@@ -76,7 +76,7 @@ QList<uint> TestQStaticRuleManagerDlg::storedRules()
 
 void TestQStaticRuleManagerDlg::firstAddCreatesRuleOne()
 {
-    QCOMPARE(table()->rowCount(), 0);
+    QCOMPARE(rowCount(table()), 0);
     QSignalSpy changed(m_page.data(), &QStaticRuleManagerDlg::changeSig);
 
     clickAdd();
@@ -85,7 +85,7 @@ void TestQStaticRuleManagerDlg::firstAddCreatesRuleOne()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(columnTexts(table(), 0), QStringList { QStringLiteral("1") });
     QCOMPARE(columnTexts(table(), 1), QStringList { QStringLiteral("=> ") });
-    QCOMPARE(table()->item(0, 1)->data(Qt::UserRole).toInt(), 1);
+    QCOMPARE(cellRole(table(), 0, 1).toInt(), 1);
 }
 
 void TestQStaticRuleManagerDlg::addTakesTheLowestFreeNumber_data()
@@ -113,9 +113,9 @@ void TestQStaticRuleManagerDlg::addTakesTheLowestFreeNumber()
     std::sort(expected.begin(), expected.end());
     QCOMPARE(storedRules(), expected);
     QCOMPARE(columnIds(table(), 0), expected);
-    QCOMPARE(table()->rowCount(), expected.size());
-    for (int row = 0; row < table()->rowCount(); ++row)
-        QCOMPARE(table()->item(row, 0)->text(), QString::number(row + 1));
+    QCOMPARE(rowCount(table()), expected.size());
+    for (int row = 0; row < rowCount(table()); ++row)
+        QCOMPARE(cellText(table(), row, 0), QString::number(row + 1));
 }
 
 void TestQStaticRuleManagerDlg::deleteRenumbersTheRows()
@@ -126,9 +126,7 @@ void TestQStaticRuleManagerDlg::deleteRenumbersTheRows()
     m_page->refreshList();
     QSignalSpy changed(m_page.data(), &QStaticRuleManagerDlg::changeSig);
 
-    QPushButton *remove = rowButton(table(), 1, "m_btnDelete");
-    QVERIFY(remove);
-    QTest::mouseClick(remove, Qt::LeftButton);
+    clickRowButton(table(), 1);
 
     QCOMPARE(changed.count(), 1);
     QCOMPARE(storedRules(), (QList<uint> { 1, 3 }));
@@ -145,21 +143,20 @@ void TestQStaticRuleManagerDlg::deleteRenumbersTheRows()
 }
 
 // An add or a delete changes its own row and the positions below it; the
-// other rows, with their texts and widgets, stay.
+// other rows, with their texts, stay.
 void TestQStaticRuleManagerDlg::editsKeepTheOtherRows()
 {
     for (int i = 0; i < 3; ++i)
         clickAdd();
     QCOMPARE(MatrixDbStaticRuleAddSrc(3, 0x0301), 0);
     m_page->refreshList();
-    QPointer<QWidget> third(table()->cellWidget(2, 2));
-    QVERIFY(third);
+    QPersistentModelIndex third(table()->model()->index(2, 2));
+    QVERIFY(third.isValid());
 
-    QTest::mouseClick(rowButton(table(), 0, "m_btnDelete"), Qt::LeftButton);
+    clickRowButton(table(), 0);
     QCOMPARE(columnIds(table(), 0), (QList<uint> { 2, 3 }));
     QCOMPARE(columnTexts(table(), 0), (QStringList { QStringLiteral("1"), QStringLiteral("2") }));
-    QVERIFY(third);
-    QCOMPARE(table()->cellWidget(1, 2), third.data());
+    QCOMPARE(third.row(), 1);
 
     clickAdd();
     QCOMPARE(storedRules(), (QList<uint> { 1, 2, 3 }));
@@ -167,20 +164,20 @@ void TestQStaticRuleManagerDlg::editsKeepTheOtherRows()
     QCOMPARE(columnTexts(table(), 0), (QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") }));
     QCOMPARE(columnTexts(table(), 1),
              (QStringList { QStringLiteral("=> "), QStringLiteral("=> "), QStringLiteral("00000301 => ") }));
-    QCOMPARE(table()->cellWidget(2, 2), third.data());
+    QCOMPARE(third.row(), 2);
     // The new row's button deletes the new rule.
-    QTest::mouseClick(rowButton(table(), 0, "m_btnDelete"), Qt::LeftButton);
+    clickRowButton(table(), 0);
     QCOMPARE(storedRules(), (QList<uint> { 2, 3 }));
 }
 
 void TestQStaticRuleManagerDlg::signalFollowsTheRebuild()
 {
     QList<int> rowsSeen;
-    connect(m_page.data(), &QStaticRuleManagerDlg::changeSig, this, [&] { rowsSeen << table()->rowCount(); });
+    connect(m_page.data(), &QStaticRuleManagerDlg::changeSig, this, [&] { rowsSeen << rowCount(table()); });
 
     clickAdd();
     clickAdd();
-    QTest::mouseClick(rowButton(table(), 0, "m_btnDelete"), Qt::LeftButton);
+    clickRowButton(table(), 0);
 
     QCOMPARE(rowsSeen, (QList<int> { 1, 2, 1 }));
 }
@@ -225,11 +222,11 @@ void TestQStaticRuleManagerDlg::ruleText()
     // An incomplete rule is marked in its row (the text stays as it is); a
     // complete one is not.
     for (int column = 0; column < 2; ++column) {
-        const QString tip = table()->item(0, column)->toolTip();
+        const QString tip = table()->model()->index(0, column).data(Qt::ToolTipRole).toString();
         QCOMPARE(tip.contains(missing), true);
         QCOMPARE(tip.isEmpty(), missing.isEmpty());
     }
-    QCOMPARE(table()->item(0, 1)->icon().isNull(), missing.isEmpty());
+    QCOMPARE(!table()->model()->index(0, 1).data(Qt::DecorationRole).isValid(), missing.isEmpty());
 }
 
 // Sides around the size the page reads in one go, and well past it.

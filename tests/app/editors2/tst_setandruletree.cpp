@@ -32,9 +32,9 @@ private:
     void chooseMenu(const QString &text);
     void clickTreeChild(int topIndex, int child);
     QStringList treeChildren(int topIndex) const;
-    QTableWidget *table(QWidget *page, const char *name) const
+    QTableView *table(QWidget *page, const char *name) const
     {
-        return page->findChild<QTableWidget *>(QLatin1String(name));
+        return page->findChild<QTableView *>(QLatin1String(name));
     }
 
     QScopedPointer<EditorTest::Project> m_project;
@@ -115,7 +115,7 @@ void TestSetAndRuleTree::setBranchFollowsAddRenameAndDelete()
     QVERIFY(EditorTest::editCell(table(page, "m_tableSetList"), 1, 1, QStringLiteral("Roof")));
     QCOMPARE(treeChildren(SetItem), (QStringList { QStringLiteral("Hall"), QStringLiteral("Roof") }));
 
-    QTest::mouseClick(rowButton(table(page, "m_tableSetList"), 0, "m_btnDelete"), Qt::LeftButton);
+    clickRowButton(table(page, "m_tableSetList"), 0);
     QCOMPARE(treeChildren(SetItem), QStringList { QStringLiteral("Roof") });
     QCOMPARE(m_tree->topLevelItem(SetItem)->child(0)->data(0, Qt::UserRole).toUInt(), 26u);
 }
@@ -136,7 +136,7 @@ void TestSetAndRuleTree::setInTheTreeOpensItsMembers()
     QCOMPARE(columnTexts(table(content, "m_tableSetContent"), 1), QStringList { QStringLiteral("Door") });
 
     // The added member goes to the set opened from the tree.
-    QTest::mouseClick(rowButton(table(content, "m_tableSet"), 1, "m_btnAdd"), Qt::LeftButton);
+    clickRowButton(table(content, "m_tableSet"), 1);
     QCOMPARE(MatrixDbSetContentGetType(26, 27), int(SET_TYPE_SET));
 }
 
@@ -150,7 +150,7 @@ void TestSetAndRuleTree::ruleBranchNumbersByPosition()
         QTest::mouseClick(add, Qt::LeftButton);
     QCOMPARE(treeChildren(RuleItem), (QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") }));
 
-    QTest::mouseClick(rowButton(table(page, "m_tableStaticRule"), 0, "m_btnDelete"), Qt::LeftButton);
+    clickRowButton(table(page, "m_tableStaticRule"), 0);
 
     QCOMPARE(treeChildren(RuleItem), (QStringList { QStringLiteral("1"), QStringLiteral("2") }));
     QCOMPARE(m_tree->topLevelItem(RuleItem)->child(0)->data(0, Qt::UserRole).toUInt(), 2u);
@@ -168,7 +168,7 @@ void TestSetAndRuleTree::ruleInTheTreeOpensItsMembers()
     clickTreeChild(RuleItem, 1);
     auto *content = m_window->findChild<QStaticRuleContentManagerDlg *>();
     QVERIFY(content && content->isVisible());
-    QTest::mouseClick(rowButton(table(content, "m_tableComDst"), 0, "m_btnAdd"), Qt::LeftButton);
+    clickRowButton(table(content, "m_tableComDst"), 0);
     QCOMPARE(MatrixDbStaticRuleGetDstNum(9), 1);
 
     // Choosing the menu entry again rebuilds the rule texts.
