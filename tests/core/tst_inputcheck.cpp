@@ -1,4 +1,4 @@
-#include "inputcheck.h"
+#include "inputrules.h"
 
 #include <QtTest>
 
@@ -120,5 +120,5 @@ void TestInputCheck::names()
     QCOMPARE(inputcheck::nameProblem(name, inputcheck::NameRule::KeyName).isEmpty(), key);
 }
 
-QTEST_MAIN(TestInputCheck)
+QTEST_GUILESS_MAIN(TestInputCheck)
 #include "tst_inputcheck.moc"
