@@ -2578,22 +2578,6 @@ Data directory: </translation>
         <translation>Sets</translation>
     </message>
     <message>
-        <source>编号</source>
-        <translation>Number</translation>
-    </message>
-    <message>
-        <source>名称</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>类型</source>
-        <translation>Type</translation>
-    </message>
-    <message>
-        <source>操作</source>
-        <translation>Action</translation>
-    </message>
-    <message>
         <source>集合编辑：集合 %1“%2”</source>
         <translation>Set members: set %1 “%2”</translation>
     </message>
@@ -2824,22 +2808,6 @@ Data directory: </translation>
     <message>
         <source>集合列表</source>
         <translation>Sets</translation>
-    </message>
-    <message>
-        <source>编号</source>
-        <translation>Number</translation>
-    </message>
-    <message>
-        <source>名称</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>操作</source>
-        <translation>Action</translation>
-    </message>
-    <message>
-        <source>类型</source>
-        <translation>Type</translation>
     </message>
     <message>
         <source>按键内容列表：%1（超级节点 %2）按键 %3“%4”</source>

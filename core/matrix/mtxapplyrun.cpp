@@ -3,6 +3,7 @@
 #include "mtxaddress.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTimer>
 
@@ -95,9 +96,13 @@ bool MtxApplyRun::start(unsigned int projectId, const QList<MtxApplyCheck::Row> 
     m_lock = std::move(lock);
     m_options = options;
     m_steps.clear();
-    for (const MtxApplyCheck::Row &row : matrices)
-        m_steps.append(Step { row.serial, row.verdict == MtxApplyCheck::Verdict::Blocked ? row.reason : QString(),
-                              Result::Waiting, 0, QString() });
+    for (const MtxApplyCheck::Row &row : matrices) {
+        Step step;
+        step.serial = row.serial;
+        if (row.verdict == MtxApplyCheck::Verdict::Blocked)
+            step.blocked = row.reason;
+        m_steps.append(step);
+    }
     m_current = -1;
     m_cancelled = false;
     m_running = true;
@@ -152,6 +157,8 @@ void MtxApplyRun::next()
 // minutes old, and the matrix may have gone or changed since.
 void MtxApplyRun::sendTo(Step &step)
 {
+    QElapsedTimer sending;
+    sending.start();
     const MtxApplyCheck::Row row = MtxApplyCheck::checkOne(step.serial, m_options);
     if (row.verdict == MtxApplyCheck::Verdict::Blocked) {
         endStep(Result::NotConfirmed, row.reason);
@@ -191,6 +198,7 @@ void MtxApplyRun::sendTo(Step &step)
         step.sent |= bitOf(part);
         m_confirmation.sent(step.serial, part, cfg, deadline);
     }
+    step.sendMs = double(sending.nsecsElapsed()) / 1e6;
     if (step.sent == 0) {
         endStep(Result::NotConfirmed, m_refusal);
         return;

@@ -42,6 +42,7 @@ public:
         QString blocked; // the pre-flight's reason when it was blocked: skipped at its turn
         Result result = Result::Waiting;
         int sent = 0; // MtxApplyCheck::Part bits that went out
+        double sendMs = 0; // how long its turn took before the wait: the fresh pre-flight and the sends
         QString text; // what became of it, in words
     };
 
