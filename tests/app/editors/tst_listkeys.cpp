@@ -23,8 +23,6 @@ using namespace EditorTest;
 
 namespace {
 
-constexpr uint Super = 0xFFFFFE00u;
-
 // A page with three records whose names sort otherwise than their identifiers.
 struct ListPage {
     std::function<QWidget *()> make;
