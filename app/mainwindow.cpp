@@ -6,6 +6,7 @@
 #include "qaboutdlg.h"
 #include "qcommonnodemanagerdlg.h"
 #include "qcrosspointgriddlg.h"
+#include "qeventlogdlg.h"
 #include "qmainmenubtnform.h"
 #include "qmaintitleform.h"
 #include "qmtxmanagerdlg.h"
@@ -150,13 +151,23 @@ void MainWindow::switchProject()
 void MainWindow::setProjectId(unsigned int id)
 {
     m_filesMenu->setProjectId(id);
+    statusline::setProject(int(id), [id](QWidget *window, qint64 at, const QString &text) {
+        QEventLogDlg::openAt(window, int(id), at, text);
+    });
+    QString problem;
+    if (MatrixDbEventLogStatus(int(id), &problem) != MATRIX_EVENT_LOG_SOUND)
+        statusline::post(this, problem, statusline::Kind::Warning);
     m_mtxPage->setProjectId(id);
     const QString name = MatrixDbSystemGetName(id);
     setWindowTitle(name.isEmpty() ? QStringLiteral("Corvane") : QStringLiteral("Corvane - %1").arg(name));
     m_ui->m_widgetTitle->setTitle(name);
 }
 
-MainWindow::~MainWindow() = default;
+// The project chooser that may follow has no log to write to.
+MainWindow::~MainWindow()
+{
+    statusline::setProject(0);
+}
 
 // On a small screen a page taller than the room left for it scrolls instead
 // of pushing its input row below the screen. Done before the pages exist, so

@@ -1,14 +1,19 @@
 #include "statusline.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace {
 
 const int InfoMs = 5000;
-const int ErrorMs = 9000;
+const int ErrorMs = 8000;
+
+int g_project = 0;
+statusline::LogOpener g_opener;
 
 // The line that belongs to window itself, not one of a dialog parented to it:
 // a dialog is a window of its own and keeps its own line.
@@ -61,12 +66,28 @@ const char *colourOf(statusline::Kind kind)
 
 namespace statusline {
 
-void post(QWidget *origin, const QString &text, Kind kind)
+void post(QWidget *origin, const QString &text, Kind kind, const Event &event)
 {
-    if (QStatusLineWidget *line = lineFor(origin))
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (g_project > 0 && !text.isEmpty())
+        MatrixDbEventAppend(g_project, event.serial, event.kind, text);
+    if (QStatusLineWidget *line = lineFor(origin)) {
         line->display(text, kind);
-    else
+        line->setPostedAt(now);
+    } else {
         qInfo().noquote() << text;
+    }
+}
+
+void setProject(int projectId, LogOpener opener)
+{
+    g_project = projectId;
+    g_opener = std::move(opener);
+}
+
+int project()
+{
+    return g_project;
 }
 
 QString current(QWidget *origin)
@@ -87,6 +108,7 @@ QStatusLineWidget::QStatusLineWidget(QWidget *parent)
     setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Messages quote serials and names, some of them heard on the network.
     setTextFormat(Qt::PlainText);
+    setToolTip(tr("单击查看事件日志"));
     display(QString(), statusline::Kind::Info);
     m_clear->stop();
     m_clear->setSingleShot(true);
@@ -110,5 +132,14 @@ void QStatusLineWidget::display(const QString &text, statusline::Kind kind)
         : QStringLiteral("background: transparent;");
     setStyleSheet(QStringLiteral("QLabel#m_labStatusLine { color: %1; %2 }").arg(QLatin1String(colourOf(kind)), band));
     setText(text);
+    if (!text.isEmpty())
+        m_lastText = text;
     m_clear->start(kind == statusline::Kind::Error ? ErrorMs : InfoMs);
+}
+
+void QStatusLineWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && g_opener && !hasSelectedText())
+        g_opener(window(), m_postedAt, m_lastText);
 }

@@ -83,6 +83,19 @@ const Command commands[] = {
       "Exit code 0 when the project was added, 1 when the matrix was not heard, was\n"
       "heard from two addresses, or the project could not be added.",
       runPull, true },
+    { "log", "ID [--since TIME] [--csv]",
+      "Prints the event log of project ID, newest first.\n"
+      "One line per event: local time, serial (empty where no matrix is concerned),\n"
+      "kind and text, separated by tabs. The log holds the newest 10,000 events: a\n"
+      "matrix that came online, went offline, was heard from two addresses or changed\n"
+      "its address; downloads sent, confirmed, not confirmed or refused and why; whole\n"
+      "network runs with their summary; projects imported or restored, CSV imports;\n"
+      "and every message the program showed. --since TIME (2027-01-01, or\n"
+      "2027-01-01T08:30:00, local time unless an offset is given) leaves out older\n"
+      "events; --csv prints the CSV file the program exports instead (UTF-8 with a\n"
+      "byte-order mark). A damaged log is set aside, said so on stderr, and a new\n"
+      "one started. Exit code 0, 1 when the project or its log cannot be read.",
+      runLog, false },
     { nullptr, nullptr, nullptr, nullptr, false },
 };
 

@@ -64,6 +64,7 @@ int runDownload(const QStringList &arguments);
 int runCapacity(const QStringList &arguments);
 int runApply(const QStringList &arguments);
 int runPull(const QStringList &arguments);
+int runLog(const QStringList &arguments);
 
 } // namespace cli
 

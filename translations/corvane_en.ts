@@ -274,6 +274,100 @@ Members are counted with sets expanded; a repeated member counts once.</translat
     </message>
 </context>
 <context>
+    <name>EventLogModel</name>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>Serial</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>EventTexts</name>
+    <message>
+        <source>上线</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>下线</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>发送方冲突</source>
+        <translation>Conflicting senders</translation>
+    </message>
+    <message>
+        <source>地址改变</source>
+        <translation>Address changed</translation>
+    </message>
+    <message>
+        <source>已下载</source>
+        <translation>Download sent</translation>
+    </message>
+    <message>
+        <source>已确认</source>
+        <translation>Confirmed</translation>
+    </message>
+    <message>
+        <source>未确认</source>
+        <translation>Not confirmed</translation>
+    </message>
+    <message>
+        <source>未下载</source>
+        <translation>Download refused</translation>
+    </message>
+    <message>
+        <source>下发到全网</source>
+        <translation>Whole-network apply</translation>
+    </message>
+    <message>
+        <source>项目导入</source>
+        <translation>Project imported</translation>
+    </message>
+    <message>
+        <source>项目恢复</source>
+        <translation>Project restored</translation>
+    </message>
+    <message>
+        <source>CSV 导入</source>
+        <translation>CSV imported</translation>
+    </message>
+    <message>
+        <source>消息</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>Serial</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>FileProblem</name>
     <message>
         <source>文件夹 %1 不存在</source>
@@ -1776,6 +1870,71 @@ Data directory: </translation>
     </message>
 </context>
 <context>
+    <name>QEventLogDlg</name>
+    <message>
+        <source>事件日志</source>
+        <translation>Event log</translation>
+    </message>
+    <message>
+        <source>矩阵：</source>
+        <translation>Matrix:</translation>
+    </message>
+    <message>
+        <source>类型：</source>
+        <translation>Kind:</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>导出 CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>全部类型</source>
+        <translation>All kinds</translation>
+    </message>
+    <message>
+        <source>全部矩阵</source>
+        <translation>All matrices</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 条事件</source>
+        <translation>
+            <numerusform>%n event</numerusform>
+            <numerusform>%n events</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>事件日志无法读取</source>
+        <translation>The event log cannot be read</translation>
+    </message>
+    <message numerus="yes">
+        <source>已将 %n 条事件导出到 %1</source>
+        <translation>
+            <numerusform>%n event exported to %1</numerusform>
+            <numerusform>%n events exported to %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>导出事件日志</source>
+        <translation>Export event log</translation>
+    </message>
+    <message>
+        <source>%1 事件日志.csv</source>
+        <translation>%1 event log.csv</translation>
+    </message>
+    <message>
+        <source>CSV 文件 (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+</context>
+<context>
     <name>QMainMenuBtnForm</name>
     <message>
         <source>Form</source>
@@ -2171,6 +2330,10 @@ Data directory: </translation>
         <source>检查每台登记的矩阵，并把与项目不同的部分逐台发送给它们</source>
         <translation>Checks every registered matrix and sends each, one after the other, what differs from the project</translation>
     </message>
+    <message>
+        <source>事件日志</source>
+        <translation>Event log</translation>
+    </message>
 </context>
 <context>
     <name>QMtxManagerRegisterDlg</name>
@@ -2505,6 +2668,10 @@ Data directory: </translation>
         <source>正在排版打印预览……</source>
         <translation>Laying out the print preview…</translation>
     </message>
+    <message>
+        <source>事件日志…</source>
+        <translation>Event log…</translation>
+    </message>
 </context>
 <context>
     <name>QProjectPullDlg</name>
@@ -2785,6 +2952,13 @@ Data directory: </translation>
     <message>
         <source>   删除</source>
         <translation>   Delete</translation>
+    </message>
+</context>
+<context>
+    <name>QStatusLineWidget</name>
+    <message>
+        <source>单击查看事件日志</source>
+        <translation>Click to see the event log</translation>
     </message>
 </context>
 <context>

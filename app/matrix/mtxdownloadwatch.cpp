@@ -73,14 +73,15 @@ QString MtxDownloadWatch::matrixText(const QString &serial)
 
 void MtxDownloadWatch::notSent(const QString &serial, Part part, const QString &why)
 {
-    statusline::post(m_page, tr("未向矩阵 %1 发送%2：%3").arg(serial, partText(part), why), statusline::Kind::Warning);
+    statusline::post(m_page, tr("未向矩阵 %1 发送%2：%3").arg(serial, partText(part), why), statusline::Kind::Warning,
+                     { MATRIX_EVENT_DOWNLOAD_REFUSED, serial });
 }
 
 void MtxDownloadWatch::sent(const QString &serial, Part part, int code)
 {
     if (code < 0) {
         statusline::post(m_page, tr("未向矩阵 %1 发送%2：%3").arg(serial, partText(part), refusalText(part, code)),
-                         statusline::Kind::Error);
+                         statusline::Kind::Error, { MATRIX_EVENT_DOWNLOAD_REFUSED, serial });
         return;
     }
     MATRIX_BASE_CFG sentCfg = {};
@@ -93,7 +94,8 @@ void MtxDownloadWatch::sent(const QString &serial, Part part, int code)
     const int unsent = part == Part::StaticRules ? MtxDiffWords::unsentRules().size() : 0;
     const QString leftOut = unsent > 0 ? tr("（%1 条缺少源或目标的规则未发送）").arg(unsent) : QString();
     statusline::post(m_page, tr("已向%1发送%2%3，等待矩阵确认……").arg(matrixText(serial), partText(part), leftOut),
-                     unsent == 0 ? statusline::Kind::Info : statusline::Kind::Warning);
+                     unsent == 0 ? statusline::Kind::Info : statusline::Kind::Warning,
+                     { MATRIX_EVENT_DOWNLOAD_SENT, serial });
     m_poll->start();
 }
 
@@ -126,10 +128,10 @@ void MtxDownloadWatch::check()
             m_markRow(outcome.serial, false);
         if (outcome.verdict == MtxConfirmation::Verdict::Confirmed)
             statusline::post(m_page, tr("矩阵 %1 已确认%2").arg(outcome.serial, partText(outcome.part)),
-                             statusline::Kind::Success);
+                             statusline::Kind::Success, { MATRIX_EVENT_DOWNLOAD_CONFIRMED, outcome.serial });
         else
             statusline::post(m_page, tr("矩阵 %1 未在 10 秒内确认%2").arg(outcome.serial, partText(outcome.part)),
-                             statusline::Kind::Warning);
+                             statusline::Kind::Warning, { MATRIX_EVENT_DOWNLOAD_NOT_CONFIRMED, outcome.serial });
     }
     if (m_confirmation.isEmpty())
         m_poll->stop();

@@ -12,6 +12,7 @@
 #include "mtxtrust.h"
 #include "nodetexts.h"
 #include "projectmatrices.h"
+#include "qeventlogdlg.h"
 #include "qmtxapplydlg.h"
 #include "qmtxcfgdlg.h"
 #include "qmtxdbliststatusicon.h"
@@ -128,6 +129,7 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     addApplyButton();
     m_diagnostics = new MtxDiagnosticsPanel(this);
     m_ui->verticalLayout->insertWidget(m_ui->verticalLayout->count() - 1, m_diagnostics);
+    addEventLogButton();
 
     // In the main window the rows are made when the page is first shown,
     // and the check runs at once then, so that they show what the checks
@@ -792,6 +794,20 @@ void QMtxManagerDlg::setRowWaiting(const QString &serial, bool waiting)
 {
     const QString name = registeredName(serial);
     setRowName(serial, waiting ? name + tr("（等待矩阵确认）") : name);
+}
+
+// What the network did, beside the button that asks it again.
+void QMtxManagerDlg::addEventLogButton()
+{
+    auto *button = new QPushButton(tr("事件日志"), this);
+    button->setObjectName(QStringLiteral("m_btnEventLog"));
+    button->setMinimumSize(75, 26);
+    button->setStyleSheet(ButtonStyles::blue());
+    m_ui->horizontalLayout->insertWidget(m_ui->horizontalLayout->indexOf(m_ui->m_btnRefresh), button);
+    connect(button, &QPushButton::clicked, this, [this] {
+        if (statusline::project() > 0)
+            QEventLogDlg::openAt(window(), statusline::project(), 0, QString());
+    });
 }
 
 void QMtxManagerDlg::on_m_btnRefresh_clicked()

@@ -100,6 +100,7 @@ private:
     // compared every registered matrix.
     void applyCheck(bool compared);
     void setUpTable();
+    void addEventLogButton();
     void addApplyButton();
     void download(const QString &serial, MtxDownloadWatch::Part part);
     void openSettings(const QString &serial);

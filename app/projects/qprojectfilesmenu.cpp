@@ -3,6 +3,7 @@
 #include "backgroundwork.h"
 #include "halvex.h"
 #include "language.h"
+#include "qeventlogdlg.h"
 #include "qnodecsvimportdlg.h"
 #include "qprojectcopiesdlg.h"
 #include "statusline.h"
@@ -46,6 +47,8 @@ QProjectFilesMenu::QProjectFilesMenu(QWidget *parent)
     m_menu->addSeparator();
     addAction(tr("打印预览…"), "m_actPrintPreview", &QProjectFilesMenu::preview);
     addAction(tr("导出 PDF…"), "m_actExportPdf", &QProjectFilesMenu::choosePdf);
+    m_menu->addSeparator();
+    addAction(tr("事件日志…"), "m_actEventLog", &QProjectFilesMenu::openEventLog);
     m_menu->addSeparator();
     addLanguageMenu();
     setMenu(m_menu);
@@ -265,4 +268,9 @@ void QProjectFilesMenu::preview()
     if (first)
         QApplication::restoreOverrideCursor();
     statusline::post(this, QString());
+}
+
+void QProjectFilesMenu::openEventLog()
+{
+    QEventLogDlg::openAt(window(), int(m_projectId), 0, QString());
 }

@@ -53,6 +53,7 @@ private:
     void chooseImport();
     void chooseNodes();
     void choosePdf();
+    void openEventLog();
     void preview();
     QString projectName() const;
 

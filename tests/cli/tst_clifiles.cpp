@@ -52,6 +52,7 @@ private slots:
     void importsPassOverTakenIds();
     void concurrentImports();
     void reportHoldsTheSheets();
+    void logTellsWhereTheProjectCameFrom();
 
 private:
     QString write(const char *name, const QByteArray &text)
@@ -100,6 +101,14 @@ void TestCliFiles::usage_data()
     QTest::newRow("report of an unknown project")
         << QStringList{QStringLiteral("report"), QStringLiteral("9"), QStringLiteral("a.pdf")} << 1
         << QStringLiteral("no project 9");
+    QTest::newRow("log --help") << QStringList { QStringLiteral("log"), QStringLiteral("--help") } << 0 << QString();
+    QTest::newRow("log without id") << QStringList { QStringLiteral("log") } << 2
+                                    << QStringLiteral("usage: corvane-cli log ID [--since TIME] [--csv]");
+    QTest::newRow("log since a word") << QStringList { QStringLiteral("log"), QStringLiteral("1"),
+                                                       QStringLiteral("--since"), QStringLiteral("noon") }
+                                      << 2 << QStringLiteral("'noon' is not a time");
+    QTest::newRow("log of an unknown project")
+        << QStringList { QStringLiteral("log"), QStringLiteral("9") } << 1 << QStringLiteral("no project 9");
     QTest::newRow("import of a missing file")
         << QStringList { QStringLiteral("import"), QStringLiteral("/nonexistent.json") } << 1
         << QStringLiteral("无法读取 /nonexistent.json：文件不存在");
@@ -239,6 +248,37 @@ void TestCliFiles::reportHoldsTheSheets()
             refused.err.contains(QStringLiteral("无法写入 /nonexistent/dir/a.pdf：文件夹 /nonexistent/dir 不存在")),
             qPrintable(refused.err));
     }
+}
+
+// The import's note in the new project's log, as lines, filtered by time,
+// and as the CSV file the program exports.
+void TestCliFiles::logTellsWhereTheProjectCameFrom()
+{
+    const QString in = write("in.json", document);
+    QCOMPARE(m_cli->run({ QStringLiteral("import"), in }).out, QStringLiteral("1\n"));
+    CliResult result = m_cli->run({ QStringLiteral("log"), QStringLiteral("1") });
+    QCOMPARE(result.exitCode, 0);
+    const QStringList fields = result.out.split(QLatin1Char('\t'));
+    QCOMPARE(fields.size(), 4);
+    QVERIFY2(QDateTime::fromString(fields.at(0), QStringLiteral("yyyy-MM-dd hh:mm:ss")).isValid(),
+             qPrintable(fields.at(0)));
+    QCOMPARE(fields.at(1), QString());
+    QVERIFY2(fields.at(3).contains(QStringLiteral("in.json")) && fields.at(3).endsWith(QLatin1Char('\n')),
+             qPrintable(result.out));
+
+    result = m_cli->run(
+        { QStringLiteral("log"), QStringLiteral("--since"), QStringLiteral("2999-01-01"), QStringLiteral("1") });
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QString());
+
+    QProcess process;
+    process.start(m_cli->program(), { QStringLiteral("log"), QStringLiteral("1"), QStringLiteral("--csv") });
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(0).startsWith("\xEF\xBB\xBF") && lines.at(0).endsWith("\r"));
+    QVERIFY2(lines.at(1).contains("in.json"), lines.at(1).constData());
 }
 
 QTEST_GUILESS_MAIN(TestCliFiles)

@@ -105,7 +105,7 @@ void TestProjectFilesUi::menuOffersEveryAction()
              QStringList({ QStringLiteral("m_actSwitchProject"), QStringLiteral("m_actExportProject"),
                            QStringLiteral("m_actImportProject"), QStringLiteral("m_actImportNodes"),
                            QStringLiteral("m_actPrintPreview"), QStringLiteral("m_actExportPdf"),
-                           QStringLiteral("m_actLanguage") }));
+                           QStringLiteral("m_actEventLog"), QStringLiteral("m_actLanguage") }));
 }
 
 // The choice is kept for the next start and said in both languages; the
