@@ -458,6 +458,16 @@ Members are counted with sets expanded; a repeated member counts once.</translat
         <source>%1 已改名为“%2”</source>
         <translation>%1 renamed to “%2”</translation>
     </message>
+</context>
+<context>
+    <name>ListEditorKit::RecordList</name>
+    <message>
+        <source>搜索（编号或名字）</source>
+        <translation>Search (number or name)</translation>
+    </message>
+</context>
+<context>
+    <name>MemberTexts</name>
     <message>
         <source>普通节点</source>
         <translation>Common node</translation>
@@ -473,13 +483,6 @@ Members are counted with sets expanded; a repeated member counts once.</translat
     <message>
         <source>不明节点</source>
         <translation>Unknown node</translation>
-    </message>
-</context>
-<context>
-    <name>ListEditorKit::RecordList</name>
-    <message>
-        <source>搜索（编号或名字）</source>
-        <translation>Search (number or name)</translation>
     </message>
 </context>
 <context>

@@ -9,18 +9,12 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFont>
-#include <QHeaderView>
-#include <QTableWidget>
-#include <QTableWidgetItem>
 
 #include <vector>
 
 namespace ListEditorKit {
 
 namespace {
-
-const char *const placingStoredName = "listEditorKitPlacingStoredName";
 
 const char *const comboBase = R"(QComboBox {
     border: 1px solid gray;
@@ -103,28 +97,6 @@ QComboBox QScrollBar::sub-line:vertical {
 }
 )";
 
-QTableWidgetItem *newItem(const QString &text, const QVariant &userRole)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(CellAlignment);
-    if (userRole.isValid())
-        item->setData(Qt::UserRole, userRole);
-    return item;
-}
-
-QTableWidgetItem *newHeaderItem(const QString &title)
-{
-    auto *item = new QTableWidgetItem(title);
-    const QVariant fontValue = item->data(Qt::FontRole);
-    QFont font = fontValue.isValid() ? fontValue.value<QFont>() : QFont();
-    font.setPointSize(9);
-    font.setWeight(QFont::Bold);
-    font.setFamily(QStringLiteral("HarmonyOS Sans SC"));
-    item->setForeground(QBrush(Qt::black));
-    item->setFont(font);
-    return item;
-}
-
 } // namespace
 
 QString comboStyleSheet(ComboStyle variant)
@@ -143,109 +115,6 @@ QString comboStyleSheet(ComboStyle variant)
         break;
     }
     return sheet;
-}
-
-void setupTable(QTableWidget *table, const QStringList &titles, Editing editing)
-{
-    table->setColumnCount(titles.size());
-    for (int column = 0; column < titles.size(); ++column)
-        table->setHorizontalHeaderItem(column, newHeaderItem(titles.at(column)));
-    QHeaderView *header = table->horizontalHeader();
-    header->setFixedHeight(40);
-    header->setStretchLastSection(true);
-    header->setSectionResizeMode(QHeaderView::Stretch);
-    table->verticalHeader()->setHidden(true);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    if (editing == Editing::None)
-        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-}
-
-void placeIdentifier(QTableWidget *table, int row, int column, const QString &text, const QVariant &userRole)
-{
-    QTableWidgetItem *item = newItem(text, userRole);
-    table->setItem(row, column, item);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-}
-
-void placeName(QTableWidget *table, int row, int column, const QString &name, const QVariant &userRole)
-{
-    // Inside a batch the name was read from the store in this same fill, so
-    // the rename step that placing it fires has nothing to compare: it would
-    // find the same name, at the cost of one store read per row.
-    const bool fromStore = inRowBatch(table);
-    if (fromStore)
-        table->model()->setProperty(placingStoredName, true);
-    table->setItem(row, column, newItem(name, userRole));
-    if (fromStore)
-        table->model()->setProperty(placingStoredName, QVariant());
-}
-
-void placeFixed(QTableWidget *table, int row, int column, const QString &text, const QVariant &userRole)
-{
-    QTableWidgetItem *item = newItem(text, userRole);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    table->setItem(row, column, item);
-}
-
-void placeRowWidget(QTableWidget *table, int row, QWidget *widget)
-{
-    table->setCellWidget(row, table->columnCount() - 1, widget);
-}
-
-QWidget *cellParent(QTableWidget *table)
-{
-    return table->viewport();
-}
-
-bool renameCell(QTableWidget *table, int row, int column, int nameColumn,
-                const std::function<QString(uint)> &storedName,
-                const std::function<void(uint, const QString &)> &store)
-{
-    if (column != nameColumn || table->model()->property(placingStoredName).isValid())
-        return false;
-    const QTableWidgetItem *item = table->item(row, column);
-    if (!item)
-        return false;
-    const uint id = item->data(Qt::UserRole).toUInt();
-    const QString text = item->text();
-    if (storedName(id) == text)
-        return false;
-    store(id, text);
-    return true;
-}
-
-bool renameChecked(QTableWidget *table, int row, int column, int nameColumn,
-                   const std::function<QString(uint)> &storedName,
-                   const std::function<int(uint, const QString &)> &store, inputcheck::NameRule rule,
-                   const QString &what)
-{
-    if (column != nameColumn || table->model()->property(placingStoredName).isValid())
-        return false;
-    QTableWidgetItem *item = table->item(row, column);
-    if (!item)
-        return false;
-    const uint id = item->data(Qt::UserRole).toUInt();
-    const QString text = item->text();
-    const QString stored = storedName(id);
-    if (stored == text)
-        return false;
-    const QString problem = inputcheck::nameProblem(text, rule);
-    if (!problem.isEmpty()) {
-        statusline::post(table, problem, statusline::Kind::Error);
-        // Putting the stored name back fires this slot again, which then
-        // finds nothing to do.
-        item->setText(stored);
-        return false;
-    }
-    const QTableWidgetItem *idItem = table->item(row, 0);
-    const QString shownWhat = what.arg(idItem ? idItem->text() : QString::number(id));
-    const int result = store(id, text);
-    if (!storeresult::report(table, result,
-                             QCoreApplication::translate("ListEditorKit", "%1 已改名为“%2”").arg(shownWhat, text))) {
-        item->setText(storedName(id));
-        return false;
-    }
-    return true;
 }
 
 RecordModel::Rename checkedRename(QWidget *where, const std::function<QString(uint)> &storedName,
@@ -271,60 +140,7 @@ RecordModel::Rename checkedRename(QWidget *where, const std::function<QString(ui
     };
 }
 
-bool isKnownKind(uint kind)
-{
-    return kind == CommonNodeKind || kind == SuperNodeKind || kind == SetKind;
-}
-
-QString kindText(uint kind)
-{
-    switch (kind) {
-    case CommonNodeKind:
-        return QCoreApplication::translate("ListEditorKit", "普通节点");
-    case SuperNodeKind:
-        return QCoreApplication::translate("ListEditorKit", "超级节点");
-    case SetKind:
-        return QCoreApplication::translate("ListEditorKit", "集合");
-    default:
-        return QCoreApplication::translate("ListEditorKit", "不明节点");
-    }
-}
-
-QString memberName(uint kind, uint id)
-{
-    switch (kind) {
-    case CommonNodeKind:
-        return MatrixDbCommDevGetNameByID(id);
-    case SuperNodeKind:
-        return MatrixDbSuperDevGetNameByID(id);
-    case SetKind:
-        return MatrixDbSetGetName(id);
-    default:
-        return QString();
-    }
-}
-
-void appendNodeIdText(QString &text, uint id)
-{
-    NodeTexts::appendNodeId(text, id);
-}
-
-QString nodeIdText(uint id)
-{
-    return NodeTexts::nodeId(id);
-}
-
-QString memberIdText(uint kind, uint id)
-{
-    switch (kind) {
-    case CommonNodeKind:
-        return nodeIdText(id);
-    case SuperNodeKind:
-        return QString::number(id & 0xFFu);
-    default:
-        return QString::number(id);
-    }
-}
+using namespace MemberTexts;
 
 bool appendMemberRow(QVector<Row> &rows, uint storeId, uint kind, uint carriedId)
 {
@@ -364,20 +180,22 @@ void refreshSources(RecordList *list, const std::vector<SourceRecord> &records,
 void refreshCommonNodeSources(RecordList *list, uint kind, SourceNameRole nameRole)
 {
     std::vector<SourceRecord> records;
-    forEachStored(MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc, MatrixDbCommDevGetDeviceInfo,
-                  MatrixDbCommDevGetInfoFree, [&](const COMM_DEVICE_DB_INFO &node) {
-                      records.push_back({ node.id, *node.name });
-                  });
-    refreshSources(list, records, nodeIdText, kind, nameRole);
+    StoredRecords::forEachStored(MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc,
+                                 MatrixDbCommDevGetDeviceInfo, MatrixDbCommDevGetInfoFree,
+                                 [&](const COMM_DEVICE_DB_INFO &node) {
+                                     records.push_back({ node.id, *node.name });
+                                 });
+    refreshSources(list, records, NodeTexts::nodeId, kind, nameRole);
 }
 
 void refreshSuperNodeSources(RecordList *list)
 {
     std::vector<SourceRecord> records;
-    forEachStored(MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc, MatrixDbSuperDevGetDeviceInfo,
-                  MatrixDbSuperDevGetDeviceInfoFree, [&](const SUPER_DEVICE_DB_INFO &node) {
-                      records.push_back({ node.id, *node.name });
-                  });
+    StoredRecords::forEachStored(MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc,
+                                 MatrixDbSuperDevGetDeviceInfo, MatrixDbSuperDevGetDeviceInfoFree,
+                                 [&](const SUPER_DEVICE_DB_INFO &node) {
+                                     records.push_back({ node.id, *node.name });
+                                 });
     refreshSources(
         list, records, [](uint id) { return memberIdText(SuperNodeKind, id); }, SuperNodeKind,
         SourceNameRole::NameText);
@@ -386,10 +204,10 @@ void refreshSuperNodeSources(RecordList *list)
 void refreshSetSources(RecordList *list)
 {
     std::vector<SourceRecord> records;
-    forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo, MatrixDbSetGetInfoFree,
-                  [&](const SET_LIST_INFO &set) {
-                      records.push_back({ set.id, *set.name });
-                  });
+    StoredRecords::forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo,
+                                 MatrixDbSetGetInfoFree, [&](const SET_LIST_INFO &set) {
+                                     records.push_back({ set.id, *set.name });
+                                 });
     refreshSources(
         list, records, [](uint id) { return memberIdText(SetKind, id); }, SetKind, SourceNameRole::NameText);
 }
@@ -397,9 +215,13 @@ void refreshSetSources(RecordList *list)
 ContentLists setUpContentLists(QWidget *page, QTableView *members, QTableView *commonNodes, QTableView *superNodes,
                                QTableView *sets, const MemberAction &remove, const MemberAction &add)
 {
-    const QStringList sourceTitles { QCoreApplication::translate("ListEditorKit", "编号"), QCoreApplication::translate("ListEditorKit", "名称"), QCoreApplication::translate("ListEditorKit", "操作") };
+    const QStringList sourceTitles { QCoreApplication::translate("ListEditorKit", "编号"),
+                                     QCoreApplication::translate("ListEditorKit", "名称"),
+                                     QCoreApplication::translate("ListEditorKit", "操作") };
     ContentLists lists { new RecordList(page, members,
-                                        { QCoreApplication::translate("ListEditorKit", "编号"), QCoreApplication::translate("ListEditorKit", "名称"), QCoreApplication::translate("ListEditorKit", "类型"),
+                                        { QCoreApplication::translate("ListEditorKit", "编号"),
+                                          QCoreApplication::translate("ListEditorKit", "名称"),
+                                          QCoreApplication::translate("ListEditorKit", "类型"),
                                           QCoreApplication::translate("ListEditorKit", "操作") },
                                         Editing::None, OperationLook::DeleteIcon),
                          new RecordList(page, commonNodes, sourceTitles, Editing::None, OperationLook::AddIcon),

@@ -3,8 +3,11 @@
 #include "confirm.h"
 #include "inputcheck.h"
 #include "listeditorkit.h"
+#include "membertexts.h"
+#include "nodetexts.h"
 #include "references.h"
 #include "statusline.h"
+#include "storedrecords.h"
 #include "storeresult.h"
 #include "ui_QCommonNodeManagerDlg.h"
 
@@ -45,7 +48,7 @@ void QCommonNodeManagerDlg::refreshZoneChoices()
 {
     m_zoneIds.clear();
     m_ui->m_comZone->clear();
-    ListEditorKit::forEachStored(MatrixDbProxyGetNum(), MatrixDbProxyGetInfoMalloc, MatrixDbProxyGetInfo,
+    StoredRecords::forEachStored(MatrixDbProxyGetNum(), MatrixDbProxyGetInfoMalloc, MatrixDbProxyGetInfo,
                                  MatrixDbProxyGetInfoFree, [this](const PROXY_DB_INFO &zone) {
                                      m_ui->m_comZone->addItem(*zone.name);
                                      m_zoneIds.append(uint(zone.id));
@@ -59,7 +62,7 @@ namespace {
 
 ListEditorKit::Row nodeRow(uint id, const QString &name)
 {
-    return { id, 0, { ListEditorKit::nodeIdText(id), name }, { id, id } };
+    return { id, 0, { NodeTexts::nodeId(id), name }, { id, id } };
 }
 
 } // namespace
@@ -67,7 +70,7 @@ ListEditorKit::Row nodeRow(uint id, const QString &name)
 void QCommonNodeManagerDlg::refreshList()
 {
     QVector<ListEditorKit::Row> rows;
-    ListEditorKit::forEachStored(MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc,
+    StoredRecords::forEachStored(MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc,
                                  MatrixDbCommDevGetDeviceInfo, MatrixDbCommDevGetInfoFree,
                                  [&](const COMM_DEVICE_DB_INFO &node) { rows.append(nodeRow(node.id, *node.name)); });
     m_list->model()->setRows(std::move(rows));
@@ -80,13 +83,13 @@ void QCommonNodeManagerDlg::appendRow(uint id, const QString &name)
 
 void QCommonNodeManagerDlg::on_deleteNodeSig(uint ID)
 {
-    const QList<References::Place> places = References::placesOf(ListEditorKit::CommonNodeKind, ID);
+    const QList<References::Place> places = References::placesOf(MemberTexts::CommonNodeKind, ID);
     if (!places.isEmpty()) {
         const QString question = tr("普通节点 %1“%2”仍被使用。删除它，并从这些地方移除？")
-                                     .arg(ListEditorKit::nodeIdText(ID), MatrixDbCommDevGetNameByID(ID));
+                                     .arg(NodeTexts::nodeId(ID), MatrixDbCommDevGetNameByID(ID));
         if (!Confirm::askDestroy(this, question, References::describe(places), tr("删除并移除")))
             return;
-        if (!References::removeAllOrReport(this, places, tr("普通节点 %1").arg(ListEditorKit::nodeIdText(ID))))
+        if (!References::removeAllOrReport(this, places, tr("普通节点 %1").arg(NodeTexts::nodeId(ID))))
             return;
     }
     if (MatrixDbCommDevDelete(ID) == 0)
@@ -102,7 +105,7 @@ void QCommonNodeManagerDlg::on_deleteNodeSig(uint ID)
 std::vector<qint64> QCommonNodeManagerDlg::storedIds(uint id, QString *name) const
 {
     std::vector<qint64> stored;
-    ListEditorKit::forEachStored(MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc,
+    StoredRecords::forEachStored(MatrixDbCommDevGetDeviceNum(), MatrixDbCommDevGetInfoMalloc,
                                  MatrixDbCommDevGetDeviceInfo, MatrixDbCommDevGetInfoFree,
                                  [&](const COMM_DEVICE_DB_INFO &node) {
                                      stored.push_back(node.id);
@@ -159,7 +162,7 @@ void QCommonNodeManagerDlg::on_m_btnAdd_clicked()
         return;
     }
     const uint id = (zone << 8) | uint(group);
-    const QString idText = ListEditorKit::nodeIdText(id);
+    const QString idText = NodeTexts::nodeId(id);
     const QString taken = MatrixDbCommDevGetNameByID(id);
     if (!taken.isEmpty()) {
         refuse(

@@ -1,6 +1,7 @@
 #include "qkeynamedownload.h"
 
 #include "listeditorkit.h"
+#include "storedrecords.h"
 
 #include "halvex_link.h"
 #include "halvex_store.h"
@@ -50,7 +51,7 @@ QKeyNameDownload::QKeyNameDownload(int superId, KeyList keys, QObject *parent)
 QKeyNameDownload::KeyList QKeyNameDownload::readKeys(uint superId)
 {
     KeyList keys;
-    ListEditorKit::forEachStored(
+    StoredRecords::forEachStored(
         MatrixDbSuperDevKeyGetKeyNum(superId), MatrixDbSuperDevKeyGetKeyInfoMalloc,
         [superId](SUPER_DEVICE_KEY_INFO *info, int n) { return MatrixDbSuperDevKeyGetKeyInfo(superId, info, n); },
         MatrixDbSuperDevKeyGetKeyInfoFree,

@@ -7,6 +7,7 @@
 #include "inputcheck.h"
 #include "listeditorkit.h"
 #include "recordlist.h"
+#include "storedrecords.h"
 
 #include "halvex_store.h"
 
@@ -114,7 +115,7 @@ void QSetContentManagerDlg::refreshContent()
 {
     m_memberSets.clear();
     QVector<ListEditorKit::Row> rows;
-    ListEditorKit::forEachStored(
+    StoredRecords::forEachStored(
         MatrixDbSetContentGetNum(m_setId), MatrixDbSetContentGetInfoMalloc,
         [this](SET_INFO *members, int n) { return MatrixDbSetContentGetInfo(m_setId, members, n); },
         MatrixDbSetContentGetInfoFree,

@@ -4,9 +4,11 @@
 #include "confirm.h"
 #include "inputcheck.h"
 #include "listeditorkit.h"
+#include "membertexts.h"
 #include "recordlist.h"
 #include "references.h"
 #include "statusline.h"
+#include "storedrecords.h"
 #include "storeresult.h"
 
 #include "halvex_store.h"
@@ -25,16 +27,14 @@ QSetManagerDlg::QSetManagerDlg(QWidget *parent)
 {
     m_ui->setupUi(this);
     using namespace ListEditorKit;
-    m_list = new RecordList(this, m_ui->m_tableSetList,
-                            { tr("编号"), tr("名字"), tr("操作") },
-                            Editing::InPlace, OperationLook::DeleteButton);
+    m_list = new RecordList(this, m_ui->m_tableSetList, { tr("编号"), tr("名字"), tr("操作") }, Editing::InPlace,
+                            OperationLook::DeleteButton);
     // Identifier 0 names no set: it only asks the main window to rebuild its set branch.
     m_list->model()->setNameColumn(NameColumn,
                                    checkedRename(
                                        m_ui->m_tableSetList, [](uint id) { return MatrixDbSetGetName(id); },
                                        [](uint id, const QString &name) { return MatrixDbSetChangeName(id, name); },
-                                       inputcheck::NameRule::Plain, tr("集合 %1"),
-                                       [this] { emit addSetSig(0); }));
+                                       inputcheck::NameRule::Plain, tr("集合 %1"), [this] { emit addSetSig(0); }));
     m_list->setOperation([this](const Row &row) { on_deleteSetSig(int(row.id)); }, true);
     commitOnEnter(m_ui->m_btnAdd, { m_ui->m_lineID, m_ui->m_lineName });
     m_list->fillWhenShown([this] { refreshList(); });
@@ -60,7 +60,7 @@ void QSetManagerDlg::appendRow(int id, const QString &name)
 void QSetManagerDlg::refreshList()
 {
     QVector<ListEditorKit::Row> rows;
-    ListEditorKit::forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo,
+    StoredRecords::forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo,
                                  MatrixDbSetGetInfoFree,
                                  [&](const SET_LIST_INFO &set) { rows.append(setRow(int(set.id), *set.name)); });
     m_list->model()->setRows(std::move(rows));
@@ -103,7 +103,7 @@ void QSetManagerDlg::on_m_btnAdd_clicked()
 
 void QSetManagerDlg::on_deleteSetSig(int ID)
 {
-    const QList<References::Place> places = References::placesOf(ListEditorKit::SetKind, uint(ID));
+    const QList<References::Place> places = References::placesOf(MemberTexts::SetKind, uint(ID));
     if (!places.isEmpty()) {
         const QString question
             = tr("集合 %1“%2”仍被使用。删除它，并从这些地方移除？").arg(ID).arg(MatrixDbSetGetName(uint(ID)));
@@ -124,7 +124,7 @@ void QSetManagerDlg::on_deleteSetSig(int ID)
 std::vector<qint64> QSetManagerDlg::storedIds(int id, QString *name) const
 {
     std::vector<qint64> stored;
-    ListEditorKit::forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo,
+    StoredRecords::forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo,
                                  MatrixDbSetGetInfoFree, [&](const SET_LIST_INFO &set) {
                                      stored.push_back(set.id);
                                      if (int(set.id) == id && name)

@@ -6,6 +6,7 @@
 #include "capacitytexts.h"
 #include "inputcheck.h"
 #include "listeditorkit.h"
+#include "nodetexts.h"
 #include "recordlist.h"
 
 #include "halvex_store.h"
@@ -30,14 +31,13 @@ using MemberFill = int (*)(unsigned int, unsigned int *, int);
 void refreshMembers(ListEditorKit::RecordList *list, uint rule, MemberCount count, MemberFill fill)
 {
     QVector<ListEditorKit::Row> rows;
-    ListEditorKit::forEachStored(
+    StoredRecords::forEachStored(
         count(rule), MatrixDbStaticRuleListMalloc,
         [rule, fill](unsigned int *ids, int n) { return fill(rule, ids, n); },
         [](unsigned int *ids, int) { return MatrixDbStaticRuleListFree(ids); },
         [&](uint node) {
-            rows.append(ListEditorKit::Row(node, CandidateKind,
-                                           { ListEditorKit::nodeIdText(node), MatrixDbCommDevGetNameByID(node) },
-                                           { node, node }));
+            rows.append(ListEditorKit::Row(
+                node, CandidateKind, { NodeTexts::nodeId(node), MatrixDbCommDevGetNameByID(node) }, { node, node }));
         });
     list->model()->setRows(std::move(rows));
 }
@@ -101,7 +101,7 @@ void QStaticRuleContentManagerDlg::selectStaticRule(uint rule)
     // Rules are known to the user by their place in the list, as the tree shows them.
     int place = 0;
     int shown = 0;
-    ListEditorKit::forEachStored(
+    StoredRecords::forEachStored(
         MatrixDbStaticRuleListGetNum(), MatrixDbStaticRuleListMalloc, MatrixDbStaticRuleListGetInfo,
         [](unsigned int *rules, int) { MatrixDbStaticRuleListFree(rules); },
         [&](unsigned int stored) {
@@ -166,7 +166,7 @@ bool QStaticRuleContentManagerDlg::refusedMember(uint id, bool asSource)
                                : holds(m_rule, MatrixDbStaticRuleGetDstNum, MatrixDbStaticRuleGetDstInfo, id);
     const bool other = asSource ? holds(m_rule, MatrixDbStaticRuleGetDstNum, MatrixDbStaticRuleGetDstInfo, id)
                                 : holds(m_rule, MatrixDbStaticRuleGetSrcNum, MatrixDbStaticRuleGetSrcInfo, id);
-    const QString node = ListEditorKit::nodeIdText(id);
+    const QString node = NodeTexts::nodeId(id);
     const QString side = asSource ? tr("源") : tr("目的");
     if (same)
         statusline::post(this, tr("节点 %1 已是本规则的%2成员").arg(node, side), statusline::Kind::Error);

@@ -5,6 +5,7 @@
 #include "capacitymeter.h"
 #include "capacitytexts.h"
 #include "listeditorkit.h"
+#include "nodetexts.h"
 #include "recordlist.h"
 #include "storedrecords.h"
 
@@ -28,7 +29,7 @@ QString memberText(uint rule, MemberCount count, MemberFill fill)
     QString text;
     text.reserve(9 * int(ids.size()));
     for (const unsigned int id : ids) {
-        ListEditorKit::appendNodeIdText(text, id);
+        NodeTexts::appendNodeId(text, id);
         text += QLatin1Char(' ');
     }
     return text;
@@ -39,7 +40,7 @@ QString memberText(uint rule, MemberCount count, MemberFill fill)
 uint lowestFreeRule()
 {
     QSet<uint> used;
-    ListEditorKit::forEachStored(
+    StoredRecords::forEachStored(
         MatrixDbStaticRuleListGetNum(), MatrixDbStaticRuleListMalloc, MatrixDbStaticRuleListGetInfo,
         [](unsigned int *ids, int) { return MatrixDbStaticRuleListFree(ids); }, [&used](uint id) { used.insert(id); });
     uint rule = 1;
@@ -65,8 +66,7 @@ QStaticRuleManagerDlg::QStaticRuleManagerDlg(QWidget *parent)
     m_ui->setupUi(this);
     using namespace ListEditorKit;
     // Rules have no names, so nothing in the table is edited in place.
-    m_list = new RecordList(this, m_ui->m_tableStaticRule,
-                            { tr("序号"), tr("规则"), tr("操作") }, Editing::None,
+    m_list = new RecordList(this, m_ui->m_tableStaticRule, { tr("序号"), tr("规则"), tr("操作") }, Editing::None,
                             OperationLook::DeleteButton);
     m_list->setOperation([this](const Row &row) { on_deleteSig(uint(row.id)); }, true);
     m_list->fillWhenShown([this] { refreshList(); });
@@ -89,7 +89,7 @@ QStaticRuleManagerDlg::~QStaticRuleManagerDlg() = default;
 void QStaticRuleManagerDlg::refreshList()
 {
     QVector<ListEditorKit::Row> rows;
-    ListEditorKit::forEachStored(
+    StoredRecords::forEachStored(
         MatrixDbStaticRuleListGetNum(), MatrixDbStaticRuleListMalloc, MatrixDbStaticRuleListGetInfo,
         [](unsigned int *ids, int) { return MatrixDbStaticRuleListFree(ids); },
         [&](uint rule) { rows.append(ruleRow(rows.size() + 1, rule, ruleText(rule))); });

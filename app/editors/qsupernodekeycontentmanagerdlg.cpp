@@ -7,6 +7,7 @@
 #include "listeditorkit.h"
 #include "nodetexts.h"
 #include "recordlist.h"
+#include "storedrecords.h"
 #include "ui_QSuperNodeKeyContentManagerDlg.h"
 
 #include "halvex_store.h"
@@ -82,7 +83,7 @@ void QSuperNodeKeyContentManagerDlg::refreshContent()
     const uint keyId = m_keyId;
     m_memberSets.clear();
     QVector<ListEditorKit::Row> rows;
-    ListEditorKit::forEachStored(
+    StoredRecords::forEachStored(
         MatrixDbSuperDevKeyContentGetNum(superId, keyId), MatrixDbSuperDevKeyContentGetInfoMalloc,
         [superId, keyId](SUPER_DEVICE_KEY_CONTENT_INFO *info, int n) {
             return MatrixDbSuperDevKeyContentGetInfo(superId, keyId, info, n);

@@ -8,6 +8,7 @@
 #include "qkeynamedownload.h"
 #include "recordlist.h"
 #include "statusline.h"
+#include "storedrecords.h"
 #include "storeresult.h"
 #include "ui_QSuperNodeKeyManagerdlg.h"
 
@@ -29,9 +30,8 @@ QSuperNodeKeyManagerdlg::QSuperNodeKeyManagerdlg(QWidget *parent)
     m_ui->setupUi(this);
     m_ui->m_comID->setStyleSheet(ListEditorKit::comboStyleSheet(ListEditorKit::ComboStyle::Arrow));
     using namespace ListEditorKit;
-    m_list = new RecordList(this, m_ui->m_tableKeyList,
-                            { tr("编号"), tr("名字"), tr("操作") },
-                            Editing::InPlace, OperationLook::DeleteButton);
+    m_list = new RecordList(this, m_ui->m_tableKeyList, { tr("编号"), tr("名字"), tr("操作") }, Editing::InPlace,
+                            OperationLook::DeleteButton);
     // The cells carry the key number; the store is addressed by index.
     m_list->model()->setNameColumn(
         NameColumn,
@@ -101,7 +101,7 @@ void QSuperNodeKeyManagerdlg::refreshList()
 {
     const uint superId = m_superId;
     QVector<ListEditorKit::Row> rows;
-    ListEditorKit::forEachStored(
+    StoredRecords::forEachStored(
         MatrixDbSuperDevKeyGetKeyNum(superId), MatrixDbSuperDevKeyGetKeyInfoMalloc,
         [superId](SUPER_DEVICE_KEY_INFO *info, int n) { return MatrixDbSuperDevKeyGetKeyInfo(superId, info, n); },
         MatrixDbSuperDevKeyGetKeyInfoFree,

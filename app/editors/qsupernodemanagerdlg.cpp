@@ -7,10 +7,12 @@
 #include "inputcheck.h"
 #include "keypanelwidget.h"
 #include "listeditorkit.h"
+#include "membertexts.h"
 #include "nodetexts.h"
 #include "recordlist.h"
 #include "references.h"
 #include "statusline.h"
+#include "storedrecords.h"
 #include "storeresult.h"
 #include "ui_QSuperNodeManagerDlg.h"
 
@@ -54,10 +56,8 @@ QSuperNodeManagerDlg::QSuperNodeManagerDlg(QWidget *parent)
     m_ui->m_comID->setStyleSheet(arrowStyle);
     m_ui->m_comType->setStyleSheet(arrowStyle);
     using namespace ListEditorKit;
-    m_list = new RecordList(
-        this, m_ui->m_tabelSuperNodeList,
-        { tr("编号"), tr("名字"), tr("类型"), tr("操作") },
-        Editing::InPlace, OperationLook::DeleteButton);
+    m_list = new RecordList(this, m_ui->m_tabelSuperNodeList, { tr("编号"), tr("名字"), tr("类型"), tr("操作") },
+                            Editing::InPlace, OperationLook::DeleteButton);
     // The tree shows super node names, so a rename asks the main window for a
     // rebuild; identifier 0 says that no particular node is meant.
     m_list->model()->setNameColumn(
@@ -89,7 +89,7 @@ QSuperNodeManagerDlg::~QSuperNodeManagerDlg() = default;
 void QSuperNodeManagerDlg::refreshList()
 {
     QVector<ListEditorKit::Row> rows;
-    ListEditorKit::forEachStored(
+    StoredRecords::forEachStored(
         MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc, MatrixDbSuperDevGetDeviceInfo,
         MatrixDbSuperDevGetDeviceInfoFree,
         [&](const SUPER_DEVICE_DB_INFO &node) { rows.append(superNodeRow(node.id, *node.name, node.type)); });
@@ -158,7 +158,7 @@ void QSuperNodeManagerDlg::on_deleteSuperNodeSig(uint ID)
 {
     // Every key and its programming go with the super node, so the question
     // is asked even when nothing else names it.
-    const QList<References::Place> places = References::placesOf(ListEditorKit::SuperNodeKind, ID);
+    const QList<References::Place> places = References::placesOf(MemberTexts::SuperNodeKind, ID);
     const int keys = std::max(0, MatrixDbSuperDevKeyGetKeyNum(ID));
     QString question = tr("删除超级节点 %1“%2”？它的 %3 个按键及按键编程将一起删除。")
                            .arg(ID & 0xFFu)
@@ -169,8 +169,7 @@ void QSuperNodeManagerDlg::on_deleteSuperNodeSig(uint ID)
         question += tr("它还被以下地方使用，将从这些地方移除：");
         details = References::describe(places);
     }
-    if (!Confirm::askDestroy(this, question, details,
-                             places.isEmpty() ? tr("删除") : tr("删除并移除")))
+    if (!Confirm::askDestroy(this, question, details, places.isEmpty() ? tr("删除") : tr("删除并移除")))
         return;
     if (!References::removeAllOrReport(this, places, tr("超级节点 %1").arg(ID & 0xFFu)))
         return;

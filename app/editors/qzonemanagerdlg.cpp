@@ -4,9 +4,11 @@
 #include "confirm.h"
 #include "inputcheck.h"
 #include "listeditorkit.h"
+#include "nodetexts.h"
 #include "recordlist.h"
 #include "references.h"
 #include "statusline.h"
+#include "storedrecords.h"
 #include "ui_QZoneManagerAddDlg.h"
 #include "ui_QZoneManagerDlg.h"
 
@@ -43,7 +45,7 @@ namespace {
 
 ListEditorKit::Row zoneRow(uint zone, const QString &name)
 {
-    return { zone, 0, { QString::number(zone), ListEditorKit::nodeIdText(zone), name }, { zone, zone, zone } };
+    return { zone, 0, { QString::number(zone), NodeTexts::nodeId(zone), name }, { zone, zone, zone } };
 }
 
 } // namespace
@@ -51,7 +53,7 @@ ListEditorKit::Row zoneRow(uint zone, const QString &name)
 void QZoneManagerDlg::refreshList()
 {
     QVector<ListEditorKit::Row> rows;
-    ListEditorKit::forEachStored(MatrixDbProxyGetNum(), MatrixDbProxyGetInfoMalloc, MatrixDbProxyGetInfo,
+    StoredRecords::forEachStored(MatrixDbProxyGetNum(), MatrixDbProxyGetInfoMalloc, MatrixDbProxyGetInfo,
                                  MatrixDbProxyGetInfoFree,
                                  [&](const PROXY_DB_INFO &zone) { rows.append(zoneRow(uint(zone.id), *zone.name)); });
     m_list->model()->setRows(std::move(rows));

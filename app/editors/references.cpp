@@ -1,6 +1,8 @@
 #include "references.h"
 
 #include "listeditorkit.h"
+#include "membertexts.h"
+#include "nodetexts.h"
 #include "statusline.h"
 #include "storedrecords.h"
 
@@ -123,9 +125,9 @@ QList<Place> placesOfZone(int zone)
             ids.insert(node.id);
             nodes.append({ Holder::Zone, zoneBits, 0, node.id,
                            QCoreApplication::translate("References", "节点%1%2")
-                               .arg(ListEditorKit::nodeIdText(node.id), quoted(*node.name)) });
+                               .arg(NodeTexts::nodeId(node.id), quoted(*node.name)) });
         });
-    return nodes + scan(ListEditorKit::CommonNodeKind, ids);
+    return nodes + scan(MemberTexts::CommonNodeKind, ids);
 }
 
 bool removeAll(const QList<Place> &places)

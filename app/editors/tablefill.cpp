@@ -1,11 +1,10 @@
-// How the list editor kit fills big tables: rows reserved at once, pages in
-// the main window filled when first shown, and row operation widgets made
-// only for rows that come on screen. A row widget is a small form whose
-// button carries its own style sheet, parsed again for every widget; with
-// thousands of rows, making them all up front costs seconds and hundreds of
-// megabytes, while a screenful costs a few milliseconds.
+// Pages in the main window filled when first shown, and the matrix page's
+// table filled with rows reserved at once and row widgets made only for rows
+// that come on screen: a row widget with a style sheet is parsed again for
+// every widget, so with thousands of rows making them all up front costs
+// seconds, while a screenful costs a few milliseconds.
 
-#include "listeditorkit.h"
+#include "tablefill.h"
 
 #include <QAbstractItemModel>
 #include <QEvent>
@@ -77,12 +76,6 @@ public:
         if (!m_place[size_t(row)])
             ++m_count;
         m_place[size_t(row)] = std::move(place);
-    }
-
-    void clear()
-    {
-        m_place.clear();
-        m_count = 0;
     }
 
     // Makes the widgets of the rows now on screen (none while the table is hidden).
@@ -162,7 +155,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_page && event->type() == QEvent::Show) {
-            // The fill's own clearRows would delete this object mid-call.
+            // The fill's own refresh would delete this object mid-call.
             const std::function<void()> fill = std::move(m_fill);
             m_page->removeEventFilter(this);
             deleteLater();
@@ -234,11 +227,6 @@ RowBatch::~RowBatch()
         pending->makeSeen();
 }
 
-bool inRowBatch(const QTableWidget *table)
-{
-    return notes(table)->property(batchNextProperty).isValid();
-}
-
 int insertRow(QTableWidget *table)
 {
     QObject *batch = notes(table);
@@ -255,11 +243,6 @@ int insertRow(QTableWidget *table)
     return row;
 }
 
-void placeRowWidgetWhenSeen(QTableWidget *table, int row, MakeRowWidget make)
-{
-    placeRowWidgetsWhenSeen(table, row, [table, make](int at) { placeRowWidget(table, at, make()); });
-}
-
 void placeRowWidgetsWhenSeen(QTableWidget *table, int row, PlaceRowWidgets place)
 {
     // Inside a batch the batch has looked up the page host once for all its rows.
@@ -274,91 +257,6 @@ void placeRowWidgetsWhenSeen(QTableWidget *table, int row, PlaceRowWidgets place
     // Outside a batch the row may already be on screen.
     if (!inBatch)
         pending->makeSeen();
-}
-
-namespace {
-
-qint64 identifierAt(const QTableWidget *table, int row)
-{
-    const QTableWidgetItem *item = table->item(row, 0);
-    return item ? item->data(Qt::UserRole).toLongLong() : 0;
-}
-
-} // namespace
-
-int rowOf(const QTableWidget *table, qint64 id)
-{
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem *item = table->item(row, 0);
-        if (item && item->data(Qt::UserRole).toLongLong() == id)
-            return row;
-    }
-    return -1;
-}
-
-int sortedRowFor(const QTableWidget *table, qint64 id)
-{
-    int low = 0;
-    int high = table->rowCount();
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (identifierAt(table, middle) < id)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low;
-}
-
-bool rowsMatchAfterEdit(const QTableWidget *table, const std::vector<qint64> &stored, qint64 id, bool added)
-{
-    std::vector<qint64> shown;
-    shown.reserve(size_t(table->rowCount()) + 1);
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const qint64 rowId = identifierAt(table, row);
-        if (added || rowId != id)
-            shown.push_back(rowId);
-    }
-    if (added)
-        shown.insert(std::upper_bound(shown.begin(), shown.end(), id), id);
-    return shown == stored;
-}
-
-int insertRowAt(QTableWidget *table, int row)
-{
-    if (row < 0 || row > table->rowCount())
-        row = table->rowCount();
-    table->insertRow(row);
-    return row;
-}
-
-void removeRow(QTableWidget *table, QObject *page, int row)
-{
-    if (row < 0 || row >= table->rowCount())
-        return;
-    if (QWidget *ops = table->cellWidget(row, table->columnCount() - 1)) {
-        QObject::disconnect(ops, nullptr, page, nullptr);
-        // The view hands its cell widgets to deleteLater when their row goes.
-    }
-    table->removeRow(row);
-}
-
-void clearRows(QTableWidget *table, QObject *page)
-{
-    dropPendingFill(table);
-    if (PendingRowWidgets *pending = PendingRowWidgets::of(table, false))
-        pending->clear();
-    const int opsColumn = table->columnCount() - 1;
-    const bool updatesWereEnabled = table->updatesEnabled();
-    table->setUpdatesEnabled(false);
-    for (int row = table->rowCount() - 1; row >= 0; --row) {
-        if (QWidget *ops = table->cellWidget(row, opsColumn)) {
-            QObject::disconnect(ops, nullptr, page, nullptr);
-            delete ops;
-        }
-    }
-    table->setRowCount(0);
-    table->setUpdatesEnabled(updatesWereEnabled);
 }
 
 } // namespace ListEditorKit

@@ -4,7 +4,6 @@
 #include "buttonstyles.h"
 #include "confirm.h"
 #include "halvex.h"
-#include "listeditorkit.h"
 #include "mtxaddress.h"
 #include "mtxdiagnosticspanel.h"
 #include "mtxdiffwords.h"
@@ -22,6 +21,7 @@
 #include "statusline.h"
 #include "storedrecords.h"
 #include "storeresult.h"
+#include "tablefill.h"
 #include "ui_QMtxManagerDlg.h"
 
 #include <QBoxLayout>

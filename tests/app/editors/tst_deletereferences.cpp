@@ -3,13 +3,14 @@
 // "删除并移除" takes it out of every one of those places; on "取消" nothing
 // in the store changes.
 
-#include "editortestsupport.h"
 #include "../confirmanswer.h"
+#include "editortestsupport.h"
+#include "listeditorkit.h"
+#include "membertexts.h"
 #include "qcommonnodemanagerdlg.h"
 #include "qsetmanagerdlg.h"
 #include "qsupernodemanagerdlg.h"
 #include "qzonemanagerdlg.h"
-#include "listeditorkit.h"
 #include "references.h"
 
 #include "halvex_store.h"
@@ -124,10 +125,10 @@ bool stillStored(const QString &page, uint id)
 uint kindOf(const QString &page)
 {
     if (page == QLatin1String("super"))
-        return ListEditorKit::SuperNodeKind;
+        return MemberTexts::SuperNodeKind;
     if (page == QLatin1String("set"))
-        return ListEditorKit::SetKind;
-    return ListEditorKit::CommonNodeKind;
+        return MemberTexts::SetKind;
+    return MemberTexts::CommonNodeKind;
 }
 
 // ---- The places found table by table, one statement per member table ----------
@@ -202,7 +203,7 @@ QStringList walkedPlaces(uint kind, const QSet<uint> &ids)
 {
     using References::Holder;
     QStringList out;
-    if (kind == ListEditorKit::CommonNodeKind) {
+    if (kind == MemberTexts::CommonNodeKind) {
         int position = 0;
         const int n = MatrixDbStaticRuleListGetNum();
         std::vector<uint> rules(size_t(std::max(n, 0)));
@@ -218,7 +219,7 @@ QStringList walkedPlaces(uint kind, const QSet<uint> &ids)
         }
     }
     for (const uint super : superIds()) {
-        if (kind == ListEditorKit::SuperNodeKind && ids.contains(super))
+        if (kind == MemberTexts::SuperNodeKind && ids.contains(super))
             continue;
         for (const uint key : keyIds(super)) {
             const int n = MatrixDbSuperDevKeyContentGetNum(super, key);
@@ -231,7 +232,7 @@ QStringList walkedPlaces(uint kind, const QSet<uint> &ids)
         }
     }
     for (const uint set : setIds()) {
-        if (kind == ListEditorKit::SetKind && ids.contains(set))
+        if (kind == MemberTexts::SetKind && ids.contains(set))
             continue;
         const int n = MatrixDbSetContentGetNum(set);
         std::vector<SET_INFO> members(size_t(std::max(n, 0)));
@@ -488,15 +489,15 @@ void TestDeleteReferences::placesEqualTheTableWalk_data()
     QTest::addColumn<uint>("id");
     QTest::addColumn<int>("atLeast"); // places the fixture is known to hold
 
-    QTest::newRow("node on both sides and in nested sets") << uint(ListEditorKit::CommonNodeKind) << Desk << 9;
-    QTest::newRow("node in rules, a key and a set") << uint(ListEditorKit::CommonNodeKind) << Door << 5;
-    QTest::newRow("node used nowhere") << uint(ListEditorKit::CommonNodeKind) << Spare << 0;
-    QTest::newRow("super node in keys, its own and others', and sets") << uint(ListEditorKit::SuperNodeKind)
-                                                                       << Console6 << 2;
-    QTest::newRow("super node in a key and a set") << uint(ListEditorKit::SuperNodeKind) << Console7 << 2;
-    QTest::newRow("set in keys and sets") << uint(ListEditorKit::SetKind) << 1u << 2;
-    QTest::newRow("nested set") << uint(ListEditorKit::SetKind) << 3u << 2;
-    QTest::newRow("set that lists itself") << uint(ListEditorKit::SetKind) << 4u << 1;
+    QTest::newRow("node on both sides and in nested sets") << uint(MemberTexts::CommonNodeKind) << Desk << 9;
+    QTest::newRow("node in rules, a key and a set") << uint(MemberTexts::CommonNodeKind) << Door << 5;
+    QTest::newRow("node used nowhere") << uint(MemberTexts::CommonNodeKind) << Spare << 0;
+    QTest::newRow("super node in keys, its own and others', and sets")
+        << uint(MemberTexts::SuperNodeKind) << Console6 << 2;
+    QTest::newRow("super node in a key and a set") << uint(MemberTexts::SuperNodeKind) << Console7 << 2;
+    QTest::newRow("set in keys and sets") << uint(MemberTexts::SetKind) << 1u << 2;
+    QTest::newRow("nested set") << uint(MemberTexts::SetKind) << 3u << 2;
+    QTest::newRow("set that lists itself") << uint(MemberTexts::SetKind) << 4u << 1;
     QTest::newRow("zone") << 0u << 3u << 16;
 }
 
@@ -520,7 +521,7 @@ void TestDeleteReferences::placesEqualTheTableWalk()
             }
         }
         QCOMPARE(nodes, (QSet<uint>{ Desk, Door }));
-        expected += walkedPlaces(ListEditorKit::CommonNodeKind, nodes);
+        expected += walkedPlaces(MemberTexts::CommonNodeKind, nodes);
         found = lines(References::placesOfZone(int(id)));
     } else {
         expected = walkedPlaces(kind, { id });

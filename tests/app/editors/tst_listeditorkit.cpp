@@ -9,8 +9,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpacerItem>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -24,13 +25,13 @@ private slots:
     void rowWidgets();
     void setupTable_data();
     void setupTable();
-    void clearRowsDeletesAndDisconnects();
+    void operationCarriesItsRow();
     void forEachStored_data();
     void forEachStored();
     void readList_data();
     void readList();
-    void renameCellWritesOnlyChanges();
-    void identifierCellIsLockedAfterPlacing();
+    void renameWritesOnlyChanges();
+    void onlyTheNameCellIsEditable();
 };
 
 namespace {
@@ -174,51 +175,68 @@ void TestListEditorKit::setupTable_data()
 void TestListEditorKit::setupTable()
 {
     QFETCH(bool, inPlace);
-    QTableWidget table;
-    const QAbstractItemView::EditTriggers defaults = table.editTriggers();
-    ListEditorKit::setupTable(&table, {QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("操作")},
-                              inPlace ? ListEditorKit::Editing::InPlace : ListEditorKit::Editing::None);
-    QCOMPARE(table.columnCount(), 3);
+    QWidget page;
+    auto *table = new QTableView(&page);
+    (new QVBoxLayout(&page))->addWidget(table);
+    const QAbstractItemView::EditTriggers defaults = table->editTriggers();
+    ListEditorKit::RecordList list(&page, table,
+                                   { QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("操作") },
+                                   inPlace ? ListEditorKit::Editing::InPlace : ListEditorKit::Editing::None,
+                                   ListEditorKit::OperationLook::DeleteButton);
+    QAbstractItemModel *model = table->model();
+    QCOMPARE(model->columnCount(), 3);
     for (int column = 0; column < 3; ++column) {
-        QTableWidgetItem *header = table.horizontalHeaderItem(column);
-        QVERIFY(header);
-        QCOMPARE(header->font().pointSize(), 9);
-        QCOMPARE(header->font().weight(), 75);
-        QCOMPARE(header->font().family(), QStringLiteral("HarmonyOS Sans SC"));
-        QCOMPARE(header->foreground().color(), QColor(Qt::black));
-        QCOMPARE(table.horizontalHeader()->sectionResizeMode(column), QHeaderView::Stretch);
+        const QFont font = model->headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>();
+        QCOMPARE(font.pointSize(), 9);
+        QCOMPARE(font.weight(), 75);
+        QCOMPARE(font.family(), QStringLiteral("HarmonyOS Sans SC"));
+        QCOMPARE(model->headerData(column, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(),
+                 QColor(Qt::black));
+        QCOMPARE(table->horizontalHeader()->sectionResizeMode(column), QHeaderView::Stretch);
     }
-    QCOMPARE(table.horizontalHeaderItem(1)->text(), QStringLiteral("名字"));
-    QCOMPARE(table.horizontalHeader()->height(), 40);
-    QVERIFY(table.horizontalHeader()->stretchLastSection());
-    QVERIFY(table.verticalHeader()->isHidden());
-    QCOMPARE(table.selectionBehavior(), QAbstractItemView::SelectRows);
-    QCOMPARE(table.editTriggers(), inPlace ? defaults : QAbstractItemView::NoEditTriggers);
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("名字"));
+    QCOMPARE(table->horizontalHeader()->height(), 40);
+    QVERIFY(table->horizontalHeader()->stretchLastSection());
+    QVERIFY(table->verticalHeader()->isHidden());
+    QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(table->editTriggers(), inPlace ? defaults : QAbstractItemView::NoEditTriggers);
 }
 
-void TestListEditorKit::clearRowsDeletesAndDisconnects()
+// A row's button hands on the values of the row it is shown in; rows
+// replaced by a refresh leave nothing behind that could still act.
+void TestListEditorKit::operationCarriesItsRow()
 {
-    QTableWidget table;
-    ListEditorKit::setupTable(&table, {QStringLiteral("a"), QStringLiteral("b")}, ListEditorKit::Editing::None);
-    QObject page;
-    QObject other;
-    int pageCalls = 0;
-    int otherCalls = 0;
-    QList<QPointer<QCommonNodeManagerListOps>> widgets;
-    for (uint id = 1; id <= 3; ++id) {
-        const int row = ListEditorKit::insertRow(&table);
-        auto *ops = new QCommonNodeManagerListOps(id);
-        connect(ops, &QCommonNodeManagerListOps::deleteNodeSig, &page, [&](uint) { ++pageCalls; });
-        connect(ops, &QCommonNodeManagerListOps::deleteNodeSig, &other, [&](uint) { ++otherCalls; });
-        ListEditorKit::placeRowWidget(&table, row, ops);
-        widgets << ops;
-    }
-    QCOMPARE(table.cellWidget(2, 1), widgets.at(2).data());
-    ListEditorKit::clearRows(&table, &page);
-    QCOMPARE(table.rowCount(), 0);
-    for (const auto &widget : widgets)
-        QVERIFY(widget.isNull());
-    QCOMPARE(pageCalls + otherCalls, 0);
+    QWidget page;
+    auto *table = new QTableView(&page);
+    (new QVBoxLayout(&page))->addWidget(table);
+    ListEditorKit::RecordList list(&page, table, { QStringLiteral("a"), QStringLiteral("b") },
+                                   ListEditorKit::Editing::None, ListEditorKit::OperationLook::DeleteIcon);
+    QList<QPair<qint64, uint>> calls;
+    list.setOperation([&](const ListEditorKit::Row &row) { calls << qMakePair(row.id, row.kind); }, true);
+    QVector<ListEditorKit::Row> rows;
+    for (uint id = 1; id <= 3; ++id)
+        rows.append(ListEditorKit::Row(0xFFFFFF00u + id, id, { QString::number(id) }, { id }));
+    list.model()->setRows(rows);
+    page.resize(400, 300);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const auto click = [&](int row) {
+        const QModelIndex index = table->model()->index(row, 1);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list.delegate()->buttonRect(table->visualRect(index)).center());
+    };
+    click(2);
+    QCOMPARE(calls, (QList<QPair<qint64, uint>> { { 0xFFFFFF03u, 3u } }));
+    // A click beside the button, in the same cell, is no click on it.
+    const QRect cell = table->visualRect(table->model()->index(0, 1));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.left() + 1, cell.center().y()));
+    QCOMPARE(calls.size(), 1);
+
+    list.model()->setRows({ ListEditorKit::Row(7, 2, { QStringLiteral("7") }, { 7 }) });
+    QCOMPARE(table->model()->rowCount(), 1);
+    click(0);
+    QCOMPARE(calls.last(), qMakePair(qint64(7), 2u));
+    QCOMPARE(calls.size(), 2);
 }
 
 namespace {
@@ -252,7 +270,7 @@ void TestListEditorKit::forEachStored()
     int releases = 0;
     int releasedCount = 0;
     QList<int> seen;
-    ListEditorKit::forEachStored(
+    StoredRecords::forEachStored(
         count,
         [&](int n) {
             ++allocations;
@@ -323,51 +341,65 @@ void TestListEditorKit::readList()
     QCOMPARE(run, statements);
 }
 
-void TestListEditorKit::renameCellWritesOnlyChanges()
+void TestListEditorKit::renameWritesOnlyChanges()
 {
-    QTableWidget table;
-    ListEditorKit::setupTable(&table, {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("ops")},
-                              ListEditorKit::Editing::InPlace);
+    QWidget page;
+    auto *table = new QTableView(&page);
+    (new QVBoxLayout(&page))->addWidget(table);
+    ListEditorKit::RecordList list(&page, table,
+                                   { QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("ops") },
+                                   ListEditorKit::Editing::InPlace, ListEditorKit::OperationLook::DeleteButton);
     QMap<uint, QString> store{{0xFFFFFF20u, QStringLiteral("Gate")}};
     QList<QPair<uint, QString>> writes;
-    const auto storedName = [&](uint id) { return store.value(id); };
-    const auto write = [&](uint id, const QString &text) {
-        writes << qMakePair(id, text);
-        store[id] = text;
-    };
-    // Placing the name fires cellChanged with its identifier already readable.
-    connect(&table, &QTableWidget::cellChanged, this,
-            [&](int row, int column) { ListEditorKit::renameCell(&table, row, column, 1, storedName, write); });
-    const int row = ListEditorKit::insertRow(&table);
-    ListEditorKit::placeIdentifier(&table, row, 0, QStringLiteral("FFFFFF20"), 0xFFFFFF20u);
-    ListEditorKit::placeName(&table, row, 1, QStringLiteral("Gate"), 0xFFFFFF20u);
+    int afterWrites = 0;
+    list.model()->setNameColumn(1,
+                                ListEditorKit::checkedRename(
+                                    table, [&](uint id) { return store.value(id); },
+                                    [&](uint id, const QString &text) {
+                                        writes << qMakePair(id, text);
+                                        store[id] = text;
+                                        return 0;
+                                    },
+                                    inputcheck::NameRule::Plain, QStringLiteral("node %1"), [&] { ++afterWrites; }));
+    list.model()->setRows({ ListEditorKit::Row(0xFFFFFF20u, 0, { QStringLiteral("FFFFFF20"), QStringLiteral("Gate") },
+                                               { 0xFFFFFF20u, 0xFFFFFF20u }) });
     QVERIFY(writes.isEmpty());
+    QAbstractItemModel *model = table->model();
 
-    table.item(row, 1)->setText(QStringLiteral("Door"));
+    QVERIFY(model->setData(model->index(0, 1), QStringLiteral("Gate")));
+    QVERIFY(writes.isEmpty());
+    QVERIFY(model->setData(model->index(0, 1), QStringLiteral("Door")));
     QCOMPARE(writes, (QList<QPair<uint, QString>>{{0xFFFFFF20u, QStringLiteral("Door")}}));
-    table.item(row, 0)->setText(QStringLiteral("00000001"));
+    QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("Door"));
+    QVERIFY(!model->setData(model->index(0, 0), QStringLiteral("00000001")));
+    QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("FFFFFF20"));
     QCOMPARE(writes.size(), 1);
-    table.item(row, 1)->setText(QString());
+    QVERIFY(model->setData(model->index(0, 1), QString()));
     QCOMPARE(writes.size(), 2);
     QCOMPARE(store.value(0xFFFFFF20u), QString());
+    // A name the library refuses is not written, and the row keeps the stored one.
+    QVERIFY(!model->setData(model->index(0, 1), QStringLiteral("a\nb")));
+    QCOMPARE(writes.size(), 2);
+    QCOMPARE(model->index(0, 1).data().toString(), QString());
+    QCOMPARE(afterWrites, 2);
 }
 
-void TestListEditorKit::identifierCellIsLockedAfterPlacing()
+void TestListEditorKit::onlyTheNameCellIsEditable()
 {
-    QTableWidget table(1, 3);
-    QList<int> changedColumns;
-    connect(&table, &QTableWidget::cellChanged, this, [&](int, int column) { changedColumns << column; });
-    ListEditorKit::placeIdentifier(&table, 0, 0, QStringLiteral("1"), 1);
-    ListEditorKit::placeName(&table, 0, 1, QStringLiteral("n"), 1);
-    ListEditorKit::placeFixed(&table, 0, 2, QStringLiteral("k"), QStringLiteral("n"));
-    QVERIFY(!(table.item(0, 0)->flags() & Qt::ItemIsEditable));
-    QVERIFY(table.item(0, 1)->flags() & Qt::ItemIsEditable);
-    QVERIFY(!(table.item(0, 2)->flags() & Qt::ItemIsEditable));
-    for (int column = 0; column < 3; ++column) {
-        QCOMPARE(table.item(0, column)->textAlignment(), 132);
-    }
-    QCOMPARE(table.item(0, 2)->data(Qt::UserRole).toString(), QStringLiteral("n"));
-    QVERIFY(changedColumns.contains(1));
+    ListEditorKit::RecordModel model(
+        { QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("kind"), QStringLiteral("ops") });
+    model.setNameColumn(1, [](const ListEditorKit::Row &, const QString &) { return true; });
+    model.setRows({ ListEditorKit::Row(1, 0, { QStringLiteral("1"), QStringLiteral("n"), QStringLiteral("k") },
+                                       { 1, 1, QStringLiteral("n") }) });
+    QVERIFY(!(model.index(0, 0).flags() & Qt::ItemIsEditable));
+    QVERIFY(model.index(0, 1).flags() & Qt::ItemIsEditable);
+    QVERIFY(!(model.index(0, 2).flags() & Qt::ItemIsEditable));
+    QVERIFY(!(model.index(0, 3).flags() & Qt::ItemIsEditable));
+    for (int column = 0; column < 3; ++column)
+        QCOMPARE(model.index(0, column).data(Qt::TextAlignmentRole).toInt(), 132);
+    QCOMPARE(model.index(0, 1).data(Qt::UserRole).toUInt(), 1u);
+    QCOMPARE(model.index(0, 2).data(Qt::UserRole).toString(), QStringLiteral("n"));
+    QVERIFY(!model.index(0, 3).data().isValid());
 }
 
 QTEST_MAIN(TestListEditorKit)

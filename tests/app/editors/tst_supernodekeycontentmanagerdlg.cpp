@@ -1,6 +1,7 @@
 #include "editortestsupport.h"
 
 #include "listeditorkit.h"
+#include "membertexts.h"
 #include "qsupernodekeycontentmanagerdlg.h"
 
 #include "halvex_store.h"
@@ -163,7 +164,7 @@ void TestSuperNodeKeyContentManagerDlg::deleteUsesStoreIdentifier()
     QTableView *members = table("m_tableKeyContent");
     int row = -1;
     for (int r = 0; r < rowCount(members); ++r) {
-        if (cellText(members, r, 2) == ListEditorKit::kindText(kind))
+        if (cellText(members, r, 2) == MemberTexts::kindText(kind))
             row = r;
     }
     QVERIFY(row >= 0);
