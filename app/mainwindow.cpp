@@ -3,6 +3,7 @@
 
 #include "halvex.h"
 #include "listeditorkit.h"
+#include "projecthistory.h"
 #include "qaboutdlg.h"
 #include "qcommonnodemanagerdlg.h"
 #include "qcrosspointgriddlg.h"
@@ -10,6 +11,7 @@
 #include "qmainmenubtnform.h"
 #include "qmaintitleform.h"
 #include "qmtxmanagerdlg.h"
+#include "qprojecteditmenu.h"
 #include "qprojectfilesmenu.h"
 #include "qsetcontentmanagerdlg.h"
 #include "qsetmanagerdlg.h"
@@ -117,6 +119,7 @@ MainWindow::MainWindow(QWidget *parent)
     , m_ui(new Ui::MainWindow)
 {
     m_ui->setupUi(this);
+    m_history = new ProjectHistory(this);
     auto *line = new QStatusLineWidget(m_ui->centralwidget);
     line->setOpaque(true);
     m_ui->verticalLayout_2->addWidget(line);
@@ -138,6 +141,42 @@ void MainWindow::addFilesMenu()
         row->insertWidget(0, m_filesMenu);
     connect(m_filesMenu, &QProjectFilesMenu::nodesImported, m_commonNodePage, &QCommonNodeManagerDlg::refreshList);
     connect(m_filesMenu, &QProjectFilesMenu::switchProjectRequested, this, &MainWindow::switchProject);
+    auto *edit = new QProjectEditMenu(m_history, title);
+    edit->setMinimumHeight(title->minimumHeight());
+    if (auto *row = qobject_cast<QBoxLayout *>(title->layout()))
+        row->insertWidget(1, edit);
+    connect(m_history, &ProjectHistory::rewritten, this, &MainWindow::rereadProject);
+}
+
+// An undo or redo may have changed any table: the tree and every page made so
+// far are read again, each content page for the owner it shows.
+void MainWindow::rereadProject()
+{
+    rebuildSuperNodeTree();
+    rebuildSetTree();
+    rebuildStaticRuleTree();
+    m_mtxPage->reloadRows();
+    m_zonePage->refreshList();
+    m_commonNodePage->refreshZoneChoices();
+    m_commonNodePage->refreshList();
+    m_superNodePage->refreshList();
+    m_keyPage->refreshList();
+    m_setPage->refreshList();
+    m_staticRulePage->refreshList();
+    const auto rereadContent = [](auto *page) {
+        if (!page)
+            return;
+        page->refreshContent();
+        page->refreshCommonNodes();
+        page->refreshSuperNodes();
+        page->refreshSets();
+    };
+    rereadContent(m_keyContentPage);
+    rereadContent(m_setContentPage);
+    if (m_staticRuleContentPage)
+        m_staticRuleContentPage->selectStaticRule(m_staticRuleContentPage->currentRule());
+    if (m_crosspointPage)
+        m_crosspointPage->refresh();
 }
 
 // The entry routine sees the flag once the window has closed and shows the

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QMainMenuBtnForm;
+class ProjectHistory;
 class QProjectFilesMenu;
 class QStackedWidget;
 class QTreeWidgetItem;
@@ -91,11 +92,15 @@ private:
     void openKeyFromPanel(uint superId, int key);
 
     void addFilesMenu();
+    void rereadProject();
     void fitOpenBranch();
     void switchProject();
 
     const QScopedPointer<Ui::MainWindow> m_ui;
     QProjectFilesMenu *m_filesMenu = nullptr;
+    // The open project's history: it ends with the window, so the project
+    // opened next starts with none.
+    ProjectHistory *m_history = nullptr;
     bool m_switchRequested = false;
     // The window over the open branch's children (fitOpenBranch).
     int m_branchFirst = 0;

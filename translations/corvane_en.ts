@@ -467,25 +467,6 @@ Members are counted with sets expanded; a repeated member counts once.</translat
     </message>
 </context>
 <context>
-    <name>MemberTexts</name>
-    <message>
-        <source>普通节点</source>
-        <translation>Common node</translation>
-    </message>
-    <message>
-        <source>超级节点</source>
-        <translation>Super node</translation>
-    </message>
-    <message>
-        <source>集合</source>
-        <translation>Set</translation>
-    </message>
-    <message>
-        <source>不明节点</source>
-        <translation>Unknown node</translation>
-    </message>
-</context>
-<context>
     <name>MainWindow</name>
     <message>
         <source>Corvane</source>
@@ -565,6 +546,25 @@ Members are counted with sets expanded; a repeated member counts once.</translat
     <message>
         <source>矩阵 %1 同时从两个地址报告，无法确定读到的是哪一台</source>
         <translation>Matrix %1 reports from two addresses at once; which one was read cannot be told</translation>
+    </message>
+</context>
+<context>
+    <name>MemberTexts</name>
+    <message>
+        <source>普通节点</source>
+        <translation>Common node</translation>
+    </message>
+    <message>
+        <source>超级节点</source>
+        <translation>Super node</translation>
+    </message>
+    <message>
+        <source>集合</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>不明节点</source>
+        <translation>Unknown node</translation>
     </message>
 </context>
 <context>
@@ -1747,10 +1747,6 @@ Data directory: </translation>
         <translation>Delete and remove</translation>
     </message>
     <message>
-        <source>普通节点 %1</source>
-        <translation>Common node %1</translation>
-    </message>
-    <message>
         <source>请输入节点名字</source>
         <translation>Enter a node name</translation>
     </message>
@@ -1773,6 +1769,10 @@ Data directory: </translation>
     <message>
         <source>已添加节点 %1“%2”</source>
         <translation>Node %1 “%2” added</translation>
+    </message>
+    <message>
+        <source>普通节点 %1未删除</source>
+        <translation>Common node %1 not deleted</translation>
     </message>
 </context>
 <context>
@@ -2530,6 +2530,41 @@ Data directory: </translation>
     </message>
 </context>
 <context>
+    <name>QProjectEditMenu</name>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>历史记录…</source>
+        <translation>History…</translation>
+    </message>
+    <message>
+        <source>撤销 %1</source>
+        <translation>Undo %1</translation>
+    </message>
+    <message>
+        <source>重做 %1</source>
+        <translation>Redo %1</translation>
+    </message>
+    <message>
+        <source>历史记录</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>打开项目时</source>
+        <translation>As opened</translation>
+    </message>
+</context>
+<context>
     <name>QProjectFilesMenu</name>
     <message>
         <source>语言 / Language</source>
@@ -2824,6 +2859,10 @@ Data directory: </translation>
     <message>
         <source>集合 %1</source>
         <translation>Set %1</translation>
+    </message>
+    <message>
+        <source>集合 %1未删除</source>
+        <translation>Set %1 not deleted</translation>
     </message>
 </context>
 <context>
@@ -3150,6 +3189,10 @@ Data directory: </translation>
         <source>超级节点 %1</source>
         <translation>Super node %1</translation>
     </message>
+    <message>
+        <source>超级节点 %1未删除</source>
+        <translation>Super node %1 not deleted</translation>
+    </message>
 </context>
 <context>
     <name>QSuperNodeManagerListOps</name>
@@ -3242,6 +3285,10 @@ Data directory: </translation>
     <message>
         <source>删除并移除</source>
         <translation>Delete and remove</translation>
+    </message>
+    <message>
+        <source>区域 %1未删除</source>
+        <translation>Zone %1 not deleted</translation>
     </message>
 </context>
 <context>

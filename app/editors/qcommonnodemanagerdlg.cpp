@@ -1,5 +1,8 @@
 #include "qcommonnodemanagerdlg.h"
 
+#include "projectcommands.h"
+#include "projecthistory.h"
+
 #include "confirm.h"
 #include "inputcheck.h"
 #include "listeditorkit.h"
@@ -32,7 +35,7 @@ QCommonNodeManagerDlg::QCommonNodeManagerDlg(QWidget *parent)
     m_list->model()->setNameColumn(NameColumn,
                                    checkedRename(
                                        m_ui->m_tableCommonNodeList, MatrixDbCommDevGetNameByID,
-                                       [](uint id, const QString &text) { return MatrixDbCommDevChangeName(id, text); },
+                                       [](uint id, const QString &text) { return ProjectHistory::run(ProjectSteps::renameCommonNode(id, text)); },
                                        inputcheck::NameRule::Plain, tr("节点 %1")));
     m_list->setOperation([this](const Row &row) { on_deleteNodeSig(uint(row.id)); }, true);
     commitOnEnter(m_ui->m_btnAdd, { m_ui->m_lineName });
@@ -89,10 +92,10 @@ void QCommonNodeManagerDlg::on_deleteNodeSig(uint ID)
                                      .arg(NodeTexts::nodeId(ID), MatrixDbCommDevGetNameByID(ID));
         if (!Confirm::askDestroy(this, question, References::describe(places), tr("删除并移除")))
             return;
-        if (!References::removeAllOrReport(this, places, tr("普通节点 %1").arg(NodeTexts::nodeId(ID))))
-            return;
     }
-    if (MatrixDbCommDevDelete(ID) == 0)
+    if (ProjectHistory::run(ProjectSteps::deleteCommonNode(ID), this,
+                            tr("普通节点 %1未删除").arg(NodeTexts::nodeId(ID)))
+        == 0)
         removeRowOf(ID);
     else
         refreshList();
@@ -170,7 +173,7 @@ void QCommonNodeManagerDlg::on_m_btnAdd_clicked()
             tr("节点 %1（%2 的组 %3）已被“%4”占用").arg(idText, m_ui->m_comZone->currentText()).arg(group).arg(taken));
         return;
     }
-    const int result = MatrixDbCommDevAdd(id, name);
+    const int result = ProjectHistory::run(ProjectSteps::addCommonNode(id, name));
     if (result == 0)
         insertRowOf(id);
     else

@@ -1,4 +1,7 @@
 #include "qsetcontentmanagerdlg.h"
+
+#include "projectcommands.h"
+#include "projecthistory.h"
 #include "ui_QSetContentManagerDlg.h"
 
 #include "capacity.h"
@@ -157,7 +160,7 @@ void QSetContentManagerDlg::on_addSig(uint id, uint type)
     }
     if (refuseOverflow(id, type))
         return;
-    MatrixDbSetContentAdd(m_setId, id, static_cast<SET_TYPE>(type));
+    ProjectHistory::run(ProjectSteps::addSetMember(m_setId, id, type));
     refreshContent();
     updateMeter();
 }
@@ -166,7 +169,7 @@ void QSetContentManagerDlg::on_deleteContentSig(uint id, SET_TYPE type)
 {
     // A set holds each identifier once, whatever its kind, so the identifier alone names the member.
     Q_UNUSED(type)
-    MatrixDbSetContentDelete(m_setId, id);
+    ProjectHistory::run(ProjectSteps::deleteSetMember(m_setId, id));
     inputcheck::unmark(m_ui->m_tableSetContent);
     refreshContent();
     updateMeter();

@@ -1,4 +1,7 @@
 #include "qsetmanagerdlg.h"
+
+#include "projectcommands.h"
+#include "projecthistory.h"
 #include "ui_QSetManagerDlg.h"
 
 #include "confirm.h"
@@ -30,11 +33,12 @@ QSetManagerDlg::QSetManagerDlg(QWidget *parent)
     m_list = new RecordList(this, m_ui->m_tableSetList, { tr("编号"), tr("名字"), tr("操作") }, Editing::InPlace,
                             OperationLook::DeleteButton);
     // Identifier 0 names no set: it only asks the main window to rebuild its set branch.
-    m_list->model()->setNameColumn(NameColumn,
-                                   checkedRename(
-                                       m_ui->m_tableSetList, [](uint id) { return MatrixDbSetGetName(id); },
-                                       [](uint id, const QString &name) { return MatrixDbSetChangeName(id, name); },
-                                       inputcheck::NameRule::Plain, tr("集合 %1"), [this] { emit addSetSig(0); }));
+    m_list->model()->setNameColumn(
+        NameColumn,
+        checkedRename(
+            m_ui->m_tableSetList, [](uint id) { return MatrixDbSetGetName(id); },
+            [](uint id, const QString &name) { return ProjectHistory::run(ProjectSteps::renameSet(id, name)); },
+            inputcheck::NameRule::Plain, tr("集合 %1"), [this] { emit addSetSig(0); }));
     m_list->setOperation([this](const Row &row) { on_deleteSetSig(int(row.id)); }, true);
     commitOnEnter(m_ui->m_btnAdd, { m_ui->m_lineID, m_ui->m_lineName });
     m_list->fillWhenShown([this] { refreshList(); });
@@ -92,7 +96,7 @@ void QSetManagerDlg::on_m_btnAdd_clicked()
         refuse(idField, tr("集合编号 %1 已被“%2”占用").arg(id).arg(taken));
         return;
     }
-    const int result = MatrixDbSetAdd(uint(id), name);
+    const int result = ProjectHistory::run(ProjectSteps::addSet(uint(id), name));
     emit addSetSig(id);
     if (result == 0)
         insertRowOf(id);
@@ -109,10 +113,8 @@ void QSetManagerDlg::on_deleteSetSig(int ID)
             = tr("集合 %1“%2”仍被使用。删除它，并从这些地方移除？").arg(ID).arg(MatrixDbSetGetName(uint(ID)));
         if (!Confirm::askDestroy(this, question, References::describe(places), tr("删除并移除")))
             return;
-        if (!References::removeAllOrReport(this, places, tr("集合 %1").arg(ID)))
-            return;
     }
-    if (MatrixDbSetDelete(uint(ID)) == 0)
+    if (ProjectHistory::run(ProjectSteps::deleteSet(uint(ID)), this, tr("集合 %1未删除").arg(ID)) == 0)
         removeRowOf(ID);
     else
         refreshList();

@@ -1,4 +1,7 @@
 #include "qstaticrulecontentmanagerdlg.h"
+
+#include "projectcommands.h"
+#include "projecthistory.h"
 #include "ui_QStaticRuleContentManagerDlg.h"
 
 #include "capacity.h"
@@ -144,7 +147,7 @@ void QStaticRuleContentManagerDlg::refreshDestinationChoices()
 
 void QStaticRuleContentManagerDlg::on_srcDeleteSig(uint id)
 {
-    MatrixDbStaticRuleDeleteSrc(m_rule, id);
+    ProjectHistory::run(ProjectSteps::deleteRuleSource(m_rule, id));
     inputcheck::unmark(m_ui->m_tableSrc);
     refreshSources();
     updateMeter();
@@ -152,7 +155,7 @@ void QStaticRuleContentManagerDlg::on_srcDeleteSig(uint id)
 
 void QStaticRuleContentManagerDlg::on_dstDeleteSig(uint id)
 {
-    MatrixDbStaticRuleDeleteDst(m_rule, id);
+    ProjectHistory::run(ProjectSteps::deleteRuleDestination(m_rule, id));
     inputcheck::unmark(m_ui->m_tableDst);
     refreshDestinations();
     updateMeter();
@@ -183,7 +186,7 @@ void QStaticRuleContentManagerDlg::on_comSrcAddSig(uint id, uint type)
     Q_UNUSED(type)
     if (refusedMember(id, true) || refuseOverflow(m_ui->m_tableSrc, id, true))
         return;
-    MatrixDbStaticRuleAddSrc(m_rule, id);
+    ProjectHistory::run(ProjectSteps::addRuleSource(m_rule, id));
     refreshSources();
     updateMeter();
 }
@@ -193,7 +196,7 @@ void QStaticRuleContentManagerDlg::on_comDstAddSig(uint id, uint type)
     Q_UNUSED(type)
     if (refusedMember(id, false) || refuseOverflow(m_ui->m_tableDst, id, false))
         return;
-    MatrixDbStaticRuleAddDst(m_rule, id);
+    ProjectHistory::run(ProjectSteps::addRuleDestination(m_rule, id));
     refreshDestinations();
     updateMeter();
 }

@@ -26,6 +26,8 @@ public:
     ~QStaticRuleContentManagerDlg() override;
 
     void selectStaticRule(uint rule);
+    // The rule selectStaticRule chose last; 0 before any.
+    uint currentRule() const { return m_rule; }
     void refreshSources();
     void refreshDestinations();
     void refreshSourceChoices();

@@ -1,4 +1,7 @@
 #include "qstaticrulemanagerdlg.h"
+
+#include "projectcommands.h"
+#include "projecthistory.h"
 #include "ui_QStaticRuleManagerDlg.h"
 
 #include "capacity.h"
@@ -131,7 +134,7 @@ void QStaticRuleManagerDlg::markIfIncomplete(ListEditorKit::Row &row)
 void QStaticRuleManagerDlg::on_m_btnAdd_clicked()
 {
     const uint rule = lowestFreeRule();
-    if (MatrixDbStaticRuleListAdd(rule) == 0)
+    if (ProjectHistory::run(ProjectSteps::addRule(rule)) == 0)
         insertRowOf(rule);
     else
         refreshList();
@@ -190,7 +193,7 @@ void QStaticRuleManagerDlg::on_m_btnCrosspoints_clicked()
 
 void QStaticRuleManagerDlg::on_deleteSig(uint ID)
 {
-    if (MatrixDbStaticRuleListDelete(ID) == 0)
+    if (ProjectHistory::run(ProjectSteps::deleteRule(ID)) == 0)
         removeRowOf(ID);
     else
         refreshList();

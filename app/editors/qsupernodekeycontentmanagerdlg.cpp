@@ -1,5 +1,8 @@
 #include "qsupernodekeycontentmanagerdlg.h"
 
+#include "projectcommands.h"
+#include "projecthistory.h"
+
 #include "capacity.h"
 #include "capacitymeter.h"
 #include "capacitytexts.h"
@@ -117,7 +120,7 @@ void QSuperNodeKeyContentManagerDlg::on_addSig(uint id, uint type)
 {
     if (refuseOverflow(id, type))
         return;
-    MatrixDbSuperDevKeyContentAdd(m_superId, m_keyId, id, SUPER_DEVICE_KEY_CONTENT_TYPE(type));
+    ProjectHistory::run(ProjectSteps::addKeyMember(m_superId, m_keyId, id, type));
     refreshContent();
     updateMeters();
 }
@@ -125,7 +128,7 @@ void QSuperNodeKeyContentManagerDlg::on_addSig(uint id, uint type)
 void QSuperNodeKeyContentManagerDlg::on_deleteContentSig(uint id, SUPER_DEVICE_KEY_CONTENT_TYPE type)
 {
     const uint storeId = type == KEY_CONTENT_TYPE_SUPER_DEVICE ? id | NodeTexts::SuperNodeBits : id;
-    MatrixDbSuperDevKeyContentDelete(m_superId, m_keyId, storeId);
+    ProjectHistory::run(ProjectSteps::deleteKeyMember(m_superId, m_keyId, storeId));
     inputcheck::unmark(m_ui->m_tableKeyContent);
     refreshContent();
     updateMeters();

@@ -1,5 +1,8 @@
 #include "qsupernodekeymanagerdlg.h"
 
+#include "projectcommands.h"
+#include "projecthistory.h"
+
 #include "capacity.h"
 #include "capacitymeter.h"
 #include "capacitytexts.h"
@@ -38,7 +41,7 @@ QSuperNodeKeyManagerdlg::QSuperNodeKeyManagerdlg(QWidget *parent)
         checkedRename(
             m_ui->m_tableKeyList, [this](uint number) { return MatrixDbSuperDevKeyGetName(m_superId, number - 1); },
             [this](uint number, const QString &text) {
-                return MatrixDbSuperDevKeyChangeName(m_superId, number - 1, text);
+                return ProjectHistory::run(ProjectSteps::renameKey(m_superId, number - 1, text));
             },
             inputcheck::NameRule::KeyName, tr("按键 %1"), [this] { emit addKeySig(0, 0); }));
     m_list->setOperation([this](const Row &row) { on_deleteKeySig(int(row.id)); }, true);
@@ -117,7 +120,7 @@ void QSuperNodeKeyManagerdlg::appendRow(uint keyIndex, const QString &name)
 void QSuperNodeKeyManagerdlg::on_deleteKeySig(int ID)
 {
     const int key = ID - 1;
-    MatrixDbSuperDevKeyDelete(m_superId, uint(key));
+    ProjectHistory::run(ProjectSteps::deleteKey(m_superId, uint(key)));
     emit deleteKeySig(int(m_superId), key);
     refreshList();
     updateMeter();
@@ -146,7 +149,7 @@ void QSuperNodeKeyManagerdlg::on_m_btnAdd_clicked()
         refuse(m_ui->m_comID, tr("按键 %1 已被“%2”占用").arg(key + 1).arg(taken));
         return;
     }
-    const int result = MatrixDbSuperDevKeyAdd(m_superId, uint(key), name);
+    const int result = ProjectHistory::run(ProjectSteps::addKey(m_superId, uint(key), name));
     refreshList();
     updateMeter();
     emit addKeySig(int(m_superId), key);

@@ -1,5 +1,8 @@
 #include "qsupernodemanagerdlg.h"
 
+#include "projectcommands.h"
+#include "projecthistory.h"
+
 #include "capacity.h"
 #include "capacitymeter.h"
 #include "capacitytexts.h"
@@ -64,7 +67,7 @@ QSuperNodeManagerDlg::QSuperNodeManagerDlg(QWidget *parent)
         NameColumn,
         checkedRename(
             m_ui->m_tabelSuperNodeList, MatrixDbSuperDevGetNameByID,
-            [](uint id, const QString &text) { return MatrixDbSuperDevChangeName(id, text); },
+            [](uint id, const QString &text) { return ProjectHistory::run(ProjectSteps::renameSuperNode(id, text)); },
             inputcheck::NameRule::Plain, tr("超级节点 %1"), [this] { emit deleteSuperNode(0); }));
     m_list->setOperation([this](const Row &row) { on_deleteSuperNodeSig(uint(row.id)); }, true);
     commitOnEnter(m_ui->m_btnAdd, { m_ui->m_lineName });
@@ -148,7 +151,7 @@ void QSuperNodeManagerDlg::on_m_btnAdd_clicked()
         refuse(m_ui->m_comID, tr("超级节点编号 %1 已被“%2”占用").arg(number).arg(taken));
         return;
     }
-    const int result = MatrixDbSuperDevAdd(id, name, type);
+    const int result = ProjectHistory::run(ProjectSteps::addSuperNode(id, name, type));
     refreshList();
     emit addSuperNode(id);
     storeresult::report(this, result, tr("已添加超级节点 %1“%2”").arg(number).arg(name));
@@ -171,9 +174,7 @@ void QSuperNodeManagerDlg::on_deleteSuperNodeSig(uint ID)
     }
     if (!Confirm::askDestroy(this, question, details, places.isEmpty() ? tr("删除") : tr("删除并移除")))
         return;
-    if (!References::removeAllOrReport(this, places, tr("超级节点 %1").arg(ID & 0xFFu)))
-        return;
-    MatrixDbSuperDevDelete(ID);
+    ProjectHistory::run(ProjectSteps::deleteSuperNode(ID), this, tr("超级节点 %1未删除").arg(ID & 0xFFu));
     refreshList();
     emit deleteSuperNode(ID);
 }

@@ -1,5 +1,8 @@
 #include "qzonemanagerdlg.h"
+
 #include "framelesswindow.h"
+#include "projectcommands.h"
+#include "projecthistory.h"
 
 #include "confirm.h"
 #include "inputcheck.h"
@@ -33,7 +36,7 @@ QZoneManagerDlg::QZoneManagerDlg(QWidget *parent)
         NameColumn,
         checkedRename(
             m_ui->m_tableZoneWidget, [](uint id) { return MatrixDbProxyGetName(int(id)); },
-            [](uint id, const QString &text) { return MatrixDbProxyChangeName(int(id), text); },
+            [](uint id, const QString &text) { return ProjectHistory::run(ProjectSteps::renameZone(int(id), text)); },
             inputcheck::NameRule::Plain, tr("区域 %1")));
     m_list->setOperation([this](const Row &row) { on_deleteClicked(uint(row.id)); }, true);
     m_list->fillWhenShown([this] { refreshList(); });
@@ -74,10 +77,8 @@ void QZoneManagerDlg::on_deleteClicked(uint ID)
                                      .arg(MatrixDbProxyGetName(zone));
         if (!Confirm::askDestroy(this, question, References::describe(places), tr("删除并移除")))
             return;
-        if (!References::removeAllOrReport(this, places, tr("区域 %1").arg(zone)))
-            return;
     }
-    MatrixDbProxyDelete(zone);
+    ProjectHistory::run(ProjectSteps::deleteZone(zone), this, tr("区域 %1未删除").arg(zone));
     refreshList();
 }
 
@@ -130,7 +131,7 @@ void QZoneManagerAddDlg::on_m_btnAdd_clicked()
         refuse(idField, tr("区域号 %1 已被“%2”占用").arg(id).arg(taken));
         return;
     }
-    const int result = MatrixDbProxyAdd(int(id), name);
+    const int result = ProjectHistory::run(ProjectSteps::addZone(int(id), name));
     if (!storeresult::report(this, result, QString()))
         return;
     // The dialog closes at once: the page's window tells the result.

@@ -238,6 +238,8 @@ bool isInPageHost(const QWidget *widget);
 // which a refresh of it calls, makes the pending fill moot and drops it.
 void fillWhenShown(QWidget *page, QObject *owner, const std::function<void()> &fill);
 void dropPendingFill(QObject *owner);
+// Whether a fill still waits on owner for its page to be shown.
+bool fillPending(QObject *owner);
 
 } // namespace ListEditorKit
 

@@ -200,6 +200,11 @@ void dropPendingFill(QObject *owner)
     delete owner->findChild<PendingFill *>(QLatin1String(pendingFillName), Qt::FindDirectChildrenOnly);
 }
 
+bool fillPending(QObject *owner)
+{
+    return owner->findChild<PendingFill *>(QLatin1String(pendingFillName), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
 RowBatch::RowBatch(QTableWidget *table, int expectedRows)
     : m_table(table), m_updatesWereEnabled(table->updatesEnabled())
 {

@@ -26,13 +26,15 @@ void MtxApplyModel::setRows(const QList<MtxApplyCheck::Row> &rows)
     m_rows = rows;
     m_outcomes.clear();
     for (const MtxApplyCheck::Row &row : rows) {
-        if (!selectable(row))
+        if (!selectable(row)) {
             m_ticked.remove(row.serial);
-        else if (!m_seen.contains(row.serial) && row.verdict == Verdict::Ready)
-            m_ticked.insert(row.serial);
-        // A matrix first seen blocked is ticked once it becomes ready.
-        if (selectable(row))
-            m_seen.insert(row.serial);
+            m_touched.remove(row.serial);
+        } else if (!m_touched.contains(row.serial)) {
+            if (row.verdict == Verdict::Ready)
+                m_ticked.insert(row.serial);
+            else
+                m_ticked.remove(row.serial);
+        }
     }
     endResetModel();
 }
@@ -108,6 +110,7 @@ bool MtxApplyModel::setData(const QModelIndex &index, const QVariant &value, int
     if (!index.isValid() || role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable))
         return false;
     const QString serial = m_rows.at(index.row()).serial;
+    m_touched.insert(serial);
     if (value.toInt() == Qt::Checked)
         m_ticked.insert(serial);
     else

@@ -31,9 +31,9 @@ public:
 
     explicit MtxApplyModel(QObject *parent = nullptr);
 
-    // New pre-flight rows. Ticks the user set or cleared on a serial are
-    // kept while its verdict stays selectable; a matrix seen the first time
-    // is ticked when ready. Results of a run are forgotten.
+    // New pre-flight rows. A tick the user set or cleared on a serial is
+    // kept while its verdict stays selectable; every other matrix is ticked
+    // exactly when it is ready. Results of a run are forgotten.
     void setRows(const QList<MtxApplyCheck::Row> &rows);
     const QList<MtxApplyCheck::Row> &rows() const { return m_rows; }
     // The ticked rows, in table order.
@@ -62,7 +62,7 @@ private:
 
     QList<MtxApplyCheck::Row> m_rows;
     QSet<QString> m_ticked;
-    QSet<QString> m_seen;
+    QSet<QString> m_touched; // serials the user ticked or cleared
     QHash<QString, Outcome> m_outcomes;
     bool m_locked = false;
 };

@@ -72,8 +72,10 @@ void QMtxApplyDlg::showRunning(bool running)
     m_model->setLocked(running);
     m_ui->m_checkBase->setEnabled(!running);
     m_ui->m_btnRecheck->setEnabled(!running);
-    m_ui->m_btnCancel->setEnabled(running);
-    m_ui->m_btnClose->setEnabled(!running);
+    // The styled buttons look the same disabled: only the one that works is shown.
+    m_ui->m_btnCancel->setVisible(running);
+    m_ui->m_btnClose->setVisible(!running);
+    m_ui->m_btnRecheck->setVisible(!running);
     updateApplyButton();
 }
 

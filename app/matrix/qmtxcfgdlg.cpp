@@ -1,5 +1,8 @@
 #include "qmtxcfgdlg.h"
 
+#include "projectcommands.h"
+#include "projecthistory.h"
+
 #include "confirm.h"
 #include "framelesswindow.h"
 #include "halvex.h"
@@ -110,7 +113,7 @@ void QMtxCfgDlg::followInRegistration(unsigned int reportedIp)
               .arg(m_serial, newText, NodeTexts::address(MatrixDbMatrixGetIp(static_cast<unsigned int>(id))));
     if (!Confirm::ask(this, tr("更改登记地址"), question, tr("更改登记地址"), tr("不更改")))
         return;
-    if (MatrixDbMatrixChangeIp(static_cast<unsigned int>(id), newHostOrder) != 0)
+    if (ProjectHistory::run(ProjectSteps::changeMatrixIp(static_cast<unsigned int>(id), newHostOrder)) != 0)
         statusline::post(this, tr("矩阵 %1 的登记地址未能更改：项目文件无法写入。").arg(m_serial),
                          statusline::Kind::Error);
 }

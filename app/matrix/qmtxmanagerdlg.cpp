@@ -1,5 +1,8 @@
 #include "qmtxmanagerdlg.h"
+
 #include "mtxrowexport.h"
+#include "projectcommands.h"
+#include "projecthistory.h"
 
 #include "buttonstyles.h"
 #include "confirm.h"
@@ -255,6 +258,30 @@ QMtxDbListStatusIcon *QMtxManagerDlg::icon(int row, int column) const
     return qobject_cast<QMtxDbListStatusIcon *>(m_ui->m_tableMtxList->cellWidget(row, column));
 }
 
+void QMtxManagerDlg::reloadRows()
+{
+    // Rows not made yet are made from the project when the page is shown.
+    if (ListEditorKit::fillPending(m_ui->m_tableMtxList))
+        return;
+    const QList<ProjectMatrix> matrices = ProjectMatrices::read();
+    QSet<QString> registered;
+    for (const ProjectMatrix &matrix : matrices)
+        registered.insert(matrix.serial);
+    QTableWidget *table = m_ui->m_tableMtxList;
+    for (int row = table->rowCount() - 1; row >= 0; --row) {
+        const QTableWidgetItem *item = table->item(row, 0);
+        if (item && !registered.contains(item->text()))
+            removeRow(item->text());
+    }
+    for (const ProjectMatrix &matrix : matrices) {
+        if (hasRow(matrix.serial))
+            setRowName(matrix.serial, registeredName(matrix.serial));
+        else
+            addRow(matrix.serial);
+    }
+    runCheck();
+}
+
 bool QMtxManagerDlg::hasRow(const QString &serial) const
 {
     const QTableWidget *table = m_ui->m_tableMtxList;
@@ -465,7 +492,7 @@ void QMtxManagerDlg::addApplyButton()
     auto *button = new QPushButton(tr("下发到全网"), this);
     button->setObjectName(QStringLiteral("m_btnApplyAll"));
     button->setMinimumSize(100, 26);
-    button->setStyleSheet(ButtonStyles::blue());
+    button->setStyleSheet(ButtonStyles::blueWide());
     button->setToolTip(tr("检查每台登记的矩阵，并把与项目不同的部分逐台发送给它们"));
     QBoxLayout *row = m_ui->horizontalLayout;
     row->insertWidget(std::max(0, row->count() - 1), button);
@@ -655,8 +682,8 @@ void QMtxManagerDlg::on_addMtx(QString serial)
     m_tileBeingAdded = nullptr;
     if (!dialog.isAdded())
         return;
-    const int result
-        = MatrixDbMatrixAdd(id, dialog.getName(), dialog.getSerial(), MtxAddress::networkToHost(dialog.getIp()));
+    const int result = ProjectHistory::run(ProjectSteps::registerMatrix(id, dialog.getName(), dialog.getSerial(),
+                                                                        MtxAddress::networkToHost(dialog.getIp())));
     if (!storeresult::report(this, result,
                              tr("已注册矩阵 %1“%2”，地址 %3")
                                  .arg(dialog.getSerial(), dialog.getName(), MtxAddress::networkToText(dialog.getIp()))))
@@ -677,8 +704,8 @@ void QMtxManagerDlg::reRegister(const QString &serial)
     // failure code would create a matrix with a bogus id.
     if (id <= 0)
         return;
-    const int result = MatrixDbMatrixReplace(static_cast<unsigned int>(id), dialog.getName(), serial,
-                                             MtxAddress::networkToHost(dialog.getIp()));
+    const int result = ProjectHistory::run(ProjectSteps::replaceMatrix(
+        static_cast<unsigned int>(id), dialog.getName(), serial, MtxAddress::networkToHost(dialog.getIp())));
     if (result != 0) {
         statusline::post(this,
                          tr("矩阵 %1 的登记未更改，原登记保持不变：%2").arg(serial, storeresult::failureText(result)),
@@ -709,7 +736,7 @@ void QMtxManagerDlg::deleteMatrix(const QString &serial)
     const QString name = MatrixDbMatrixGetName(static_cast<unsigned int>(id));
     if (!Confirm::askDestroy(this, tr("删除矩阵 %1“%2”？它的登记将从项目中移除。").arg(serial, name)))
         return;
-    if (!storeresult::report(this, MatrixDbMatrixDelete(static_cast<unsigned int>(id)),
+    if (!storeresult::report(this, ProjectHistory::run(ProjectSteps::removeMatrix(static_cast<unsigned int>(id))),
                              tr("已删除矩阵 %1").arg(serial)))
         return;
     removeRow(serial);

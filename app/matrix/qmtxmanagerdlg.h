@@ -61,6 +61,9 @@ public:
     // The project is read and compared on the library's check thread; the
     // page follows when that is done (checked()).
     void runCheck();
+    // Brings the rows in line with the matrices the project registers now:
+    // rows of matrices no longer registered go, new ones come, names follow.
+    void reloadRows();
     // Whether a check has been started and has not ended yet.
     bool checking() const { return m_checksRunning > 0; }
 

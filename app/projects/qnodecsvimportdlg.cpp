@@ -1,5 +1,8 @@
 #include "qnodecsvimportdlg.h"
 
+#include "projectcommands.h"
+#include "projecthistory.h"
+
 #include "buttonstyles.h"
 #include "halvex.h"
 #include "nodetexts.h"
@@ -99,7 +102,10 @@ void QNodeCsvImportDlg::fillPreview()
 
 void QNodeCsvImportDlg::on_m_btnImport_clicked()
 {
-    m_imported = MatrixDbCommDevCsvImportAs(m_projectId, m_csvPath, m_encoding, nullptr);
+    ProjectHistory::run(ProjectSteps::importCommonNodes([this] {
+        m_imported = MatrixDbCommDevCsvImportAs(m_projectId, m_csvPath, m_encoding, nullptr);
+        return m_imported;
+    }));
     if (m_imported >= 0)
         accept();
     else

@@ -244,6 +244,8 @@ protected:
     {
         const QSet<unsigned int> before = nodes();
         const int result = m_import();
+        // Done once: redo and undo write the rows the import left.
+        m_import = nullptr;
         for (unsigned int id : nodes()) {
             if (!before.contains(id))
                 m_before.append(commonNode(id));

@@ -1,6 +1,8 @@
 #include "projecthistory.h"
 
 #include "projectcommands.h"
+#include "statusline.h"
+#include "storeresult.h"
 
 #include <QPointer>
 #include <QUndoStack>
@@ -52,6 +54,15 @@ int ProjectHistory::run(RowsCommand *step)
     // obsolete, and push() deletes it instead of keeping it, which is why
     // the result comes back through the sink.
     history->m_stack->push(step);
+    return result;
+}
+
+int ProjectHistory::run(RowsCommand *step, QWidget *origin, const QString &failed)
+{
+    const int result = run(step);
+    if (result != 0)
+        statusline::post(origin, QStringLiteral("%1：%2").arg(failed, storeresult::failureText(result)),
+                         statusline::Kind::Error);
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include <QObject>
 
 class QUndoStack;
+class QWidget;
 class RowsCommand;
 
 class ProjectHistory : public QObject
@@ -32,6 +33,9 @@ public:
     // step that failed or changed nothing is dropped). Takes ownership.
     // Returns the store's result of the step: 0, or a negative store code.
     static int run(RowsCommand *step);
+    // run(), and when the step failed, failed (what was not done, such as
+    // "集合 5未删除") with the reason on origin's message line.
+    static int run(RowsCommand *step, QWidget *origin, const QString &failed);
 
     QUndoStack *stack() const { return m_stack; }
 

@@ -1,5 +1,8 @@
 #include "qcrosspointgriddlg.h"
 
+#include "projectcommands.h"
+#include "projecthistory.h"
+
 #include "capacity.h"
 #include "capacitymeter.h"
 #include "capacitytexts.h"
@@ -187,10 +190,10 @@ unsigned int QCrosspointGridDlg::addCrosspoint(unsigned int source, unsigned int
         inputcheck::refuse(m_grid, why);
         return 0;
     }
-    if (isNew && MatrixDbStaticRuleListAdd(rule) != 0)
+    // The rule (when new), its source and its destination are one step.
+    const bool written = ProjectHistory::run(ProjectSteps::addCrosspoint(rule, source, destination)) == 0;
+    if (!written && isNew)
         return 0;
-    const bool written = (hasSource || MatrixDbStaticRuleAddSrc(rule, source) == 0)
-        && (hasDestination || MatrixDbStaticRuleAddDst(rule, destination) == 0);
     refresh();
     emit changeSig();
     return written ? rule : 0;

@@ -76,6 +76,7 @@ private slots:
     void applyBlocksTheSilentAndTheClaimed();
     void applyGoesOnPastAVanishedMatrix();
     void applyRefusesASecondRun();
+    void applyMovesAMatrixToItsRegisteredAddress();
     void pullAgreesWithTheMatrix();
     void usage_data();
     void usage();
@@ -543,6 +544,30 @@ void TestCliNetwork::applyRefusesASecondRun()
     QVERIFY2(result.err.contains(QStringLiteral("另一个下发")), qPrintable(result.err));
     QCOMPARE(applied.count(), 0);
     other.unlock();
+}
+
+void TestCliNetwork::applyMovesAMatrixToItsRegisteredAddress()
+{
+    // Registered at 127.0.0.12, the matrix answers at 127.0.0.2 and agrees
+    // otherwise: without --base nothing is sent, with it the address goes.
+    makeProject(QString(), QString(), QString(), false);
+    registerMatrix(1, kSerial, "127.0.0.12");
+    QMatrixSim *sim = startSim(QString(), QString());
+    QVERIFY(sim);
+    const CliResult without
+        = runCli({ QStringLiteral("apply"), QStringLiteral("1"), QStringLiteral("--wait"), QStringLiteral("2") });
+    QVERIFY2(without.exitCode == 0, qPrintable(without.err + without.out));
+    QVERIFY2(without.out.startsWith(kSerial + QStringLiteral("\twarning\t")), qPrintable(without.out));
+    QCOMPARE(sim->address(), QHostAddress(QLatin1String(kSimAddress)));
+
+    const CliResult with = runCli({ QStringLiteral("apply"), QStringLiteral("1"), QStringLiteral("--base"),
+                                    QStringLiteral("--json"), QStringLiteral("--wait"), QStringLiteral("2") });
+    QVERIFY2(with.exitCode == 0, qPrintable(with.err + with.out));
+    const QJsonObject object = QJsonDocument::fromJson(with.out.toUtf8()).object();
+    const QJsonObject result = object.value(QStringLiteral("results")).toArray().at(0).toObject();
+    QCOMPARE(result.value(QStringLiteral("result")).toString(), QStringLiteral("confirmed"));
+    QCOMPARE(result.value(QStringLiteral("sent")).toArray(), QJsonArray({ QStringLiteral("base") }));
+    QCOMPARE(sim->address(), QHostAddress(QStringLiteral("127.0.0.12")));
 }
 
 void TestCliNetwork::pullAgreesWithTheMatrix()

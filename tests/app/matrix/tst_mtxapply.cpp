@@ -104,8 +104,10 @@ QString TestMtxApply::cell(const QString &serial, int column) const
 void TestMtxApply::screenshot(const QString &name) const
 {
     const QString folder = qEnvironmentVariable("CORVANE_SCREENSHOTS");
-    if (!folder.isEmpty())
+    if (!folder.isEmpty()) {
         m_dialog->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        m_page->grab().save(QDir(folder).filePath(name + QStringLiteral("-page.png")));
+    }
 }
 
 void TestMtxApply::preflightAndRun()
@@ -164,6 +166,10 @@ void TestMtxApply::preflightAndRun()
     }
     QVERIFY(!model->setData(model->index(rowOf(QStringLiteral("C")), 0), Qt::Checked, Qt::CheckStateRole));
     QVERIFY(cell(QStringLiteral("D"), MtxApplyModel::SendersColumn).contains(QStringLiteral("127.0.0.6")));
+    // A tick the user gives is kept over the next pre-flight; B still has nothing to send.
+    QVERIFY(model->setData(model->index(rowOf(QStringLiteral("B")), 0), Qt::Checked, Qt::CheckStateRole));
+    m_dialog->refresh();
+    QCOMPARE(model->selectedRows().size(), 2);
     screenshot(QStringLiteral("apply-preflight"));
 
     QSignalSpy applied(a, &QMatrixSim::applied);
@@ -172,7 +178,7 @@ void TestMtxApply::preflightAndRun()
     QVERIFY(apply && apply->isEnabled());
     QTest::mouseClick(apply, Qt::LeftButton);
     QVERIFY(m_dialog->run()->isRunning());
-    QVERIFY(!m_dialog->findChild<QPushButton *>(QStringLiteral("m_btnClose"))->isEnabled());
+    QVERIFY(!m_dialog->findChild<QPushButton *>(QStringLiteral("m_btnClose"))->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!m_dialog->run()->isRunning(), 15000);
     QVERIFY(applied.contains({ QStringLiteral("channelList") }));
     QCOMPARE(appliedB.count(), 0);
@@ -182,7 +188,8 @@ void TestMtxApply::preflightAndRun()
     QProgressBar *progress = m_dialog->findChild<QProgressBar *>(QStringLiteral("m_progress"));
     QCOMPARE(progress->value(), progress->maximum());
     QCOMPARE(m_dialog->findChild<QLabel *>(QStringLiteral("m_labelSummary"))->text(),
-             QStringLiteral("下发完成：已确认 1 台，未确认 0 台，跳过 0 台"));
+             QStringLiteral("下发完成：已确认 2 台，未确认 0 台，跳过 0 台"));
+    QCOMPARE(cell(QStringLiteral("B"), MtxApplyModel::ResultColumn), QStringLiteral("已与项目一致，无需发送"));
     screenshot(QStringLiteral("apply-done"));
 }
 
