@@ -38,9 +38,16 @@ QEventLogDlg::QEventLogDlg(int projectId, QWidget *parent)
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(24);
     QHeaderView *header = table->horizontalHeader();
-    header->resizeSection(EventLogModel::TimeColumn, 150);
-    header->resizeSection(EventLogModel::SerialColumn, 130);
-    header->resizeSection(EventLogModel::KindColumn, 100);
+    const QFontMetrics metrics(table->font());
+    const int padding = 3 * metrics.height() / 2;
+    header->resizeSection(EventLogModel::TimeColumn,
+                          metrics.horizontalAdvance(QStringLiteral("2027-01-01 00:00:00")) + padding);
+    header->resizeSection(EventLogModel::SerialColumn,
+                          metrics.horizontalAdvance(QStringLiteral("CV00000000000")) + padding);
+    int kindWidth = 0;
+    for (int kind : EventTexts::kinds())
+        kindWidth = qMax(kindWidth, metrics.horizontalAdvance(EventTexts::kindName(kind)));
+    header->resizeSection(EventLogModel::KindColumn, kindWidth + padding);
     header->setStretchLastSection(true);
     header->setFixedHeight(32);
 

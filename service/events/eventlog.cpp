@@ -238,8 +238,10 @@ EventLog::EventLog()
 
 void EventLog::append(QueuedEvent event)
 {
+    bool first = false;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
+        first = m_queue.empty();
         int &queued = m_queuedPerProject[event.project];
         // What the log would trim at once is not kept waiting either: the
         // project's oldest queued event goes when its queue is full.
@@ -257,7 +259,11 @@ void EventLog::append(QueuedEvent event)
         m_queue.push_back(std::move(event));
         ++m_appended;
     }
-    m_wake.notify_one();
+    // The writer waits for the first event of a batch and then gathers the
+    // rest by itself: waking it for each would cost every append a system
+    // call.
+    if (first)
+        m_wake.notify_one();
 }
 
 bool EventLog::flush(int timeoutMs)

@@ -13,6 +13,7 @@
 #include "meters.h"
 #include "pictures.h"
 #include "qaboutdlg.h"
+#include "qeventlogdlg.h"
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemdlg.h"
 #include "qmtxcfgdlg.h"
@@ -22,6 +23,7 @@
 #include "qttranslations.h"
 #include "qzonemanagerdlg.h"
 #include "save.h"
+#include "statusline.h"
 #include "store/datadir.h"
 #include "store/schema.h"
 
@@ -171,6 +173,52 @@ bool renderDetails(const QString &out)
     return save(&details, out, QStringLiteral("matrix-details-dialog"));
 }
 
+// The event log after an evening on site: matrices coming and going, a
+// conflict, downloads confirmed and not, messages the program showed; and
+// the main window's message line over the matrix page, whose click opens it.
+bool renderEventLog(const QString &out)
+{
+    const struct {
+        const char *serial;
+        MatrixEventKind kind;
+        const char *text;
+    } events[] = {
+        { "", MATRIX_EVENT_PROJECT_IMPORTED, "项目由文件 D:\\现场\\一号楼.json 导入" },
+        { "CV0000000001", MATRIX_EVENT_ONLINE, "矩阵 CV0000000001 上线（10.0.0.1）" },
+        { "CV0000000002", MATRIX_EVENT_ONLINE, "矩阵 CV0000000002 上线（10.0.0.2）" },
+        { "CV0000000002", MATRIX_EVENT_CONFLICT,
+          "矩阵 CV0000000002 同时出现在 10.0.0.2 与 10.0.0.9 上（冲突），暂停向它下载" },
+        { "CV0000000001", MATRIX_EVENT_DOWNLOAD_SENT, "已向矩阵 CV0000000001（10.0.0.1）发送静态规则，等待矩阵确认……" },
+        { "CV0000000001", MATRIX_EVENT_DOWNLOAD_CONFIRMED, "矩阵 CV0000000001 已确认静态规则" },
+        { "CV0000000002", MATRIX_EVENT_DOWNLOAD_REFUSED,
+          "未向矩阵 CV0000000002 发送超级节点配置：该序列号同时出现在两个地址上（10.0.0.2 与 10.0.0.9，冲突）" },
+        { "CV0000000003", MATRIX_EVENT_ADDRESS_CHANGED, "矩阵 CV0000000003 报告的地址由 10.0.0.3 改为 10.0.0.13" },
+        { "CV0000000001", MATRIX_EVENT_DOWNLOAD_NOT_CONFIRMED, "矩阵 CV0000000001 未在 10 秒内确认超级节点配置" },
+        { "", MATRIX_EVENT_CSV_IMPORTED, "从 D:\\现场\\终端.csv 导入了 48 个普通节点，2 行有误未导入" },
+        { "CV0000000003", MATRIX_EVENT_OFFLINE, "矩阵 CV0000000003 下线：10 秒未收到它的报告" },
+        { "", MATRIX_EVENT_MESSAGE, "已注册矩阵 CV0000000004“三号机房”，地址 10.0.0.4" },
+    };
+    for (const auto &event : events)
+        MatrixDbEventAppend(1, QString::fromUtf8(event.serial), event.kind, QString::fromUtf8(event.text));
+    MatrixDbEventFlush(-1);
+    QEventLogDlg log(1);
+    log.show();
+    bool ok = save(&log, out, QStringLiteral("event-log-dialog"));
+    log.setFilter(QStringLiteral("CV0000000001"), 0);
+    ok = save(&log, out, QStringLiteral("event-log-dialog-one-matrix")) && ok;
+
+    MainWindow window;
+    window.setProjectId(1);
+    window.resize(1366, 768);
+    window.show();
+    window.findChildren<QPushButton *>(QStringLiteral("m_btn")).value(MainWindow::MenuMatrix)->click();
+    statusline::post(&window, QString::fromUtf8("矩阵 CV0000000001 已确认静态规则"), statusline::Kind::Success,
+                     { MATRIX_EVENT_DOWNLOAD_CONFIRMED, QStringLiteral("CV0000000001") });
+    ok = save(&window, out, QStringLiteral("main-window-matrix-page-1366")) && ok;
+    statusline::setProject(0);
+    return ok;
+}
+
 } // namespace
 
 bool save(QWidget *widget, const QString &dir, const QString &name)
@@ -213,5 +261,6 @@ int main(int argc, char *argv[])
     ok = renderPictures(out) && ok;
     ok = renderFileWindows(out) && ok;
     ok = renderMeters(out) && ok;
+    ok = renderEventLog(out) && ok;
     return ok ? 0 : 1;
 }
