@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 
 #include <vector>
 
@@ -138,6 +139,16 @@ RecordModel::Rename checkedRename(QWidget *where, const std::function<QString(ui
             afterWrite();
         return true;
     };
+}
+
+bool refuseName(QLineEdit *field, const QString &emptyText, inputcheck::NameRule rule)
+{
+    const QString name = field->text();
+    const QString problem = name.isEmpty() ? emptyText : inputcheck::nameProblem(name, rule);
+    if (problem.isEmpty())
+        return false;
+    inputcheck::refuse(field, problem);
+    return true;
 }
 
 using namespace MemberTexts;

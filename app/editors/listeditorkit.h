@@ -36,6 +36,7 @@
 
 class CapacityMeter;
 class QBoxLayout;
+class QLineEdit;
 class QTableView;
 
 namespace ListEditorKit {
@@ -58,6 +59,11 @@ QString comboStyleSheet(ComboStyle variant);
 RecordModel::Rename checkedRename(QWidget *where, const std::function<QString(uint)> &storedName,
                                   const std::function<int(uint, const QString &)> &store, inputcheck::NameRule rule,
                                   const QString &what, const std::function<void()> &afterWrite = {});
+
+// The input row's name check: an empty name is refused at field with
+// emptyText, a name the library would not store with its reason. Returns
+// whether it refused.
+bool refuseName(QLineEdit *field, const QString &emptyText, inputcheck::NameRule rule = inputcheck::NameRule::Plain);
 
 // ---- Content pages -----------------------------------------------------------
 

@@ -140,11 +140,8 @@ void QCommonNodeManagerDlg::on_m_btnAdd_clicked()
     unmark(m_ui->m_comZone);
     unmark(m_ui->m_comGroupID);
     const QString name = nameField->text();
-    const QString problem = name.isEmpty() ? tr("请输入节点名字") : nameProblem(name);
-    if (!problem.isEmpty()) {
-        refuse(nameField, problem);
+    if (ListEditorKit::refuseName(nameField, tr("请输入节点名字")))
         return;
-    }
     const int zoneIndex = m_ui->m_comZone->currentIndex();
     if (zoneIndex < 0 || zoneIndex >= m_zoneIds.size()) {
         refuse(m_ui->m_comZone, tr("请选择区域"));

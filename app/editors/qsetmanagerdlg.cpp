@@ -86,11 +86,8 @@ void QSetManagerDlg::on_m_btnAdd_clicked()
     }
     const int id = int(number);
     const QString name = nameField->text();
-    const QString problem = name.isEmpty() ? tr("请输入集合名字") : nameProblem(name);
-    if (!problem.isEmpty()) {
-        refuse(nameField, problem);
+    if (ListEditorKit::refuseName(nameField, tr("请输入集合名字")))
         return;
-    }
     const QString taken = MatrixDbSetGetName(uint(id));
     if (!taken.isEmpty()) {
         refuse(idField, tr("集合编号 %1 已被“%2”占用").arg(id).arg(taken));

@@ -133,11 +133,8 @@ void QSuperNodeKeyManagerdlg::on_m_btnAdd_clicked()
     unmark(nameField);
     unmark(m_ui->m_comID);
     const QString name = nameField->text();
-    const QString problem = name.isEmpty() ? tr("请输入按键名字") : nameProblem(name, NameRule::KeyName);
-    if (!problem.isEmpty()) {
-        refuse(nameField, problem);
+    if (ListEditorKit::refuseName(nameField, tr("请输入按键名字"), NameRule::KeyName))
         return;
-    }
     const int key = m_ui->m_comID->currentIndex();
     // No entry is current until a super node has been selected.
     if (key < 0 || key >= m_ui->m_comID->count()) {

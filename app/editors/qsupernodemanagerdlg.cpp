@@ -134,11 +134,8 @@ void QSuperNodeManagerDlg::on_m_btnAdd_clicked()
     unmark(nameField);
     unmark(m_ui->m_comID);
     const QString name = nameField->text();
-    const QString problem = name.isEmpty() ? tr("请输入超级节点名字") : nameProblem(name);
-    if (!problem.isEmpty()) {
-        refuse(nameField, problem);
+    if (ListEditorKit::refuseName(nameField, tr("请输入超级节点名字")))
         return;
-    }
     qint64 number = 0;
     if (!parseDecimal(m_ui->m_comID->currentText(), FirstNumber, LastNumber, &number)) {
         refuse(m_ui->m_comID, tr("超级节点编号应为 %1 到 %2").arg(FirstNumber).arg(LastNumber));

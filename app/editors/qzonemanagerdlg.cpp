@@ -121,11 +121,8 @@ void QZoneManagerAddDlg::on_m_btnAdd_clicked()
         return;
     }
     const QString name = nameField->text();
-    const QString problem = name.isEmpty() ? tr("请输入区域名字") : nameProblem(name);
-    if (!problem.isEmpty()) {
-        refuse(nameField, problem);
+    if (ListEditorKit::refuseName(nameField, tr("请输入区域名字")))
         return;
-    }
     const QString taken = MatrixDbProxyGetName(int(id));
     if (!taken.isEmpty()) {
         refuse(idField, tr("区域号 %1 已被“%2”占用").arg(id).arg(taken));
