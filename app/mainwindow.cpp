@@ -35,9 +35,11 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
+
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <QWindow>
+#include <functional>
 
 using StoredRecords::forEachStored;
 
@@ -148,35 +150,44 @@ void MainWindow::addFilesMenu()
     connect(m_history, &ProjectHistory::rewritten, this, &MainWindow::rereadProject);
 }
 
-// An undo or redo may have changed any table: the tree and every page made so
-// far are read again, each content page for the owner it shows.
+// An undo or redo may have changed any table: the tree is built again, the
+// page on show is read again now and every other page made so far when it is
+// next shown, each content page for the owner it shows.
 void MainWindow::rereadProject()
 {
     rebuildSuperNodeTree();
     rebuildSetTree();
     rebuildStaticRuleTree();
-    m_mtxPage->reloadRows();
-    m_zonePage->refreshList();
-    m_commonNodePage->refreshZoneChoices();
-    m_commonNodePage->refreshList();
-    m_superNodePage->refreshList();
-    m_keyPage->refreshList();
-    m_setPage->refreshList();
-    m_staticRulePage->refreshList();
-    const auto rereadContent = [](auto *page) {
+    const auto reread = [](QWidget *page, std::function<void()> read) {
         if (!page)
             return;
-        page->refreshContent();
-        page->refreshCommonNodes();
-        page->refreshSuperNodes();
-        page->refreshSets();
+        // One pending reading per page, however many steps were undone.
+        ListEditorKit::dropPendingFill(page);
+        ListEditorKit::fillWhenShown(page, page, read);
     };
+    const auto rereadContent = [&reread](auto *page) {
+        reread(page, [page] {
+            page->refreshContent();
+            page->refreshCommonNodes();
+            page->refreshSuperNodes();
+            page->refreshSets();
+        });
+    };
+    reread(m_mtxPage, [this] { m_mtxPage->reloadRows(); });
+    reread(m_zonePage, [this] { m_zonePage->refreshList(); });
+    reread(m_commonNodePage, [this] {
+        m_commonNodePage->refreshZoneChoices();
+        m_commonNodePage->refreshList();
+    });
+    reread(m_superNodePage, [this] { m_superNodePage->refreshList(); });
+    reread(m_keyPage, [this] { m_keyPage->refreshList(); });
+    reread(m_setPage, [this] { m_setPage->refreshList(); });
+    reread(m_staticRulePage, [this] { m_staticRulePage->refreshList(); });
     rereadContent(m_keyContentPage);
     rereadContent(m_setContentPage);
-    if (m_staticRuleContentPage)
-        m_staticRuleContentPage->selectStaticRule(m_staticRuleContentPage->currentRule());
-    if (m_crosspointPage)
-        m_crosspointPage->refresh();
+    reread(m_staticRuleContentPage,
+           [this] { m_staticRuleContentPage->selectStaticRule(m_staticRuleContentPage->currentRule()); });
+    reread(m_crosspointPage, [this] { m_crosspointPage->refresh(); });
 }
 
 // The entry routine sees the flag once the window has closed and shows the

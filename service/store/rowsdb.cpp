@@ -5,6 +5,9 @@
 #include "stores.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <vector>
@@ -14,10 +17,6 @@ namespace store {
 namespace {
 
 constexpr unsigned int KeysPerSuperNode = 32;
-
-const QString idParameter = QStringLiteral(":id");
-const QString nameParameter = QStringLiteral(":name");
-const QString typeParameter = QStringLiteral(":type");
 
 // How deep a row sits: records hold keys, keys and records hold members.
 int level(unsigned int table)
@@ -116,45 +115,170 @@ bool sameValues(const MATRIX_DB_ROW_INFO &a, const MATRIX_DB_ROW_INFO &b)
         && a.serial == b.serial && a.serial.isNull() == b.serial.isNull();
 }
 
-// Reads and writes rows on one connection, knowing which per-object tables
-// exist: a row of a missing table is absent, and a statement on one would
-// fail.
+// The values a row's table holds besides its identifier.
+struct Values {
+    unsigned int type = 0;
+    unsigned int ip = 0;
+    QString name;
+    QString serial;
+};
+
+void assign(MATRIX_DB_ROW_INFO &row, const Values &values)
+{
+    row.present = 1;
+    row.type = values.type;
+    row.ip = values.ip;
+    row.name = values.name;
+    row.serial = values.serial;
+}
+
+QString text(sqlite3_stmt *statement, int column)
+{
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+        return QString();
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column));
+}
+
+// The value columns after the identifier, as valueColumns() lists them.
+Values valuesOf(unsigned int table, sqlite3_stmt *statement, int first)
+{
+    Values values;
+    switch (table) {
+    case MATRIX_DB_ROW_SUPER_NODE:
+        values.name = text(statement, first);
+        values.type = unsigned(sqlite3_column_int64(statement, first + 1));
+        break;
+    case MATRIX_DB_ROW_KEY_MEMBER:
+    case MATRIX_DB_ROW_SET_MEMBER:
+        values.type = unsigned(sqlite3_column_int64(statement, first));
+        break;
+    case MATRIX_DB_ROW_RULE:
+    case MATRIX_DB_ROW_RULE_SOURCE:
+    case MATRIX_DB_ROW_RULE_DESTINATION:
+        break;
+    case MATRIX_DB_ROW_MATRIX:
+        values.name = text(statement, first);
+        values.serial = text(statement, first + 1);
+        values.ip = unsigned(sqlite3_column_int64(statement, first + 2));
+        break;
+    default:
+        values.name = text(statement, first);
+        break;
+    }
+    return values;
+}
+
+// A named parameter and its value: a number or a text (null binds NULL).
+struct Bind {
+    const char *name;
+    QVariant value;
+};
+
+// Reads and writes rows on the SQLite handle of one store connection. A step
+// names a few hundred rows in as many tables, and each through Qt's query
+// objects costs tens of microseconds; straight on the handle it costs a few.
+// The per-object tables a step names are read whole, once each, and which of
+// them exist is read once: a row of a missing table is absent.
 class Rows
 {
 public:
-    explicit Rows(StoreConnection &connection)
-        : m_c(connection)
+    explicit Rows(sqlite3 *db)
+        : m_db(db)
     {
     }
+    ~Rows()
+    {
+        for (sqlite3_stmt *statement : qAsConst(m_statements))
+            sqlite3_finalize(statement);
+    }
+    Rows(const Rows &) = delete;
+    Rows &operator=(const Rows &) = delete;
 
     int read(MATRIX_DB_ROW_INFO &row);
     int remove(const MATRIX_DB_ROW_INFO &row);
     int put(const MATRIX_DB_ROW_INFO &row);
 
 private:
-    // 1 when the table exists, 0 when not, or a negative store result.
+    sqlite3_stmt *statement(const QString &sql);
+    // 1 when the table exists, 0 when not, or -2.
     int exists(const QString &table);
-    int execute(const QString &sql, Bindings bindings = {}) { return m_c.execute(sql, bindings); }
+    int loadTable(unsigned int kind, const QString &table);
+    int failed();
+    int execute(const QString &sql, std::initializer_list<Bind> binds = {});
     int create(const QString &statement);
     int drop(const QString &table);
     int insert(const MATRIX_DB_ROW_INFO &row, const QString &table);
     int update(const MATRIX_DB_ROW_INFO &row, const QString &table);
 
-    StoreConnection &m_c;
-    QHash<QString, bool> m_exists;
+    sqlite3 *m_db;
+    QHash<QString, sqlite3_stmt *> m_statements;
+    bool m_tablesRead = false;
+    QSet<QString> m_tables;
+    // The rows of the per-object tables read so far, by table and id.
+    QHash<QString, QHash<qint64, Values>> m_read;
 };
+
+int Rows::failed()
+{
+    // The store's own failures are told the same way (MatrixDbGetLastError).
+    stores().lastFailure = QString::fromUtf8(sqlite3_errmsg(m_db));
+    ++stores().failures;
+    return StoreStatementFailed;
+}
+
+sqlite3_stmt *Rows::statement(const QString &sql)
+{
+    const auto found = m_statements.constFind(sql);
+    if (found != m_statements.constEnd()) {
+        sqlite3_reset(found.value());
+        sqlite3_clear_bindings(found.value());
+        return found.value();
+    }
+    sqlite3_stmt *prepared = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), utf8.size(), &prepared, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(prepared);
+        return nullptr;
+    }
+    m_statements.insert(sql, prepared);
+    return prepared;
+}
 
 int Rows::exists(const QString &table)
 {
-    const auto known = m_exists.constFind(table);
-    if (known != m_exists.constEnd())
-        return known.value() ? 1 : 0;
-    const int found = m_c.count(QStringLiteral("select count(*) from sqlite_master where type='table' and name=:name"),
-                                { { nameParameter, table } });
-    if (found < 0)
-        return found;
-    m_exists.insert(table, found > 0);
-    return found > 0 ? 1 : 0;
+    if (!m_tablesRead) {
+        sqlite3_stmt *names = statement(QStringLiteral("select name from sqlite_master where type='table'"));
+        if (!names)
+            return failed();
+        int step;
+        while ((step = sqlite3_step(names)) == SQLITE_ROW)
+            m_tables.insert(text(names, 0));
+        sqlite3_reset(names);
+        if (step != SQLITE_DONE)
+            return failed();
+        m_tablesRead = true;
+    }
+    return m_tables.contains(table) ? 1 : 0;
+}
+
+int Rows::loadTable(unsigned int kind, const QString &table)
+{
+    if (m_read.contains(table))
+        return StoreOk;
+    sqlite3_stmt *all
+        = statement(QStringLiteral("select id, %1 from %2").arg(QLatin1String(valueColumns(kind)), table));
+    if (!all)
+        return failed();
+    QHash<qint64, Values> rows;
+    int step;
+    while ((step = sqlite3_step(all)) == SQLITE_ROW)
+        rows.insert(sqlite3_column_int64(all, 0), valuesOf(kind, all, 1));
+    sqlite3_reset(all);
+    if (step != SQLITE_DONE)
+        return failed();
+    m_read.insert(table, rows);
+    return StoreOk;
 }
 
 int Rows::read(MATRIX_DB_ROW_INFO &row)
@@ -167,57 +291,81 @@ int Rows::read(MATRIX_DB_ROW_INFO &row)
     const QString table = tableOf(row);
     if (table.isEmpty())
         return StoreStatementFailed;
+    const qint64 id = rowId(row).toLongLong();
     if (!fixedTable(row.table)) {
         const int found = exists(table);
         if (found <= 0)
             return found;
+        const int loaded = loadTable(row.table, table);
+        if (loaded != StoreOk)
+            return loaded;
+        const QHash<qint64, Values> &rows = m_read[table];
+        const auto at = rows.constFind(id);
+        if (at != rows.constEnd())
+            assign(row, at.value());
+        return StoreOk;
     }
-    const QString sql
-        = QStringLiteral("select %1 from %2 where id=:id").arg(QLatin1String(valueColumns(row.table)), table);
-    const int seen = m_c.rows(sql, 1,
-                              [&row](const QSqlQuery &query, int) {
-                                  row.present = 1;
-                                  switch (row.table) {
-                                  case MATRIX_DB_ROW_SUPER_NODE:
-                                      row.name = query.value(0).toString();
-                                      row.type = query.value(1).toUInt();
-                                      break;
-                                  case MATRIX_DB_ROW_KEY_MEMBER:
-                                  case MATRIX_DB_ROW_SET_MEMBER:
-                                      row.type = query.value(0).toUInt();
-                                      break;
-                                  case MATRIX_DB_ROW_RULE:
-                                  case MATRIX_DB_ROW_RULE_SOURCE:
-                                  case MATRIX_DB_ROW_RULE_DESTINATION:
-                                      break;
-                                  case MATRIX_DB_ROW_MATRIX:
-                                      row.name = query.value(0).toString();
-                                      row.serial = query.value(1).toString();
-                                      row.ip = unsigned(query.value(2).toLongLong());
-                                      break;
-                                  default:
-                                      row.name = query.value(0).toString();
-                                      break;
-                                  }
-                              },
-                              { { idParameter, rowId(row) } });
-    return seen < 0 ? seen : int(StoreOk);
+    sqlite3_stmt *one = statement(
+        QStringLiteral("select %1 from %2 where id=:id").arg(QLatin1String(valueColumns(row.table)), table));
+    if (!one)
+        return failed();
+    sqlite3_bind_int64(one, sqlite3_bind_parameter_index(one, ":id"), id);
+    const int step = sqlite3_step(one);
+    if (step == SQLITE_ROW)
+        assign(row, valuesOf(row.table, one, 0));
+    sqlite3_reset(one);
+    return step == SQLITE_ROW || step == SQLITE_DONE ? int(StoreOk) : failed();
 }
 
-// The per-object tables are made with the very statements the stores' own
-// add functions use, so that a row put back leaves the schema as the add left
-// it.
+int Rows::execute(const QString &sql, std::initializer_list<Bind> binds)
+{
+    // Counted as the connections count their own writes, so that whoever
+    // keeps a picture of the project reads it again.
+    noteWrite(sql);
+    sqlite3_stmt *write = statement(sql);
+    if (!write)
+        return failed();
+    for (const Bind &bind : binds) {
+        const int index = sqlite3_bind_parameter_index(write, bind.name);
+        if (bind.value.type() == QVariant::String) {
+            const QString value = bind.value.toString();
+            if (value.isNull()) {
+                sqlite3_bind_null(write, index);
+            } else {
+                const QByteArray utf8 = value.toUtf8();
+                sqlite3_bind_text(write, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+            }
+        } else {
+            sqlite3_bind_int64(write, index, bind.value.toLongLong());
+        }
+    }
+    const int step = sqlite3_step(write);
+    sqlite3_reset(write);
+    return step == SQLITE_DONE ? int(StoreOk) : failed();
+}
+
 int Rows::create(const QString &statement)
 {
     const int result = execute(statement);
-    m_exists.clear();
+    // The statement's table is not known here: the list is read again.
+    m_tablesRead = false;
+    m_tables.clear();
+    // A statement prepared before a change of the schema is prepared again
+    // by SQLite itself; those kept here are simply dropped.
+    for (sqlite3_stmt *kept : qAsConst(m_statements))
+        sqlite3_finalize(kept);
+    m_statements.clear();
     return result;
 }
 
 int Rows::drop(const QString &table)
 {
     const int result = execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
-    m_exists.insert(table, false);
+    m_tables.remove(table);
+    m_read.remove(table);
+    for (sqlite3_stmt *kept : qAsConst(m_statements))
+        sqlite3_finalize(kept);
+    m_statements.clear();
     return result;
 }
 
@@ -251,83 +399,81 @@ int Rows::remove(const MATRIX_DB_ROW_INFO &row)
     }
     if (result != StoreOk)
         return result;
-    return execute(QStringLiteral("delete from %1 where id=:id").arg(tableOf(row)), { { idParameter, rowId(row) } });
+    const QString table = tableOf(row);
+    m_read.remove(table);
+    return execute(QStringLiteral("delete from %1 where id=:id").arg(table), { { ":id", rowId(row) } });
 }
 
 int Rows::insert(const MATRIX_DB_ROW_INFO &row, const QString &table)
 {
     const QVariant id = rowId(row);
     const int type = int(row.type);
+    m_read.remove(table);
     switch (row.table) {
     case MATRIX_DB_ROW_SUPER_NODE: {
         const int result = execute(QStringLiteral("insert into super_device_list VALUES (:id, :name, :type)"),
-                                   { { idParameter, id }, { nameParameter, row.name }, { typeParameter, type } });
+                                   { { ":id", id }, { ":name", row.name }, { ":type", type } });
         return result != StoreOk ? result : create(schema::createKeysTable(row.owner, schema::Existing::Kept));
     }
     case MATRIX_DB_ROW_KEY: {
         const int result = execute(QStringLiteral("insert into %1 VALUES (:id, :name)").arg(table),
-                                   { { idParameter, id }, { nameParameter, row.name } });
+                                   { { ":id", id }, { ":name", row.name } });
         return result != StoreOk ? result
                                  : create(schema::createKeyMembersTable(row.owner, row.key, schema::Existing::Kept));
     }
     case MATRIX_DB_ROW_KEY_MEMBER:
         return execute(QStringLiteral("insert into %1 VALUES (:id, :type)").arg(table),
-                       { { idParameter, id }, { typeParameter, type } });
+                       { { ":id", id }, { ":type", type } });
     case MATRIX_DB_ROW_SET: {
         const int result = execute(QStringLiteral("insert into set_list VALUES (:id, :name)"),
-                                   { { idParameter, id }, { nameParameter, row.name } });
+                                   { { ":id", id }, { ":name", row.name } });
         return result != StoreOk ? result : create(schema::createSetMembersTable(row.owner, schema::Existing::Kept));
     }
     case MATRIX_DB_ROW_SET_MEMBER:
         return execute(QStringLiteral("insert into %1 VALUES (:type, :id)").arg(table),
-                       { { typeParameter, type }, { idParameter, id } });
+                       { { ":type", type }, { ":id", id } });
     case MATRIX_DB_ROW_RULE: {
         int result = create(schema::createRuleSourcesTable(row.owner, schema::Existing::Kept));
         if (result == StoreOk)
             result = create(schema::createRuleDestinationsTable(row.owner, schema::Existing::Kept));
         return result != StoreOk
             ? result
-            : execute(QStringLiteral("insert into static_rule_list VALUES (:id)"), { { idParameter, id } });
+            : execute(QStringLiteral("insert into static_rule_list VALUES (:id)"), { { ":id", id } });
     }
     case MATRIX_DB_ROW_RULE_SOURCE:
     case MATRIX_DB_ROW_RULE_DESTINATION:
-        return execute(QStringLiteral("insert into %1 values (:id)").arg(table), { { idParameter, id } });
+        return execute(QStringLiteral("insert into %1 values (:id)").arg(table), { { ":id", id } });
     case MATRIX_DB_ROW_MATRIX:
         return execute(QStringLiteral("insert into matrix_list VALUES (:id, :name, :serial, :ip)"),
-                       { { idParameter, id },
-                         { nameParameter, row.name },
-                         { QStringLiteral(":serial"), row.serial },
-                         { QStringLiteral(":ip"), row.ip } });
+                       { { ":id", id }, { ":name", row.name }, { ":serial", row.serial }, { ":ip", row.ip } });
     default: // zones and common nodes
         return execute(QStringLiteral("insert into %1 values (:id, :name)").arg(table),
-                       { { idParameter, id }, { nameParameter, row.name } });
+                       { { ":id", id }, { ":name", row.name } });
     }
 }
 
 int Rows::update(const MATRIX_DB_ROW_INFO &row, const QString &table)
 {
     const QVariant id = rowId(row);
+    m_read.remove(table);
     switch (row.table) {
     case MATRIX_DB_ROW_SUPER_NODE:
         return execute(QStringLiteral("update super_device_list set name=:name, type=:type where id=:id"),
-                       { { nameParameter, row.name }, { typeParameter, int(row.type) }, { idParameter, id } });
+                       { { ":name", row.name }, { ":type", int(row.type) }, { ":id", id } });
     case MATRIX_DB_ROW_KEY_MEMBER:
     case MATRIX_DB_ROW_SET_MEMBER:
         return execute(QStringLiteral("update %1 set type=:type where id=:id").arg(table),
-                       { { typeParameter, int(row.type) }, { idParameter, id } });
+                       { { ":type", int(row.type) }, { ":id", id } });
     case MATRIX_DB_ROW_RULE:
     case MATRIX_DB_ROW_RULE_SOURCE:
     case MATRIX_DB_ROW_RULE_DESTINATION:
         return StoreOk; // nothing but the identifier
     case MATRIX_DB_ROW_MATRIX:
         return execute(QStringLiteral("update matrix_list set name=:name, serial=:serial, ip=:ip where id=:id"),
-                       { { nameParameter, row.name },
-                         { QStringLiteral(":serial"), row.serial },
-                         { QStringLiteral(":ip"), row.ip },
-                         { idParameter, id } });
+                       { { ":name", row.name }, { ":serial", row.serial }, { ":ip", row.ip }, { ":id", id } });
     default:
         return execute(QStringLiteral("update %1 set name=:name where id=:id").arg(table),
-                       { { nameParameter, row.name }, { idParameter, id } });
+                       { { ":name", row.name }, { ":id", id } });
     }
 }
 
@@ -345,26 +491,41 @@ int Rows::put(const MATRIX_DB_ROW_INFO &row)
     return insert(row, table);
 }
 
+sqlite3 *handleOf(StoreConnection *c)
+{
+    return c ? static_cast<sqlite3 *>(c->sqliteHandle()) : nullptr;
+}
+
 } // namespace
 
 int readRows(MATRIX_DB_ROW_INFO *rows, int n)
 {
-    StoreConnection *c = stores().proxyList;
-    if (!c)
+    sqlite3 *db = handleOf(stores().proxyList);
+    if (!db)
         return StoreOpenFailed;
-    Rows reader(*c);
-    for (int i = 0; i < n; ++i) {
-        const int result = reader.read(rows[i]);
-        if (result != StoreOk)
-            return result;
+    // One read transaction for all of it, unless the connection holds one.
+    const bool own = sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    int result = std::max(n, 0);
+    {
+        Rows reader(db);
+        for (int i = 0; i < n; ++i) {
+            const int read = reader.read(rows[i]);
+            if (read != StoreOk) {
+                result = read;
+                break;
+            }
+        }
     }
-    return std::max(n, 0);
+    if (own)
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return result;
 }
 
 int writeRows(const MATRIX_DB_ROW_INFO *rows, int n)
 {
     StoreConnection *c = stores().proxyList;
-    if (!c)
+    sqlite3 *db = handleOf(c);
+    if (!db)
         return StoreOpenFailed;
     if (n <= 0)
         return StoreOk;
@@ -377,7 +538,7 @@ int writeRows(const MATRIX_DB_ROW_INFO *rows, int n)
     std::stable_sort(present.begin(), present.end(),
                      [rows](int a, int b) { return level(rows[a].table) < level(rows[b].table); });
     return c->transaction([&] {
-        Rows writer(*c);
+        Rows writer(db);
         for (int i : absent) {
             const int result = writer.remove(rows[i]);
             if (result != StoreOk)

@@ -3,6 +3,7 @@
 #include "stores.h"
 
 #include <QCoreApplication>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
 
@@ -120,6 +121,16 @@ StoreConnection::~StoreConnection()
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
+}
+
+void *StoreConnection::sqliteHandle()
+{
+    if (!ensureOpen() || !m_db.isOpen() || !m_db.driver())
+        return nullptr;
+    const QVariant handle = m_db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<void *const *>(handle.data());
 }
 
 bool StoreConnection::ensureOpen()

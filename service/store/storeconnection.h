@@ -114,6 +114,13 @@ public:
     template <typename Body>
     int transaction(Body &&body);
 
+    // The connection's SQLite handle (a sqlite3 pointer, as the driver hands
+    // it out), opening the connection first where its rule allows; null
+    // when it is not open. For work that would pay Qt's cost per statement
+    // thousands of times: what runs on it directly must note its writes
+    // (noteWrite) as the connection's own statements do.
+    void *sqliteHandle();
+
     // The last error the driver reported on this connection's statements.
     QString lastError() const { return m_lastError; }
 
