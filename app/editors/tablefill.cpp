@@ -205,8 +205,13 @@ bool fillPending(QObject *owner)
     return owner->findChild<PendingFill *>(QLatin1String(pendingFillName), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
+// The table's own setting is what a batch restores, not what it inherits: a
+// page shown by a QStackedWidget is filled while the stack has paused its
+// own updates, and restoring that paused state would leave the table
+// switched off for good once the stack resumes.
 RowBatch::RowBatch(QTableWidget *table, int expectedRows)
-    : m_table(table), m_updatesWereEnabled(table->updatesEnabled())
+    : m_table(table)
+    , m_updatesWereEnabled(!table->testAttribute(Qt::WA_ForceUpdatesDisabled))
 {
     table->setUpdatesEnabled(false);
     const int first = table->rowCount();

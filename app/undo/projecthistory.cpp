@@ -121,7 +121,14 @@ void ProjectHistory::written()
     if (m_rewrittenPending)
         return;
     m_rewrittenPending = true;
-    QMetaObject::invokeMethod(this, &ProjectHistory::emitRewritten, Qt::QueuedConnection);
+    // undo() and redo() tell at once; then this has nothing left to tell.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_rewrittenPending)
+                emitRewritten();
+        },
+        Qt::QueuedConnection);
 }
 
 void ProjectHistory::emitRewritten()

@@ -484,8 +484,12 @@ int Rows::put(const MATRIX_DB_ROW_INFO &row)
     if (read != StoreOk)
         return read;
     const QString table = tableOf(row);
-    if (!fixedTable(row.table) && exists(table) != 1)
-        return StoreStatementFailed; // the holder is missing: the row cannot be
+    if (!fixedTable(row.table) && exists(table) != 1) {
+        // What the store's own add reports for a holder without its table.
+        stores().lastFailure = QStringLiteral("no such table: %1").arg(table);
+        ++stores().failures;
+        return StoreStatementFailed;
+    }
     if (now.present)
         return sameValues(now, row) ? int(StoreOk) : update(row, table);
     return insert(row, table);

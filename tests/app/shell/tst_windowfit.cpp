@@ -29,11 +29,11 @@ void clickMenu(MainWindow &window, int entry)
     QTest::mouseClick(menu->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
 }
 
-// Whether the widget is shown and lies wholly inside the part of the
-// content area that is on screen, and inside the window.
+// Whether the widget is shown, draws itself and lies wholly inside the part
+// of the content area that is on screen, and inside the window.
 bool inSight(MainWindow &window, QWidget *widget)
 {
-    if (!widget || !widget->isVisible())
+    if (!widget || !widget->isVisible() || !widget->updatesEnabled())
         return false;
     auto *scroll = window.findChild<QScrollArea *>(QStringLiteral("m_scrollMenuContent"));
     const QRect inViewport(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
@@ -90,6 +90,7 @@ void TestWindowFit::inputRowsAt1280x720_data()
     QTest::addColumn<int>("entry");
     QTest::addColumn<QString>("inputRow"); // a widget of the page's input row
     QTest::newRow("matrices") << int(MainWindow::MenuMatrix) << "m_btnRefresh";
+    QTest::newRow("matrix list") << int(MainWindow::MenuMatrix) << "m_tableMtxList";
     QTest::newRow("zones") << int(MainWindow::MenuZone) << "m_btnAdd";
     QTest::newRow("common nodes") << int(MainWindow::MenuCommonNode) << "m_btnAdd";
     QTest::newRow("super nodes") << int(MainWindow::MenuSuperNode) << "m_btnAdd";
