@@ -509,6 +509,14 @@ Destination →
         <source>▼ 下面还有 %1 项</source>
         <translation>▼ %1 more below</translation>
     </message>
+    <message>
+        <source>重新读取项目</source>
+        <translation>Read the project again</translation>
+    </message>
+    <message>
+        <source>已重新读取项目</source>
+        <translation>The project was read again</translation>
+    </message>
 </context>
 <context>
     <name>MatrixDbProjectPull</name>
