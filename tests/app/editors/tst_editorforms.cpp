@@ -51,28 +51,36 @@ QStringList titles(std::initializer_list<const char *> list)
 const QList<FormCase> &formCases()
 {
     static const QStringList sources = titles({"编号", "名称", "操作"});
-    static const QList<FormCase> cases{
-        {"QZoneManagerDlg", [] { return new QZoneManagerDlg; }, pairs({"m_btnAdd", "增加"}),
-         {{QStringLiteral("m_tableZoneWidget"), titles({"区域ID", "区域ID(十六进制)", "区域名字", "操作"})}}},
-        {"QZoneManagerAddDlg", [] { return new QZoneManagerAddDlg; },
-         pairs({"m_labTitle", "添加区域", "m_labID", "区域编号：", "m_lineID", "0", "m_labName", "命名：", "m_lineName", "",
-                "m_btnAdd", "添加", "m_btnClose", "退出"}),
-         {}},
-        {"QCommonNodeManagerDlg", [] { return new QCommonNodeManagerDlg; },
-         pairs({"label", "区域选择：", "label_2", "组号选择：", "label_3", "命名：", "m_btnAdd", "增加"}),
-         {{QStringLiteral("m_tableCommonNodeList"), titles({"编号", "名字", "操作"})}}},
-        {"QSuperNodeManagerDlg", [] { return new QSuperNodeManagerDlg; },
-         pairs({"label", "编号：", "label_2", "名字：", "label_3", "类型：", "m_btnAdd", "添加"}),
-         {{QStringLiteral("m_tabelSuperNodeList"), titles({"编号", "名字", "类型", "操作"})}}},
-        {"QSuperNodeKeyManagerdlg", [] { return new QSuperNodeKeyManagerdlg; },
-         pairs({"label", "ID：", "label_2", "命名：", "m_btnAdd", "增加", "m_btnDownload", "下载"}),
-         {{QStringLiteral("m_tableKeyList"), titles({"编号", "名字", "操作"})}}},
-        {"QSuperNodeKeyContentManagerDlg", [] { return new QSuperNodeKeyContentManagerDlg; },
-         pairs({"label_4", "按键内容列表", "label", "普通节点列表：", "label_2", "超级节点列表：", "label_3", "集合列表"}),
-         {{QStringLiteral("m_tableKeyContent"), titles({"编号", "名称", "类型", "操作"})},
-          {QStringLiteral("m_tableCommonNode"), sources},
-          {QStringLiteral("m_tableSuperNode"), sources},
-          {QStringLiteral("m_tableSet"), sources}}},
+    static const QList<FormCase> cases {
+        { "QZoneManagerDlg",
+          [] { return new QZoneManagerDlg; },
+          pairs({ "m_btnAdd", "增加" }),
+          { { QStringLiteral("m_tableZoneWidget"), titles({ "区域ID", "区域ID(十六进制)", "区域名字", "操作" }) } } },
+        { "QZoneManagerAddDlg",
+          [] { return new QZoneManagerAddDlg; },
+          pairs({ "m_labTitle", "添加区域", "m_labID", "区域编号：", "m_lineID", "0", "m_labName", "命名：",
+                  "m_lineName", "", "m_btnAdd", "添加", "m_btnClose", "退出" }),
+          {} },
+        { "QCommonNodeManagerDlg",
+          [] { return new QCommonNodeManagerDlg; },
+          pairs({ "label", "区域选择：", "label_2", "组号选择：", "label_3", "命名：", "m_btnAdd", "增加" }),
+          { { QStringLiteral("m_tableCommonNodeList"), titles({ "编号", "名字", "操作" }) } } },
+        { "QSuperNodeManagerDlg",
+          [] { return new QSuperNodeManagerDlg; },
+          pairs({ "label", "编号：", "label_2", "名字：", "label_3", "类型：", "m_btnAdd", "添加" }),
+          { { QStringLiteral("m_tabelSuperNodeList"), titles({ "编号", "名字", "类型", "操作" }) } } },
+        { "QSuperNodeKeyManagerdlg",
+          [] { return new QSuperNodeKeyManagerdlg; },
+          pairs({ "label", "ID：", "label_2", "命名：", "m_btnAdd", "增加", "m_btnDownload", "下载" }),
+          { { QStringLiteral("m_tableKeyList"), titles({ "编号", "名字", "操作" }) } } },
+        { "QSuperNodeKeyContentManagerDlg",
+          [] { return new QSuperNodeKeyContentManagerDlg; },
+          pairs({ "label_4", "按键内容列表", "label", "普通节点列表：", "label_2", "超级节点列表：", "label_3",
+                  "集合列表" }),
+          { { QStringLiteral("m_tableKeyContent"), titles({ "编号", "名称", "类型", "操作" }) },
+            { QStringLiteral("m_tableCommonNode"), sources },
+            { QStringLiteral("m_tableSuperNode"), sources },
+            { QStringLiteral("m_tableSet"), sources } } },
     };
     return cases;
 }
@@ -182,13 +190,34 @@ void TestEditorForms::addShowsRowOrRefuses_data()
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("marked"); // the field refused; empty when a row appears
-    QTest::newRow("node") << "node" << "6" << "Gate" << "";
-    QTest::newRow("node, number taken") << "node" << "5" << "Gate" << "m_comGroupID";
-    QTest::newRow("node, no name") << "node" << "6" << "" << "m_lineName";
-    QTest::newRow("super node") << "super node" << "7" << "Stage" << "";
-    QTest::newRow("super node, number taken") << "super node" << "6" << "Stage" << "m_comID";
-    QTest::newRow("key") << "key" << "2" << "Fire" << "";
-    QTest::newRow("key, a name with =") << "key" << "2" << "Hall=5" << "m_lineName";
+    QTest::newRow("node") << "node"
+                          << "6"
+                          << "Gate"
+                          << "";
+    QTest::newRow("node, number taken") << "node"
+                                        << "5"
+                                        << "Gate"
+                                        << "m_comGroupID";
+    QTest::newRow("node, no name") << "node"
+                                   << "6"
+                                   << ""
+                                   << "m_lineName";
+    QTest::newRow("super node") << "super node"
+                                << "7"
+                                << "Stage"
+                                << "";
+    QTest::newRow("super node, number taken") << "super node"
+                                              << "6"
+                                              << "Stage"
+                                              << "m_comID";
+    QTest::newRow("key") << "key"
+                         << "2"
+                         << "Fire"
+                         << "";
+    QTest::newRow("key, a name with =") << "key"
+                                        << "2"
+                                        << "Hall=5"
+                                        << "m_lineName";
 }
 
 // The add button either shows the new record as a row of the page's table
