@@ -25,6 +25,7 @@
 #include "storedrecords.h"
 #include "ui_MainWindow.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QEvent>
@@ -155,6 +156,17 @@ void MainWindow::addFilesMenu()
     if (auto *row = qobject_cast<QBoxLayout *>(title->layout()))
         row->insertWidget(1, edit);
     connect(m_history, &ProjectHistory::rewritten, this, &MainWindow::rereadProject);
+
+    // F5 reads the project again, as every editor refreshes: what another
+    // program or the command line changed in the file shows on the pages.
+    auto *reread = new QAction(tr("重新读取项目"), this);
+    reread->setObjectName(QStringLiteral("m_actReread"));
+    reread->setShortcut(QKeySequence::Refresh);
+    addAction(reread);
+    connect(reread, &QAction::triggered, this, [this] {
+        rereadProject();
+        statusline::post(this, tr("已重新读取项目"));
+    });
 }
 
 // An undo or redo may have changed any table: the tree is built again, the
