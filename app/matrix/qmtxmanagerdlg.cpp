@@ -829,7 +829,9 @@ void QMtxManagerDlg::addEventLogButton()
     auto *button = new QPushButton(tr("事件日志"), this);
     button->setObjectName(QStringLiteral("m_btnEventLog"));
     button->setMinimumSize(75, 26);
-    button->setStyleSheet(ButtonStyles::blue());
+    // Four characters fill the 75-pixel picture to its edges; the stretched
+    // picture gives the text its padding at any width.
+    button->setStyleSheet(ButtonStyles::blueWide());
     m_ui->horizontalLayout->insertWidget(m_ui->horizontalLayout->indexOf(m_ui->m_btnRefresh), button);
     connect(button, &QPushButton::clicked, this, [this] {
         if (statusline::project() > 0)
