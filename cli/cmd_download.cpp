@@ -10,10 +10,33 @@ namespace cli {
 
 namespace {
 
-// The library's reason, which names the part and is what the program shows too.
-int refused()
+// The project's event log hears of command-line downloads as of the
+// program's, in the program's words, marked as coming from here.
+void note(unsigned int id, const QString &serial, MatrixEventKind kind, const QString &text)
 {
-    err() << "corvane-cli: nothing was sent: " << MatrixDbDownloadRefusal() << '\n';
+    MatrixDbEventAppend(int(id), serial, kind, text + QStringLiteral("（corvane-cli）"));
+}
+
+QString partName(MtxConfirmation::Part part)
+{
+    switch (part) {
+    case MtxConfirmation::Part::StaticRules:
+        return QStringLiteral("静态规则");
+    case MtxConfirmation::Part::SuperNodes:
+        return QStringLiteral("超级节点配置");
+    case MtxConfirmation::Part::BaseSettings:
+        break;
+    }
+    return QStringLiteral("基本设置");
+}
+
+// The library's reason, which names the part and is what the program shows too.
+int refused(unsigned int id, const QString &serial, MtxConfirmation::Part part)
+{
+    const QString why = MatrixDbDownloadRefusal();
+    note(id, serial, MATRIX_EVENT_DOWNLOAD_REFUSED,
+         QStringLiteral("未向矩阵 %1 发送%2：%3").arg(serial, partName(part), why));
+    err() << "corvane-cli: nothing was sent: " << why << '\n';
     err().flush();
     return ExitOverCapacity;
 }
@@ -78,30 +101,33 @@ int runDownload(const QStringList &arguments)
     if (!MatrixManagergetBaseInfoGetFlag(serial))
         return fail(QStringLiteral("matrix %1 was not heard within %2 s").arg(serial).arg(seconds));
     MATRIX_HEALTH_INFO health = {};
-    if (MatrixManagerGetHealth(serial, &health) == 0 && (health.flags & MATRIX_TRUST_CONFLICT))
+    MtxConfirmation::Part part = what == QLatin1String("rules")
+        ? MtxConfirmation::Part::StaticRules
+        : (what == QLatin1String("supers") ? MtxConfirmation::Part::SuperNodes : MtxConfirmation::Part::BaseSettings);
+    if (MatrixManagerGetHealth(serial, &health) == 0 && (health.flags & MATRIX_TRUST_CONFLICT)) {
+        note(id, serial, MATRIX_EVENT_DOWNLOAD_REFUSED,
+             QStringLiteral("未向矩阵 %1 发送%2：该序列号同时出现在两个地址上（冲突）").arg(serial, partName(part)));
         return fail(QStringLiteral("matrix %1 is heard from two addresses; nothing sent").arg(serial));
+    }
 
-    MtxConfirmation::Part part = MtxConfirmation::Part::BaseSettings;
     QString sent;
     MATRIX_BASE_CFG sentCfg = {};
     if (what == QLatin1String("rules")) {
-        part = MtxConfirmation::Part::StaticRules;
         MATRIX_RULE_CAPACITY capacity = {};
         MatrixDbCapacityRules(serial, &capacity);
         const int result = MatrixDbDownloadStaticRule(serial);
         if (result == -2)
-            return refused();
+            return refused(id, serial, part);
         if (result != 0)
             return fail(QStringLiteral("the static rules were not sent (%1)").arg(result));
         sent = QStringLiteral("the static rules (%1 rules, %2 characters)")
                    .arg(capacity.rules)
                    .arg(QLocale(QLocale::English).toString(capacity.textSize));
     } else if (what == QLatin1String("supers")) {
-        part = MtxConfirmation::Part::SuperNodes;
         const int supers = MatrixDbSuperDevGetDeviceNum();
         const int result = MatrixDbDownloadSuperNode(serial);
         if (result == -2)
-            return refused();
+            return refused(id, serial, part);
         if (result != 0)
             return fail(QStringLiteral("the super node programming was not sent (%1)").arg(result));
         sent = QStringLiteral("the super node programming (%1 super nodes)").arg(qMax(0, supers));
@@ -110,8 +136,17 @@ int runDownload(const QStringList &arguments)
         MatrixManagerGetBaseCfg(serial, &sentCfg);
         sent = QStringLiteral("the base settings");
     }
-    const QString to = QStringLiteral("%1 at %2").arg(serial, NodeTexts::address(MatrixManagerGetSrcIP(serial)));
+    const QString address = NodeTexts::address(MatrixManagerGetSrcIP(serial));
+    const QString to = QStringLiteral("%1 at %2").arg(serial, address);
+    note(id, serial, MATRIX_EVENT_DOWNLOAD_SENT,
+         QStringLiteral("已向矩阵 %1（%2）发送%3").arg(serial, address, partName(part)));
     const bool confirmed = waitForConfirmation(serial, part, sentCfg, seconds);
+    if (confirmed)
+        note(id, serial, MATRIX_EVENT_DOWNLOAD_CONFIRMED,
+             QStringLiteral("矩阵 %1 已确认%2").arg(serial, partName(part)));
+    else
+        note(id, serial, MATRIX_EVENT_DOWNLOAD_NOT_CONFIRMED,
+             QStringLiteral("矩阵 %1 未在 %2 秒内确认%3").arg(serial).arg(seconds).arg(partName(part)));
     out() << "sent " << sent << " to " << to << "; "
           << (confirmed ? QStringLiteral("the matrix confirmed it")
                         : QStringLiteral("the matrix did not confirm it within %1 s").arg(seconds))

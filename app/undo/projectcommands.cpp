@@ -25,15 +25,6 @@ QString superText(unsigned int id)
     return QString::number(id & 0xFFu);
 }
 
-// The state of rows as it is now, or an empty list when it cannot be read.
-Rows now(const Rows &rows)
-{
-    Rows read = rows;
-    if (!ProjectRows::read(read))
-        return Rows();
-    return read;
-}
-
 } // namespace
 
 // ---- The step ---------------------------------------------------------------------
@@ -43,16 +34,6 @@ RowsCommand::RowsCommand(const QString &text, Rows rows, Rows target)
     , m_before(std::move(rows))
     , m_target(std::move(target))
 {
-}
-
-bool RowsCommand::undoable() const
-{
-    return sameStates(now(m_after), m_after);
-}
-
-bool RowsCommand::redoable() const
-{
-    return sameStates(now(m_before), m_before);
 }
 
 void RowsCommand::setReports(Report refused, Report written)
@@ -106,28 +87,29 @@ void RowsCommand::redo()
         first();
         return;
     }
-    if (!redoable()) {
-        result(Refused);
-        if (m_refused)
-            m_refused(this, false);
-        return;
-    }
-    result(write(m_after));
-    if (m_written)
-        m_written(this, false);
+    apply(m_before, m_after, false);
 }
 
 void RowsCommand::undo()
 {
-    if (!undoable()) {
+    apply(m_after, m_before, true);
+}
+
+// The rows are checked and written in one transaction: a file changed behind
+// the program's back since this step is refused there, before anything of
+// the step is written.
+void RowsCommand::apply(const Rows &expected, const Rows &target, bool undo)
+{
+    const int code = replace(expected, target);
+    if (code == 1) {
         result(Refused);
         if (m_refused)
-            m_refused(this, true);
+            m_refused(this, undo);
         return;
     }
-    result(write(m_before));
+    result(code);
     if (m_written)
-        m_written(this, true);
+        m_written(this, undo);
 }
 
 // ---- The kinds of step --------------------------------------------------------------

@@ -3,9 +3,9 @@
 
 // The steps of the project's history. Each step names the rows it touches
 // by table and identifiers and keeps their states before and after it; undo
-// writes the first back and redo the second, each in one transaction. Before
-// writing, a step reads its rows again: when they no longer hold what the
-// step left (undo) or found (redo), the file was changed behind the
+// writes the first back and redo the second, each in one transaction, in
+// which the step first reads its rows again: when they no longer hold what
+// the step left (undo) or found (redo), the file was changed behind the
 // program's back, and the step refuses instead of writing stale data.
 
 #include "projectrows.h"
@@ -30,11 +30,6 @@ public:
     // Whether the step has changed anything: one that failed or found
     // everything as it wanted it is not kept.
     bool changed() const { return m_changed; }
-
-    // Whether the rows still hold what the step left after it, or what it
-    // found before it: then undo (or redo) may write.
-    bool undoable() const;
-    bool redoable() const;
 
     // Called (with the step and whether it was an undo) when an undo or
     // redo refused, or wrote.
@@ -62,6 +57,7 @@ protected:
 
 private:
     void first();
+    void apply(const ProjectRows::Rows &expected, const ProjectRows::Rows &target, bool undo);
     int result(int code);
 
     bool m_done = false;

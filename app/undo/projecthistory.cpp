@@ -71,12 +71,11 @@ bool ProjectHistory::undo()
     const int index = m_stack->index();
     if (index <= 0)
         return false;
-    auto *step = static_cast<const RowsCommand *>(m_stack->command(index - 1));
-    if (!step->undoable()) {
-        refuse(const_cast<RowsCommand *>(step), true);
-        return false;
-    }
+    const auto *step = static_cast<const RowsCommand *>(m_stack->command(index - 1));
     m_stack->undo();
+    // A refused step has written nothing and the history is being emptied.
+    if (step->result() == RowsCommand::Refused)
+        return false;
     emitRewritten();
     return true;
 }
@@ -86,12 +85,10 @@ bool ProjectHistory::redo()
     const int index = m_stack->index();
     if (index >= m_stack->count())
         return false;
-    auto *step = static_cast<const RowsCommand *>(m_stack->command(index));
-    if (!step->redoable()) {
-        refuse(const_cast<RowsCommand *>(step), false);
-        return false;
-    }
+    const auto *step = static_cast<const RowsCommand *>(m_stack->command(index));
     m_stack->redo();
+    if (step->result() == RowsCommand::Refused)
+        return false;
     emitRewritten();
     return true;
 }
@@ -121,7 +118,14 @@ void ProjectHistory::written()
     if (m_rewrittenPending)
         return;
     m_rewrittenPending = true;
-    QMetaObject::invokeMethod(this, &ProjectHistory::emitRewritten, Qt::QueuedConnection);
+    // undo() and redo() tell at once; then this has nothing left to tell.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_rewrittenPending)
+                emitRewritten();
+        },
+        Qt::QueuedConnection);
 }
 
 void ProjectHistory::emitRewritten()

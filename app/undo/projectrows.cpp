@@ -158,6 +158,13 @@ int write(const Rows &rows)
     return MatrixDbRowsWrite(rows.constData(), rows.size());
 }
 
+int replace(const Rows &expected, const Rows &rows)
+{
+    if (expected.size() != rows.size())
+        return -2;
+    return MatrixDbRowsReplace(expected.constData(), rows.constData(), rows.size());
+}
+
 bool sameStates(const Rows &a, const Rows &b)
 {
     if (a.size() != b.size())

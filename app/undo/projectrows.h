@@ -43,6 +43,9 @@ bool read(Rows &rows);
 // Writes every row's state in one transaction (MatrixDbRowsWrite): the
 // store's result code.
 int write(const Rows &rows);
+// write(rows), but only when the rows hold the states of expected now, read
+// in the same transaction: 1 when they do not (nothing is written).
+int replace(const Rows &expected, const Rows &rows);
 // Whether two lists of the same rows hold the same states.
 bool sameStates(const Rows &a, const Rows &b);
 

@@ -159,7 +159,8 @@ void measure(const largesite::Shape &shape, int runs)
     auto *operations = qobject_cast<ListEditorKit::OperationDelegate *>(table->itemDelegateForColumn(2));
     QUndoStack *stack = ProjectHistory::current()->stack();
     const int rows = table->model()->rowCount();
-    std::vector<double> deletes, undos, redos, undoWrites, redoWrites;
+    std::vector<double> deletes, undos, redos, undoWrites, redoWrites, commits;
+    const unsigned int other = largesite::commonNode(shape, 1);
     for (int run = 0; run < runs; ++run) {
         // The node sorts first.
         const QModelIndex first = table->model()->index(0, 2);
@@ -186,6 +187,9 @@ void measure(const largesite::Shape &shape, int runs)
         QCoreApplication::processEvents();
         stack->undo();
         QCoreApplication::processEvents();
+        // The least any durable write costs on this disk: one row renamed by
+        // the store's own function, one commit.
+        commits.push_back(timedMs([&] { MatrixDbCommDevChangeName(other, QStringLiteral("bench %1").arg(run)); }));
         if (MatrixDbCommDevGetNameByID(node).isEmpty()) {
             std::fprintf(stderr, "the undo did not bring the node back\n");
             failed = true;
@@ -193,10 +197,11 @@ void measure(const largesite::Shape &shape, int runs)
         }
     }
     const double d = median(deletes), u = median(undos), r = median(redos);
-    const double uw = median(undoWrites), rw = median(redoWrites);
+    const double uw = median(undoWrites), rw = median(redoWrites), c = median(commits);
     std::printf("  %5d rows, %d places: page delete %7.2f ms; undo %7.2f ms (%.2fx), redo %7.2f ms (%.2fx); "
-                "history write alone: undo %6.2f ms, redo %6.2f ms (aim: write <= %.0f ms, keys <= %.1fx)\n",
-                rows, places, d, u, u / d, r, r / d, uw, rw, AimMs, AimRatio);
+                "history write alone: undo %6.2f ms, redo %6.2f ms; one store write of one row %6.2f ms "
+                "(aim: write <= %.0f ms, keys <= %.1fx)\n",
+                rows, places, d, u, u / d, r, r / d, uw, rw, c, AimMs, AimRatio);
     // The keys' path also reads the page on show again and repaints, as the
     // page's own delete does: it is held to that floor, the write to the
     // fixed aim.

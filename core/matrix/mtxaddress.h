@@ -1,8 +1,6 @@
 #ifndef MTXADDRESS_H
 #define MTXADDRESS_H
 
-#include "nodetexts.h"
-
 #include <QString>
 
 // Dotted-quad conversions shared by the matrix pages. The store and the
@@ -17,12 +15,6 @@ QString networkToText(unsigned int networkOrder);
 unsigned int textToNetwork(const QString &text);
 unsigned int networkToHost(unsigned int networkOrder);
 unsigned int hostToNetwork(unsigned int hostOrder);
-
-// NodeTexts::address under the name the whole-network run's texts use.
-inline QString hostToText(unsigned int hostOrder)
-{
-    return NodeTexts::address(hostOrder);
-}
 
 } // namespace MtxAddress
 

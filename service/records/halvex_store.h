@@ -355,4 +355,11 @@ HALVEX_API int MatrixDbRowsRead(MATRIX_DB_ROW_INFO *rows, int n);
 // table is missing (nothing is written then).
 HALVEX_API int MatrixDbRowsWrite(const MATRIX_DB_ROW_INFO *rows, int n);
 
+// MatrixDbRowsWrite, but only when the rows hold exactly the states of
+// expected[0..n) (the same rows in the same order as rows[0..n)): they are
+// read and written in one transaction, so that no other writer can come in
+// between. Returns what MatrixDbRowsWrite returns, or 1 when a row's state
+// differs from what was expected, and then nothing is written.
+HALVEX_API int MatrixDbRowsReplace(const MATRIX_DB_ROW_INFO *expected, const MATRIX_DB_ROW_INFO *rows, int n);
+
 #endif // HALVEX_STORE_H

@@ -769,3 +769,8 @@ int MatrixDbRowsWrite(const MATRIX_DB_ROW_INFO *rows, int n)
 {
     return writeRows(rows, n);
 }
+
+int MatrixDbRowsReplace(const MATRIX_DB_ROW_INFO *expected, const MATRIX_DB_ROW_INFO *rows, int n)
+{
+    return replaceRows(expected, rows, n);
+}

@@ -484,8 +484,12 @@ int Rows::put(const MATRIX_DB_ROW_INFO &row)
     if (read != StoreOk)
         return read;
     const QString table = tableOf(row);
-    if (!fixedTable(row.table) && exists(table) != 1)
-        return StoreStatementFailed; // the holder is missing: the row cannot be
+    if (!fixedTable(row.table) && exists(table) != 1) {
+        // What the store's own add reports for a holder without its table.
+        stores().lastFailure = QStringLiteral("no such table: %1").arg(table);
+        ++stores().failures;
+        return StoreStatementFailed;
+    }
     if (now.present)
         return sameValues(now, row) ? int(StoreOk) : update(row, table);
     return insert(row, table);
@@ -523,6 +527,11 @@ int readRows(MATRIX_DB_ROW_INFO *rows, int n)
 
 int writeRows(const MATRIX_DB_ROW_INFO *rows, int n)
 {
+    return replaceRows(nullptr, rows, n);
+}
+
+int replaceRows(const MATRIX_DB_ROW_INFO *expected, const MATRIX_DB_ROW_INFO *rows, int n)
+{
     StoreConnection *c = stores().proxyList;
     sqlite3 *db = handleOf(c);
     if (!db)
@@ -539,6 +548,14 @@ int writeRows(const MATRIX_DB_ROW_INFO *rows, int n)
                      [rows](int a, int b) { return level(rows[a].table) < level(rows[b].table); });
     return c->transaction([&] {
         Rows writer(db);
+        for (int i = 0; expected && i < n; ++i) {
+            MATRIX_DB_ROW_INFO now = expected[i];
+            const int read = writer.read(now);
+            if (read != StoreOk)
+                return read;
+            if (now.present != expected[i].present || (now.present && !sameValues(now, expected[i])))
+                return 1; // someone else changed it: the transaction is rolled back
+        }
         for (int i : absent) {
             const int result = writer.remove(rows[i]);
             if (result != StoreOk)

@@ -13,6 +13,7 @@ namespace store {
 // What MatrixDbRowsRead and MatrixDbRowsWrite document.
 int readRows(MATRIX_DB_ROW_INFO *rows, int n);
 int writeRows(const MATRIX_DB_ROW_INFO *rows, int n);
+int replaceRows(const MATRIX_DB_ROW_INFO *expected, const MATRIX_DB_ROW_INFO *rows, int n);
 
 } // namespace store
 } // namespace halvex

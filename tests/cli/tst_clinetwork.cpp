@@ -293,6 +293,11 @@ void TestCliNetwork::downloadSendsTheRules()
     QCOMPARE(result.out,
              QStringLiteral("sent the static rules (2 rules, 93 characters) to SIM0001 at 127.0.0.2; the "
                             "matrix confirmed it\n"));
+    // The project's event log holds the download as the program would note it.
+    const CliResult log = runCli({ QStringLiteral("log"), QStringLiteral("1") });
+    QVERIFY2(log.out.contains(QStringLiteral("\t矩阵 SIM0001 已确认静态规则（corvane-cli）\n"))
+                 && log.out.contains(QStringLiteral("\t已向矩阵 SIM0001（127.0.0.2）发送静态规则（corvane-cli）\n")),
+             qPrintable(log.out));
 
     const CliResult agreed = runCli({ QStringLiteral("diff"), QStringLiteral("1"), kSerial, QStringLiteral("--wait"),
                                       QStringLiteral("1") });

@@ -6,7 +6,10 @@
 #include "editortestsupport.h"
 
 #include "qcommonnodemanagerdlg.h"
+#include "qsetcontentmanagerdlg.h"
 #include "qsetmanagerdlg.h"
+#include "qstaticrulecontentmanagerdlg.h"
+#include "qsupernodekeycontentmanagerdlg.h"
 #include "qsupernodekeymanagerdlg.h"
 #include "qsupernodemanagerdlg.h"
 #include "qzonemanagerdlg.h"
@@ -22,6 +25,8 @@
 using namespace EditorTest;
 
 namespace {
+
+constexpr uint Super = 0xFFFFFE00u;
 
 // A page with three records whose names sort otherwise than their identifiers.
 struct ListPage {
@@ -45,6 +50,41 @@ ListPage listPage(const QString &name)
                  },
                  "m_tableZoneWidget", 2, [](qint64 id) { return MatrixDbProxyGetName(int(id)); } };
     }
+    if (name == QLatin1String("super nodes")) {
+        return { [] { return new QSuperNodeManagerDlg; },
+                 [] {
+                     MatrixDbSuperDevAdd(Super | 6, QStringLiteral("Beta"), SUPER_DEVICE_TYPE_WIRED);
+                     MatrixDbSuperDevAdd(Super | 10, QStringLiteral("alpha"), SUPER_DEVICE_TYPE_WIRED);
+                     MatrixDbSuperDevAdd(Super | 11, QStringLiteral("Gamma"), SUPER_DEVICE_TYPE_WIRELESS);
+                 },
+                 "m_tabelSuperNodeList", 1, [](qint64 id) { return MatrixDbSuperDevGetNameByID(uint(id)); } };
+    }
+    if (name == QLatin1String("keys")) {
+        return { [] {
+                    auto *keys = new QSuperNodeKeyManagerdlg;
+                    keys->selectSuperNode(Super | 6);
+                    return keys;
+                },
+                 [] {
+                     MatrixDbSuperDevAdd(Super | 6, QStringLiteral("Desk"), SUPER_DEVICE_TYPE_WIRED);
+                     MatrixDbSuperDevKeyAdd(Super | 6, 1, QStringLiteral("Beta"));
+                     MatrixDbSuperDevKeyAdd(Super | 6, 9, QStringLiteral("alpha"));
+                     MatrixDbSuperDevKeyAdd(Super | 6, 10, QStringLiteral("Gamma"));
+                 },
+                 "m_tableKeyList", 1,
+                 [](qint64 number) { return MatrixDbSuperDevKeyGetName(Super | 6, uint(number - 1)); } };
+    }
+    if (name == QLatin1String("sets")) {
+        return { [] { return new QSetManagerDlg; },
+                 [] {
+                     MatrixDbSetAdd(2, QStringLiteral("Beta"));
+                     MatrixDbSetAdd(10, QStringLiteral("alpha"));
+                     MatrixDbSetAdd(28, QStringLiteral("Gamma"));
+                     // A set in use is deleted only after a question.
+                     MatrixDbSetContentAdd(28, 2, SET_TYPE_SET);
+                 },
+                 "m_tableSetList", 1, [](qint64 id) { return MatrixDbSetGetName(uint(id)); } };
+    }
     return { [] { return new QCommonNodeManagerDlg; },
              [] {
                  MatrixDbCommDevAdd(0x0102, QStringLiteral("Beta"));
@@ -54,10 +94,65 @@ ListPage listPage(const QString &name)
              "m_tableCommonNodeList", 1, [](qint64 id) { return MatrixDbCommDevGetNameByID(uint(id)); } };
 }
 
+// A content page with two members of its owner and the common nodes
+// 00000105 and 00000106 offered.
+struct ContentPage {
+    std::function<QWidget *()> make;
+    const char *members;
+    const char *offered;
+    std::function<int()> memberCount;
+};
+
+ContentPage contentPage(const QString &name)
+{
+    MatrixDbCommDevAdd(0x0105, QStringLiteral("Door"));
+    MatrixDbCommDevAdd(0x0106, QStringLiteral("Gate"));
+    if (name == QLatin1String("set members")) {
+        MatrixDbSetAdd(5, QStringLiteral("Staff"));
+        MatrixDbSetContentAdd(5, 0x0105, SET_TYPE_COMM_DEVICE);
+        MatrixDbSetContentAdd(5, 0x0106, SET_TYPE_COMM_DEVICE);
+        return { [] {
+                    auto *page = new QSetContentManagerDlg;
+                    page->selectSet(5);
+                    return page;
+                },
+                 "m_tableSetContent", "m_tableCommonNode", [] { return MatrixDbSetContentGetNum(5); } };
+    }
+    if (name == QLatin1String("key members")) {
+        MatrixDbSuperDevAdd(Super | 6, QStringLiteral("Desk"), SUPER_DEVICE_TYPE_WIRED);
+        MatrixDbSuperDevKeyAdd(Super | 6, 0, QStringLiteral("Call"));
+        MatrixDbSuperDevKeyContentAdd(Super | 6, 0, 0x0105, KEY_CONTENT_TYPE_COMM_DEVICE);
+        MatrixDbSuperDevKeyContentAdd(Super | 6, 0, 0x0106, KEY_CONTENT_TYPE_COMM_DEVICE);
+        return { [] {
+                    auto *page = new QSuperNodeKeyContentManagerDlg;
+                    page->selectKey(Super | 6, 0);
+                    return page;
+                },
+                 "m_tableKeyContent", "m_tableCommonNode",
+                 [] { return MatrixDbSuperDevKeyContentGetNum(Super | 6, 0); } };
+    }
+    MatrixDbStaticRuleListAdd(1);
+    MatrixDbStaticRuleAddSrc(1, 0x0105);
+    MatrixDbStaticRuleAddSrc(1, 0x0106);
+    return { [] {
+                auto *page = new QStaticRuleContentManagerDlg;
+                page->selectStaticRule(1);
+                return page;
+            },
+             "m_tableSrc", "m_tableComSrc", [] { return MatrixDbStaticRuleGetSrcNum(1); } };
+}
+
+void addContentPageRows()
+{
+    QTest::addColumn<QString>("page");
+    for (const char *page : { "set members", "key members", "rule sources" })
+        QTest::newRow(page) << QString::fromLatin1(page);
+}
+
 void addPageRows()
 {
     QTest::addColumn<QString>("page");
-    for (const char *page : { "zones", "common nodes" })
+    for (const char *page : { "zones", "common nodes", "super nodes", "keys", "sets" })
         QTest::newRow(page) << QString::fromLatin1(page);
 }
 
@@ -80,6 +175,8 @@ private slots:
     void escapeLeavesNameUnstored_data() { addPageRows(); }
     void escapeLeavesNameUnstored();
     void enterInInputRowAdds();
+    void contentPageKeys_data() { addContentPageRows(); }
+    void contentPageKeys();
 
 private:
     QTableView *open(const ListPage &page);
@@ -245,6 +342,39 @@ void TestListKeys::enterInInputRowAdds()
     QTest::keyClick(name, Qt::Key_Return);
     QCOMPARE(rowCount(table), 4);
     QVERIFY(columnTexts(table, 1).contains(QStringLiteral("Porch")));
+}
+
+// On a content page Ctrl+F searches the table that has the focus, and
+// Delete takes the selected members out; on a table of offered nodes it adds
+// nothing and removes nothing.
+void TestListKeys::contentPageKeys()
+{
+    QFETCH(QString, page);
+    const ContentPage content = contentPage(page);
+    m_page.reset(content.make());
+    showPage(m_page.get());
+    auto *members = m_page->findChild<QTableView *>(QLatin1String(content.members));
+    auto *offered = m_page->findChild<QTableView *>(QLatin1String(content.offered));
+    QVERIFY(members && offered);
+    QCOMPARE(rowCount(members), 2);
+
+    offered->setFocus();
+    QTest::keyClick(offered, Qt::Key_F, Qt::ControlModifier);
+    auto *search = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY2(search, "Ctrl+F gave no field the focus");
+    QTest::keyClicks(search, QStringLiteral("gate"));
+    QCOMPARE(columnTexts(offered, 0), QStringList { QStringLiteral("00000106") });
+    QCOMPARE(rowCount(members), 2);
+    offered->selectAll();
+    offered->setFocus();
+    QTest::keyClick(offered, Qt::Key_Delete);
+    QCOMPARE(content.memberCount(), 2);
+
+    members->selectRow(1);
+    members->setFocus();
+    QTest::keyClick(members, Qt::Key_Delete);
+    QCOMPARE(content.memberCount(), 1);
+    QCOMPARE(columnTexts(members, 0), QStringList { QStringLiteral("00000105") });
 }
 
 QTEST_MAIN(TestListKeys)

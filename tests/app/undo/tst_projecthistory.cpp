@@ -140,6 +140,7 @@ private slots:
     void refusedAndEmptyStepsAreNotKept_data();
     void refusedAndEmptyStepsAreNotKept();
     void withoutHistoryTheStepIsOnlyDone();
+    void rowsAreWrittenAllOrNothing();
     void keepsTheNewestThousand();
 
 private:
@@ -434,6 +435,22 @@ void tst_ProjectHistory::withoutHistoryTheStepIsOnlyDone()
     QCOMPARE(ProjectHistory::run(ProjectSteps::deleteCommonNode(0x101)), 0);
     QCOMPARE(MatrixDbCommDevGetNameByID(0x101), QString());
     QCOMPARE(MatrixDbSetContentGetType(5, 0x101), 0);
+}
+
+void tst_ProjectHistory::rowsAreWrittenAllOrNothing()
+{
+    const QStringList before = dump();
+    // The node goes, the member of set 6 comes, and then a member of a set
+    // that has no member table fails: nothing of it is written.
+    ProjectRows::Rows rows { ProjectRows::commonNode(0x102), ProjectRows::typed(ProjectRows::setMember(6, 0x201), 1),
+                             ProjectRows::typed(ProjectRows::setMember(77, 0x201), 1) };
+    QCOMPARE(ProjectRows::write(rows), -2);
+    QCOMPARE(dump(), before);
+    QVERIFY(MatrixDbGetLastError().contains(QStringLiteral("set_77")));
+    rows.removeLast();
+    QCOMPARE(ProjectRows::write(rows), 0);
+    QCOMPARE(MatrixDbCommDevGetNameByID(0x102), QString());
+    QCOMPARE(MatrixDbSetContentGetType(6, 0x201), 1);
 }
 
 void tst_ProjectHistory::keepsTheNewestThousand()
