@@ -236,26 +236,27 @@ MtxConfirmation::Seen MtxApplyRun::seen(const QString &serial, Part part) const
 void MtxApplyRun::poll()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QList<MtxConfirmation::Outcome> decided = m_confirmation.check(now, [this, &now](const QString &s, Part part) {
-        const MtxConfirmation::Seen got = seen(s, part);
-        // A report the matrix sent before it took the download in, or one
-        // that waited in the socket while the download went out, fills the
-        // part with what the matrix held before. Its disagreement is no
-        // answer: the next report is taken in again. Super nodes need no
-        // such care; their query goes out after the download, on the same
-        // path, and the flag is set before the answers come.
-        if (got.reported && part != Part::SuperNodes && now < m_deadline
-            && MtxConfirmation::judge(part, m_sentCfg, got, false) != MtxConfirmation::Verdict::Confirmed) {
-            if (part == Part::StaticRules) {
-                // The report adds to the rules held; they go with the flag.
-                MatrixManagerclearRule(s);
-                MatrixManagerclearRuleGetFlag(s);
-            } else {
-                MatrixManagerclearBaseInfoGetFlag(s);
-            }
-        }
-        return got;
-    });
+    const QList<MtxConfirmation::Outcome> decided
+        = m_confirmation.check(now, [this, &now](const QString &s, Part part) {
+              const MtxConfirmation::Seen got = seen(s, part);
+              // A report the matrix sent before it took the download in, or one
+              // that waited in the socket while the download went out, fills the
+              // part with what the matrix held before. Its disagreement is no
+              // answer: the next report is taken in again. Super nodes need no
+              // such care; their query goes out after the download, on the same
+              // path, and the flag is set before the answers come.
+              if (got.reported && part != Part::SuperNodes && now < m_deadline
+                  && MtxConfirmation::judge(part, m_sentCfg, got, false) != MtxConfirmation::Verdict::Confirmed) {
+                  if (part == Part::StaticRules) {
+                      // The report adds to the rules held; they go with the flag.
+                      MatrixManagerclearRule(s);
+                      MatrixManagerclearRuleGetFlag(s);
+                  } else {
+                      MatrixManagerclearBaseInfoGetFlag(s);
+                  }
+              }
+              return got;
+          });
     for (const MtxConfirmation::Outcome &outcome : decided) {
         if (outcome.verdict != MtxConfirmation::Verdict::Confirmed)
             m_failedParts << outcome.part;
