@@ -7,11 +7,13 @@
 #include "qaboutdlg.h"
 #include "qmatrixsystemdlg.h"
 #include "storedrecords.h"
+#include "windowmemory.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSettings>
 #include <QTextStream>
 #include <QTimer>
 
@@ -188,6 +190,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     int openNow = options.openId;
+    QSettings settings(WindowMemory::settingsFile(), QSettings::IniFormat);
     for (bool choosing = true; choosing;) {
         int id = openNow;
         openNow = -1;
@@ -219,11 +222,16 @@ int main(int argc, char *argv[])
         window->setProjectId(static_cast<unsigned int>(id));
         // The window is designed taller than a 1366 x 768 laptop's screen; it
         // opens inside the screen's free area, so its bottom edge and status line
-        // are never off the screen.
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            window->fitInto(screen->availableGeometry());
+        // are never off the screen, where it was last time or else centred.
+        const bool placed
+            = WindowMemory::restore(window, settings, static_cast<unsigned int>(id), WindowMemory::screenAreas());
+        if (!placed) {
+            if (QScreen *screen = QGuiApplication::primaryScreen())
+                window->fitInto(screen->availableGeometry());
+        }
         window->show();
         result = app->exec();
+        WindowMemory::save(window, settings, static_cast<unsigned int>(id));
         snapshot->wait();
         choosing = window->switchRequested() && !options.exitAfterPaint;
         delete window;

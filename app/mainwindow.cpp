@@ -25,6 +25,7 @@
 #include "storedrecords.h"
 #include "ui_MainWindow.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QEvent>
@@ -39,6 +40,8 @@
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
+
 #include <functional>
 
 using StoredRecords::forEachStored;
@@ -50,6 +53,11 @@ struct MenuEntryLook {
     const char *normalImage;
     const char *selectedImage;
 };
+
+// The first-level pages' names in the remembered state, in menu order.
+const char *const pageNames[MainWindow::MenuCount]
+    = { "matrix", "zone", "commonNode", "superNode", "set", "staticRule" };
+const char crosspointsName[] = "crosspoints";
 
 const MenuEntryLook menuTable[MainWindow::MenuCount] = {
     { QT_TRANSLATE_NOOP("MainWindow", "矩阵管理"), ":/image/source/btnMenuMtxDis.png",
@@ -148,6 +156,17 @@ void MainWindow::addFilesMenu()
     if (auto *row = qobject_cast<QBoxLayout *>(title->layout()))
         row->insertWidget(1, edit);
     connect(m_history, &ProjectHistory::rewritten, this, &MainWindow::rereadProject);
+
+    // F5 reads the project again, as every editor refreshes: what another
+    // program or the command line changed in the file shows on the pages.
+    auto *reread = new QAction(tr("重新读取项目"), this);
+    reread->setObjectName(QStringLiteral("m_actReread"));
+    reread->setShortcut(QKeySequence::Refresh);
+    addAction(reread);
+    connect(reread, &QAction::triggered, this, [this] {
+        rereadProject();
+        statusline::post(this, tr("已重新读取项目"));
+    });
 }
 
 // An undo or redo may have changed any table: the tree is built again, the
@@ -244,6 +263,30 @@ void MainWindow::fitInto(const QRect &area)
     move(x, y);
 }
 
+QRect MainWindow::normalPlace() const
+{
+    return windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized) ? m_normalPlace
+                                                                                              : geometry();
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    keepNormalPlace();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    keepNormalPlace();
+}
+
+void MainWindow::keepNormalPlace()
+{
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        m_normalPlace = geometry();
+}
+
 void MainWindow::paintEvent(QPaintEvent *event)
 {
     if (!isMaximized() && !isFullScreen()) {
@@ -267,12 +310,24 @@ void MainWindow::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange)
         return;
+    const Qt::WindowStates spread = Qt::WindowMaximized | Qt::WindowFullScreen;
+    const bool wasSpread = static_cast<QWindowStateChangeEvent *>(event)->oldState() & spread;
     const int margin = isMaximized() || isFullScreen() ? 0 : ShadowMargin;
     m_ui->verticalLayout_2->setContentsMargins(margin, margin, margin, margin);
-    if (isMaximized()) {
-        if (QScreen *screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen()) {
+    // Back from maximised, the window takes the place it had before, which a
+    // window opened maximised has only from us.
+    if (!wasSpread && (windowState() & spread) && !m_normalPlace.isValid())
+        m_normalPlace = geometry();
+    else if (wasSpread && !(windowState() & (spread | Qt::WindowMinimized)) && m_normalPlace.isValid()
+             && geometry() != m_normalPlace)
+        setGeometry(m_normalPlace);
+    // Through the window handle: QWidget::setGeometry would clear the
+    // widget's maximised state. A window not shown yet is maximised on the
+    // screen it opens on.
+    if (isMaximized() && isVisible() && windowHandle()) {
+        if (QScreen *screen = windowHandle()->screen()) {
             if (geometry() != screen->availableGeometry())
-                setGeometry(screen->availableGeometry());
+                windowHandle()->setGeometry(screen->availableGeometry());
         }
     }
 }
@@ -319,10 +374,47 @@ void MainWindow::createPages()
         m_pages->addWidget(page);
 }
 
-void MainWindow::showPage(QWidget *page)
+void MainWindow::showPage(QWidget *page, const QString &name)
 {
+    m_shownPage = name;
     m_pages->setCurrentWidget(page);
     m_pages->updateGeometry();
+}
+
+// A second-level page opens the way a click on its row in the tree opens it;
+// when the row is gone (its set, rule or super node was deleted since), the
+// first-level page stays.
+bool MainWindow::showPageNamed(const QString &name)
+{
+    const QStringList parts = name.split(QLatin1Char('/'));
+    int entry = 0;
+    while (entry < MenuCount && parts.first() != QLatin1String(pageNames[entry]))
+        ++entry;
+    if (entry == MenuCount)
+        return false;
+    on_menuBtnClicked(m_menuButtons[entry]->text());
+    if (entry == MenuStaticRule && parts.value(1) == QLatin1String(crosspointsName)) {
+        showCrosspoints();
+        return true;
+    }
+    // The deepest row that is still there.
+    QTreeWidgetItem *item = topItem(static_cast<MenuEntry>(entry));
+    for (int depth = 1; depth < parts.size(); ++depth) {
+        bool ok = false;
+        const uint id = parts.at(depth).toUInt(&ok);
+        QTreeWidgetItem *found = nullptr;
+        for (int c = 0; ok && c < item->childCount() && !found; ++c) {
+            QTreeWidgetItem *child = item->child(c);
+            if (!child->data(0, PagerRole).isValid() && idOf(child) == id)
+                found = child;
+        }
+        if (!found)
+            break;
+        item = found;
+    }
+    if (item->parent())
+        on_m_treeMenu_itemClicked(item, 0);
+    return true;
 }
 
 void MainWindow::setUpFrame()
@@ -445,13 +537,14 @@ void MainWindow::chooseFirstLevel(MenuEntry entry, bool chosen)
             topItem(entry)->setExpanded(false);
         return;
     }
+    m_menuButtons[entry]->select();
     if (entry == MenuCommonNode)
         m_commonNodePage->refreshZoneChoices();
     else if (entry == MenuStaticRule)
         m_staticRulePage->refreshList();
     QWidget *const pages[MenuCount]
         = { m_mtxPage, m_zonePage, m_commonNodePage, m_superNodePage, m_setPage, m_staticRulePage };
-    showPage(pages[entry]);
+    showPage(pages[entry], QLatin1String(pageNames[entry]));
     if (hasChildren) {
         if (!topItem(entry)->isExpanded())
             m_branchFirst = 0;
@@ -484,16 +577,14 @@ void MainWindow::on_m_treeMenu_itemClicked(QTreeWidgetItem *item, int column)
     const int depth = depthOf(item, &top);
     if (top == topItem(MenuSuperNode) && depth == 1) {
         m_keyPage->selectSuperNode(idOf(item));
-        showPage(m_keyPage);
+        showPage(m_keyPage, QStringLiteral("%1/%2").arg(QLatin1String(pageNames[MenuSuperNode])).arg(idOf(item)));
     } else if (top == topItem(MenuSuperNode) && depth == 2) {
-        keyContentPage()->selectKey(idOf(item->parent()), idOf(item));
-        showPage(m_keyContentPage);
+        openKey(idOf(item->parent()), idOf(item));
     } else if (top == topItem(MenuSet) && depth == 1) {
         setContentPage()->selectSet(idOf(item));
-        showPage(m_setContentPage);
+        showPage(m_setContentPage, QStringLiteral("%1/%2").arg(QLatin1String(pageNames[MenuSet])).arg(idOf(item)));
     } else if (top == topItem(MenuStaticRule) && depth == 1) {
-        staticRuleContentPage()->selectStaticRule(idOf(item));
-        showPage(m_staticRuleContentPage);
+        openRule(idOf(item));
     }
 }
 
@@ -504,26 +595,33 @@ void MainWindow::showCrosspoints()
     if (!m_crosspointPage) {
         m_crosspointPage = new QCrosspointGridDlg(m_pages);
         m_pages->addWidget(m_crosspointPage);
-        connect(m_crosspointPage, &QCrosspointGridDlg::openRuleSig, this, &MainWindow::openRuleFromCrosspoints);
+        connect(m_crosspointPage, &QCrosspointGridDlg::openRuleSig, this, &MainWindow::openRule);
         connect(m_crosspointPage, &QCrosspointGridDlg::changeSig, this, [this] {
             m_staticRulePage->refreshList();
             rebuildStaticRuleTree();
         });
     }
-    showPage(m_crosspointPage);
+    showPage(m_crosspointPage,
+             QStringLiteral("%1/%2").arg(QLatin1String(pageNames[MenuStaticRule]), QLatin1String(crosspointsName)));
 }
 
-void MainWindow::openRuleFromCrosspoints(uint rule)
+void MainWindow::openRule(uint rule)
 {
     staticRuleContentPage()->selectStaticRule(rule);
-    showPage(m_staticRuleContentPage);
+    showPage(m_staticRuleContentPage, QStringLiteral("%1/%2").arg(QLatin1String(pageNames[MenuStaticRule])).arg(rule));
 }
 
 void MainWindow::openKeyFromPanel(uint superId, int key)
 {
-    keyContentPage()->selectKey(superId, key);
-    showPage(m_keyContentPage);
+    openKey(superId, uint(key));
     topItem(MenuSuperNode)->setExpanded(true);
+}
+
+void MainWindow::openKey(uint superId, uint key)
+{
+    keyContentPage()->selectKey(superId, key);
+    showPage(m_keyContentPage,
+             QStringLiteral("%1/%2/%3").arg(QLatin1String(pageNames[MenuSuperNode])).arg(superId).arg(key));
 }
 
 // A branch longer than the room under the six entries shows a window of its

@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QRect>
 #include <QScopedPointer>
 #include <QString>
 
@@ -52,6 +53,19 @@ public:
     // Whether the window was closed to choose another project rather than to
     // end the program.
     bool switchRequested() const { return m_switchRequested; }
+    // The shown page by a name that stays true across starts: its menu
+    // entry, and for a second-level page the ids it shows ("set/26",
+    // "superNode/4294966790/3"); empty before the first choice.
+    QString shownPage() const { return m_shownPage; }
+    // Opens the page shownPage() gave, or its first-level page where what it
+    // showed is gone; false for a name of no page.
+    bool showPageNamed(const QString &name);
+    // Where the window is, or where it goes back to from maximised or full
+    // screen: what QWidget::normalGeometry should give, which a frameless
+    // window maximised to the screen's free area loses on some platforms.
+    QRect normalPlace() const;
+    // The pages, the one shown the stack's current widget.
+    QStackedWidget *pageStack() const { return m_pages; }
 
 public slots:
     void on_btnClose();
@@ -68,6 +82,8 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -85,12 +101,14 @@ private:
     QSuperNodeKeyContentManagerDlg *keyContentPage();
     QSetContentManagerDlg *setContentPage();
     QStaticRuleContentManagerDlg *staticRuleContentPage();
-    void showPage(QWidget *page);
+    void showPage(QWidget *page, const QString &name);
+    void openKey(uint superId, uint key);
     void chooseFirstLevel(MenuEntry entry, bool chosen);
     void showCrosspoints();
-    void openRuleFromCrosspoints(uint rule);
+    void openRule(uint rule);
     void openKeyFromPanel(uint superId, int key);
 
+    void keepNormalPlace();
     void addFilesMenu();
     void rereadProject();
     void fitOpenBranch();
@@ -110,6 +128,8 @@ private:
     QMainMenuBtnForm *m_menuButtons[MenuCount] = {};
     // Holds the pages, one shown at a time; an empty one until the first choice.
     QStackedWidget *m_pages = nullptr;
+    QString m_shownPage;
+    QRect m_normalPlace;
     QMtxManagerDlg *m_mtxPage = nullptr;
     QZoneManagerDlg *m_zonePage = nullptr;
     QCommonNodeManagerDlg *m_commonNodePage = nullptr;

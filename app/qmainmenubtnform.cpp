@@ -25,6 +25,14 @@ void QMainMenuBtnForm::deselect()
     applyLook();
 }
 
+void QMainMenuBtnForm::select()
+{
+    if (m_selected)
+        return;
+    m_selected = true;
+    applyLook();
+}
+
 void QMainMenuBtnForm::on_m_btn_clicked()
 {
     m_selected = true;

@@ -24,6 +24,8 @@ public:
     QString text() const { return m_text; }
     bool isSelected() const { return m_selected; }
     void deselect();
+    // Looks chosen without telling anyone: the window chose the entry itself.
+    void select();
 
 signals:
     void menuBtnClicked(QString text);

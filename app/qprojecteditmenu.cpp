@@ -5,9 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QDialog>
 #include <QMenu>
 #include <QUndoStack>
 #include <QUndoView>
@@ -35,7 +35,7 @@ QProjectEditMenu::QProjectEditMenu(ProjectHistory *history, QWidget *parent)
     m_undo->setShortcut(QKeySequence::Undo);
     m_redo = m_menu->addAction(tr("重做"));
     m_redo->setObjectName(QStringLiteral("m_actRedo"));
-    m_redo->setShortcuts({QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z), QKeySequence(Qt::CTRL + Qt::Key_Y)});
+    m_redo->setShortcuts({ QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z), QKeySequence(Qt::CTRL + Qt::Key_Y) });
     m_menu->addSeparator();
     QAction *list = m_menu->addAction(tr("历史记录…"));
     list->setObjectName(QStringLiteral("m_actHistory"));
@@ -68,7 +68,8 @@ bool QProjectEditMenu::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     const bool undo = key->matches(QKeySequence::Undo);
-    const bool redo = key->matches(QKeySequence::Redo) || m_redo->shortcuts().contains(QKeySequence(key->key() | int(key->modifiers())));
+    const bool redo = key->matches(QKeySequence::Redo)
+        || m_redo->shortcuts().contains(QKeySequence(key->key() | int(key->modifiers())));
     if ((undo && !field->isUndoAvailable()) || (redo && !field->isRedoAvailable())) {
         event->ignore();
         return true;

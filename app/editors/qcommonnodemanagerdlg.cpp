@@ -32,11 +32,12 @@ QCommonNodeManagerDlg::QCommonNodeManagerDlg(QWidget *parent)
     using namespace ListEditorKit;
     m_list = new RecordList(this, m_ui->m_tableCommonNodeList, { tr("编号"), tr("名字"), tr("操作") }, Editing::InPlace,
                             OperationLook::DeleteButton);
-    m_list->model()->setNameColumn(NameColumn,
-                                   checkedRename(
-                                       m_ui->m_tableCommonNodeList, MatrixDbCommDevGetNameByID,
-                                       [](uint id, const QString &text) { return ProjectHistory::run(ProjectSteps::renameCommonNode(id, text)); },
-                                       inputcheck::NameRule::Plain, tr("节点 %1")));
+    m_list->model()->setNameColumn(
+        NameColumn,
+        checkedRename(
+            m_ui->m_tableCommonNodeList, MatrixDbCommDevGetNameByID,
+            [](uint id, const QString &text) { return ProjectHistory::run(ProjectSteps::renameCommonNode(id, text)); },
+            inputcheck::NameRule::Plain, tr("节点 %1")));
     m_list->setOperation([this](const Row &row) { on_deleteNodeSig(uint(row.id)); }, true);
     commitOnEnter(m_ui->m_btnAdd, { m_ui->m_lineName });
     refreshZoneChoices();

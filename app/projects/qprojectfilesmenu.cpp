@@ -52,6 +52,12 @@ QProjectFilesMenu::QProjectFilesMenu(QWidget *parent)
     m_menu->addSeparator();
     addLanguageMenu();
     setMenu(m_menu);
+    // Ctrl+P prints, as everywhere: the sheets go to the preview, which has
+    // the printer's dialog.
+    if (auto *print = m_menu->findChild<QAction *>(QStringLiteral("m_actPrintPreview"))) {
+        print->setShortcut(QKeySequence::Print);
+        QWidget::addAction(print);
+    }
 }
 
 // Each language is named in itself, and the menu and the answer in both, so

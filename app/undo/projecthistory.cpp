@@ -61,8 +61,7 @@ int ProjectHistory::run(RowsCommand *step, QWidget *origin, const QString &faile
 {
     const int result = run(step);
     if (result != 0)
-        statusline::post(origin, QStringLiteral("%1：%2").arg(failed, storeresult::failureText(result)),
-                         statusline::Kind::Error);
+        statusline::post(origin, tr("%1：%2").arg(failed, storeresult::failureText(result)), statusline::Kind::Error);
     return result;
 }
 

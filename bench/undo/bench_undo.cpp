@@ -68,7 +68,7 @@ public:
     bool ok() const { return m_ok; }
 
 private:
-    QTemporaryDir m_dir{QDir::current().filePath(QStringLiteral("bench_undo.XXXXXX"))};
+    QTemporaryDir m_dir { QDir::current().filePath(QStringLiteral("bench_undo.XXXXXX")) };
     bool m_ok = false;
 };
 
@@ -81,7 +81,7 @@ int nameInPlaces(const largesite::Shape &shape, unsigned int node)
     QVector<MATRIX_DB_ROW_INFO> rows;
     for (unsigned int s = 0; s < shape.superNodes && count + rows.size() < Cascade; ++s) {
         for (unsigned int k = 0; k < shape.keysPerSuperNode && count + rows.size() < Cascade; ++k) {
-            MATRIX_DB_ROW_INFO row{};
+            MATRIX_DB_ROW_INFO row {};
             row.table = MATRIX_DB_ROW_KEY_MEMBER;
             row.owner = 0xFFFFFE06u + s;
             row.key = k;
@@ -154,8 +154,8 @@ void measure(const largesite::Shape &shape, int runs)
     window.show();
     menuButton(window, MainWindow::MenuCommonNode)->click();
     window.repaint();
-    auto *table = window.findChild<QCommonNodeManagerDlg *>()->findChild<QTableView *>(
-        QStringLiteral("m_tableCommonNodeList"));
+    auto *table
+        = window.findChild<QCommonNodeManagerDlg *>()->findChild<QTableView *>(QStringLiteral("m_tableCommonNodeList"));
     auto *operations = qobject_cast<ListEditorKit::OperationDelegate *>(table->itemDelegateForColumn(2));
     QUndoStack *stack = ProjectHistory::current()->stack();
     const int rows = table->model()->rowCount();
@@ -223,7 +223,7 @@ int main(int argc, char **argv)
                 "window), median of %d\n",
                 Cascade, runs);
     largesite::Shape shape;
-    for (unsigned int zones : {10u, 100u}) {
+    for (unsigned int zones : { 10u, 100u }) {
         if (quick && zones > 10)
             break;
         shape.zones = zones;

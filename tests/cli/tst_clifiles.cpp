@@ -52,6 +52,7 @@ private slots:
     void importsPassOverTakenIds();
     void concurrentImports();
     void reportHoldsTheSheets();
+    void reportInEnglish();
     void logTellsWhereTheProjectCameFrom();
 
 private:
@@ -214,6 +215,37 @@ void TestCliFiles::concurrentImports()
     QCOMPARE(m_cli->run({ QStringLiteral("projects") }).out, expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     const QStringList left = QDir(m_cli->path(QString())).entryList({ QStringLiteral("*.new*") }, QDir::Files);
     QCOMPARE(left, QStringList());
+}
+
+// --lang en prints the same sheets in English; the names stay as stored.
+void TestCliFiles::reportInEnglish()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils, see scripts/install-deps) is not installed");
+    QCOMPARE(m_cli->run({ QStringLiteral("import"), write("in.json", document) }).exitCode, 0);
+    const QString pdf = m_cli->path(QStringLiteral("sheets.pdf"));
+    QCOMPARE(m_cli
+                 ->run({ QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("report"), QStringLiteral("1"),
+                         pdf })
+                 .exitCode,
+             0);
+    QProcess extract;
+    extract.start(pdftotext, { pdf, QStringLiteral("-") });
+    QVERIFY(extract.waitForFinished(30000));
+    const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+    for (const QString &expected :
+         { QStringLiteral("剧院"), QStringLiteral("Keys: super node 6 主站 (Wired)"), QStringLiteral("Routing table"),
+           QStringLiteral("Matrices"), QStringLiteral("Not checked") })
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+    QVERIFY2(!text.contains(QStringLiteral("路由表")), qPrintable(text));
+
+    const CliResult refused = m_cli->run({ QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("report"),
+                                           QStringLiteral("1"), QStringLiteral("/nonexistent/dir/a.pdf") });
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(
+                 QStringLiteral("Cannot write /nonexistent/dir/a.pdf: the folder /nonexistent/dir does not exist")),
+             qPrintable(refused.err));
 }
 
 void TestCliFiles::reportHoldsTheSheets()

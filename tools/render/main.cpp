@@ -1,4 +1,4 @@
-// corvane-render <outdir>
+// corvane-render [--lang zh|en] <outdir>
 //
 // Builds a small sample project in a temporary directory and grabs each of
 // the program's windows, in each menu state, into <outdir>/*.png. It runs on
@@ -9,6 +9,7 @@
 #include "domain/constants.h"
 #include "filewindows.h"
 #include "halvex.h"
+#include "language.h"
 #include "mainwindow.h"
 #include "meters.h"
 #include "pictures.h"
@@ -20,7 +21,6 @@
 #include "qmtxdiffdlg.h"
 #include "qmtxmanagerregisterdlg.h"
 #include "qmtxnewwidget.h"
-#include "qttranslations.h"
 #include "qzonemanagerdlg.h"
 #include "save.h"
 #include "statusline.h"
@@ -238,9 +238,12 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    language::Language chosen = language::Language::Chinese;
+    if (args.size() == 4 && args.at(1) == QLatin1String("--lang") && language::fromCode(args.at(2), &chosen))
+        args.erase(args.begin() + 1, args.begin() + 3);
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: corvane-render <outdir>\n");
+        std::fprintf(stderr, "usage: corvane-render [--lang zh|en] <outdir>\n");
         return 2;
     }
     const QString out = args.at(1);
@@ -251,7 +254,7 @@ int main(int argc, char *argv[])
     MatrixDbInitial();
     MatrixManagerInitial();
     registerApplicationFonts();
-    installQtTranslations(&app);
+    language::install(&app, chosen);
 
     fillSampleProject();
     bool ok = renderProjectWindows(out);

@@ -124,6 +124,8 @@ private slots:
     void subtreesFollowEditorSignals_data();
     void subtreesFollowEditorSignals();
     void treeOpensSecondLevelPages();
+    void openedPagesPaint_data();
+    void openedPagesPaint();
     void treeOpensSetAndRulePages_data();
     void treeOpensSetAndRulePages();
     void topLevelItemsOutsideButtonsDoNothing();
@@ -149,6 +151,33 @@ void TestMainWindow::init()
     QCOMPARE(MatrixDbSetAdd(2, QStringLiteral("s2")), 0);
     for (unsigned int rule : { 7u, 3u, 10u })
         QCOMPARE(MatrixDbStaticRuleListAdd(rule), 0);
+}
+
+// A page filled while the stack switches to it (when updates are off for the
+// stack) paints once shown: no widget of it keeps its updates off.
+void TestMainWindow::openedPagesPaint_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const QString &page :
+         { QStringLiteral("matrix"), QStringLiteral("zone"), QStringLiteral("commonNode"), QStringLiteral("superNode"),
+           QStringLiteral("superNode/%1").arg(SuperA), QStringLiteral("superNode/%1/3").arg(SuperA),
+           QStringLiteral("set"), QStringLiteral("set/5"), QStringLiteral("staticRule"), QStringLiteral("staticRule/7"),
+           QStringLiteral("staticRule/crosspoints") })
+        QTest::newRow(qPrintable(page)) << page;
+}
+
+void TestMainWindow::openedPagesPaint()
+{
+    QFETCH(QString, page);
+    MainWindow window;
+    window.show();
+    QVERIFY(window.showPageNamed(page));
+    QCOMPARE(window.shownPage(), page);
+    QWidget *shown = window.pageStack()->currentWidget();
+    QVERIFY(shown->isVisible());
+    const QList<QWidget *> widgets = shown->findChildren<QWidget *>();
+    for (QWidget *widget : widgets)
+        QVERIFY2(widget->updatesEnabled(), qPrintable(widget->objectName()));
 }
 
 void TestMainWindow::startsWithNothingChosen()

@@ -106,13 +106,13 @@ void tst_HistoryInWindow::keysUndoAndRedoADeleteWithItsPlaces()
 {
     QFETCH(QKeySequence, redoKeys);
     showNodePage();
-    QCOMPARE(columnTexts(nodeTable(), 0), QStringList({QStringLiteral("00000101"), QStringLiteral("00000102")}));
+    QCOMPARE(columnTexts(nodeTable(), 0), QStringList({ QStringLiteral("00000101"), QStringLiteral("00000102") }));
     {
         ConfirmTest::Answer answer(ConfirmTest::Choice::GoOn);
         clickRowButton(nodeTable(), 0);
         QCOMPARE(answer.asked(), 1);
     }
-    QCOMPARE(columnTexts(nodeTable(), 0), QStringList({QStringLiteral("00000102")}));
+    QCOMPARE(columnTexts(nodeTable(), 0), QStringList({ QStringLiteral("00000102") }));
     QCOMPARE(MatrixDbSetContentGetNum(5), 0);
     QCOMPARE(editMenu()->undoAction()->text(), QStringLiteral("撤销 删除节点 0x00000101"));
     QVERIFY(!editMenu()->redoAction()->isEnabled());
@@ -121,15 +121,14 @@ void tst_HistoryInWindow::keysUndoAndRedoADeleteWithItsPlaces()
     QCOMPARE(MatrixDbCommDevGetNameByID(0x101), QStringLiteral("甲"));
     QCOMPARE(MatrixDbSetContentGetType(5, 0x101), 1);
     QCOMPARE(MatrixDbStaticRuleGetSrcNum(1), 1);
-    QTRY_COMPARE(columnTexts(nodeTable(), 0),
-                 QStringList({QStringLiteral("00000101"), QStringLiteral("00000102")}));
+    QTRY_COMPARE(columnTexts(nodeTable(), 0), QStringList({ QStringLiteral("00000101"), QStringLiteral("00000102") }));
     QCOMPARE(editMenu()->redoAction()->text(), QStringLiteral("重做 删除节点 0x00000101"));
     QVERIFY(!editMenu()->undoAction()->isEnabled());
 
     pressKeys(redoKeys);
     QCOMPARE(MatrixDbCommDevGetNameByID(0x101), QString());
     QCOMPARE(MatrixDbSetContentGetNum(5), 0);
-    QTRY_COMPARE(columnTexts(nodeTable(), 0), QStringList({QStringLiteral("00000102")}));
+    QTRY_COMPARE(columnTexts(nodeTable(), 0), QStringList({ QStringLiteral("00000102") }));
 }
 
 void tst_HistoryInWindow::historyListGoesBackToAnyStep()
@@ -150,11 +149,12 @@ void tst_HistoryInWindow::historyListGoesBackToAnyStep()
     QCOMPARE(view->model()->index(2, 0).data().toString(), QStringLiteral("重命名节点 0x00000101"));
 
     // The first row is the project as it was opened.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(view->model()->index(0, 0)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(view->model()->index(0, 0)).center());
     QCOMPARE(ProjectHistory::current()->stack()->index(), 0);
     QCOMPARE(MatrixDbCommDevGetNameByID(0x100), QString());
     QCOMPARE(MatrixDbCommDevGetNameByID(0x101), QStringLiteral("甲"));
-    QTRY_COMPARE(columnTexts(nodeTable(), 1), QStringList({QStringLiteral("甲"), QStringLiteral("乙")}));
+    QTRY_COMPARE(columnTexts(nodeTable(), 1), QStringList({ QStringLiteral("甲"), QStringLiteral("乙") }));
 }
 
 void tst_HistoryInWindow::refusalIsTold()
