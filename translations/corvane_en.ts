@@ -2045,6 +2045,10 @@ Data directory: </translation>
         <source>复制与恢复</source>
         <translation>Copies</translation>
     </message>
+    <message>
+        <source>从矩阵读取…</source>
+        <translation>Read from a matrix…</translation>
+    </message>
 </context>
 <context>
     <name>QMatrixSystemItem</name>
@@ -2718,6 +2722,55 @@ Data directory: </translation>
     <message>
         <source>事件日志…</source>
         <translation>Event log…</translation>
+    </message>
+</context>
+<context>
+    <name>QProjectPullDlg</name>
+    <message>
+        <source>从矩阵读取项目</source>
+        <translation>Read a project from a matrix</translation>
+    </message>
+    <message>
+        <source>矩阵</source>
+        <translation>Matrix</translation>
+    </message>
+    <message>
+        <source>新项目的名称</source>
+        <translation>Name of the new project</translation>
+    </message>
+    <message>
+        <source>读取为新项目</source>
+        <translation>Read as a new project</translation>
+    </message>
+    <message>
+        <source>读取矩阵报告的静态规则和超级节点编程，节点以编号命名，之后可以改名。</source>
+        <translation>Reads the static rules and super node programming the matrix reports; nodes are named by their identifiers and can be renamed afterwards.</translation>
+    </message>
+    <message>
+        <source>还没有收到任何矩阵的报告。矩阵上线后会出现在这里。</source>
+        <translation>No matrix has reported yet. A matrix appears here once it is online.</translation>
+    </message>
+    <message>
+        <source>请输入项目名称</source>
+        <translation>Enter a project name</translation>
+    </message>
+    <message>
+        <source>已有名为“%1”的项目，请换一个名称</source>
+        <translation>There is already a project named “%1”; choose another name</translation>
+    </message>
+    <message>
+        <source>无法从矩阵 %1 读取项目：%2</source>
+        <translation>Cannot read a project from matrix %1: %2</translation>
+    </message>
+    <message>
+        <source>部分内容未读取</source>
+        <translation>Some parts were not read</translation>
+    </message>
+    <message>
+        <source>项目“%1”已添加。矩阵 %2 报告的以下内容超出编辑器的范围，未读取：
+%3</source>
+        <translation>Project “%1” was added. What follows, reported by matrix %2, is beyond what the editors can hold and was not read:
+%3</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemitem.h"
 #include "qprojectcopiesdlg.h"
+#include "qprojectpulldlg.h"
 #include "storedrecords.h"
 #include "ui_QMatrixSystemDlg.h"
 
@@ -151,21 +152,42 @@ void QMatrixSystemDlg::on_pushButton_clicked()
     repaint(m_ui->scrollArea->geometry());
 }
 
-// Beside the add button: duplicating a project and restoring its snapshots.
+// Beside the add button: duplicating a project and restoring its snapshots,
+// and a project read back from a matrix.
 void QMatrixSystemDlg::addCopiesButton()
 {
+    connect(addRowButton(tr("复制与恢复"), "m_btnCopies"), &QPushButton::clicked, this,
+            &QMatrixSystemDlg::openCopies);
+    connect(addRowButton(tr("从矩阵读取…"), "m_btnPull"), &QPushButton::clicked, this, &QMatrixSystemDlg::openPull);
+}
+
+// A button after the last one of the add button's row, shaped like it.
+QPushButton *QMatrixSystemDlg::addRowButton(const QString &text, const char *objectName)
+{
     auto *row = qobject_cast<QBoxLayout *>(m_ui->horizontalLayout_2);
-    auto *button = new QPushButton(tr("复制与恢复"), m_ui->pushButton->parentWidget());
-    button->setObjectName(QStringLiteral("m_btnCopies"));
+    auto *button = new QPushButton(text, m_ui->pushButton->parentWidget());
+    button->setObjectName(QLatin1String(objectName));
     button->setSizePolicy(m_ui->pushButton->sizePolicy());
     button->setMinimumSize(m_ui->pushButton->minimumSize());
     button->setMaximumSize(m_ui->pushButton->maximumSize());
     // Its text is longer than the 75-pixel picture the add button repeats.
     button->setStyleSheet(ButtonStyles::blueWide());
-    // The row inherits the dialog's spacing of 0, which made the two buttons touch.
-    row->insertSpacing(row->indexOf(m_ui->pushButton) + 1, 10);
-    row->insertWidget(row->indexOf(m_ui->pushButton) + 2, button);
-    connect(button, &QPushButton::clicked, this, &QMatrixSystemDlg::openCopies);
+    // The row inherits the dialog's spacing of 0, which made the buttons touch.
+    const int after = row->indexOf(m_lastRowButton ? m_lastRowButton : m_ui->pushButton);
+    row->insertSpacing(after + 1, 10);
+    row->insertWidget(after + 2, button);
+    m_lastRowButton = button;
+    return button;
+}
+
+void QMatrixSystemDlg::openPull()
+{
+    QProjectPullDlg dialog(this);
+    dialog.exec();
+    if (dialog.addedId() <= 0)
+        return;
+    makeItem(dialog.addedId(), MatrixDbSystemGetName(static_cast<unsigned int>(dialog.addedId())));
+    layoutItems();
 }
 
 void QMatrixSystemDlg::openCopies()

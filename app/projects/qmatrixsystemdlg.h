@@ -7,6 +7,7 @@
 #include <QString>
 
 class QGridLayout;
+class QPushButton;
 class QMatrixSystemItem;
 
 namespace Ui {
@@ -43,7 +44,9 @@ protected:
 
 private:
     void addCopiesButton();
+    QPushButton *addRowButton(const QString &text, const char *objectName);
     void openCopies();
+    void openPull();
     void loadSystems();
     void makeItem(int sysID, const QString &name);
     void layoutItems();
@@ -53,6 +56,7 @@ private:
     QList<QMatrixSystemItem *> m_items;
     int m_selectedId = -1;
     QGridLayout *m_grid = nullptr;
+    QPushButton *m_lastRowButton = nullptr;
 };
 
 #endif // QMATRIXSYSTEMDLG_H

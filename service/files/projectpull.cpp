@@ -80,7 +80,8 @@ public:
     void rule(const RuleEntry &entry)
     {
         if (entry.id <= 0) {
-            leaveOut(QCoreApplication::translate("MatrixDbProjectPull", "规则编号 %1 无效，未读取该规则").arg(entry.id));
+            leaveOut(
+                QCoreApplication::translate("MatrixDbProjectPull", "规则编号 %1 无效，未读取该规则").arg(entry.id));
             return;
         }
         RuleRecord rule;
@@ -98,10 +99,11 @@ public:
         if (!programmed)
             return;
         if (!isSuperNode(id)) {
-            leaveOut(QCoreApplication::translate("MatrixDbProjectPull", "超级节点 %1 不在 %2 到 %3 之间，未读取它的编程")
-                         .arg(domain::nodeText(id))
-                         .arg(firstSuperNumber)
-                         .arg(lastSuperNumber));
+            leaveOut(
+                QCoreApplication::translate("MatrixDbProjectPull", "超级节点 %1 不在 %2 到 %3 之间，未读取它的编程")
+                    .arg(domain::nodeText(id))
+                    .arg(firstSuperNumber)
+                    .arg(lastSuperNumber));
             return;
         }
         QVector<KeyRecord> keys;
@@ -157,7 +159,10 @@ private:
             if (commonNode(node))
                 out->append(node);
             else
-                leaveOut(QCoreApplication::translate("MatrixDbProjectPull", "规则 %1 的成员 %2 不是有效的普通节点，未读取").arg(rule).arg(domain::nodeText(node)));
+                leaveOut(
+                    QCoreApplication::translate("MatrixDbProjectPull", "规则 %1 的成员 %2 不是有效的普通节点，未读取")
+                        .arg(rule)
+                        .arg(domain::nodeText(node)));
         }
     }
 
@@ -179,7 +184,8 @@ private:
             } else if (!looksLikeSuperNode(node) && commonNode(node)) {
                 key.members.append({ node, domain::MemberCommonNode });
             } else {
-                leaveOut(QCoreApplication::translate("MatrixDbProjectPull", "超级节点 %1 的键 %2 的成员 %3 不是有效的节点，未读取")
+                leaveOut(QCoreApplication::translate("MatrixDbProjectPull",
+                                                     "超级节点 %1 的键 %2 的成员 %3 不是有效的节点，未读取")
                              .arg(superName(super))
                              .arg(entry.id + 1)
                              .arg(domain::nodeText(node)));
@@ -226,7 +232,9 @@ int chooseName(const QString &serial, const QString &name, QString *named, QStri
         return FilesOk;
     }
     if (nameTaken(names, name)) {
-        setError(error, QCoreApplication::translate("MatrixDbProjectPull", "已有名为“%1”的项目，请换一个名称").arg(name.trimmed()));
+        setError(
+            error,
+            QCoreApplication::translate("MatrixDbProjectPull", "已有名为“%1”的项目，请换一个名称").arg(name.trimmed()));
         return FilesRefused;
     }
     *named = name;
@@ -263,7 +271,10 @@ int pullProject(const QString &serial, unsigned int newId, const QString &name, 
     // Two matrices answering for one serial: their reports mix in one entry,
     // and nobody could say which one the project would describe.
     if (registry::instance()->sendRefusal(serial) == -4) {
-        setError(error, QCoreApplication::translate("MatrixDbProjectPull", "矩阵 %1 同时从两个地址报告，无法确定读到的是哪一台").arg(serial));
+        setError(
+            error,
+            QCoreApplication::translate("MatrixDbProjectPull", "矩阵 %1 同时从两个地址报告，无法确定读到的是哪一台")
+                .arg(serial));
         return FilesReadFailed;
     }
     QString named;

@@ -5,6 +5,7 @@
 #include "shelltestsupport.h"
 
 #include "appfonts.h"
+#include "inputcheck.h"
 #include "language.h"
 #include "mainwindow.h"
 #include "mtxrowexport.h"
@@ -14,9 +15,12 @@
 #include "qnodecsvimportdlg.h"
 #include "qprojectcopiesdlg.h"
 #include "qprojectfilesmenu.h"
+#include "qprojectpulldlg.h"
 #include "statusline.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
@@ -63,6 +67,9 @@ private slots:
     void csvThroughTheMenu();
     void copiesDialog();
     void chooserAddsCopiedTiles();
+    void pullDialog_data();
+    void pullDialog();
+    void chooserAddsPulledTile();
     void matrixRowWritesExportFile();
     void pdfInTheProgramsFont();
     void cancelledPdfLeavesNoFile();
@@ -395,6 +402,93 @@ void TestProjectFilesUi::chooserAddsCopiedTiles()
     });
     QTest::mouseClick(chooser.findChild<QPushButton *>(QStringLiteral("m_btnCopies")), Qt::LeftButton);
     QVERIFY(duplicate.seen());
+    QCOMPARE(chooser.findChildren<QMatrixSystemItem *>().size(), before + 1);
+}
+
+namespace {
+
+// SN7 as the registry holds it once it reported: rule 1 from 0x101 to
+// 0x102, super node 6 key 0 with 0x101.
+void hearMatrix()
+{
+    MatrixManagerInitial();
+    MatrixManagerclearMatrix();
+    const QString serial = QStringLiteral("SN7");
+    MatrixManageraddMatrix(serial);
+    MATRIX_BASE_CFG cfg = {};
+    const unsigned char octets[4] = { 127, 0, 0, 2 };
+    memcpy(&cfg.ipAddress, octets, 4);
+    MatrixManagerReportBaseCfg(serial, &cfg);
+    MatrixManagersetBaseInfoGetFlag(serial);
+    MatrixManageraddRule(serial, 1);
+    MatrixManageraddSrcNode(serial, 1, 0x101);
+    MatrixManageraddDstNode(serial, 1, 0x102);
+    MatrixManagersetRuleGetFlag(serial);
+    MatrixManageraddSuper(serial, int(0xFFFFFE06));
+    MatrixManageraddKey(serial, int(0xFFFFFE06), 0);
+    MatrixManageraddNode(serial, int(0xFFFFFE06), 0, 0x101);
+}
+
+} // namespace
+
+// The matrix is offered with its address and a free name; a name in use is
+// refused in its field and nothing is added.
+void TestProjectFilesUi::pullDialog_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("added");
+    QTest::newRow("the name offered") << QString() << 2;
+    QTest::newRow("a name of its own") << "现场" << 2;
+    QTest::newRow("the name of project 1") << " project" << -1;
+    QTest::newRow("blank") << "  " << -1;
+}
+
+void TestProjectFilesUi::pullDialog()
+{
+    QFETCH(QString, name);
+    QFETCH(int, added);
+    hearMatrix();
+    QProjectPullDlg dialog;
+    auto *matrices = dialog.findChild<QComboBox *>(QStringLiteral("m_comMatrix"));
+    auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("m_lineName"));
+    auto *pull = dialog.findChild<QPushButton *>(QStringLiteral("m_btnPull"));
+    QVERIFY(matrices && field && pull);
+    QCOMPARE(matrices->count(), 1);
+    QCOMPARE(matrices->currentText(), QStringLiteral("SN7  127.0.0.2"));
+    QCOMPARE(field->text(), QStringLiteral("矩阵 SN7"));
+    if (!name.isNull())
+        field->setText(name);
+    QTest::mouseClick(pull, Qt::LeftButton);
+    QCOMPARE(dialog.addedId(), added);
+    QCOMPARE(inputcheck::isMarked(field), added < 0);
+    if (added > 0) {
+        QCOMPARE(MatrixDbSystemGetName(unsigned(added)), name.isNull() ? QStringLiteral("矩阵 SN7") : name);
+        QCOMPARE(MatrixDbReload(unsigned(added)), 0);
+        QCOMPARE(MatrixDbSuperDevKeyContentGetNum(0xFFFFFE06, 0), 1);
+    } else {
+        QCOMPARE(MatrixDbSystemGetNum(), 1);
+    }
+}
+
+void TestProjectFilesUi::chooserAddsPulledTile()
+{
+    MatrixManagerInitial();
+    MatrixManagerclearMatrix();
+    QMatrixSystemDlg chooser;
+    const int before = chooser.findChildren<QMatrixSystemItem *>().size();
+    // Nothing heard yet: nothing to read, and the dialog says why; the
+    // matrix appears once it has reported.
+    shelltest::WhenShown<QProjectPullDlg> pull([](QProjectPullDlg *dialog) {
+        auto *button = dialog->findChild<QPushButton *>(QStringLiteral("m_btnPull"));
+        QVERIFY(!button->isEnabled());
+        QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("m_labelHint"))->text().isEmpty());
+        hearMatrix();
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 5000);
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    QTest::mouseClick(chooser.findChild<QPushButton *>(QStringLiteral("m_btnPull")), Qt::LeftButton);
+    QVERIFY(pull.seen());
+    QVERIFY(!pull.leftOpen());
     QCOMPARE(chooser.findChildren<QMatrixSystemItem *>().size(), before + 1);
 }
 
