@@ -25,6 +25,7 @@
 #include "storedrecords.h"
 #include "ui_MainWindow.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -371,7 +372,17 @@ void MainWindow::createPages()
     const QList<QWidget *> pages
         = { m_mtxPage, m_zonePage, m_commonNodePage, m_superNodePage, m_keyPage, m_setPage, m_staticRulePage };
     for (QWidget *page : pages)
-        m_pages->addWidget(page);
+        addPage(page);
+}
+
+// Tab goes from a list to the next field, as in any form: the arrow keys
+// move inside the list.
+void MainWindow::addPage(QWidget *page)
+{
+    const QList<QAbstractItemView *> lists = page->findChildren<QAbstractItemView *>();
+    for (QAbstractItemView *list : lists)
+        list->setTabKeyNavigation(false);
+    m_pages->addWidget(page);
 }
 
 void MainWindow::showPage(QWidget *page, const QString &name)
@@ -478,7 +489,7 @@ template<typename Page> Page *MainWindow::lazyPage(Page *&page)
 {
     if (!page) {
         page = new Page(m_pages);
-        m_pages->addWidget(page);
+        addPage(page);
     }
     return page;
 }
@@ -594,7 +605,7 @@ void MainWindow::showCrosspoints()
 {
     if (!m_crosspointPage) {
         m_crosspointPage = new QCrosspointGridDlg(m_pages);
-        m_pages->addWidget(m_crosspointPage);
+        addPage(m_crosspointPage);
         connect(m_crosspointPage, &QCrosspointGridDlg::openRuleSig, this, &MainWindow::openRule);
         connect(m_crosspointPage, &QCrosspointGridDlg::changeSig, this, [this] {
             m_staticRulePage->refreshList();

@@ -101,6 +101,7 @@ private:
     QSuperNodeKeyContentManagerDlg *keyContentPage();
     QSetContentManagerDlg *setContentPage();
     QStaticRuleContentManagerDlg *staticRuleContentPage();
+    void addPage(QWidget *page);
     void showPage(QWidget *page, const QString &name);
     void openKey(uint superId, uint key);
     void chooseFirstLevel(MenuEntry entry, bool chosen);

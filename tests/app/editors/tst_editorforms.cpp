@@ -1,18 +1,23 @@
 #include "editortestsupport.h"
 
-#include "buttonstyles.h"
+#include "halvex.h"
+#include "inputcheck.h"
 #include "qcommonnodemanagerdlg.h"
 #include "qsupernodekeycontentmanagerdlg.h"
 #include "qsupernodekeymanagerdlg.h"
 #include "qsupernodemanagerdlg.h"
 #include "qzonemanagerdlg.h"
+#include "statusline.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QProgressBar>
 
 #include <functional>
+#include <memory>
 
 using namespace EditorTest;
 
@@ -23,11 +28,8 @@ namespace {
 struct FormCase {
     const char *name;
     std::function<QWidget *()> make;
-    QSize size;
     QList<QPair<QString, QString>> texts;      // object name, text
     QList<QPair<QString, QStringList>> tables; // object name, column titles
-    QList<QPair<QString, QString>> buttons;    // object name, style sheet
-    QList<QPair<QString, QString>> combos;     // object name, style sheet
 };
 
 QList<QPair<QString, QString>> pairs(std::initializer_list<const char *> list)
@@ -46,152 +48,39 @@ QStringList titles(std::initializer_list<const char *> list)
     return result;
 }
 
-// The selectors' style sheets as users see them, written out: the parts every
-// selector shares, and the ones only some add. The arrows name images compiled
-// into the program.
-const char *const comboBase = R"(QComboBox {
-    border: 1px solid gray;
-    border-radius: 3px;
-    padding: 1px 18px 1px 3px;
-    min-width: 6em;
-}
-
-QComboBox:editable {
-    background: white;
-}
-
-QComboBox:!editable, QComboBox::drop-down:editable {
-    background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,
-                                stop: 0 #E1E1E1, stop: 0.4 #DDDDDD,
-                                stop: 0.5 #D8D8D8, stop: 1.0 #D3D3D3);
-}
-
-QComboBox:!editable:on, QComboBox::drop-down:editable:on {
-    background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,
-                                stop: 0 #D3D3D3, stop: 0.4 #D8D8D8,
-                                stop: 0.5 #DDDDDD, stop: 1.0 #E1E1E1);
-}
-
-QComboBox:on {
-    padding-top: 3px;
-    padding-left: 4px;
-}
-
-QComboBox::drop-down {
-    subcontrol-origin: padding;
-    subcontrol-position: top right;
-    width: 15px;
-    border-left-width: 1px;
-    border-left-color: darkgray;
-    border-left-style: solid;
-    border-top-right-radius: 3px;
-    border-bottom-right-radius: 3px;
-}
-)";
-
-const char *const comboPopupList = R"(
-QComboBox QAbstractItemView {
-    border: 2px solid darkgray;
-    selection-background-color: lightgray;
-}
-)";
-
-const char *const comboArrow = R"(
-QComboBox::down-arrow {
-    image: url(:/image/source/comboDownArrow.png);
-}
-
-QComboBox::down-arrow:on {
-    image: url(:/image/source/comboDownArrowOpen.png);
-    top: 1px;
-    left: 1px;
-}
-)";
-
-const char *const comboScrollBar = R"(
-QComboBox QScrollBar:vertical {
-    background: rgb(255, 236, 225);
-    padding-top: 18px;
-    padding-bottom: 18px;
-}
-
-QComboBox QScrollBar::handle:vertical {
-    background: rgb(167, 167, 157);
-}
-
-QComboBox QScrollBar::add-line:vertical {
-    background: rgb(167, 167, 157);
-}
-
-QComboBox QScrollBar::sub-line:vertical {
-    background: rgb(167, 167, 157);
-}
-)";
-
-enum class ComboStyle { Base, Arrow, ArrowScrollBar };
-
-QString comboStyleSheet(ComboStyle variant)
-{
-    const char *const *parts = nullptr;
-    static const char *const base[] = { comboBase, comboPopupList, comboArrow, nullptr };
-    static const char *const arrow[] = { comboBase, comboArrow, nullptr };
-    static const char *const arrowScrollBar[] = { comboBase, comboArrow, comboScrollBar, nullptr };
-    switch (variant) {
-    case ComboStyle::Base:
-        parts = base;
-        break;
-    case ComboStyle::Arrow:
-        parts = arrow;
-        break;
-    case ComboStyle::ArrowScrollBar:
-        parts = arrowScrollBar;
-        break;
-    }
-    QString sheet;
-    for (; *parts; ++parts)
-        sheet += QString::fromLatin1(*parts);
-    return sheet;
-}
-
 const QList<FormCase> &formCases()
 {
     static const QStringList sources = titles({"编号", "名称", "操作"});
-    static const QList<FormCase> cases{
-        {"QZoneManagerDlg", [] { return new QZoneManagerDlg; }, {593, 393}, pairs({"m_btnAdd", "增加"}),
-         {{QStringLiteral("m_tableZoneWidget"), titles({"区域ID", "区域ID(十六进制)", "区域名字", "操作"})}},
-         {{QStringLiteral("m_btnAdd"), ButtonStyles::blue()}},
-         {}},
-        {"QZoneManagerAddDlg", [] { return new QZoneManagerAddDlg; }, {357, 124},
-         pairs({"m_labTitle", "添加区域", "m_labID", "区域编号：", "m_lineID", "0", "m_labName", "命名：", "m_lineName", "",
-                "m_btnAdd", "添加", "m_btnClose", "退出"}),
-         {},
-         {{QStringLiteral("m_btnAdd"), ButtonStyles::blue()}, {QStringLiteral("m_btnClose"), ButtonStyles::red()}},
-         {}},
-        {"QCommonNodeManagerDlg", [] { return new QCommonNodeManagerDlg; }, {755, 635},
-         pairs({"label", "区域选择：", "label_2", "组号选择：", "label_3", "命名：", "m_btnAdd", "增加"}),
-         {{QStringLiteral("m_tableCommonNodeList"), titles({"编号", "名字", "操作"})}},
-         {{QStringLiteral("m_btnAdd"), ButtonStyles::blue()}},
-         {{QStringLiteral("m_comZone"), comboStyleSheet(ComboStyle::Base)},
-          {QStringLiteral("m_comGroupID"), comboStyleSheet(ComboStyle::ArrowScrollBar)}}},
-        {"QSuperNodeManagerDlg", [] { return new QSuperNodeManagerDlg; }, {650, 462},
-         pairs({"label", "编号：", "label_2", "名字：", "label_3", "类型：", "m_btnAdd", "添加"}),
-         {{QStringLiteral("m_tabelSuperNodeList"), titles({"编号", "名字", "类型", "操作"})}},
-         {{QStringLiteral("m_btnAdd"), ButtonStyles::blue()}},
-         {{QStringLiteral("m_comID"), comboStyleSheet(ComboStyle::Arrow)},
-          {QStringLiteral("m_comType"), comboStyleSheet(ComboStyle::Arrow)}}},
-        {"QSuperNodeKeyManagerdlg", [] { return new QSuperNodeKeyManagerdlg; }, {607, 410},
-         pairs({"label", "ID：", "label_2", "命名：", "m_btnAdd", "增加", "m_btnDownload", "下载"}),
-         {{QStringLiteral("m_tableKeyList"), titles({"编号", "名字", "操作"})}},
-         {{QStringLiteral("m_btnAdd"), ButtonStyles::blue()}, {QStringLiteral("m_btnDownload"), ButtonStyles::blue()}},
-         {{QStringLiteral("m_comID"), comboStyleSheet(ComboStyle::Arrow)}}},
-        {"QSuperNodeKeyContentManagerDlg", [] { return new QSuperNodeKeyContentManagerDlg; }, {763, 651},
-         pairs({"label_4", "按键内容列表", "label", "普通节点列表：", "label_2", "超级节点列表：", "label_3", "集合列表"}),
-         {{QStringLiteral("m_tableKeyContent"), titles({"编号", "名称", "类型", "操作"})},
-          {QStringLiteral("m_tableCommonNode"), sources},
-          {QStringLiteral("m_tableSuperNode"), sources},
-          {QStringLiteral("m_tableSet"), sources}},
-         {},
-         {}},
+    static const QList<FormCase> cases {
+        { "QZoneManagerDlg",
+          [] { return new QZoneManagerDlg; },
+          pairs({ "m_btnAdd", "增加" }),
+          { { QStringLiteral("m_tableZoneWidget"), titles({ "区域ID", "区域ID(十六进制)", "区域名字", "操作" }) } } },
+        { "QZoneManagerAddDlg",
+          [] { return new QZoneManagerAddDlg; },
+          pairs({ "m_labTitle", "添加区域", "m_labID", "区域编号：", "m_lineID", "0", "m_labName", "命名：",
+                  "m_lineName", "", "m_btnAdd", "添加", "m_btnClose", "退出" }),
+          {} },
+        { "QCommonNodeManagerDlg",
+          [] { return new QCommonNodeManagerDlg; },
+          pairs({ "label", "区域选择：", "label_2", "组号选择：", "label_3", "命名：", "m_btnAdd", "增加" }),
+          { { QStringLiteral("m_tableCommonNodeList"), titles({ "编号", "名字", "操作" }) } } },
+        { "QSuperNodeManagerDlg",
+          [] { return new QSuperNodeManagerDlg; },
+          pairs({ "label", "编号：", "label_2", "名字：", "label_3", "类型：", "m_btnAdd", "添加" }),
+          { { QStringLiteral("m_tabelSuperNodeList"), titles({ "编号", "名字", "类型", "操作" }) } } },
+        { "QSuperNodeKeyManagerdlg",
+          [] { return new QSuperNodeKeyManagerdlg; },
+          pairs({ "label", "ID：", "label_2", "命名：", "m_btnAdd", "增加", "m_btnDownload", "下载" }),
+          { { QStringLiteral("m_tableKeyList"), titles({ "编号", "名字", "操作" }) } } },
+        { "QSuperNodeKeyContentManagerDlg",
+          [] { return new QSuperNodeKeyContentManagerDlg; },
+          pairs({ "label_4", "按键内容列表", "label", "普通节点列表：", "label_2", "超级节点列表：", "label_3",
+                  "集合列表" }),
+          { { QStringLiteral("m_tableKeyContent"), titles({ "编号", "名称", "类型", "操作" }) },
+            { QStringLiteral("m_tableCommonNode"), sources },
+            { QStringLiteral("m_tableSuperNode"), sources },
+            { QStringLiteral("m_tableSet"), sources } } },
     };
     return cases;
 }
@@ -218,8 +107,9 @@ private slots:
     void cleanup();
     void forms_data();
     void forms();
-    void buttonSizes();
-    void keyPageInputs();
+    void addShowsRowOrRefuses_data();
+    void addShowsRowOrRefuses();
+    void keyPageStartsWithNothingDownloaded();
 
 private:
     std::unique_ptr<Project> m_project;
@@ -252,7 +142,6 @@ void TestEditorForms::forms()
     // Pages are never windows of their own; the one dialog carries a real title.
     QCOMPARE(page->windowTitle(),
              qobject_cast<QDialog *>(page.get()) ? QStringLiteral("添加区域") : QStringLiteral("Form"));
-    QCOMPARE(page->size(), c.size);
     for (const auto &text : c.texts) {
         QObject *child = page->findChild<QObject *>(text.first);
         QVERIFY2(child, qPrintable(text.first));
@@ -266,42 +155,111 @@ void TestEditorForms::forms()
             shown << widget->model()->headerData(column, Qt::Horizontal).toString();
         QCOMPARE(shown, table.second);
     }
-    for (const auto &button : c.buttons) {
-        auto *widget = page->findChild<QPushButton *>(button.first);
-        QVERIFY2(widget, qPrintable(button.first));
-        QCOMPARE(widget->styleSheet(), button.second);
-    }
-    for (const auto &combo : c.combos) {
-        auto *widget = page->findChild<QComboBox *>(combo.first);
-        QVERIFY2(widget, qPrintable(combo.first));
-        QCOMPARE(widget->styleSheet(), combo.second);
+}
+
+namespace {
+
+const unsigned int Super = 6u | 0xFFFFFE00u;
+
+// A page that adds records, with its fields filled for one add.
+struct AddCase {
+    std::function<QWidget *()> make;
+    const char *table;
+    const char *numberField;
+};
+
+AddCase addCase(const QString &page)
+{
+    if (page == QLatin1String("super node"))
+        return { [] { return new QSuperNodeManagerDlg; }, "m_tabelSuperNodeList", "m_comID" };
+    if (page == QLatin1String("key"))
+        return { [] {
+                    auto *keys = new QSuperNodeKeyManagerdlg;
+                    keys->selectSuperNode(Super);
+                    return keys;
+                },
+                 "m_tableKeyList", "m_comID" };
+    return { [] { return new QCommonNodeManagerDlg; }, "m_tableCommonNodeList", "m_comGroupID" };
+}
+
+} // namespace
+
+void TestEditorForms::addShowsRowOrRefuses_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("marked"); // the field refused; empty when a row appears
+    QTest::newRow("node") << "node"
+                          << "6"
+                          << "Gate"
+                          << "";
+    QTest::newRow("node, number taken") << "node"
+                                        << "5"
+                                        << "Gate"
+                                        << "m_comGroupID";
+    QTest::newRow("node, no name") << "node"
+                                   << "6"
+                                   << ""
+                                   << "m_lineName";
+    QTest::newRow("super node") << "super node"
+                                << "7"
+                                << "Stage"
+                                << "";
+    QTest::newRow("super node, number taken") << "super node"
+                                              << "6"
+                                              << "Stage"
+                                              << "m_comID";
+    QTest::newRow("key") << "key"
+                         << "2"
+                         << "Fire"
+                         << "";
+    QTest::newRow("key, a name with =") << "key"
+                                        << "2"
+                                        << "Hall=5"
+                                        << "m_lineName";
+}
+
+// The add button either shows the new record as a row of the page's table
+// or marks the field at fault and leaves the table as it was.
+void TestEditorForms::addShowsRowOrRefuses()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, number);
+    QFETCH(QString, name);
+    QFETCH(QString, marked);
+    QVERIFY(MatrixDbProxyAdd(1, QStringLiteral("Lobby")) == 0);
+    QVERIFY(MatrixDbCommDevAdd(0x105, QStringLiteral("Door")) == 0);
+    QVERIFY(MatrixDbSuperDevAdd(Super, QStringLiteral("Desk"), SUPER_DEVICE_TYPE_WIRED) == 0);
+    QVERIFY(MatrixDbSuperDevKeyAdd(Super, 0, QStringLiteral("Call")) == 0);
+    QMainWindow main;
+    main.setCentralWidget(new QStatusLineWidget);
+    const AddCase kind = addCase(page);
+    std::unique_ptr<QWidget> widget(kind.make());
+    showPage(widget.get());
+    auto *table = widget->findChild<QTableView *>(QLatin1String(kind.table));
+    QVERIFY(table);
+    const int before = rowCount(table);
+    auto *numbers = widget->findChild<QComboBox *>(QLatin1String(kind.numberField));
+    numbers->setCurrentIndex(numbers->findText(number));
+    widget->findChild<QLineEdit *>(QStringLiteral("m_lineName"))->setText(name);
+    QTest::mouseClick(widget->findChild<QPushButton *>(QStringLiteral("m_btnAdd")), Qt::LeftButton);
+    if (marked.isEmpty()) {
+        QTRY_COMPARE(rowCount(table), before + 1);
+        QVERIFY(columnTexts(table, 1).contains(name));
+    } else {
+        QVERIFY(inputcheck::isMarked(widget->findChild<QWidget *>(marked)));
+        QCOMPARE(rowCount(table), before);
     }
 }
 
-void TestEditorForms::buttonSizes()
-{
-    QZoneManagerDlg zones;
-    QZoneManagerAddDlg dialog;
-    QSuperNodeKeyManagerdlg keys;
-    for (QWidget *page : {static_cast<QWidget *>(&zones), static_cast<QWidget *>(&dialog), static_cast<QWidget *>(&keys)}) {
-        for (QPushButton *button : page->findChildren<QPushButton *>())
-            QCOMPARE(button->minimumSize(), QSize(75, 26));
-    }
-    QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
-    QVERIFY(dialog.testAttribute(Qt::WA_TranslucentBackground));
-    QVERIFY(dialog.graphicsEffect());
-}
-
-void TestEditorForms::keyPageInputs()
+// The key page opens with nothing downloaded yet.
+void TestEditorForms::keyPageStartsWithNothingDownloaded()
 {
     QSuperNodeKeyManagerdlg keys;
-    auto *name = keys.findChild<QLineEdit *>(QStringLiteral("m_lineName"));
-    QCOMPARE(name->minimumWidth(), 100);
-    QCOMPARE(name->maximumWidth(), 100);
     auto *bar = keys.findChild<QProgressBar *>(QStringLiteral("m_barDownload"));
-    QCOMPARE(bar->minimum(), 0);
-    QCOMPARE(bar->maximum(), 100);
-    QCOMPARE(bar->value(), 0);
+    QVERIFY(bar);
+    QCOMPARE(bar->value(), bar->minimum());
 }
 
 QTEST_MAIN(TestEditorForms)

@@ -97,7 +97,7 @@ private slots:
 
     void english()
     {
-        QCOMPARE(language::install(qApp, Language::English), Language::English);
+        QCOMPARE(language::install(QCoreApplication::instance(), Language::English), Language::English);
         QCOMPARE(language::current(), Language::English);
         QCOMPARE(menuTitle(), QStringLiteral("Language"));
     }
@@ -129,7 +129,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
-        const Language inForce = language::install(qApp, Language::English, path);
+        const Language inForce = language::install(QCoreApplication::instance(), Language::English, path);
         if (inForce == Language::Chinese)
             QCOMPARE(menuTitle(), QStringLiteral("语言 / Language"));
         QCOMPARE(language::current(), inForce);
