@@ -2348,7 +2348,7 @@ Data directory: </translation>
     </message>
     <message>
         <source>事件日志</source>
-        <translation>Event log</translation>
+        <translation>Events</translation>
     </message>
 </context>
 <context>

@@ -133,6 +133,16 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     m_diagnostics = new MtxDiagnosticsPanel(this);
     m_ui->verticalLayout->insertWidget(m_ui->verticalLayout->count() - 1, m_diagnostics);
     addEventLogButton();
+    // Tab reads the page as it is laid out: the diagnostics above the button
+    // row, the event log at its left, though both are made after the row.
+    if (auto *diagnostics = m_diagnostics->findChild<QPushButton *>(QStringLiteral("m_btnDiagnostics"))) {
+        QWidget *eventLog = findChild<QPushButton *>(QStringLiteral("m_btnEventLog"));
+        QWidget::setTabOrder(m_ui->scrollArea, diagnostics);
+        if (eventLog) {
+            QWidget::setTabOrder(diagnostics, eventLog);
+            QWidget::setTabOrder(eventLog, m_ui->m_btnRefresh);
+        }
+    }
 
     // In the main window the rows are made when the page is first shown,
     // and the check runs at once then, so that they show what the checks
