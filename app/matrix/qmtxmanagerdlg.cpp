@@ -133,6 +133,16 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     m_diagnostics = new MtxDiagnosticsPanel(this);
     m_ui->verticalLayout->insertWidget(m_ui->verticalLayout->count() - 1, m_diagnostics);
     addEventLogButton();
+    // Tab reads the page as it is laid out: the diagnostics above the button
+    // row, the event log at its left, though both are made after the row.
+    if (auto *diagnostics = m_diagnostics->findChild<QPushButton *>(QStringLiteral("m_btnDiagnostics"))) {
+        QWidget *eventLog = findChild<QPushButton *>(QStringLiteral("m_btnEventLog"));
+        QWidget::setTabOrder(m_ui->scrollArea, diagnostics);
+        if (eventLog) {
+            QWidget::setTabOrder(diagnostics, eventLog);
+            QWidget::setTabOrder(eventLog, m_ui->m_btnRefresh);
+        }
+    }
 
     // In the main window the rows are made when the page is first shown,
     // and the check runs at once then, so that they show what the checks
@@ -829,7 +839,9 @@ void QMtxManagerDlg::addEventLogButton()
     auto *button = new QPushButton(tr("事件日志"), this);
     button->setObjectName(QStringLiteral("m_btnEventLog"));
     button->setMinimumSize(75, 26);
-    button->setStyleSheet(ButtonStyles::blue());
+    // Four characters fill the 75-pixel picture to its edges; the stretched
+    // picture gives the text its padding at any width.
+    button->setStyleSheet(ButtonStyles::blueWide());
     m_ui->horizontalLayout->insertWidget(m_ui->horizontalLayout->indexOf(m_ui->m_btnRefresh), button);
     connect(button, &QPushButton::clicked, this, [this] {
         if (statusline::project() > 0)

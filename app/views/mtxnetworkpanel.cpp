@@ -26,9 +26,11 @@ MtxNetworkPanel::MtxNetworkPanel(QWidget *page, QBoxLayout *pageLayout, QBoxLayo
     m_button->setObjectName(QStringLiteral("m_btnNetworkView"));
     m_button->setCheckable(true);
     m_button->setMinimumSize(75, 26);
-    m_button->setStyleSheet(ButtonStyles::blue()
-                            + QStringLiteral("\n\nQPushButton:checked {\n\tbackground: url(:/image/source/btnBluePress.png);"
-                                             "\n\tborder: none;\n\tcolor: rgb(255, 255, 255);\n}"));
+    // Stretched like its neighbours, so a longer text keeps its padding.
+    m_button->setStyleSheet(
+        ButtonStyles::blueWide()
+        + QStringLiteral("\n\nQPushButton:checked {\n\tborder-image: url(:/image/source/btnBluePress.png);"
+                         "\n\tborder: none;\n\tcolor: rgb(255, 255, 255);\n}"));
     m_button->setToolTip(tr("按网段显示每台矩阵的状态和最近十分钟的在线记录"));
     buttonRow->insertWidget(std::max(0, buttonRow->count() - 1), m_button);
     connect(m_button, &QPushButton::toggled, this, &MtxNetworkPanel::setShown);

@@ -75,6 +75,7 @@ private slots:
     void downloadRefusesWhatDoesNotFit();
     void applyBlocksTheSilentAndTheClaimed();
     void applyGoesOnPastAVanishedMatrix();
+    void applyLooksPastAReportOnItsWay();
     void applyRefusesASecondRun();
     void applyMovesAMatrixToItsRegisteredAddress();
     void pullAgreesWithTheMatrix();
@@ -478,7 +479,9 @@ void TestCliNetwork::applyBlocksTheSilentAndTheClaimed()
     // Only the ready matrix is sent anything, and exactly the project.
     const QJsonArray results = object.value(QStringLiteral("results")).toArray();
     QCOMPARE(results.size(), 3);
-    QCOMPARE(bySerial(results, kSerial).value(QStringLiteral("result")).toString(), QStringLiteral("confirmed"));
+    const QJsonObject sent = bySerial(results, kSerial);
+    QVERIFY2(sent.value(QStringLiteral("result")).toString() == QLatin1String("confirmed"),
+             qPrintable(sent.value(QStringLiteral("text")).toString()));
     QCOMPARE(bySerial(results, QStringLiteral("SIM0002")).value(QStringLiteral("result")).toString(),
              QStringLiteral("skipped"));
     QCOMPARE(bySerial(results, QStringLiteral("SIM0003")).value(QStringLiteral("text")).toString(), why);
@@ -532,6 +535,33 @@ void TestCliNetwork::applyGoesOnPastAVanishedMatrix()
     QVERIFY2(lines.at(2).contains(QStringLiteral("离线")), qPrintable(lines.at(2)));
     QCOMPARE(lines.at(3), kSerial + QStringLiteral("\tconfirmed\t矩阵已确认静态规则"));
     QCOMPARE(lines.at(4), QStringLiteral("summary: 1 confirmed, 1 not confirmed, 0 skipped"));
+}
+
+void TestCliNetwork::applyLooksPastAReportOnItsWay()
+{
+    // A report that left the matrix before it took the rules in (on a busy
+    // machine it waits in the socket while the download goes out) reaches
+    // the program after the download; the matrix's later reports confirm.
+    makeProject(QStringLiteral("1:10>20"), QString(), QString());
+    QMatrixSim *sim = startSim(QStringLiteral("1:50>60"), QString());
+    QVERIFY(sim);
+    const QByteArray before = sim->channelList();
+    bool once = true;
+    connect(sim, &QMatrixSim::applied, sim, [sim, before, &once](const QString &what) {
+        if (what != QLatin1String("channelList") || !once)
+            return;
+        once = false;
+        const QByteArray taken = sim->channelList();
+        sim->setChannelList(before);
+        sim->reportNow();
+        sim->setChannelList(taken);
+    });
+
+    const CliResult result
+        = runCli({ QStringLiteral("apply"), QStringLiteral("1"), QStringLiteral("--wait"), QStringLiteral("2") });
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err + result.out));
+    QVERIFY(!once);
+    QVERIFY2(result.out.contains(kSerial + QStringLiteral("\tconfirmed\t矩阵已确认静态规则")), qPrintable(result.out));
 }
 
 void TestCliNetwork::applyRefusesASecondRun()

@@ -98,14 +98,23 @@ QStringList names(const QList<QWidget *> &stops)
     return list;
 }
 
-// Every focusable widget in sight inside root.
+bool insideList(const QWidget *widget)
+{
+    for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView *>(up))
+            return true;
+    }
+    return false;
+}
+
+// Every focusable widget in sight inside root, but for the cells' own
+// buttons of a list, which the list's keys reach.
 int reachable(QWidget *root)
 {
     int count = 0;
     const QList<QWidget *> widgets = root->findChildren<QWidget *>();
     for (const QWidget *widget : widgets) {
-        if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)
-            && !qobject_cast<const QAbstractItemView *>(widget->parentWidget()))
+        if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) && !insideList(widget))
             ++count;
     }
     return count;
@@ -162,7 +171,7 @@ void TestTabOrder::pages_data()
 {
     QTest::addColumn<QString>("page");
     for (const QString &page :
-         { QStringLiteral("zone"), QStringLiteral("commonNode"), QStringLiteral("superNode"),
+         { QStringLiteral("matrix"), QStringLiteral("zone"), QStringLiteral("commonNode"), QStringLiteral("superNode"),
            QStringLiteral("superNode/%1").arg(Super), QStringLiteral("set"), QStringLiteral("set/26"),
            QStringLiteral("staticRule"), QStringLiteral("staticRule/4"), QStringLiteral("staticRule/crosspoints") })
         QTest::newRow(qPrintable(page)) << page;
