@@ -193,7 +193,19 @@ void TestListKeys::init()
 
 void TestListKeys::cleanup()
 {
+    // A search field's clear button fades in with an animation that nothing
+    // owns and that deletes itself only once it has run (160 ms): let it run
+    // out before the page goes, or it outlives the test.
+    if (m_page) {
+        for (const QLineEdit *field : m_page->findChildren<QLineEdit *>()) {
+            if (field->objectName().endsWith(QLatin1String("Search")) && !field->text().isEmpty()) {
+                QTest::qWait(250);
+                break;
+            }
+        }
+    }
     m_page.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_project.reset();
 }
 
