@@ -15,6 +15,7 @@
 
 #include "benchsupport.h"
 #include "largesite.h"
+#include "largesitefixture.h"
 
 #include "capacitymeter.h"
 #include "halvex.h"
@@ -52,30 +53,6 @@ namespace {
 
 using benchsupport::median;
 using benchsupport::timedMs;
-
-// A project of shape on disk, opened through the library.
-class Site
-{
-public:
-    explicit Site(const largesite::Shape &shape)
-    {
-        QString error;
-        m_ok = m_dir.isValid() && largesite::writeSite(m_dir.path(), QStringLiteral("site"), shape, &error);
-        if (!m_ok) {
-            std::fprintf(stderr, "cannot write the project: %s\n", qPrintable(error));
-            return;
-        }
-        halvex::store::setDataDirectoryForTesting(m_dir.path());
-        MatrixDbInitial();
-        m_ok = MatrixDbReload(1) == 0;
-    }
-    ~Site() { halvex::store::releaseAllStores(); }
-    bool ok() const { return m_ok; }
-
-private:
-    QTemporaryDir m_dir{QDir::current().filePath(QStringLiteral("bench_pages.XXXXXX"))};
-    bool m_ok = false;
-};
 
 // The rows of one table as the bare baseline rebuilds them.
 struct TableShape {
@@ -174,7 +151,7 @@ QString only;
 
 void measurePages(const largesite::Shape &shape, int runs)
 {
-    Site site(shape);
+    benchsupport::LargeSite site(shape, QStringLiteral("bench_pages.XXXXXX"));
     if (!site.ok()) {
         failed = true;
         return;
@@ -253,7 +230,7 @@ void measurePages(const largesite::Shape &shape, int runs)
 // table rebuilt as the page does it.
 void measureEdits(const largesite::Shape &shape, int runs)
 {
-    Site site(shape);
+    benchsupport::LargeSite site(shape, QStringLiteral("bench_pages.XXXXXX"));
     if (!site.ok()) {
         failed = true;
         return;
@@ -317,7 +294,7 @@ struct MeterEdit {
 // the repainted window, against the meters' own update and repaint.
 void measureMeters(const largesite::Shape &shape, int runs)
 {
-    Site site(shape);
+    benchsupport::LargeSite site(shape, QStringLiteral("bench_pages.XXXXXX"));
     if (!site.ok()) {
         failed = true;
         return;
@@ -410,7 +387,7 @@ void measureMeters(const largesite::Shape &shape, int runs)
 void measureRuleListMeter(largesite::Shape shape, int runs)
 {
     shape.rules = 3000;
-    Site site(shape);
+    benchsupport::LargeSite site(shape, QStringLiteral("bench_pages.XXXXXX"));
     if (!site.ok()) {
         failed = true;
         return;

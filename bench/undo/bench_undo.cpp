@@ -13,6 +13,7 @@
 
 #include "benchsupport.h"
 #include "largesite.h"
+#include "largesitefixture.h"
 
 #include "confirm.h"
 #include "halvex.h"
@@ -48,29 +49,6 @@ constexpr double AimMs = 30;
 constexpr double AimRatio = 1.5;
 
 bool failed = false;
-
-class Site
-{
-public:
-    explicit Site(const largesite::Shape &shape)
-    {
-        QString error;
-        m_ok = m_dir.isValid() && largesite::writeSite(m_dir.path(), QStringLiteral("site"), shape, &error);
-        if (!m_ok) {
-            std::fprintf(stderr, "cannot write the project: %s\n", qPrintable(error));
-            return;
-        }
-        halvex::store::setDataDirectoryForTesting(m_dir.path());
-        MatrixDbInitial();
-        m_ok = MatrixDbReload(1) == 0;
-    }
-    ~Site() { halvex::store::releaseAllStores(); }
-    bool ok() const { return m_ok; }
-
-private:
-    QTemporaryDir m_dir { QDir::current().filePath(QStringLiteral("bench_undo.XXXXXX")) };
-    bool m_ok = false;
-};
 
 // Names node in keys until it is named in Cascade places, in one write.
 int nameInPlaces(const largesite::Shape &shape, unsigned int node)
@@ -138,7 +116,7 @@ void keys(MainWindow &window, Qt::KeyboardModifiers modifiers)
 
 void measure(const largesite::Shape &shape, int runs)
 {
-    Site site(shape);
+    benchsupport::LargeSite site(shape, QStringLiteral("bench_undo.XXXXXX"));
     if (!site.ok()) {
         failed = true;
         return;
