@@ -2,6 +2,7 @@
 
 #include "halvex.h"
 #include "mainwindow.h"
+#include "programsettings.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -117,7 +118,7 @@ QRect fitSize(const QRect &saved, const QSize &minimum, const QRect &area)
 
 QString settingsFile()
 {
-    return QDir(MatrixDbDataDirectory()).filePath(QStringLiteral("Corvane.ini"));
+    return programSettingsFile();
 }
 
 QRect placeInside(const QRect &saved, const QSize &minimum, const QList<QRect> &areas)

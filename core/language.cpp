@@ -1,6 +1,7 @@
 #include "language.h"
 
 #include "halvex_store.h"
+#include "programsettings.h"
 #include "qttranslations.h"
 
 #include <QCoreApplication>
@@ -20,11 +21,6 @@ Language &inForce()
 {
     static Language language = Language::Chinese;
     return language;
-}
-
-QString settingsFile()
-{
-    return QDir(MatrixDbDataDirectory()).filePath(QStringLiteral("Corvane.ini"));
 }
 
 const char *const languageKey = "interface/language";
@@ -57,7 +53,7 @@ Language forLocale(const QLocale &locale)
 
 Language chosen()
 {
-    const QSettings settings(settingsFile(), QSettings::IniFormat);
+    const QSettings settings(programSettingsFile(), QSettings::IniFormat);
     Language language = forLocale(QLocale::system());
     const QString stored = settings.value(QLatin1String(languageKey)).toString();
     if (!stored.isEmpty() && !fromCode(stored, &language))
@@ -67,7 +63,7 @@ Language chosen()
 
 bool store(Language language)
 {
-    QSettings settings(settingsFile(), QSettings::IniFormat);
+    QSettings settings(programSettingsFile(), QSettings::IniFormat);
     settings.setValue(QLatin1String(languageKey), code(language));
     settings.sync();
     return settings.status() == QSettings::NoError;
