@@ -3,7 +3,7 @@
 // "删除并移除" takes it out of every one of those places; on "取消" nothing
 // in the store changes.
 
-#include "../confirmanswer.h"
+#include "confirmanswer.h"
 #include "editortestsupport.h"
 #include "listeditorkit.h"
 #include "membertexts.h"

@@ -2,7 +2,7 @@
 // searches, Delete removes the selected rows after the button's question,
 // Enter in the input row adds, Escape leaves a name edit without storing it.
 
-#include "../confirmanswer.h"
+#include "confirmanswer.h"
 #include "editortestsupport.h"
 
 #include "qcommonnodemanagerdlg.h"

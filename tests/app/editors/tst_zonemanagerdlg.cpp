@@ -1,5 +1,5 @@
+#include "confirmanswer.h"
 #include "editortestsupport.h"
-#include "../confirmanswer.h"
 
 #include "qzonemanagerdlg.h"
 #include "statusline.h"

@@ -1,7 +1,7 @@
 // The matrix page's periodic check against a registry filled directly: the
 // four status icons of a row, and the discovery tiles below the table.
 
-#include "../confirmanswer.h"
+#include "confirmanswer.h"
 #include "listeditorkit.h"
 #include "mtxnotation.h"
 #include "mtxtestsupport.h"

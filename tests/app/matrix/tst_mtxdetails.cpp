@@ -2,7 +2,7 @@
 // opened from a matrix row, its words and names, its refresh with the check,
 // and the tooltips of the row's state icons.
 
-#include "../confirmanswer.h"
+#include "confirmanswer.h"
 #include "mtxnotation.h"
 #include "mtxtestsupport.h"
 #include "projectreport.h"

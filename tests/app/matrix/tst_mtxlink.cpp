@@ -3,15 +3,15 @@
 // downloads behind the static rule and super node icons, and the settings
 // dialog. The library listens on 127.0.0.1; each matrix has 127.0.0.2 and up.
 
+#include "confirmanswer.h"
 #include "link/wxap.h"
 #include "mtxnotation.h"
-#include "statusline.h"
 #include "mtxtestsupport.h"
-#include "../confirmanswer.h"
 #include "qmatrixsim.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
+#include "statusline.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,14 +2,14 @@
 // deleted only when the user agrees, a re-registration that fails as a whole,
 // and the registered address following the settings dialog.
 
+#include "confirmanswer.h"
 #include "mtxtestsupport.h"
-#include "../confirmanswer.h"
-#include "../../service/store/storetestsupport.h"
 #include "qmtxcfgdlg.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
 #include "statusline.h"
+#include "storetestsupport.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,5 +1,5 @@
+#include "confirmanswer.h"
 #include "shelltestsupport.h"
-#include "../confirmanswer.h"
 
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemdlg.h"
