@@ -1,9 +1,9 @@
 #include "files/projectpull.h"
 
 #include "domain/constants.h"
+#include "projectfiles.h"
 #include "registry/registry.h"
 #include "store/matrixsystemlistdb.h"
-#include "store/projectfiles.h"
 #include "store/stores.h"
 
 #include "halvex_files.h"
@@ -305,8 +305,3 @@ int pullProject(const QString &serial, unsigned int newId, const QString &name, 
 
 } // namespace files
 } // namespace halvex
-
-int MatrixDbProjectPull(QString serial, unsigned int newId, QString name, QStringList *leftOut, QString *error)
-{
-    return halvex::files::pullProject(serial, newId, name, leftOut, error);
-}

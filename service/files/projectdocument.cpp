@@ -1,7 +1,7 @@
 #include "domain/constants.h"
 #include "jsonlocator.h"
-#include "namecheck.h"
 #include "projectmodel.h"
+#include "store/namecheck.h"
 
 #include "halvex_platform.h"
 #include "halvex_records.h"
