@@ -1,6 +1,6 @@
 #include "projectreport.h"
 
-#include "store/fileproblem.h"
+#include "files/fileproblem.h"
 
 #include "halvex.h"
 #include "keypanelpainter.h"
