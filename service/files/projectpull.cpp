@@ -180,9 +180,9 @@ private:
             // node named only as a member comes in without programming.
             if (isSuperNode(node)) {
                 m_supers[node];
-                key.members.append({ node, domain::MemberSuperNode });
+                key.members.append({ node, memberKindValue(MemberKind::SuperNode) });
             } else if (!looksLikeSuperNode(node) && commonNode(node)) {
-                key.members.append({ node, domain::MemberCommonNode });
+                key.members.append({ node, memberKindValue(MemberKind::CommonNode) });
             } else {
                 leaveOut(QCoreApplication::translate("MatrixDbProjectPull",
                                                      "超级节点 %1 的键 %2 的成员 %3 不是有效的节点，未读取")
