@@ -12,6 +12,7 @@
 // Everything here reads the open project through the library, on the GUI
 // thread.
 
+#include "halvex_records.h"
 #include "halvex_transfer.h"
 
 #include <QList>
@@ -20,10 +21,10 @@
 
 namespace Capacity {
 
-// A member to add: its identifier and kind (1 common node, 2 super node, 3 set).
+// A member to add: its identifier and kind.
 struct Member {
     unsigned int id = 0;
-    unsigned int kind = 0;
+    MemberKind kind = MemberKind::CommonNode;
 };
 
 // The static rule list against the tighter of its two limits: the library's

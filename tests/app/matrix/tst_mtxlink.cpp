@@ -12,6 +12,7 @@
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
 #include "statusline.h"
+#include "windowfixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,28 +107,24 @@ private:
     // Makes the simulator report and waits until the registry took it in.
     bool reportAndWait(QMatrixSim *sim);
 
-    std::unique_ptr<TemporaryProject> m_project;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
     std::vector<std::unique_ptr<QMatrixSim>> m_sims;
 };
 
 void TestMtxLink::initTestCase()
 {
     WxapInitialOn({ QHostAddress(QStringLiteral("127.0.0.1")) });
-    MatrixManagerInitial();
 }
 
 void TestMtxLink::init()
 {
-    m_project.reset(new TemporaryProject);
-    QVERIFY(m_project->isValid());
-    MatrixManagerclearMatrix();
+    QVERIFY(m_fixture.init());
 }
 
 void TestMtxLink::cleanup()
 {
     m_sims.clear();
-    MatrixManagerclearMatrix();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 QMatrixSim *TestMtxLink::startSim(const QString &serial, const char *address)
