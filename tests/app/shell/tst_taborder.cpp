@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "qaboutdlg.h"
 #include "qmatrixsystemadddlg.h"
+#include "qmatrixsystemdlg.h"
 #include "qmtxcfgdlg.h"
 #include "qmtxdiffdlg.h"
 #include "qmtxmanagerregisterdlg.h"
@@ -190,8 +191,9 @@ void TestTabOrder::pages_data()
     QTest::addColumn<QString>("page");
     for (const QString &page :
          { QStringLiteral("matrix"), QStringLiteral("zone"), QStringLiteral("commonNode"), QStringLiteral("superNode"),
-           QStringLiteral("superNode/%1").arg(Super), QStringLiteral("set"), QStringLiteral("set/26"),
-           QStringLiteral("staticRule"), QStringLiteral("staticRule/4"), QStringLiteral("staticRule/crosspoints") })
+           QStringLiteral("superNode/%1").arg(Super), QStringLiteral("superNode/%1/3").arg(Super),
+           QStringLiteral("set"), QStringLiteral("set/26"), QStringLiteral("staticRule"),
+           QStringLiteral("staticRule/4"), QStringLiteral("staticRule/crosspoints") })
         QTest::newRow(qPrintable(page)) << page;
 }
 
@@ -209,6 +211,12 @@ void TestTabOrder::pages()
 void TestTabOrder::dialogs_data()
 {
     QTest::addColumn<MakeWindow>("make");
+    // Four tiles: a row of them and one on the next.
+    QTest::newRow("project chooser") << MakeWindow([] {
+        for (unsigned int id = 2; id <= 4; ++id)
+            MatrixDbSystemAdd(id, QStringLiteral("p%1").arg(id));
+        return new QMatrixSystemDlg;
+    });
     QTest::newRow("new project") << MakeWindow([] { return new QMatrixSystemAddDlg(2); });
     QTest::newRow("project copies") << MakeWindow([] { return new QProjectCopiesDlg; });
     QTest::newRow("about") << MakeWindow([] { return new QAboutDlg; });
