@@ -71,7 +71,7 @@ KeyPlan planKey(unsigned int key, const std::vector<MemberRow> &members, const S
     plan.key = key;
     plan.nodes = expandMembers(members, read, sets);
     for (const MemberRow &member : members) {
-        if (member.type != halvex::domain::MemberSet)
+        if (memberKindOf(member.type) != MemberKind::Set)
             continue;
         const int size = sets->value(member.id).size();
         if (size > plan.largestSetMembers) {
@@ -196,7 +196,7 @@ int missingMembers(const SuperPlan &plan, const ProjectKeyRows &rows, const Exis
         if (rows.keys[i].first != plan.super || rows.keys[i].second >= halvex::domain::KeysPerSuperNode)
             continue;
         for (const MemberRow &member : rows.members[i])
-            missing += member.type == halvex::domain::MemberSet && !existing.sets.contains(member.id) ? 1 : 0;
+            missing += memberKindOf(member.type) == MemberKind::Set && !existing.sets.contains(member.id) ? 1 : 0;
     }
     return missing;
 }
@@ -417,7 +417,7 @@ NodeSet supersUsing(const ProjectKeyRows &rows, unsigned int set)
     QHash<unsigned int, QList<unsigned int>> holders;
     for (auto it = rows.sets.cbegin(); it != rows.sets.cend(); ++it) {
         for (const MemberRow &member : it.value()) {
-            if (member.type == halvex::domain::MemberSet)
+            if (memberKindOf(member.type) == MemberKind::Set)
                 holders[member.id].append(it.key());
         }
     }
@@ -436,7 +436,7 @@ NodeSet supersUsing(const ProjectKeyRows &rows, unsigned int set)
         if (rows.keys[i].second >= halvex::domain::KeysPerSuperNode)
             continue;
         for (const MemberRow &member : rows.members[i]) {
-            if (member.type == halvex::domain::MemberSet && reaching.contains(member.id))
+            if (memberKindOf(member.type) == MemberKind::Set && reaching.contains(member.id))
                 using_.insert(rows.keys[i].first);
         }
     }

@@ -105,10 +105,10 @@ std::vector<MemberRow> memberRows(const QList<unsigned int> &nodes, const QList<
     rows.reserve(size_t(nodes.size() + sets.size()));
     for (const unsigned int node : nodes) {
         const bool super = (node & halvex::domain::SuperNodeBase) == halvex::domain::SuperNodeBase;
-        rows.push_back({ node, super ? halvex::domain::MemberSuperNode : halvex::domain::MemberCommonNode });
+        rows.push_back({ node, memberKindValue(super ? MemberKind::SuperNode : MemberKind::CommonNode) });
     }
     for (const unsigned int set : sets)
-        rows.push_back({ set, halvex::domain::MemberSet });
+        rows.push_back({ set, memberKindValue(MemberKind::Set) });
     return rows;
 }
 

@@ -10,6 +10,7 @@
 #include "qmatrixsim.h"
 #include "qmtxapplydlg.h"
 #include "qmtxmanagerdlg.h"
+#include "windowfixture.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -45,7 +46,7 @@ private:
     // Saves the dialog's picture where CORVANE_SCREENSHOTS names a folder.
     void screenshot(const QString &name) const;
 
-    std::unique_ptr<TemporaryProject> m_project;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
     std::vector<std::unique_ptr<QMatrixSim>> m_sims;
     std::unique_ptr<QMtxManagerDlg> m_page;
     QMtxApplyDlg *m_dialog = nullptr;
@@ -54,14 +55,11 @@ private:
 void TestMtxApply::initTestCase()
 {
     WxapInitialOn({ QHostAddress(QStringLiteral("127.0.0.1")) });
-    MatrixManagerInitial();
 }
 
 void TestMtxApply::init()
 {
-    m_project.reset(new TemporaryProject);
-    QVERIFY(m_project->isValid());
-    MatrixManagerclearMatrix();
+    QVERIFY(m_fixture.init());
 }
 
 void TestMtxApply::cleanup()
@@ -69,8 +67,7 @@ void TestMtxApply::cleanup()
     m_page.reset();
     m_dialog = nullptr;
     m_sims.clear();
-    MatrixManagerclearMatrix();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 QMatrixSim *TestMtxApply::startSim(const QString &serial, const char *address)

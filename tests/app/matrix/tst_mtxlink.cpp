@@ -3,15 +3,16 @@
 // downloads behind the static rule and super node icons, and the settings
 // dialog. The library listens on 127.0.0.1; each matrix has 127.0.0.2 and up.
 
+#include "confirmanswer.h"
 #include "link/wxap.h"
 #include "mtxnotation.h"
-#include "statusline.h"
 #include "mtxtestsupport.h"
-#include "../confirmanswer.h"
 #include "qmatrixsim.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
+#include "statusline.h"
+#include "windowfixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,28 +107,24 @@ private:
     // Makes the simulator report and waits until the registry took it in.
     bool reportAndWait(QMatrixSim *sim);
 
-    std::unique_ptr<TemporaryProject> m_project;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
     std::vector<std::unique_ptr<QMatrixSim>> m_sims;
 };
 
 void TestMtxLink::initTestCase()
 {
     WxapInitialOn({ QHostAddress(QStringLiteral("127.0.0.1")) });
-    MatrixManagerInitial();
 }
 
 void TestMtxLink::init()
 {
-    m_project.reset(new TemporaryProject);
-    QVERIFY(m_project->isValid());
-    MatrixManagerclearMatrix();
+    QVERIFY(m_fixture.init());
 }
 
 void TestMtxLink::cleanup()
 {
     m_sims.clear();
-    MatrixManagerclearMatrix();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 QMatrixSim *TestMtxLink::startSim(const QString &serial, const char *address)

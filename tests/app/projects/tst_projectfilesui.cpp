@@ -41,14 +41,14 @@ private slots:
     void initTestCase() { registerApplicationFonts(); }
     void init()
     {
-        QVERIFY(m_fixture.startProject());
+        QVERIFY(m_fixture.init());
         MatrixDbProxyAdd(1, QStringLiteral("一区"));
         MatrixDbCommDevAdd(0x101, QStringLiteral("前台"));
         MatrixDbSuperDevAdd(0xFFFFFE06, QStringLiteral("导演台"), SUPER_DEVICE_TYPE_WIRED);
         MatrixDbSuperDevKeyAdd(0xFFFFFE06, 0, QStringLiteral("呼叫前台"));
         MatrixDbSuperDevKeyContentAdd(0xFFFFFE06, 0, 0x101, KEY_CONTENT_TYPE_COMM_DEVICE);
     }
-    void cleanup() { m_fixture.stop(); }
+    void cleanup() { m_fixture.cleanup(); }
 
     void menuOffersEveryAction();
     void languageChoice_data();

@@ -1,8 +1,8 @@
 #ifndef MTXTESTSUPPORT_H
 #define MTXTESTSUPPORT_H
 
-// Fixtures shared by the matrix page tests: a fresh project in a temporary
-// directory, a registry filled directly, and a driver for modal dialogs.
+// Fixtures shared by the matrix page tests: a registry filled directly, and a
+// driver for modal dialogs.
 
 #include "halvex.h"
 #include "halvex_platform.h"
@@ -11,7 +11,6 @@
 #include "store/datadir.h"
 #include "store/storeconnection.h"
 #include "store/stores.h"
-#include "temporaryproject.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,23 +25,6 @@
 #include <functional>
 
 namespace mtxtest {
-
-// A project of its own for one test: the store's files go to a temporary
-// directory, memory-backed where the machine has it, that disappears with the
-// fixture.
-class TemporaryProject : public testsupport::TemporaryProject
-{
-public:
-    TemporaryProject()
-        : testsupport::TemporaryProject(Backing::Memory)
-    {
-        m_valid = startProject(1, QStringLiteral("test"));
-    }
-    bool isValid() const { return m_valid; }
-
-private:
-    bool m_valid = false;
-};
 
 inline unsigned int hostOrder(const char *dotted)
 {

@@ -1,9 +1,10 @@
 #include "domain/constants.h"
 #include "jsonlocator.h"
-#include "namecheck.h"
 #include "projectmodel.h"
+#include "store/namecheck.h"
 
 #include "halvex_platform.h"
+#include "halvex_records.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -280,7 +281,8 @@ private:
             MemberRecord record;
             if (!fields(value, { QStringLiteral("id"), QStringLiteral("type") }, &member)
                 || !unsignedField(member, QStringLiteral("id"), 1, 0xFFFFFFFFu, &record.id)
-                || !unsignedField(member, QStringLiteral("type"), 1, 3, &record.type))
+                || !unsignedField(member, QStringLiteral("type"), memberKindValue(MemberKind::CommonNode),
+                                  memberKindValue(MemberKind::Set), &record.type))
                 return false;
             *id = record.id;
             out->append(record);
@@ -322,22 +324,21 @@ private:
 
 QString memberText(const MemberRecord &member)
 {
-    switch (member.type) {
-    case 1:
+    const std::optional<MemberKind> kind = memberKindOf(member.type);
+    if (kind == MemberKind::CommonNode)
         return QCoreApplication::translate("ProjectDocument", "普通节点 %1").arg(halvex::domain::nodeText(member.id));
-    case 2:
+    if (kind == MemberKind::SuperNode)
         return QCoreApplication::translate("ProjectDocument", "超级节点 %1").arg(member.id & ~superNodeBits);
-    default:
-        return QCoreApplication::translate("ProjectDocument", "集合 %1").arg(member.id);
-    }
+    return QCoreApplication::translate("ProjectDocument", "集合 %1").arg(member.id);
 }
 
 bool DocumentReader::member(const MemberRecord &member, const QSet<unsigned int> &nodes,
                             const QSet<unsigned int> &supers, const QHash<unsigned int, int> &sets)
 {
-    const bool present = member.type == 1 ? nodes.contains(member.id)
-        : member.type == 2                ? supers.contains(member.id)
-                                          : sets.contains(member.id);
+    const std::optional<MemberKind> kind = memberKindOf(member.type);
+    const bool present = kind == MemberKind::CommonNode ? nodes.contains(member.id)
+        : kind == MemberKind::SuperNode                 ? supers.contains(member.id)
+                                                        : sets.contains(member.id);
     return present || fail(QCoreApplication::translate("ProjectDocument", "%1 不在项目中").arg(memberText(member)));
 }
 
@@ -379,7 +380,7 @@ bool DocumentReader::references(const ProjectModel &project)
             for (int m = 0; m < set.members.size(); ++m) {
                 const Step memberAt = index(m);
                 const MemberRecord &record = set.members.at(m);
-                if (record.type == 3 && record.id == set.id)
+                if (memberKindOf(record.type) == MemberKind::Set && record.id == set.id)
                     return fail(QCoreApplication::translate("ProjectDocument", "集合 %1 包含它自己").arg(set.id));
                 if (!member(record, nodes, supers, sets))
                     return false;
@@ -433,7 +434,7 @@ bool DocumentReader::setCycle(const ProjectModel &project, const QHash<unsigned 
                 continue;
             }
             const MemberRecord &record = members.at(top.member++);
-            if (record.type != 3)
+            if (memberKindOf(record.type) != MemberKind::Set)
                 continue;
             const int next = sets.value(record.id, -1);
             if (next < 0 || state.at(next) == Done)
