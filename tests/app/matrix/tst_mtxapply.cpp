@@ -10,6 +10,7 @@
 #include "qmatrixsim.h"
 #include "qmtxapplydlg.h"
 #include "qmtxmanagerdlg.h"
+#include "simulatedmatrices.h"
 #include "windowfixture.h"
 
 #include <QCheckBox>
@@ -22,7 +23,6 @@
 #include <QTest>
 
 #include <memory>
-#include <vector>
 
 using namespace mtxtest;
 
@@ -47,7 +47,7 @@ private:
     void screenshot(const QString &name) const;
 
     windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
-    std::vector<std::unique_ptr<QMatrixSim>> m_sims;
+    testsupport::SimulatedMatrices m_sims;
     std::unique_ptr<QMtxManagerDlg> m_page;
     QMtxApplyDlg *m_dialog = nullptr;
 };
@@ -72,15 +72,7 @@ void TestMtxApply::cleanup()
 
 QMatrixSim *TestMtxApply::startSim(const QString &serial, const char *address)
 {
-    auto sim = std::make_unique<QMatrixSim>(serial, QHostAddress(QLatin1String(address)));
-    sim->setReportInterval(200);
-    if (!sim->start()) {
-        qWarning("cannot start the simulator on %s (run inside tests/netns-run): %s", address,
-                 qPrintable(sim->errorString()));
-        return nullptr;
-    }
-    m_sims.push_back(std::move(sim));
-    return m_sims.back().get();
+    return m_sims.start(serial, address, 200);
 }
 
 int TestMtxApply::rowOf(const QString &serial) const

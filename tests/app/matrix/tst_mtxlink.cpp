@@ -11,6 +11,7 @@
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
+#include "simulatedmatrices.h"
 #include "statusline.h"
 #include "windowfixture.h"
 
@@ -108,7 +109,7 @@ private:
     bool reportAndWait(QMatrixSim *sim);
 
     windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
-    std::vector<std::unique_ptr<QMatrixSim>> m_sims;
+    testsupport::SimulatedMatrices m_sims;
 };
 
 void TestMtxLink::initTestCase()
@@ -129,15 +130,7 @@ void TestMtxLink::cleanup()
 
 QMatrixSim *TestMtxLink::startSim(const QString &serial, const char *address)
 {
-    auto sim = std::make_unique<QMatrixSim>(serial, QHostAddress(QLatin1String(address)));
-    sim->setReportInterval(0);
-    if (!sim->start()) {
-        qWarning("cannot start the simulator on %s (run inside tests/netns-run): %s", address,
-                 qPrintable(sim->errorString()));
-        return nullptr;
-    }
-    m_sims.push_back(std::move(sim));
-    return m_sims.back().get();
+    return m_sims.start(serial, address, 0);
 }
 
 bool TestMtxLink::reportAndWait(QMatrixSim *sim)
