@@ -248,8 +248,10 @@ ContentLists setUpContentLists(QWidget *page, QTableView *members, QTableView *c
         };
     };
     lists.members->setOperation(withKind(remove), true);
-    for (RecordList *source : { lists.commonNodes, lists.superNodes, lists.sets })
+    for (RecordList *source : { lists.commonNodes, lists.superNodes, lists.sets }) {
         source->setOperation(withKind(add), false);
+        source->keepSearchShown();
+    }
     return lists;
 }
 
