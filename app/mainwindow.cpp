@@ -749,8 +749,9 @@ void MainWindow::rebuildSetTree()
     QTreeWidgetItem *top = topItem(MenuSet);
     qDeleteAll(top->takeChildren());
     QList<QTreeWidgetItem *> sets;
-    forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo, MatrixDbSetGetInfoFree,
-                  [&sets](const SET_LIST_INFO &set) { sets.append(item(*set.name, QVariant(static_cast<int>(set.id)))); });
+    forEachStored(
+        MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo, MatrixDbSetGetInfoFree,
+        [&sets](const SET_LIST_INFO &set) { sets.append(item(*set.name, QVariant(static_cast<int>(set.id)))); });
     top->addChildren(sets);
     fitOpenBranch();
 }

@@ -110,7 +110,10 @@ struct StoreConnection::KeptStatement {
 };
 
 StoreConnection::StoreConnection(const QString &connectionName, const QString &filePath, Opening opening)
-    : m_name(connectionName), m_opening(opening), m_statements(statementCacheSize), m_kept(keptStatementLimit)
+    : m_name(connectionName)
+    , m_opening(opening)
+    , m_statements(statementCacheSize)
+    , m_kept(keptStatementLimit)
 {
     m_db = QSqlDatabase::addDatabase(sqliteDriver, connectionName);
     m_db.setDatabaseName(filePath);

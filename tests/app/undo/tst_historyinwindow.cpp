@@ -166,8 +166,7 @@ void tst_HistoryInWindow::menuBranchesFollowTheStep()
     QFETCH(MakeStep, step);
     QFETCH(QStringList, before);
     QFETCH(QStringList, after);
-    QTreeWidgetItem *top
-        = m_window->findChild<QTreeWidget *>(QStringLiteral("m_treeMenu"))->topLevelItem(entry);
+    QTreeWidgetItem *top = m_window->findChild<QTreeWidget *>(QStringLiteral("m_treeMenu"))->topLevelItem(entry);
     const auto branch = [top] {
         QStringList texts;
         for (int i = 0; i < top->childCount(); ++i) {

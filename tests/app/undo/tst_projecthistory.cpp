@@ -355,8 +355,9 @@ void tst_ProjectHistory::keptStatementsFollowAnotherProgramsTables()
         db.setDatabaseName(m_project->projectFile());
         QVERIFY(db.open());
         QSqlQuery query(db);
-        for (const char *sql : { "drop table set_5", "CREATE TABLE set_5 (type INT,id INTEGER PRIMARY KEY AUTOINCREMENT)",
-                                 "insert into set_5 values (1, 258)" })
+        for (const char *sql :
+             { "drop table set_5", "CREATE TABLE set_5 (type INT,id INTEGER PRIMARY KEY AUTOINCREMENT)",
+               "insert into set_5 values (1, 258)" })
             QVERIFY2(query.exec(QLatin1String(sql)), qPrintable(query.lastError().text()));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("outside"));
