@@ -47,9 +47,9 @@ SuperFill superFillOf(const MATRIX_SUPER_CAPACITY &c)
 // The library takes nodes (common and super nodes) and sets apart.
 void split(const Member &member, QList<unsigned int> *nodes, QList<unsigned int> *sets)
 {
-    if (member.kind == 3)
+    if (member.kind == MemberKind::Set)
         sets->append(member.id);
-    else if (member.kind == 1 || member.kind == 2)
+    else
         nodes->append(member.id);
 }
 

@@ -12,16 +12,18 @@
 // Everything here reads the open project through the library, on the GUI
 // thread.
 
+#include "halvex_records.h"
+
 #include <QList>
 #include <QString>
 #include <QVector>
 
 namespace Capacity {
 
-// A member to add: its identifier and kind (1 common node, 2 super node, 3 set).
+// A member to add: its identifier and kind.
 struct Member {
     unsigned int id = 0;
-    unsigned int kind = 0;
+    MemberKind kind = MemberKind::CommonNode;
 };
 
 // The static rule list against the tighter of its two limits.

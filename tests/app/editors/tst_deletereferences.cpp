@@ -12,6 +12,7 @@
 #include "qsupernodemanagerdlg.h"
 #include "qzonemanagerdlg.h"
 #include "references.h"
+#include "windowfixture.h"
 
 #include "halvex_store.h"
 
@@ -313,19 +314,18 @@ private slots:
     void placesEqualTheTableWalk();
 
 private:
-    std::unique_ptr<Project> m_project;
+    windowtest::Fixture m_fixture;
 };
 
 void TestDeleteReferences::init()
 {
-    m_project.reset(new Project);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
     buildProject();
 }
 
 void TestDeleteReferences::cleanup()
 {
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestDeleteReferences::deleteAsksAndRemovesReferences_data()
@@ -381,7 +381,7 @@ void TestDeleteReferences::deleteAsksAndRemovesReferences()
     QVERIFY(table);
     const int row = columnTexts(table, 0).indexOf(rowText);
     QVERIFY(row >= 0);
-    const QStringList before = storeContents(m_project->databasePath());
+    const QStringList before = storeContents(m_fixture.databasePath());
 
     Answer answer(agree ? Choice::GoOn : Choice::Cancel);
     clickRowButton(table, row);
@@ -396,7 +396,7 @@ void TestDeleteReferences::deleteAsksAndRemovesReferences()
         QCOMPARE(lines.mid(lines.size() - places.size()), places);
     }
     if (!agree) {
-        QCOMPARE(storeContents(m_project->databasePath()), before);
+        QCOMPARE(storeContents(m_fixture.databasePath()), before);
         QVERIFY(columnTexts(table, 0).contains(rowText));
         return;
     }
@@ -441,7 +441,7 @@ void TestDeleteReferences::failedRemovalKeepsTheObject()
     QVERIFY(row >= 0);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("refuse_deletes"));
-        db.setDatabaseName(m_project->databasePath());
+        db.setDatabaseName(m_fixture.databasePath());
         QVERIFY(db.open());
         QSqlQuery query(db);
         for (const char *set : { "set_1", "set_2" })
@@ -509,7 +509,7 @@ void TestDeleteReferences::placesEqualTheTableWalk()
     QFETCH(uint, id);
     QFETCH(int, atLeast);
 
-    extendProject(m_project->databasePath());
+    extendProject(m_fixture.databasePath());
     QStringList expected;
     QStringList found;
     if (kind == 0) {

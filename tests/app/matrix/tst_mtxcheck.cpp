@@ -8,6 +8,7 @@
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
+#include "windowfixture.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -75,7 +76,6 @@ class TestMtxCheck : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -107,25 +107,17 @@ private slots:
     void onlineIconOpensSettingsOnlyWhenOnline();
 
 private:
-    std::unique_ptr<TemporaryProject> m_project;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
 };
-
-void TestMtxCheck::initTestCase()
-{
-    MatrixManagerInitial();
-}
 
 void TestMtxCheck::init()
 {
-    m_project.reset(new TemporaryProject);
-    QVERIFY(m_project->isValid());
-    MatrixManagerclearMatrix();
+    QVERIFY(m_fixture.init());
 }
 
 void TestMtxCheck::cleanup()
 {
-    MatrixManagerclearMatrix();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestMtxCheck::rowsFollowTheStore()

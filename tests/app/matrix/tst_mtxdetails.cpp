@@ -9,6 +9,7 @@
 #include "qmtxdbliststatusicon.h"
 #include "qmtxdiffdlg.h"
 #include "qmtxmanagerdlg.h"
+#include "windowfixture.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -66,7 +67,6 @@ class TestMtxDetails : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { MatrixManagerInitial(); }
     void init();
     void cleanup();
 
@@ -79,14 +79,12 @@ private slots:
     void iconTooltips();
 
 private:
-    std::unique_ptr<TemporaryProject> m_project;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
 };
 
 void TestMtxDetails::init()
 {
-    m_project.reset(new TemporaryProject);
-    QVERIFY(m_project->isValid());
-    MatrixManagerclearMatrix();
+    QVERIFY(m_fixture.init());
     storeNames();
     registerMatrix(1, kSerial, "10.0.0.5", QStringLiteral("一号机"));
     reportOnline(kSerial, "10.0.0.5");
@@ -94,8 +92,7 @@ void TestMtxDetails::init()
 
 void TestMtxDetails::cleanup()
 {
-    MatrixManagerclearMatrix();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestMtxDetails::linesInWords_data()

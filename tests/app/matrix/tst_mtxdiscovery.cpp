@@ -6,6 +6,7 @@
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
+#include "windowfixture.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -89,7 +90,6 @@ class TestMtxDiscovery : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -102,25 +102,17 @@ private slots:
     void doubtedMatricesCarryAWarning();
 
 private:
-    std::unique_ptr<TemporaryProject> m_project;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
 };
-
-void TestMtxDiscovery::initTestCase()
-{
-    MatrixManagerInitial();
-}
 
 void TestMtxDiscovery::init()
 {
-    m_project.reset(new TemporaryProject);
-    QVERIFY(m_project->isValid());
-    MatrixManagerclearMatrix();
+    QVERIFY(m_fixture.init());
 }
 
 void TestMtxDiscovery::cleanup()
 {
-    MatrixManagerclearMatrix();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestMtxDiscovery::floodShowsCappedTilesAndCountsTheRest()

@@ -10,6 +10,7 @@
 #include "qmtxnewwidget.h"
 #include "statusline.h"
 #include "storetestsupport.h"
+#include "windowfixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,7 +90,7 @@ private slots:
     void settingsAddressFollowsRegistration();
 
 private:
-    std::unique_ptr<TemporaryProject> m_project;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
 };
 
 void TestMtxRegistration::initTestCase()
@@ -99,15 +100,12 @@ void TestMtxRegistration::initTestCase()
 
 void TestMtxRegistration::init()
 {
-    MatrixManagerclearMatrix();
-    m_project.reset(new TemporaryProject);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
 }
 
 void TestMtxRegistration::cleanup()
 {
-    m_project.reset();
-    MatrixManagerclearMatrix();
+    m_fixture.cleanup();
 }
 
 void TestMtxRegistration::rowDeleteAsks_data()

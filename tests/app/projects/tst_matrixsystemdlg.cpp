@@ -116,7 +116,7 @@ class TestMatrixSystemDlg : public QObject
 
 private slots:
     void init() { QVERIFY(m_fixture.startEmpty()); }
-    void cleanup() { m_fixture.stop(); }
+    void cleanup() { m_fixture.cleanup(); }
 
     void tilesFillRowsOfThree_data();
     void tilesFillRowsOfThree();
