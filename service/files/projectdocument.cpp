@@ -106,20 +106,18 @@ public:
         m_out += indent;
         m_out += last ? "]\n" : "],\n";
     }
-    void members(const QVector<MemberRecord> &members)
+    void field(const char *name, const QVector<MemberRecord> &members)
     {
-        key("members");
+        key(name);
         m_out += '[';
         for (int i = 0; i < members.size(); ++i) {
-            m_out += i ? ", {" : "{";
-            field("id", members.at(i).id);
-            m_out += ", ";
-            field("type", members.at(i).type);
-            m_out += '}';
+            if (i)
+                m_out += ", ";
+            object("id", members.at(i).id, "type", members.at(i).type);
         }
         m_out += ']';
     }
-    void ids(const char *name, const QVector<unsigned int> &ids)
+    void field(const char *name, const QVector<unsigned int> &ids)
     {
         key(name);
         m_out += '[';
@@ -130,6 +128,22 @@ public:
         }
         m_out += ']';
     }
+    // Writes "a": x, "b": y from name and value pairs, on one line.
+    template<typename Value, typename... More> void fields(const char *name, const Value &value, const More &...more)
+    {
+        field(name, value);
+        if constexpr (sizeof...(more) > 0) {
+            m_out += ", ";
+            fields(more...);
+        }
+    }
+    // Writes {"a": x, "b": y} from name and value pairs, on one line.
+    template<typename... Fields> void object(const Fields &...fields)
+    {
+        m_out += '{';
+        this->fields(fields...);
+        m_out += '}';
+    }
     QByteArray take() { return std::move(m_out); }
 
 private:
@@ -139,21 +153,11 @@ private:
 void writeSuperNode(Writer &w, const SuperNodeRecord &super)
 {
     w.raw("{");
-    w.field("id", super.id);
-    w.raw(", ");
-    w.field("name", super.name);
-    w.raw(", ");
-    w.field("type", super.type);
+    w.fields("id", super.id, "name", super.name, "type", super.type);
     w.raw(",\n");
-    w.list("keys", super.keys, "      ", [&w](const KeyRecord &key) {
-        w.raw("{");
-        w.field("key", key.key);
-        w.raw(", ");
-        w.field("name", key.name);
-        w.raw(", ");
-        w.members(key.members);
-        w.raw("}");
-    }, true);
+    w.list(
+        "keys", super.keys, "      ",
+        [&w](const KeyRecord &key) { w.object("key", key.key, "name", key.name, "members", key.members); }, true);
     w.raw("    }");
 }
 
@@ -655,55 +659,25 @@ QByteArray projectDocument(const ProjectModel &project)
     w.field("format", QLatin1String(formatName));
     w.raw(",\n  ");
     w.field("version", formatVersion);
-    w.raw(",\n  \"project\": {");
-    w.field("id", project.id);
-    w.raw(", ");
-    w.field("name", project.name);
-    w.raw("},\n");
-    w.list("zones", project.zones, "  ", [&w](const ZoneRecord &zone) {
-        w.raw("{");
-        w.field("id", zone.id);
-        w.raw(", ");
-        w.field("name", zone.name);
-        w.raw("}");
-    });
-    w.list("commonNodes", project.commonNodes, "  ", [&w](const NodeRecord &node) {
-        w.raw("{");
-        w.field("id", node.id);
-        w.raw(", ");
-        w.field("name", node.name);
-        w.raw("}");
-    });
+    w.raw(",\n  ");
+    w.key("project");
+    w.object("id", project.id, "name", project.name);
+    w.raw(",\n");
+    w.list("zones", project.zones, "  ", [&w](const ZoneRecord &zone) { w.object("id", zone.id, "name", zone.name); });
+    w.list("commonNodes", project.commonNodes, "  ",
+           [&w](const NodeRecord &node) { w.object("id", node.id, "name", node.name); });
     w.list("superNodes", project.superNodes, "  ", [&w](const SuperNodeRecord &super) { writeSuperNode(w, super); });
-    w.list("sets", project.sets, "  ", [&w](const SetRecord &set) {
-        w.raw("{");
-        w.field("id", set.id);
-        w.raw(", ");
-        w.field("name", set.name);
-        w.raw(", ");
-        w.members(set.members);
-        w.raw("}");
-    });
+    w.list("sets", project.sets, "  ",
+           [&w](const SetRecord &set) { w.object("id", set.id, "name", set.name, "members", set.members); });
     w.list("staticRules", project.rules, "  ", [&w](const RuleRecord &rule) {
-        w.raw("{");
-        w.field("id", rule.id);
-        w.raw(", ");
-        w.ids("sources", rule.sources);
-        w.raw(", ");
-        w.ids("destinations", rule.destinations);
-        w.raw("}");
+        w.object("id", rule.id, "sources", rule.sources, "destinations", rule.destinations);
     });
-    w.list("matrices", project.matrices, "  ", [&w](const MatrixRecord &matrix) {
-        w.raw("{");
-        w.field("id", matrix.id);
-        w.raw(", ");
-        w.field("name", matrix.name);
-        w.raw(", ");
-        w.field("serial", matrix.serial);
-        w.raw(", ");
-        w.field("ip", dottedAddress(matrix.ip));
-        w.raw("}");
-    }, true);
+    w.list(
+        "matrices", project.matrices, "  ",
+        [&w](const MatrixRecord &matrix) {
+            w.object("id", matrix.id, "name", matrix.name, "serial", matrix.serial, "ip", dottedAddress(matrix.ip));
+        },
+        true);
     w.raw("}\n");
     return w.take();
 }
