@@ -3,8 +3,10 @@
 // that grows with the number of matrices. The project is read and compared on
 // the library's check thread; a run is timed from its start until the page
 // shows its outcome, with the project unchanged, after a rule change made
-// here, and after another connection's commit, and the longest the GUI
-// thread's event loop was held up during the runs is printed beside. The
+// here, after another connection's commit, and, with the page on screen,
+// when every matrix goes offline or online (every row shows something new,
+// and is painted again), and the longest the GUI thread's event loop was held
+// up during the runs is printed beside. The
 // baseline is one plain read of the same store rows through the same exported
 // functions.
 //
@@ -424,11 +426,37 @@ int main(int argc, char *argv[])
             for (int i = 1; i <= matrices; ++i)
                 plainRegistryRead(serialOf(i));
         });
+        // Every matrix goes offline, then online again, with the page on
+        // screen: each check changes what every row shows, and the rows are
+        // painted again before the next one.
+        page.resize(1000, 700);
+        page.show();
+        double flipGap = 0;
+        const double flipMs = inEventLoop([&page, &flipGap, checkRuns, matrices] {
+            int n = 0;
+            return medianMs(checkRuns, [&] {
+                const bool online = ++n % 2 == 0;
+                for (int i = 1; i <= matrices; ++i) {
+                    if (online)
+                        MatrixManagersetBaseInfoGetFlag(serialOf(i));
+                    else
+                        MatrixManagerclearBaseInfoGetFlag(serialOf(i));
+                }
+                benchsupport::checkInEventLoop(page, &flipGap);
+                QCoreApplication::processEvents();
+            });
+        });
+        page.hide();
+        for (int i = 1; i <= matrices; ++i)
+            MatrixManagersetBaseInfoGetFlag(serialOf(i));
         std::printf("%4d matrices: comparing them all %.3f ms, %.1f us a matrix (a plain registry read: %.1f us)\n",
                     matrices, compareMs, 1000.0 * compareMs / matrices, 1000.0 * registryMs / matrices);
         std::printf("%4d matrices: one check, project unchanged %.3f ms; after a rule change %.3f ms, %.2f x the "
                     "plain read; after another connection's commit %.3f ms; longest event-loop gap %.2f ms\n",
                     matrices, ms, ruleMs, ruleMs / readMs, elsewhereMs, longestGap);
+        std::printf("%4d matrices: every row's outcome changed, check and repaint %.3f ms, %.2f x the unchanged "
+                    "check; longest event-loop gap %.2f ms\n",
+                    matrices, flipMs, flipMs / ms, flipGap);
     }
     for (size_t i = 1; i < results.size(); ++i) {
         const Result &a = results[i - 1];
