@@ -16,7 +16,7 @@
 #include "benchsupport.h"
 #include "halvex.h"
 #include "halvex_platform.h"
-#include "qmtxdbliststatusicon.h"
+#include "mtxlistmodel.h"
 #include "qmtxmanagerdlg.h"
 #include "store/datadir.h"
 #include "store/storeconnection.h"
@@ -27,7 +27,7 @@
 #include <QEventLoop>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -313,11 +313,10 @@ double medianMs(int runs, const std::function<void()> &work)
 
 bool allAgree(QMtxManagerDlg &page)
 {
-    auto *table = page.findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"));
+    const QAbstractItemModel *table = page.findChild<QTableView *>(QStringLiteral("m_tableMtxList"))->model();
     for (int row = 0; row < table->rowCount(); ++row) {
         for (int column = 2; column <= 5; ++column) {
-            auto *icon = qobject_cast<QMtxDbListStatusIcon *>(table->cellWidget(row, column));
-            if (!icon || icon->getStatus() != 2)
+            if (table->index(row, column).data(MtxListModel::StateRole).toInt() != 2)
                 return false;
         }
     }
