@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,8 +15,8 @@ namespace {
 const QSize kIconSize(15, 15);
 // Between the delete icon and the details entry, as a row layout spaces them.
 const int kSpacing = 6;
-// The entry's text and the room a flat button leaves around it.
-const int kDetailsPadding = 8;
+// The room a borderless button leaves beside its text.
+const int kDetailsPadding = 1;
 const QColor kDetailsColour(0, 102, 204);
 
 const QPixmap &picture(const QString &path)
@@ -53,10 +54,16 @@ MtxStatusDelegate::MtxStatusDelegate(QAbstractItemView *view)
     view->viewport()->installEventFilter(this);
 }
 
+// The entry reads in the font of the pages' buttons, as it did as a button.
+QFont MtxStatusDelegate::detailsFont()
+{
+    return QApplication::font("QPushButton");
+}
+
 int MtxStatusDelegate::detailsWidth() const
 {
     const QString text = QCoreApplication::translate("QMtxManagerDlg", "详情");
-    return m_view->fontMetrics().horizontalAdvance(text) + 2 * kDetailsPadding;
+    return QFontMetrics(detailsFont()).horizontalAdvance(text) + 2 * kDetailsPadding;
 }
 
 QRect MtxStatusDelegate::iconRect(const QRect &cell, const QModelIndex &index) const
@@ -108,8 +115,11 @@ void MtxStatusDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->drawPixmap(icon.topLeft(), picture(pictureOf(index, held && m_pressedPart == Part::Icon)),
                         QRect(QPoint(0, 0), kIconSize));
     if (type == MTX_DB_ICON_DELETE) {
-        painter->setPen(kDetailsColour);
-        painter->setFont(option.font);
+        // On a selected row the entry takes the selection's text colour, so
+        // that it does not vanish into the highlight.
+        painter->setPen((option.state & QStyle::State_Selected) ? option.palette.color(QPalette::HighlightedText)
+                                                                : kDetailsColour);
+        painter->setFont(detailsFont());
         painter->drawText(detailsRect(option.rect, index), Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
     }
     painter->restore();

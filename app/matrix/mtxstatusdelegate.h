@@ -54,6 +54,7 @@ protected:
 private:
     enum class Part { None, Icon, Details };
     Part partAt(const QRect &cell, const QModelIndex &index, const QPoint &at) const;
+    static QFont detailsFont();
     int detailsWidth() const;
 
     QAbstractItemView *m_view;

@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -78,6 +80,7 @@ private slots:
     void superNodes_data();
     void superNodes();
     void statesFollowTheOnlineFlag();
+    void checkTouchesOnlyTheRowsThatChanged();
     void rowsScrolledIntoViewShowTheLastCheck();
     void everyRunReadsTheProjectAfresh();
     void checkFollowsAnotherProcess_data();
@@ -299,6 +302,54 @@ void TestMtxCheck::statesFollowTheOnlineFlag()
     MatrixManagersetBaseInfoGetFlag(kSerial);
     QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 1, 2 }));
+}
+
+// A check announces to the view only the rows whose outcome changed, and the
+// user's selection, current row and scroll position stay where they were.
+void TestMtxCheck::checkTouchesOnlyTheRowsThatChanged()
+{
+    for (int i = 1; i <= 40; ++i) {
+        const QString serial = QStringLiteral("SN%1").arg(i, 4, 10, QLatin1Char('0'));
+        registerMatrix(unsigned(i), serial, "10.0.0.2");
+        reportOnline(serial, "10.0.0.2");
+    }
+    QMtxManagerDlg page;
+    page.resize(900, 500);
+    page.show();
+    QVERIFY(checkNow(page));
+    QTableView *table = tableOf(page);
+    table->selectRow(30);
+    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum() / 2);
+    const int scrolled = table->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+    const QAbstractItemModel *model = table->model();
+    qRegisterMetaType<QVector<int>>();
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    int rebuilt = 0;
+    QObject watch;
+    connect(model, &QAbstractItemModel::modelReset, &watch, [&rebuilt] { ++rebuilt; });
+    connect(model, &QAbstractItemModel::layoutChanged, &watch, [&rebuilt] { ++rebuilt; });
+
+    MatrixManagerclearBaseInfoGetFlag(QStringLiteral("SN0004"));
+    QVERIFY(checkNow(page));
+    QSet<int> rows;
+    for (const QList<QVariant> &signal : qAsConst(changed)) {
+        const QModelIndex first = signal.at(0).toModelIndex();
+        const QModelIndex last = signal.at(1).toModelIndex();
+        for (int row = first.row(); row <= last.row(); ++row)
+            rows.insert(row);
+    }
+    QCOMPARE(rows, QSet<int>({ 3 }));
+    QCOMPARE(statesOf(page, 3), QList<int>({ 1, 1, 1, 1 }));
+    QCOMPARE(rebuilt, 0);
+    QCOMPARE(table->currentIndex().row(), 30);
+    QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(table->selectionModel()->selectedRows().first().row(), 30);
+    QCOMPARE(table->verticalScrollBar()->value(), scrolled);
+
+    changed.clear();
+    QVERIFY(checkNow(page));
+    QCOMPARE(changed.count(), 0);
 }
 
 // In the main window's content area the rows are made when the page is first
