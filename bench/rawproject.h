@@ -92,7 +92,7 @@ private:
         run("select type, id from set_" + std::to_string(set),
             [&members](sqlite3_stmt *s) { members.emplace_back(column(s, 0), column(s, 1)); });
         for (const auto &member : members) {
-            if (member.first != SET_TYPE_SET)
+            if (memberKindOf(member.first) != MemberKind::Set)
                 appendOnce(nodes, member.second);
             else if (std::find(entered.begin(), entered.end(), member.second) == entered.end())
                 walk(member.second, nodes, entered);

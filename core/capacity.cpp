@@ -9,47 +9,12 @@ namespace Capacity {
 
 namespace {
 
-RuleFill ruleFillOf(const MATRIX_RULE_CAPACITY &c)
-{
-    RuleFill fill;
-    fill.textSize = c.textSize;
-    fill.reportSize = c.reportSize;
-    fill.reportHeard = c.reportHeard != 0;
-    fill.limit = c.limit;
-    fill.limitedByReport = c.limitedByReport != 0;
-    fill.rules = c.rules;
-    fill.members = c.members;
-    fill.largestPosition = c.largestPosition;
-    fill.largestMembers = c.largestMembers;
-    fill.fits = c.fits != 0;
-    fill.refusal = MatrixDbCapacityRuleText(&c);
-    return fill;
-}
-
-SuperFill superFillOf(const MATRIX_SUPER_CAPACITY &c)
-{
-    SuperFill fill;
-    fill.super = c.super;
-    fill.sent = c.sent != 0;
-    fill.size = c.size;
-    fill.limit = c.limit;
-    fill.keys = c.keys;
-    fill.largestKey = c.largestKey;
-    fill.largestKeyMembers = c.largestKeyMembers;
-    fill.largestSet = c.largestSet;
-    fill.largestSetMembers = c.largestSetMembers;
-    fill.keysOver = c.keysOver;
-    fill.fits = c.fits != 0;
-    fill.refusal = MatrixDbCapacitySuperText(&c);
-    return fill;
-}
-
 // The library takes nodes (common and super nodes) and sets apart.
 void split(const Member &member, QList<unsigned int> *nodes, QList<unsigned int> *sets)
 {
-    if (member.kind == 3)
+    if (member.kind == MemberKind::Set)
         sets->append(member.id);
-    else if (member.kind == 1 || member.kind == 2)
+    else
         nodes->append(member.id);
 }
 
@@ -68,6 +33,31 @@ std::vector<MATRIX_SET_CAPACITY> setRecords(unsigned int set, const QList<unsign
 
 } // namespace
 
+// A fill measured nothing yet: empty, and so within its limits.
+RuleFill::RuleFill()
+    : MATRIX_RULE_CAPACITY()
+{
+    fits = 1;
+}
+
+RuleFill::RuleFill(const MATRIX_RULE_CAPACITY &record)
+    : MATRIX_RULE_CAPACITY(record)
+    , refusal(MatrixDbCapacityRuleText(&record))
+{
+}
+
+SuperFill::SuperFill()
+    : MATRIX_SUPER_CAPACITY()
+{
+    fits = 1;
+}
+
+SuperFill::SuperFill(const MATRIX_SUPER_CAPACITY &record)
+    : MATRIX_SUPER_CAPACITY(record)
+    , refusal(MatrixDbCapacitySuperText(&record))
+{
+}
+
 int keyMemberLimit()
 {
     return MATRIX_CAPACITY_KEY_MEMBERS;
@@ -77,14 +67,14 @@ RuleFill rules()
 {
     MATRIX_RULE_CAPACITY c = {};
     MatrixDbCapacityRules(QString(), &c);
-    return ruleFillOf(c);
+    return RuleFill(c);
 }
 
 RuleFill rulesWith(unsigned int rule, const QList<unsigned int> &sources, const QList<unsigned int> &destinations)
 {
     MATRIX_RULE_CAPACITY c = {};
     MatrixDbCapacityRulesWith(QString(), rule, sources, destinations, &c);
-    return ruleFillOf(c);
+    return RuleFill(c);
 }
 
 QVector<SuperFill> superNodes()
@@ -97,7 +87,7 @@ QVector<SuperFill> superNodes()
     }
     QVector<SuperFill> fills;
     for (int i = 0; i < n && i < int(records.size()); ++i)
-        fills.append(superFillOf(records[size_t(i)]));
+        fills.append(SuperFill(records[size_t(i)]));
     return fills;
 }
 
@@ -105,7 +95,7 @@ SuperFill superNode(unsigned int super)
 {
     MATRIX_SUPER_CAPACITY c = {};
     MatrixDbCapacitySuper(super, &c);
-    return superFillOf(c);
+    return SuperFill(c);
 }
 
 int keyMembers(unsigned int super, unsigned int key)
@@ -123,9 +113,8 @@ SuperFill superNodeWith(unsigned int super, unsigned int key, const Member &memb
     split(member, &nodes, &sets);
     MATRIX_SUPER_CAPACITY c = {};
     MatrixDbCapacitySuperWith(super, key, nodes, sets, &c);
-    SuperFill fill = superFillOf(c);
+    SuperFill fill(c);
     fill.editedKey = int(key);
-    fill.editedKeyMembers = c.keyMembers;
     return fill;
 }
 
@@ -133,7 +122,7 @@ QVector<SetShare> setShares(unsigned int set)
 {
     QVector<SetShare> shares;
     for (const MATRIX_SET_CAPACITY &record : setRecords(set, {}, {}))
-        shares.append({ superFillOf(record.capacity), record.adds });
+        shares.append({ SuperFill(record.capacity), record.adds });
     return shares;
 }
 
@@ -144,7 +133,7 @@ QVector<SuperFill> superNodesWithSetMember(unsigned int set, const Member &membe
     split(member, &nodes, &sets);
     QVector<SuperFill> fills;
     for (const MATRIX_SET_CAPACITY &record : setRecords(set, nodes, sets))
-        fills.append(superFillOf(record.capacity));
+        fills.append(SuperFill(record.capacity));
     return fills;
 }
 

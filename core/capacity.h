@@ -12,51 +12,38 @@
 // Everything here reads the open project through the library, on the GUI
 // thread.
 
+#include "halvex_records.h"
+#include "halvex_transfer.h"
+
 #include <QList>
 #include <QString>
 #include <QVector>
 
 namespace Capacity {
 
-// A member to add: its identifier and kind (1 common node, 2 super node, 3 set).
+// A member to add: its identifier and kind.
 struct Member {
     unsigned int id = 0;
-    unsigned int kind = 0;
+    MemberKind kind = MemberKind::CommonNode;
 };
 
-// The static rule list against the tighter of its two limits.
-struct RuleFill {
-    int textSize = 0; // characters of the channel list text a download sends
-    int reportSize = 0; // characters of the report that states it back
-    bool reportHeard = false; // the report's other lines are the ones last heard, not the longest possible
-    int limit = 0; // the longest download text both the download and the report carry
-    bool limitedByReport = false;
-    int rules = 0; // rules sent (with sources and destinations)
-    int members = 0;
-    unsigned int largestPosition = 0; // the largest rule's place in the list, 0 when none
-    int largestMembers = 0;
-    bool fits = true;
-    QString refusal; // the library's words when it does not fit
-};
-
-// One super node's programming record.
-struct SuperFill {
-    unsigned int super = 0;
-    bool sent = false; // a download sends a record for it
-    int size = 0; // bytes of the record
-    int limit = 0; // bytes of one frame
-    int keys = 0; // key blocks in the record
-    unsigned int largestKey = 0; // the key of most members, 0 to 31
-    int largestKeyMembers = 0;
-    unsigned int largestSet = 0; // its set that expands to most nodes, 0 when none
-    int largestSetMembers = 0;
-    int keysOver = 0; // keys with more members than a key block states
-    bool fits = true;
+// The static rule list against the tighter of its two limits: the library's
+// record, with its words when the list does not fit.
+struct RuleFill : MATRIX_RULE_CAPACITY {
+    RuleFill();
+    explicit RuleFill(const MATRIX_RULE_CAPACITY &record);
     QString refusal;
-    // superNodeWith: the key the member goes to and its members after the
-    // edit; -1 and 0 otherwise.
+};
+
+// One super node's programming record: the library's record, with its words
+// when the record does not fit.
+struct SuperFill : MATRIX_SUPER_CAPACITY {
+    SuperFill();
+    explicit SuperFill(const MATRIX_SUPER_CAPACITY &record);
+    QString refusal;
+    // superNodeWith: the key the member goes to (its members after the edit
+    // are keyMembers); -1 otherwise.
     int editedKey = -1;
-    int editedKeyMembers = 0;
 };
 
 // The most members one key block states.

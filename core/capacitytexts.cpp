@@ -240,7 +240,7 @@ QString superRefusal(const Capacity::SuperFill &before, const Capacity::SuperFil
     const int limit = Capacity::keyMemberLimit();
     const bool edited = after.editedKey >= 0;
     const int key = edited ? after.editedKey : int(after.largestKey);
-    const int members = edited ? after.editedKeyMembers : after.largestKeyMembers;
+    const int members = edited ? after.keyMembers : after.largestKeyMembers;
     const bool pushedOver = edited ? members > limit
                                    : after.keysOver > before.keysOver
             || (after.keysOver > 0 && after.largestKeyMembers > before.largestKeyMembers);

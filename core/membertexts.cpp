@@ -8,49 +8,38 @@
 
 namespace MemberTexts {
 
-bool isKnownKind(unsigned int kind)
-{
-    return kind == CommonNodeKind || kind == SuperNodeKind || kind == SetKind;
-}
-
 QString kindText(unsigned int kind)
 {
-    switch (kind) {
-    case CommonNodeKind:
+    const std::optional<MemberKind> known = memberKindOf(kind);
+    if (known == MemberKind::CommonNode)
         return QCoreApplication::translate("MemberTexts", "普通节点");
-    case SuperNodeKind:
+    if (known == MemberKind::SuperNode)
         return QCoreApplication::translate("MemberTexts", "超级节点");
-    case SetKind:
+    if (known == MemberKind::Set)
         return QCoreApplication::translate("MemberTexts", "集合");
-    default:
-        return QCoreApplication::translate("MemberTexts", "不明节点");
-    }
+    return QCoreApplication::translate("MemberTexts", "不明节点");
 }
 
 QString memberName(unsigned int kind, unsigned int id)
 {
-    switch (kind) {
-    case CommonNodeKind:
+    const std::optional<MemberKind> known = memberKindOf(kind);
+    if (known == MemberKind::CommonNode)
         return MatrixDbCommDevGetNameByID(id);
-    case SuperNodeKind:
+    if (known == MemberKind::SuperNode)
         return MatrixDbSuperDevGetNameByID(id);
-    case SetKind:
+    if (known == MemberKind::Set)
         return MatrixDbSetGetName(id);
-    default:
-        return QString();
-    }
+    return QString();
 }
 
 QString memberIdText(unsigned int kind, unsigned int id)
 {
-    switch (kind) {
-    case CommonNodeKind:
+    const std::optional<MemberKind> known = memberKindOf(kind);
+    if (known == MemberKind::CommonNode)
         return NodeTexts::nodeId(id);
-    case SuperNodeKind:
+    if (known == MemberKind::SuperNode)
         return QString::number(id & 0xFFu);
-    default:
-        return QString::number(id);
-    }
+    return QString::number(id);
 }
 
 } // namespace MemberTexts

@@ -5,15 +5,15 @@
 // kind's word, the member's name in the store and its identifier as the
 // member and source tables write it.
 
+#include "halvex_records.h"
+
 #include <QString>
 
 namespace MemberTexts {
 
-// The kinds a key or a set lists, numbered as the store keeps them (the
-// values of SET_TYPE and SUPER_DEVICE_KEY_CONTENT_TYPE).
-enum MemberKind : unsigned int { CommonNodeKind = 1, SuperNodeKind = 2, SetKind = 3 };
+// Each takes the kind as the store keeps it (a MemberKind value), so that a
+// number that names no kind reads as unknown.
 
-bool isKnownKind(unsigned int kind);
 // "普通节点", "超级节点", "集合", or "不明节点" for any other value.
 QString kindText(unsigned int kind);
 // The name of a member, looked up in the store by its kind; empty for unknown kinds.

@@ -155,7 +155,7 @@ using namespace MemberTexts;
 
 bool appendMemberRow(QVector<Row> &rows, uint storeId, uint kind, uint carriedId)
 {
-    if (!isKnownKind(kind))
+    if (!memberKindOf(kind))
         return false;
     const QString name = memberName(kind, storeId);
     rows.append(Row(carriedId, kind, { memberIdText(kind, storeId), name, kindText(kind) }, { carriedId, name }));
@@ -208,8 +208,8 @@ void refreshSuperNodeSources(RecordList *list)
                                      records.push_back({ node.id, *node.name });
                                  });
     refreshSources(
-        list, records, [](uint id) { return memberIdText(SuperNodeKind, id); }, SuperNodeKind,
-        SourceNameRole::NameText);
+        list, records, [](uint id) { return memberIdText(memberKindValue(MemberKind::SuperNode), id); },
+        memberKindValue(MemberKind::SuperNode), SourceNameRole::NameText);
 }
 
 void refreshSetSources(RecordList *list)
@@ -220,7 +220,8 @@ void refreshSetSources(RecordList *list)
                                      records.push_back({ set.id, *set.name });
                                  });
     refreshSources(
-        list, records, [](uint id) { return memberIdText(SetKind, id); }, SetKind, SourceNameRole::NameText);
+        list, records, [](uint id) { return memberIdText(memberKindValue(MemberKind::Set), id); },
+        memberKindValue(MemberKind::Set), SourceNameRole::NameText);
 }
 
 ContentLists setUpContentLists(QWidget *page, QTableView *members, QTableView *commonNodes, QTableView *superNodes,

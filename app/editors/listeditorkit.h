@@ -81,7 +81,7 @@ enum class SourceNameRole { NameText, Identifier };
 // node (its number) or set (decimal), in store order. When the store lists
 // the same identifiers as the list's rows, in the same order, the rows stay
 // and only changed names are written; otherwise the list is replaced.
-void refreshCommonNodeSources(RecordList *list, uint kind = MemberTexts::CommonNodeKind,
+void refreshCommonNodeSources(RecordList *list, uint kind = memberKindValue(MemberKind::CommonNode),
                               SourceNameRole nameRole = SourceNameRole::NameText);
 void refreshSuperNodeSources(RecordList *list);
 void refreshSetSources(RecordList *list);

@@ -87,7 +87,7 @@ void QCommonNodeManagerDlg::appendRow(uint id, const QString &name)
 
 void QCommonNodeManagerDlg::on_deleteNodeSig(uint ID)
 {
-    const QList<References::Place> places = References::placesOf(MemberTexts::CommonNodeKind, ID);
+    const QList<References::Place> places = References::placesOf(MemberKind::CommonNode, ID);
     if (!places.isEmpty()) {
         const QString question = tr("普通节点 %1“%2”仍被使用。删除它，并从这些地方移除？")
                                      .arg(NodeTexts::nodeId(ID), MatrixDbCommDevGetNameByID(ID));

@@ -42,7 +42,7 @@ bool reachesSet(uint from, uint target)
             continue;
         const int filled = MatrixDbSetContentGetInfo(set, members, count);
         for (int i = 0; i < filled && i < count; ++i) {
-            if (members[i].type == SET_TYPE_SET)
+            if (memberKindOf(members[i].type) == MemberKind::Set)
                 open.append(members[i].id);
         }
         MatrixDbSetContentGetInfoFree(members, count);
@@ -59,8 +59,14 @@ QSetContentManagerDlg::QSetContentManagerDlg(QWidget *parent)
     m_ui->setupUi(this);
     m_lists = ListEditorKit::setUpContentLists(
         this, m_ui->m_tableSetContent, m_ui->m_tableCommonNode, m_ui->m_tableSuperNode, m_ui->m_tableSet,
-        [this](uint id, uint kind) { on_deleteContentSig(id, static_cast<SET_TYPE>(kind)); },
-        [this](uint id, uint kind) { on_addSig(id, kind); });
+        [this](uint id, uint kind) {
+            if (const std::optional<MemberKind> known = memberKindOf(kind))
+                on_deleteContentSig(id, *known);
+        },
+        [this](uint id, uint kind) {
+            if (const std::optional<MemberKind> known = memberKindOf(kind))
+                on_addSig(id, *known);
+        });
     m_lists.members->fillWhenShown([this] { refreshContent(); });
     m_lists.commonNodes->fillWhenShown([this] { refreshCommonNodes(); });
     m_lists.superNodes->fillWhenShown([this] { refreshSuperNodes(); });
@@ -81,11 +87,11 @@ void QSetContentManagerDlg::updateMeter()
 
 // A member that would push any super node using the set past one frame, or
 // one of its keys past what a key block states, is refused here.
-bool QSetContentManagerDlg::refuseOverflow(uint id, uint type)
+bool QSetContentManagerDlg::refuseOverflow(uint id, MemberKind kind)
 {
     QTableView *members = m_ui->m_tableSetContent;
     inputcheck::unmark(members);
-    const QVector<Capacity::SuperFill> after = Capacity::superNodesWithSetMember(m_setId, { id, type });
+    const QVector<Capacity::SuperFill> after = Capacity::superNodesWithSetMember(m_setId, { id, kind });
     if (after.isEmpty())
         return false;
     QHash<uint, Capacity::SuperFill> before;
@@ -123,7 +129,7 @@ void QSetContentManagerDlg::refreshContent()
         [this](SET_INFO *members, int n) { return MatrixDbSetContentGetInfo(m_setId, members, n); },
         MatrixDbSetContentGetInfoFree,
         [&](const SET_INFO &member) {
-            if (member.type == SET_TYPE_SET)
+            if (memberKindOf(member.type) == MemberKind::Set)
                 m_memberSets.append(member.id);
             ListEditorKit::appendMemberRow(rows, member.id, member.type, member.id);
         });
@@ -145,12 +151,12 @@ void QSetContentManagerDlg::refreshSets()
     ListEditorKit::refreshSetSources(m_lists.sets);
 }
 
-void QSetContentManagerDlg::on_addSig(uint id, uint type)
+void QSetContentManagerDlg::on_addSig(uint id, MemberKind kind)
 {
     // Duplicates are the store's to judge. A set that would contain itself,
     // directly or through other sets, means nothing a user can read, and the
     // project import refuses it.
-    if (type == SET_TYPE_SET && reachesSet(id, m_setId)) {
+    if (kind == MemberKind::Set && reachesSet(id, m_setId)) {
         inputcheck::refuse(
             m_ui->m_tableSetContent,
             id == m_setId
@@ -158,17 +164,17 @@ void QSetContentManagerDlg::on_addSig(uint id, uint type)
                 : tr("集合 %1 已经（直接或经由其他集合）包含集合 %2，不能再反过来包含它").arg(id).arg(m_setId));
         return;
     }
-    if (refuseOverflow(id, type))
+    if (refuseOverflow(id, kind))
         return;
-    ProjectHistory::run(ProjectSteps::addSetMember(m_setId, id, type));
+    ProjectHistory::run(ProjectSteps::addSetMember(m_setId, id, kind));
     refreshContent();
     updateMeter();
 }
 
-void QSetContentManagerDlg::on_deleteContentSig(uint id, SET_TYPE type)
+void QSetContentManagerDlg::on_deleteContentSig(uint id, MemberKind kind)
 {
     // A set holds each identifier once, whatever its kind, so the identifier alone names the member.
-    Q_UNUSED(type)
+    Q_UNUSED(kind)
     ProjectHistory::run(ProjectSteps::deleteSetMember(m_setId, id));
     inputcheck::unmark(m_ui->m_tableSetContent);
     refreshContent();

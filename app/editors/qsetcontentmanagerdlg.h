@@ -35,11 +35,11 @@ public:
     void updateMeter();
 
 public slots:
-    void on_addSig(uint id, uint type);
-    void on_deleteContentSig(uint id, SET_TYPE type);
+    void on_addSig(uint id, MemberKind kind);
+    void on_deleteContentSig(uint id, MemberKind kind);
 
 private:
-    bool refuseOverflow(uint id, uint type);
+    bool refuseOverflow(uint id, MemberKind kind);
 
     const QScopedPointer<Ui::QSetContentManagerDlg> m_ui;
     ListEditorKit::ContentLists m_lists;

@@ -104,7 +104,7 @@ void QSetManagerDlg::on_m_btnAdd_clicked()
 
 void QSetManagerDlg::on_deleteSetSig(int ID)
 {
-    const QList<References::Place> places = References::placesOf(MemberTexts::SetKind, uint(ID));
+    const QList<References::Place> places = References::placesOf(MemberKind::Set, uint(ID));
     if (!places.isEmpty()) {
         const QString question
             = tr("集合 %1“%2”仍被使用。删除它，并从这些地方移除？").arg(ID).arg(MatrixDbSetGetName(uint(ID)));

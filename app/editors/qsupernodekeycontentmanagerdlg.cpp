@@ -24,8 +24,14 @@ QSuperNodeKeyContentManagerDlg::QSuperNodeKeyContentManagerDlg(QWidget *parent)
     m_ui->setupUi(this);
     m_lists = ListEditorKit::setUpContentLists(
         this, m_ui->m_tableKeyContent, m_ui->m_tableCommonNode, m_ui->m_tableSuperNode, m_ui->m_tableSet,
-        [this](uint id, uint kind) { on_deleteContentSig(id, SUPER_DEVICE_KEY_CONTENT_TYPE(kind)); },
-        [this](uint id, uint kind) { on_addSig(id, kind); });
+        [this](uint id, uint kind) {
+            if (const std::optional<MemberKind> known = memberKindOf(kind))
+                on_deleteContentSig(id, *known);
+        },
+        [this](uint id, uint kind) {
+            if (const std::optional<MemberKind> known = memberKindOf(kind))
+                on_addSig(id, *known);
+        });
     m_superMeter = ListEditorKit::addMeter(this, m_ui->verticalLayout_4, 1, QStringLiteral("m_meterSuperNode"),
                                            [this] { updateMeters(); });
     m_keyMeter = new CapacityMeter(this);
@@ -48,11 +54,11 @@ void QSuperNodeKeyContentManagerDlg::updateMeters()
 // A member that would push the super node's record past one frame, or the
 // key past what a key block states, is refused here, while the user can
 // still choose otherwise, instead of at download time.
-bool QSuperNodeKeyContentManagerDlg::refuseOverflow(uint id, uint type)
+bool QSuperNodeKeyContentManagerDlg::refuseOverflow(uint id, MemberKind kind)
 {
     QTableView *members = m_ui->m_tableKeyContent;
     inputcheck::unmark(members);
-    const Capacity::SuperFill after = Capacity::superNodeWith(m_superId, m_keyId, { id, type });
+    const Capacity::SuperFill after = Capacity::superNodeWith(m_superId, m_keyId, { id, kind });
     const QString why = CapacityTexts::superRefusal(Capacity::superNode(m_superId), after);
     if (why.isEmpty())
         return false;
@@ -93,9 +99,10 @@ void QSuperNodeKeyContentManagerDlg::refreshContent()
         },
         MatrixDbSuperDevKeyContentGetInfoFree,
         [&](const SUPER_DEVICE_KEY_CONTENT_INFO &member) {
-            if (member.type == KEY_CONTENT_TYPE_SET)
+            const std::optional<MemberKind> kind = memberKindOf(member.type);
+            if (kind == MemberKind::Set)
                 m_memberSets.append(member.id);
-            const uint carried = member.type == KEY_CONTENT_TYPE_SUPER_DEVICE ? member.id & 0xFFu : member.id;
+            const uint carried = kind == MemberKind::SuperNode ? member.id & 0xFFu : member.id;
             ListEditorKit::appendMemberRow(rows, member.id, member.type, carried);
         });
     m_lists.members->model()->setRows(std::move(rows));
@@ -116,18 +123,18 @@ void QSuperNodeKeyContentManagerDlg::refreshSets()
     ListEditorKit::refreshSetSources(m_lists.sets);
 }
 
-void QSuperNodeKeyContentManagerDlg::on_addSig(uint id, uint type)
+void QSuperNodeKeyContentManagerDlg::on_addSig(uint id, MemberKind kind)
 {
-    if (refuseOverflow(id, type))
+    if (refuseOverflow(id, kind))
         return;
-    ProjectHistory::run(ProjectSteps::addKeyMember(m_superId, m_keyId, id, type));
+    ProjectHistory::run(ProjectSteps::addKeyMember(m_superId, m_keyId, id, kind));
     refreshContent();
     updateMeters();
 }
 
-void QSuperNodeKeyContentManagerDlg::on_deleteContentSig(uint id, SUPER_DEVICE_KEY_CONTENT_TYPE type)
+void QSuperNodeKeyContentManagerDlg::on_deleteContentSig(uint id, MemberKind kind)
 {
-    const uint storeId = type == KEY_CONTENT_TYPE_SUPER_DEVICE ? id | NodeTexts::SuperNodeBits : id;
+    const uint storeId = kind == MemberKind::SuperNode ? id | NodeTexts::SuperNodeBits : id;
     ProjectHistory::run(ProjectSteps::deleteKeyMember(m_superId, m_keyId, storeId));
     inputcheck::unmark(m_ui->m_tableKeyContent);
     refreshContent();

@@ -39,11 +39,11 @@ public:
     void updateMeters();
 
 public slots:
-    void on_addSig(uint id, uint type);
-    void on_deleteContentSig(uint id, SUPER_DEVICE_KEY_CONTENT_TYPE type);
+    void on_addSig(uint id, MemberKind kind);
+    void on_deleteContentSig(uint id, MemberKind kind);
 
 private:
-    bool refuseOverflow(uint id, uint type);
+    bool refuseOverflow(uint id, MemberKind kind);
 
     std::unique_ptr<Ui::QSuperNodeKeyContentManagerDlg> m_ui;
     ListEditorKit::ContentLists m_lists;

@@ -158,7 +158,7 @@ void QSuperNodeManagerDlg::on_deleteSuperNodeSig(uint ID)
 {
     // Every key and its programming go with the super node, so the question
     // is asked even when nothing else names it.
-    const QList<References::Place> places = References::placesOf(MemberTexts::SuperNodeKind, ID);
+    const QList<References::Place> places = References::placesOf(MemberKind::SuperNode, ID);
     const int keys = std::max(0, MatrixDbSuperDevKeyGetKeyNum(ID));
     QString question = tr("删除超级节点 %1“%2”？它的 %3 个按键及按键编程将一起删除。")
                            .arg(ID & 0xFFu)

@@ -27,14 +27,14 @@ QString quoted(const QString &name)
 // The library answers in a few statements over all member tables at once; the
 // program adds the names the pages show. Rules are shown by their position in
 // the rule list, as the rule page and the navigation tree number them.
-QList<Place> scan(unsigned int kind, const QSet<unsigned int> &ids)
+QList<Place> scan(MemberKind kind, const QSet<unsigned int> &ids)
 {
     QList<Place> places;
     if (ids.isEmpty())
         return places;
     const std::vector<unsigned int> wanted(ids.begin(), ids.end());
     int count = 0;
-    MATRIX_DB_PLACE_INFO *found = MatrixDbPlacesOf(kind, wanted.data(), int(wanted.size()), &count);
+    MATRIX_DB_PLACE_INFO *found = MatrixDbPlacesOf(memberKindValue(kind), wanted.data(), int(wanted.size()), &count);
     if (!found)
         return places;
     QHash<unsigned int, QString> superNames;
@@ -107,7 +107,7 @@ bool removeOne(const Place &place)
 
 } // namespace
 
-QList<Place> placesOf(unsigned int kind, unsigned int id)
+QList<Place> placesOf(MemberKind kind, unsigned int id)
 {
     return scan(kind, { id });
 }
@@ -127,7 +127,7 @@ QList<Place> placesOfZone(int zone)
                            QCoreApplication::translate("References", "节点%1%2")
                                .arg(NodeTexts::nodeId(node.id), quoted(*node.name)) });
         });
-    return nodes + scan(MemberTexts::CommonNodeKind, ids);
+    return nodes + scan(MemberKind::CommonNode, ids);
 }
 
 bool removeAll(const QList<Place> &places)

@@ -8,6 +8,8 @@
 // the editors look here first, tell the user, and remove the references
 // together with the object.
 
+#include "halvex_records.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,10 +34,10 @@ struct Place {
     QString text;        // where, in the words the pages use
 };
 
-// Every place that names the object of kind (1 common node, 2 super node,
-// 3 set) and identifier id, in the order rules, keys, sets. The object's own
-// keys or members are not places: they go with it.
-QList<Place> placesOf(unsigned int kind, unsigned int id);
+// Every place that names the object of kind and identifier id, in the order
+// rules, keys, sets. The object's own keys or members are not places: they go
+// with it.
+QList<Place> placesOf(MemberKind kind, unsigned int id);
 
 // The zone's common nodes, then every place that names one of them.
 QList<Place> placesOfZone(int zone);

@@ -251,16 +251,15 @@ private:
     std::function<int()> m_import;
 };
 
+// type as the store keeps it: any number that names no kind reads as a node.
 QString memberText(unsigned int member, unsigned int type)
 {
-    switch (type) {
-    case 2:
+    const std::optional<MemberKind> kind = memberKindOf(type);
+    if (kind == MemberKind::SuperNode)
         return ProjectSteps::tr("超级节点 %1").arg(superText(member));
-    case 3:
+    if (kind == MemberKind::Set)
         return ProjectSteps::tr("集合 %1").arg(member);
-    default:
-        return ProjectSteps::tr("节点 %1").arg(nodeText(member));
-    }
+    return ProjectSteps::tr("节点 %1").arg(nodeText(member));
 }
 
 } // namespace
@@ -331,8 +330,9 @@ RowsCommand *ProjectSteps::deleteKey(unsigned int super, unsigned int k)
     return new DeleteCommand(tr("删除按键 %1（超级节点 %2）").arg(k + 1).arg(superText(super)), wholeKey(super, k));
 }
 
-RowsCommand *ProjectSteps::addKeyMember(unsigned int super, unsigned int k, unsigned int member, unsigned int type)
+RowsCommand *ProjectSteps::addKeyMember(unsigned int super, unsigned int k, unsigned int member, MemberKind kind)
 {
+    const unsigned int type = memberKindValue(kind);
     return new AddCommand(
         tr("向按键 %1（超级节点 %2）添加%3").arg(k + 1).arg(superText(super), memberText(member, type)),
         typed(keyMember(super, k, member), type));
@@ -361,8 +361,9 @@ RowsCommand *ProjectSteps::deleteSet(unsigned int id)
     return new DeleteCommand(tr("删除集合 %1").arg(id), wholeSet(id));
 }
 
-RowsCommand *ProjectSteps::addSetMember(unsigned int s, unsigned int member, unsigned int type)
+RowsCommand *ProjectSteps::addSetMember(unsigned int s, unsigned int member, MemberKind kind)
 {
+    const unsigned int type = memberKindValue(kind);
     return new AddCommand(tr("向集合 %1 添加%2").arg(s).arg(memberText(member, type)),
                           typed(setMember(s, member), type));
 }

@@ -90,13 +90,13 @@ public:
     static RowsCommand *addKey(unsigned int super, unsigned int key, const QString &name);
     static RowsCommand *renameKey(unsigned int super, unsigned int key, const QString &name);
     static RowsCommand *deleteKey(unsigned int super, unsigned int key);
-    static RowsCommand *addKeyMember(unsigned int super, unsigned int key, unsigned int member, unsigned int type);
+    static RowsCommand *addKeyMember(unsigned int super, unsigned int key, unsigned int member, MemberKind kind);
     static RowsCommand *deleteKeyMember(unsigned int super, unsigned int key, unsigned int member);
 
     static RowsCommand *addSet(unsigned int id, const QString &name);
     static RowsCommand *renameSet(unsigned int id, const QString &name);
     static RowsCommand *deleteSet(unsigned int id);
-    static RowsCommand *addSetMember(unsigned int set, unsigned int member, unsigned int type);
+    static RowsCommand *addSetMember(unsigned int set, unsigned int member, MemberKind kind);
     static RowsCommand *deleteSetMember(unsigned int set, unsigned int member);
 
     static RowsCommand *addRule(unsigned int rule);

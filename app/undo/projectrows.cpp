@@ -7,10 +7,6 @@
 namespace ProjectRows {
 namespace {
 
-constexpr unsigned int CommonNodeKind = 1;
-constexpr unsigned int SuperNodeKind = 2;
-constexpr unsigned int SetKind = 3;
-
 Row row(unsigned int table, unsigned int owner, unsigned int key = 0, unsigned int member = 0)
 {
     Row r;
@@ -179,14 +175,14 @@ bool sameStates(const Rows &a, const Rows &b)
     return true;
 }
 
-Rows placesOf(unsigned int kind, const QList<unsigned int> &ids)
+Rows placesOf(MemberKind kind, const QList<unsigned int> &ids)
 {
     Rows rows;
     if (ids.isEmpty())
         return rows;
     const std::vector<unsigned int> wanted(ids.begin(), ids.end());
     int count = 0;
-    MATRIX_DB_PLACE_INFO *places = MatrixDbPlacesOf(kind, wanted.data(), int(wanted.size()), &count);
+    MATRIX_DB_PLACE_INFO *places = MatrixDbPlacesOf(memberKindValue(kind), wanted.data(), int(wanted.size()), &count);
     rows.reserve(count);
     for (int i = 0; i < count; ++i) {
         const MATRIX_DB_PLACE_INFO &p = places[i];
@@ -224,12 +220,12 @@ Rows wholeZone(int id)
                                  });
     for (unsigned int node : nodes)
         rows.append(commonNode(node));
-    return rows + placesOf(CommonNodeKind, nodes);
+    return rows + placesOf(MemberKind::CommonNode, nodes);
 }
 
 Rows wholeCommonNode(unsigned int id)
 {
-    return Rows { commonNode(id) } + placesOf(CommonNodeKind, { id });
+    return Rows { commonNode(id) } + placesOf(MemberKind::CommonNode, { id });
 }
 
 Rows wholeSuperNode(unsigned int id)
@@ -239,7 +235,7 @@ Rows wholeSuperNode(unsigned int id)
         rows.append(key(id, k));
         appendKeyMembers(rows, id, k);
     }
-    return rows + placesOf(SuperNodeKind, { id });
+    return rows + placesOf(MemberKind::SuperNode, { id });
 }
 
 Rows wholeKey(unsigned int super, unsigned int k)
@@ -257,7 +253,7 @@ Rows wholeSet(unsigned int id)
         [=](SET_INFO *info, int n) { return MatrixDbSetContentGetInfo(id, info, n); });
     for (const SET_INFO &m : members)
         rows.append(setMember(id, m.id));
-    return rows + placesOf(SetKind, { id });
+    return rows + placesOf(MemberKind::Set, { id });
 }
 
 Rows wholeRule(unsigned int number)

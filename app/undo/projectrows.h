@@ -49,10 +49,9 @@ int replace(const Rows &expected, const Rows &rows);
 // Whether two lists of the same rows hold the same states.
 bool sameStates(const Rows &a, const Rows &b);
 
-// The member rows that name one of ids, of kind (1 common node, 2 super node,
-// 3 set), in the places of rules, keys and sets: what a delete of them must
-// take away with them.
-Rows placesOf(unsigned int kind, const QList<unsigned int> &ids);
+// The member rows that name one of ids, of kind, in the places of rules, keys
+// and sets: what a delete of them must take away with them.
+Rows placesOf(MemberKind kind, const QList<unsigned int> &ids);
 
 // The whole of one object as a delete takes it away: the record, what it
 // holds (keys and their members, members, sources and destinations; the

@@ -123,11 +123,11 @@ private:
             for (unsigned int key : keys) {
                 RawPicture::Key entry { key, {} };
                 run("select id, type from " + table + "_" + std::to_string(key), [&](sqlite3_stmt *s) {
-                    if (column(s, 1) == KEY_CONTENT_TYPE_SET) {
+                    const std::optional<MemberKind> kind = memberKindOf(column(s, 1));
+                    if (kind == MemberKind::Set) {
                         for (unsigned int node : expand(column(s, 0)))
                             appendOnce(entry.nodes, node);
-                    } else if (column(s, 1) == KEY_CONTENT_TYPE_COMM_DEVICE
-                               || column(s, 1) == KEY_CONTENT_TYPE_SUPER_DEVICE) {
+                    } else if (kind) {
                         appendOnce(entry.nodes, column(s, 0));
                     }
                 });

@@ -330,7 +330,8 @@ void measureMeters(const largesite::Shape &shape, int runs)
               keys = w.findChild<QSuperNodeKeyContentManagerDlg *>();
               return keys != nullptr;
           },
-          [&] { keys->on_addSig(node, 1); }, [&] { keys->on_deleteContentSig(node, KEY_CONTENT_TYPE_COMM_DEVICE); },
+          [&] { keys->on_addSig(node, MemberKind::CommonNode); },
+          [&] { keys->on_deleteContentSig(node, MemberKind::CommonNode); },
           [&] {
               keys->updateMeters();
               keys->superMeter()->repaint();
@@ -342,7 +343,8 @@ void measureMeters(const largesite::Shape &shape, int runs)
               sets = w.findChild<QSetContentManagerDlg *>();
               return sets != nullptr;
           },
-          [&] { sets->on_addSig(node, 1); }, [&] { sets->on_deleteContentSig(node, SET_TYPE_COMM_DEVICE); },
+          [&] { sets->on_addSig(node, MemberKind::CommonNode); },
+          [&] { sets->on_deleteContentSig(node, MemberKind::CommonNode); },
           [&] {
               sets->updateMeter();
               sets->meter()->repaint();

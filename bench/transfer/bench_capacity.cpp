@@ -74,7 +74,7 @@ public:
             for (const unsigned int key : keys) {
                 Nodes nodes;
                 run("select id, type from " + table + "_" + std::to_string(key), [&](sqlite3_stmt *s) {
-                    if (column(s, 1) == KEY_CONTENT_TYPE_SET) {
+                    if (memberKindOf(column(s, 1)) == MemberKind::Set) {
                         for (const unsigned int node : expand(column(s, 0)))
                             appendOnce(nodes, node);
                     } else {

@@ -68,7 +68,7 @@ int nameInPlaces(const largesite::Shape &shape, unsigned int node)
             if (row.present)
                 continue;
             row.present = 1;
-            row.type = 1;
+            row.type = memberKindValue(MemberKind::CommonNode);
             rows.append(row);
         }
     }

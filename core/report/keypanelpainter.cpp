@@ -50,12 +50,13 @@ Key readKey(unsigned int superId, unsigned int keyIndex, const QString &name)
         MatrixDbSuperDevKeyContentGetInfoFree,
         [&](const SUPER_DEVICE_KEY_CONTENT_INFO &member) {
             ++key.memberCount;
-            if (member.type == KEY_CONTENT_TYPE_SET) {
+            const std::optional<MemberKind> kind = memberKindOf(member.type);
+            if (kind == MemberKind::Set) {
                 QList<unsigned int> nodes;
                 CommunicationSetExpanseToNode(static_cast<int>(member.id), &nodes);
                 for (const unsigned int node : nodes)
                     reachOnce(key.reached, node);
-            } else if (member.type == KEY_CONTENT_TYPE_COMM_DEVICE || member.type == KEY_CONTENT_TYPE_SUPER_DEVICE) {
+            } else if (kind) {
                 reachOnce(key.reached, member.id);
             }
         });

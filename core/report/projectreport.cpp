@@ -1,6 +1,6 @@
 #include "projectreport.h"
 
-#include "store/fileproblem.h"
+#include "files/fileproblem.h"
 
 #include "halvex.h"
 #include "keypanelpainter.h"
@@ -92,7 +92,7 @@ QString keyMembers(unsigned int super, unsigned int key, const Names &names)
                   },
                   MatrixDbSuperDevKeyContentGetInfoFree, [&](const SUPER_DEVICE_KEY_CONTENT_INFO &member) {
                       QList<unsigned int> nodes;
-                      if (member.type == KEY_CONTENT_TYPE_SET)
+                      if (memberKindOf(member.type) == MemberKind::Set)
                           CommunicationSetExpanseToNode(int(member.id), &nodes);
                       else
                           nodes << member.id;

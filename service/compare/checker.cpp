@@ -300,7 +300,7 @@ struct ProjectCheck::State {
         QSet<unsigned int> asked;
         const auto want = [&](const std::vector<MemberRow> &members) {
             for (const MemberRow &member : members) {
-                if (member.type == halvex::domain::MemberSet && !rows.sets.contains(member.id)
+                if (memberKindOf(member.type) == MemberKind::Set && !rows.sets.contains(member.id)
                     && !asked.contains(member.id)) {
                     asked.insert(member.id);
                     wanted.push_back(member.id);

@@ -3,10 +3,10 @@
 
 // The facts about the routed network that every subsystem of the library
 // relies on, stated once: how super node identifiers are formed, how many keys
-// a super node has, what kinds of member a key or a set may name, and how a
-// node identifier and an address are written in texts and logs. Header only, so that the
-// library's subsystems and its helper programs can share it without linking
-// anything.
+// a super node has, and how a node identifier and an address are written in
+// texts and logs (the kinds of member a key or a set may name are MemberKind,
+// in halvex_records.h). Header only, so that the library's subsystems and its
+// helper programs can share it without linking anything.
 
 #include <QByteArray>
 #include <QString>
@@ -30,14 +30,6 @@ constexpr unsigned int superNodeId(unsigned int number)
 // A super node has keys 0 to 31; a wireless one uses the first 8 of them.
 constexpr unsigned int KeysPerSuperNode = 32;
 constexpr unsigned int KeysPerWirelessSuperNode = 8;
-
-// What a member of a key or of a set is. The values are the ones stored in
-// the member tables and carried by SET_TYPE and SUPER_DEVICE_KEY_CONTENT_TYPE.
-enum MemberKind : unsigned int {
-    MemberCommonNode = 1,
-    MemberSuperNode = 2,
-    MemberSet = 3,
-};
 
 // A node identifier as texts, files and logs write it: eight upper-case
 // hexadecimal digits ("%08X").

@@ -1,9 +1,9 @@
 #include "files/projectpull.h"
 
 #include "domain/constants.h"
+#include "projectfiles.h"
 #include "registry/registry.h"
 #include "store/matrixsystemlistdb.h"
-#include "store/projectfiles.h"
 #include "store/stores.h"
 
 #include "halvex_files.h"
@@ -180,9 +180,9 @@ private:
             // node named only as a member comes in without programming.
             if (isSuperNode(node)) {
                 m_supers[node];
-                key.members.append({ node, domain::MemberSuperNode });
+                key.members.append({ node, memberKindValue(MemberKind::SuperNode) });
             } else if (!looksLikeSuperNode(node) && commonNode(node)) {
-                key.members.append({ node, domain::MemberCommonNode });
+                key.members.append({ node, memberKindValue(MemberKind::CommonNode) });
             } else {
                 leaveOut(QCoreApplication::translate("MatrixDbProjectPull",
                                                      "超级节点 %1 的键 %2 的成员 %3 不是有效的节点，未读取")
@@ -305,8 +305,3 @@ int pullProject(const QString &serial, unsigned int newId, const QString &name, 
 
 } // namespace files
 } // namespace halvex
-
-int MatrixDbProjectPull(QString serial, unsigned int newId, QString name, QStringList *leftOut, QString *error)
-{
-    return halvex::files::pullProject(serial, newId, name, leftOut, error);
-}

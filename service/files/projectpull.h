@@ -3,7 +3,7 @@
 
 // A new project from what one matrix reported (MatrixDbProjectPull).
 
-#include "store/projectmodel.h"
+#include "projectmodel.h"
 
 #include <QStringList>
 

@@ -23,22 +23,55 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 enum SUPER_DEVICE_TYPE {
     SUPER_DEVICE_TYPE_WIRELESS = 1,
     SUPER_DEVICE_TYPE_WIRED = 2,
 };
 
+// What a member of a key or of a set is, numbered as the member tables keep it
+// and the matrices carry it. SET_TYPE and SUPER_DEVICE_KEY_CONTENT_TYPE are the
+// same numbers under the names the exported functions take.
+enum class MemberKind : unsigned int { CommonNode = 1, SuperNode = 2, Set = 3 };
+
+// The number a member record, a table or a datagram holds for kind.
+constexpr unsigned int memberKindValue(MemberKind kind)
+{
+    return static_cast<unsigned int>(kind);
+}
+
+// The kind a stored or received number names, or nothing: a number outside the
+// three kinds stays unknown and is never treated as one of them.
+constexpr std::optional<MemberKind> memberKindOf(unsigned int value)
+{
+    if (value >= memberKindValue(MemberKind::CommonNode) && value <= memberKindValue(MemberKind::Set))
+        return static_cast<MemberKind>(value);
+    return std::nullopt;
+}
+
 enum SET_TYPE {
-    SET_TYPE_COMM_DEVICE = 1,
-    SET_TYPE_SUPER_DEVICE = 2,
-    SET_TYPE_SET = 3,
+    SET_TYPE_COMM_DEVICE = memberKindValue(MemberKind::CommonNode),
+    SET_TYPE_SUPER_DEVICE = memberKindValue(MemberKind::SuperNode),
+    SET_TYPE_SET = memberKindValue(MemberKind::Set),
 };
 
 enum SUPER_DEVICE_KEY_CONTENT_TYPE {
-    KEY_CONTENT_TYPE_COMM_DEVICE = 1,
-    KEY_CONTENT_TYPE_SUPER_DEVICE = 2,
-    KEY_CONTENT_TYPE_SET = 3,
+    KEY_CONTENT_TYPE_COMM_DEVICE = memberKindValue(MemberKind::CommonNode),
+    KEY_CONTENT_TYPE_SUPER_DEVICE = memberKindValue(MemberKind::SuperNode),
+    KEY_CONTENT_TYPE_SET = memberKindValue(MemberKind::Set),
 };
+
+// kind under the names MatrixDbSetContentAdd and MatrixDbSuperDevKeyContentAdd take.
+constexpr SET_TYPE setType(MemberKind kind)
+{
+    return static_cast<SET_TYPE>(memberKindValue(kind));
+}
+
+constexpr SUPER_DEVICE_KEY_CONTENT_TYPE keyContentType(MemberKind kind)
+{
+    return static_cast<SUPER_DEVICE_KEY_CONTENT_TYPE>(memberKindValue(kind));
+}
 
 // One project of the project list. The name comes first, unlike every other record.
 struct MATRIX_SYSTEM_INFO {
@@ -78,7 +111,7 @@ struct SUPER_DEVICE_KEY_INFO {
 
 struct SUPER_DEVICE_KEY_CONTENT_INFO {
     unsigned int id;   // member identifier
-    unsigned int type; // a SUPER_DEVICE_KEY_CONTENT_TYPE value
+    unsigned int type; // a MemberKind value (memberKindOf)
 };
 
 struct SET_LIST_INFO {
@@ -88,7 +121,7 @@ struct SET_LIST_INFO {
 
 struct SET_INFO {
     unsigned int id;   // member identifier
-    unsigned int type; // a SET_TYPE value
+    unsigned int type; // a MemberKind value (memberKindOf)
 };
 
 // A matrix's base settings. The five address fields are in network byte order,

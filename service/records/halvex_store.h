@@ -276,8 +276,7 @@ typedef struct MATRIX_DB_PLACE_INFO {
 } MATRIX_DB_PLACE_INFO;
 
 // Every place of the open project that names one of ids[0..n) as a member of
-// kind (SET_TYPE / SUPER_DEVICE_KEY_CONTENT_TYPE value: 1 common node, 2 super
-// node, 3 set). The order is the sources, then the destinations, of each rule
+// kind (a MemberKind value, memberKindValue). The order is the sources, then the destinations, of each rule
 // in rule list order (rules hold common nodes only); then the members of each
 // key, super nodes and keys in list order; then the members of each set in
 // ascending set id; within one table in ascending member id. A super node's

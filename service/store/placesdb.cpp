@@ -14,10 +14,6 @@ namespace halvex {
 namespace store {
 namespace {
 
-using domain::MemberCommonNode;
-using domain::MemberSet;
-using domain::MemberSuperNode;
-
 MATRIX_DB_PLACE_INFO place(unsigned int holder, unsigned int owner, unsigned int position, unsigned int key,
                            unsigned int member)
 {
@@ -58,7 +54,7 @@ void keyPlaces(unsigned int kind, const QSet<unsigned int> &ids, std::vector<MAT
         return;
     IdList supers;
     for (const SuperNodeRow &row : s.superDeviceList->all()) {
-        if (kind == MemberSuperNode && ids.contains(row.id))
+        if (kind == memberKindValue(MemberKind::SuperNode) && ids.contains(row.id))
             continue;
         supers.push_back(row.id);
     }
@@ -84,7 +80,7 @@ void setPlaces(unsigned int kind, const QSet<unsigned int> &ids, std::vector<MAT
         return;
     IdList sets;
     for (const NamedRow &row : s.setList->all()) {
-        if (kind == MemberSet && ids.contains(row.id))
+        if (kind == memberKindValue(MemberKind::Set) && ids.contains(row.id))
             continue;
         sets.push_back(row.id);
     }
@@ -105,7 +101,7 @@ std::vector<MATRIX_DB_PLACE_INFO> placesNaming(unsigned int kind, const QSet<uns
     if (ids.isEmpty())
         return places;
     // Static rules hold common nodes only.
-    if (kind == MemberCommonNode)
+    if (kind == memberKindValue(MemberKind::CommonNode))
         rulePlaces(ids, places);
     keyPlaces(kind, ids, places);
     setPlaces(kind, ids, places);

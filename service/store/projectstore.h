@@ -2,18 +2,15 @@
 #define HALVEX_STORE_PROJECTSTORE_H
 
 // The store operations that span more than one store object (a row and the
-// per-object tables that go with it), the zones, whose store is a bare
-// connection, and the whole-project file operations. Each returns what the
-// exported function of the same purpose documents in halvex_store.h or
-// halvex_files.h; those are thin wrappers around these.
+// per-object tables that go with it) and the zones, whose store is a bare
+// connection. Each returns what the exported function of the same purpose
+// documents in halvex_store.h; those are thin wrappers around these.
 
 #include "storerows.h"
 
 #include "halvex_records.h"
 
-#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <vector>
 
@@ -44,16 +41,6 @@ QString zoneName(int id);
 int zoneCount();
 // Fills at most num zones in ascending id: the number filled or -2.
 int fillZones(PROXY_DB_INFO *info, int num);
-
-// Whole projects, backups and the common node import.
-int exportProject(unsigned int id, const QString &filePath, QString *error);
-int importProject(const QString &filePath, unsigned int newId, const QString &name, QString *error);
-int backupList(unsigned int id, QStringList *names);
-int restoreBackup(const QString &backupName, unsigned int newId, const QString &name);
-int duplicateProject(unsigned int id, unsigned int newId, const QString &name);
-int checkNodeCsv(unsigned int id, const QString &csvPath, const QString &encoding, QList<unsigned int> *ids,
-                 QStringList *names, QStringList *problems);
-int importNodeCsv(unsigned int id, const QString &csvPath, const QString &encoding, QStringList *problems);
 
 } // namespace store
 } // namespace halvex

@@ -36,8 +36,8 @@ struct MatrixRow {
     unsigned int ip = 0; // host order
 };
 
-// A member of a key or of a set: its identifier and its kind
-// (halvex::domain::MemberKind).
+// A member of a key or of a set: its identifier and its kind (a MemberKind
+// value as stored; memberKindOf tells whether it is one).
 struct MemberRow {
     unsigned int id = 0;
     unsigned int type = 0;

@@ -4,9 +4,9 @@
 
 #include "commdevicelistdb.h"
 #include "datadir.h"
+#include "files/projectfiles.h"
 #include "matrixlistdb.h"
 #include "matrixsystemlistdb.h"
-#include "projectfiles.h"
 #include "projectstore.h"
 #include "setdb.h"
 #include "staticruledb.h"

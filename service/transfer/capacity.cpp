@@ -71,7 +71,7 @@ KeyPlan planKey(unsigned int key, const std::vector<MemberRow> &members, const S
     plan.key = key;
     plan.nodes = expandMembers(members, read, sets);
     for (const MemberRow &member : members) {
-        if (member.type != halvex::domain::MemberSet)
+        if (memberKindOf(member.type) != MemberKind::Set)
             continue;
         const int size = sets->value(member.id).size();
         if (size > plan.largestSetMembers) {
@@ -196,7 +196,7 @@ int missingMembers(const SuperPlan &plan, const ProjectKeyRows &rows, const Exis
         if (rows.keys[i].first != plan.super || rows.keys[i].second >= halvex::domain::KeysPerSuperNode)
             continue;
         for (const MemberRow &member : rows.members[i])
-            missing += member.type == halvex::domain::MemberSet && !existing.sets.contains(member.id) ? 1 : 0;
+            missing += memberKindOf(member.type) == MemberKind::Set && !existing.sets.contains(member.id) ? 1 : 0;
     }
     return missing;
 }
@@ -286,9 +286,30 @@ void addToRule(std::vector<ProjectRule> &rules, unsigned int rule, const NodeSet
     normalise(found->dst);
 }
 
-QString ruleRefusalText(const RuleCapacity &capacity)
+MATRIX_RULE_CAPACITY ruleRecord(const RuleCapacity &c)
 {
-    if (capacity.fits())
+    MATRIX_RULE_CAPACITY r = {};
+    r.textSize = c.textSize;
+    r.textLimit = kMaxConfigText;
+    r.reportSize = c.reportSize;
+    r.reportLimit = kMaxReportText;
+    r.reportHeard = c.reportHeard ? 1 : 0;
+    r.limit = c.limit;
+    r.limitedByReport = c.limitedByReport ? 1 : 0;
+    r.fits = c.fits() ? 1 : 0;
+    r.rules = c.rules;
+    r.members = c.members;
+    r.largestRule = c.largestRule;
+    r.largestPosition = c.largestPosition;
+    r.largestMembers = c.largestMembers;
+    return r;
+}
+
+// Judged from the sizes rather than the record's flag, as RuleCapacity::fits
+// judges, so that a record a refused call left empty has nothing to refuse.
+QString ruleRefusalText(const MATRIX_RULE_CAPACITY &capacity)
+{
+    if (capacity.textSize <= capacity.limit)
         return QString();
     QString text;
     if (capacity.textSize > kMaxConfigText)
@@ -358,9 +379,29 @@ SuperCapacity superCapacity(const SuperPlan &plan)
     return capacity;
 }
 
-QString superRefusalText(const SuperCapacity &capacity)
+MATRIX_SUPER_CAPACITY superRecord(const SuperCapacity &c)
 {
-    if (capacity.fits())
+    MATRIX_SUPER_CAPACITY r = {};
+    r.super = c.super;
+    r.sent = c.sent ? 1 : 0;
+    r.size = c.size;
+    r.limit = halvex::wire::kMaxRecord;
+    r.keys = c.keys;
+    r.largestKey = c.largestKey;
+    r.largestKeyMembers = c.largestKeyMembers;
+    r.keyLimit = halvex::wire::kMaxKeyMembers;
+    r.keysOver = c.keysOver;
+    r.largestSet = c.largestSet;
+    r.largestSetMembers = c.largestSetMembers;
+    r.fits = c.fits() ? 1 : 0;
+    r.missing = c.missing;
+    return r;
+}
+
+// Judged from the sizes, as ruleRefusalText is.
+QString superRefusalText(const MATRIX_SUPER_CAPACITY &capacity)
+{
+    if (capacity.size <= halvex::wire::kMaxRecord && capacity.keysOver == 0)
         return QString();
     const QString key = QCoreApplication::translate("Capacity", "键 %1 有 %2 个成员")
                             .arg(capacity.largestKey + 1)
@@ -417,7 +458,7 @@ NodeSet supersUsing(const ProjectKeyRows &rows, unsigned int set)
     QHash<unsigned int, QList<unsigned int>> holders;
     for (auto it = rows.sets.cbegin(); it != rows.sets.cend(); ++it) {
         for (const MemberRow &member : it.value()) {
-            if (member.type == halvex::domain::MemberSet)
+            if (memberKindOf(member.type) == MemberKind::Set)
                 holders[member.id].append(it.key());
         }
     }
@@ -436,7 +477,7 @@ NodeSet supersUsing(const ProjectKeyRows &rows, unsigned int set)
         if (rows.keys[i].second >= halvex::domain::KeysPerSuperNode)
             continue;
         for (const MemberRow &member : rows.members[i]) {
-            if (member.type == halvex::domain::MemberSet && reaching.contains(member.id))
+            if (memberKindOf(member.type) == MemberKind::Set && reaching.contains(member.id))
                 using_.insert(rows.keys[i].first);
         }
     }

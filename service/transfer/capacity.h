@@ -12,6 +12,8 @@
 #include "transfer/transfer_texts.h"
 #include "wire/superrecord.h"
 
+#include "halvex_transfer.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -58,8 +60,10 @@ RuleCapacity projectRuleCapacity(const std::vector<ProjectRule> &rules);
 // has that identifier); members already there count once.
 void addToRule(std::vector<ProjectRule> &rules, unsigned int rule, const NodeSet &sources, const NodeSet &destinations);
 
+// capacity as the exported functions hand it out.
+MATRIX_RULE_CAPACITY ruleRecord(const RuleCapacity &capacity);
 // A refusal in words, empty when the part fits: "静态规则 …".
-QString ruleRefusalText(const RuleCapacity &capacity);
+QString ruleRefusalText(const MATRIX_RULE_CAPACITY &capacity);
 
 struct KeyPlan {
     unsigned int key = 0;
@@ -106,8 +110,10 @@ ExistingIds readExistingIds();
 // sends them, so they are in the record's size). Each once per key.
 int missingMembers(const SuperPlan &plan, const ProjectKeyRows &rows, const ExistingIds &existing);
 
+// capacity as the exported functions hand it out.
+MATRIX_SUPER_CAPACITY superRecord(const SuperCapacity &capacity);
 // A refusal in words, empty when the super node fits: "超级节点 3 …".
-QString superRefusalText(const SuperCapacity &capacity);
+QString superRefusalText(const MATRIX_SUPER_CAPACITY &capacity);
 
 // rows with members added to key of super (a new key when it has none);
 // members already there count once, as the download counts them. False when

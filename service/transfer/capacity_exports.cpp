@@ -10,64 +10,9 @@
 using halvex::store::MemberRow;
 using transfer::NodeSet;
 using transfer::ProjectKeyRows;
-using transfer::RuleCapacity;
 using transfer::SuperCapacity;
 
 namespace {
-
-MATRIX_RULE_CAPACITY ruleRecord(const RuleCapacity &c)
-{
-    MATRIX_RULE_CAPACITY r = {};
-    r.textSize = c.textSize;
-    r.textLimit = transfer::kMaxConfigText;
-    r.reportSize = c.reportSize;
-    r.reportLimit = transfer::kMaxReportText;
-    r.reportHeard = c.reportHeard ? 1 : 0;
-    r.limit = c.limit;
-    r.limitedByReport = c.limitedByReport ? 1 : 0;
-    r.fits = c.fits() ? 1 : 0;
-    r.rules = c.rules;
-    r.members = c.members;
-    r.largestRule = c.largestRule;
-    r.largestPosition = c.largestPosition;
-    r.largestMembers = c.largestMembers;
-    return r;
-}
-
-RuleCapacity ruleCapacityOf(const MATRIX_RULE_CAPACITY &r)
-{
-    RuleCapacity c;
-    c.textSize = r.textSize;
-    c.reportSize = r.reportSize;
-    c.reportHeard = r.reportHeard != 0;
-    c.limit = r.limit;
-    c.limitedByReport = r.limitedByReport != 0;
-    c.rules = r.rules;
-    c.members = r.members;
-    c.largestRule = r.largestRule;
-    c.largestPosition = r.largestPosition;
-    c.largestMembers = r.largestMembers;
-    return c;
-}
-
-MATRIX_SUPER_CAPACITY superRecord(const SuperCapacity &c)
-{
-    MATRIX_SUPER_CAPACITY r = {};
-    r.super = c.super;
-    r.sent = c.sent ? 1 : 0;
-    r.size = c.size;
-    r.limit = halvex::wire::kMaxRecord;
-    r.keys = c.keys;
-    r.largestKey = c.largestKey;
-    r.largestKeyMembers = c.largestKeyMembers;
-    r.keyLimit = halvex::wire::kMaxKeyMembers;
-    r.keysOver = c.keysOver;
-    r.largestSet = c.largestSet;
-    r.largestSetMembers = c.largestSetMembers;
-    r.fits = c.fits() ? 1 : 0;
-    r.missing = c.missing;
-    return r;
-}
 
 // The capacity of plan, with the members that name nothing counted.
 SuperCapacity measured(const transfer::SuperPlan &plan, const ProjectKeyRows &rows)
@@ -75,21 +20,6 @@ SuperCapacity measured(const transfer::SuperPlan &plan, const ProjectKeyRows &ro
     SuperCapacity capacity = transfer::superCapacity(plan);
     capacity.missing = transfer::missingMembers(plan, rows, transfer::heldExistingIds());
     return capacity;
-}
-
-SuperCapacity superCapacityOf(const MATRIX_SUPER_CAPACITY &r)
-{
-    SuperCapacity c;
-    c.super = r.super;
-    c.sent = r.sent != 0;
-    c.size = r.size;
-    c.keys = r.keys;
-    c.largestKey = r.largestKey;
-    c.largestKeyMembers = r.largestKeyMembers;
-    c.largestSet = r.largestSet;
-    c.largestSetMembers = r.largestSetMembers;
-    c.keysOver = r.keysOver;
-    return c;
 }
 
 NodeSet nodeSet(const QList<unsigned int> &list)
@@ -105,10 +35,10 @@ std::vector<MemberRow> memberRows(const QList<unsigned int> &nodes, const QList<
     rows.reserve(size_t(nodes.size() + sets.size()));
     for (const unsigned int node : nodes) {
         const bool super = (node & halvex::domain::SuperNodeBase) == halvex::domain::SuperNodeBase;
-        rows.push_back({ node, super ? halvex::domain::MemberSuperNode : halvex::domain::MemberCommonNode });
+        rows.push_back({ node, memberKindValue(super ? MemberKind::SuperNode : MemberKind::CommonNode) });
     }
     for (const unsigned int set : sets)
-        rows.push_back({ set, halvex::domain::MemberSet });
+        rows.push_back({ set, memberKindValue(MemberKind::Set) });
     return rows;
 }
 
@@ -152,12 +82,12 @@ int MatrixDbCapacityRulesWith(QString serial, unsigned int rule, QList<unsigned 
         return serial.isEmpty() ? transfer::projectRuleCapacity(rules) : transfer::ruleCapacity(serial, rules);
     };
     if (sources.isEmpty() && destinations.isEmpty()) {
-        *out = ruleRecord(measure(stored));
+        *out = transfer::ruleRecord(measure(stored));
         return 0;
     }
     std::vector<transfer::ProjectRule> rules = stored;
     transfer::addToRule(rules, rule, nodeSet(sources), nodeSet(destinations));
-    *out = ruleRecord(measure(rules));
+    *out = transfer::ruleRecord(measure(rules));
     return 0;
 }
 
@@ -168,7 +98,7 @@ int MatrixDbCapacitySupers(MATRIX_SUPER_CAPACITY *info, int n)
     const ProjectKeyRows &rows = transfer::heldKeyRows();
     const std::vector<transfer::SuperPlan> plans = transfer::planSupers(rows);
     for (size_t i = 0; i < plans.size() && int(i) < n; ++i)
-        info[i] = superRecord(measured(plans[i], rows));
+        info[i] = transfer::superRecord(measured(plans[i], rows));
     return int(plans.size());
 }
 
@@ -179,7 +109,7 @@ int MatrixDbCapacitySuper(unsigned int super, MATRIX_SUPER_CAPACITY *out)
     const NodeSet only { super };
     const ProjectKeyRows rows = transfer::readProjectKeyRows(&only);
     const std::vector<transfer::SuperPlan> plans = transfer::planSupers(rows);
-    *out = superRecord(measured(plans.front(), rows));
+    *out = transfer::superRecord(measured(plans.front(), rows));
     return 0;
 }
 
@@ -192,7 +122,7 @@ int MatrixDbCapacitySuperWith(unsigned int super, unsigned int key, QList<unsign
     ProjectKeyRows rows = transfer::readProjectKeyRows(&only);
     transfer::addToKey(rows, super, key, memberRows(nodes, sets));
     const std::vector<transfer::SuperPlan> plans = transfer::planSupers(rows);
-    *out = superRecord(measured(plans.front(), rows));
+    *out = transfer::superRecord(measured(plans.front(), rows));
     out->key = key;
     out->keyMembers = keyMembers(&plans.front(), key);
     return 0;
@@ -219,17 +149,17 @@ int MatrixDbCapacitySetWith(unsigned int set, QList<unsigned int> nodes, QList<u
         const transfer::SuperPlan *other = planOf(bare, with[i].super);
         info[i].super = capacity.super;
         info[i].adds = capacity.size - (other ? transfer::superCapacity(*other).size : 0);
-        info[i].capacity = superRecord(capacity);
+        info[i].capacity = transfer::superRecord(capacity);
     }
     return int(with.size());
 }
 
 QString MatrixDbCapacityRuleText(const MATRIX_RULE_CAPACITY *capacity)
 {
-    return capacity ? transfer::ruleRefusalText(ruleCapacityOf(*capacity)) : QString();
+    return capacity ? transfer::ruleRefusalText(*capacity) : QString();
 }
 
 QString MatrixDbCapacitySuperText(const MATRIX_SUPER_CAPACITY *capacity)
 {
-    return capacity ? transfer::superRefusalText(superCapacityOf(*capacity)) : QString();
+    return capacity ? transfer::superRefusalText(*capacity) : QString();
 }

@@ -90,7 +90,8 @@ void readSetsInto(SetMembers &read, const std::vector<std::vector<MemberRow>> &m
     QSet<unsigned int> asked;
     const auto want = [&](const std::vector<MemberRow> &rows) {
         for (const MemberRow &member : rows) {
-            if (member.type == halvex::domain::MemberSet && !read.contains(member.id) && !asked.contains(member.id)) {
+            if (memberKindOf(member.type) == MemberKind::Set && !read.contains(member.id)
+                && !asked.contains(member.id)) {
                 asked.insert(member.id);
                 wanted.push_back(member.id);
             }

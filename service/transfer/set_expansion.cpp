@@ -41,7 +41,7 @@ void expandSetInto(unsigned int set, QList<unsigned int> *nodes, QList<unsigned 
         fromStore = store->all(set);
     }
     for (const MemberRow &member : *members) {
-        if (member.type == halvex::domain::MemberSet) {
+        if (memberKindOf(member.type) == MemberKind::Set) {
             if (!expanded->contains(member.id))
                 expandSetInto(member.id, nodes, expanded, read);
         } else {
@@ -63,12 +63,15 @@ QList<unsigned int> expandRows(const std::vector<MemberRow> &members, const tran
 {
     QList<unsigned int> nodes;
     for (const MemberRow &member : members) {
-        switch (member.type) {
-        case halvex::domain::MemberCommonNode:
-        case halvex::domain::MemberSuperNode:
+        const std::optional<MemberKind> kind = memberKindOf(member.type);
+        if (!kind)
+            continue;
+        switch (*kind) {
+        case MemberKind::CommonNode:
+        case MemberKind::SuperNode:
             appendOnce(&nodes, member.id);
             break;
-        case halvex::domain::MemberSet: {
+        case MemberKind::Set: {
             if (sets) {
                 auto it = sets->find(member.id);
                 if (it == sets->end())
@@ -79,8 +82,6 @@ QList<unsigned int> expandRows(const std::vector<MemberRow> &members, const tran
             }
             break;
         }
-        default:
-            break;
         }
     }
     return nodes;

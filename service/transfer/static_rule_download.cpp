@@ -102,7 +102,7 @@ int downloadStaticRules(const QString &serial)
     // fits the download but not the report could never be confirmed.
     const transfer::RuleCapacity capacity = transfer::ruleCapacity(serial, rules);
     if (!capacity.fits() && transfer::serialFitsText(serial)) {
-        transfer::setRefusal(transfer::ruleRefusalText(capacity));
+        transfer::setRefusal(transfer::ruleRefusalText(transfer::ruleRecord(capacity)));
         qCDebug(halvex::transferLog).noquote()
             << QStringLiteral("static rule download for %1: %2; nothing sent").arg(serial, transfer::lastRefusal());
         return -2;

@@ -119,10 +119,11 @@ Plan storePlan(const QString &serial)
     for (const transfer::SuperPlan &super : transfer::planSupers(rows)) {
         const transfer::SuperCapacity capacity = transfer::superCapacity(super);
         if (!capacity.fits()) {
+            const QString refusal = transfer::superRefusalText(transfer::superRecord(capacity));
             if (!refused++)
-                transfer::setRefusal(transfer::superRefusalText(capacity));
-            qCDebug(halvex::transferLog).noquote() << QStringLiteral("super node download for %1: %2; nothing sent")
-                                                          .arg(serial, transfer::superRefusalText(capacity));
+                transfer::setRefusal(refusal);
+            qCDebug(halvex::transferLog).noquote()
+                << QStringLiteral("super node download for %1: %2; nothing sent").arg(serial, refusal);
             result.tooLong = true;
             continue;
         }

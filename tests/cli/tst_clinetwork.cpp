@@ -4,8 +4,10 @@
 
 #include "clirunner.h"
 #include "halvex.h"
+#include "matrixreports.h"
 #include "mtxnotation.h"
 #include "qmatrixsim.h"
+#include "simulatedmatrices.h"
 #include "store/datadir.h"
 #include "store/stores.h"
 #include "temporaryproject.h"
@@ -16,8 +18,6 @@
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <arpa/inet.h>
 
 #include <algorithm>
 #include <memory>
@@ -97,8 +97,7 @@ private:
     CliResult runCli(const QStringList &arguments);
 
     std::unique_ptr<CliRunner> m_cli;
-    std::unique_ptr<QMatrixSim> m_sim;
-    std::vector<std::unique_ptr<QMatrixSim>> m_others;
+    testsupport::SimulatedMatrices m_sims;
 };
 
 void TestCliNetwork::init()
@@ -110,8 +109,7 @@ void TestCliNetwork::init()
 
 void TestCliNetwork::cleanup()
 {
-    m_others.clear();
-    m_sim.reset();
+    m_sims.clear();
     m_cli.reset();
 }
 
@@ -122,7 +120,7 @@ void TestCliNetwork::makeProject(const QString &rules, const QString &sets, cons
     QCOMPARE(MatrixDbSystemAdd(1, QStringLiteral("site")), 0);
     QCOMPARE(MatrixDbReload(1), 0);
     if (registered)
-        MatrixDbMatrixAdd(1, QStringLiteral("M1"), kSerial, ntohl(inet_addr(kSimAddress)));
+        mtxtest::registerMatrix(1, kSerial, kSimAddress, QStringLiteral("M1"));
     storeRules(rules);
     storeSets(sets);
     storeKeys(keys);
@@ -132,24 +130,15 @@ void TestCliNetwork::makeProject(const QString &rules, const QString &sets, cons
 
 QMatrixSim *TestCliNetwork::startSim(const QString &rules, const QString &keys)
 {
-    m_sim.reset(new QMatrixSim(kSerial, QHostAddress(QLatin1String(kSimAddress))));
-    m_sim->setReportInterval(200);
-    m_sim->setChannelList(channelList(rules));
-    m_sim->setProgramming(programming(keys));
-    if (!m_sim->start())
-        qWarning("simulator: %s", qPrintable(m_sim->errorString()));
-    return m_sim->isRunning() ? m_sim.get() : nullptr;
+    return m_sims.start(kSerial, kSimAddress, 200, [&](QMatrixSim &sim) {
+        sim.setChannelList(channelList(rules));
+        sim.setProgramming(programming(keys));
+    });
 }
 
 QMatrixSim *TestCliNetwork::startOtherSim(const QString &serial, const char *address, const QString &rules)
 {
-    m_others.emplace_back(new QMatrixSim(serial, QHostAddress(QLatin1String(address))));
-    QMatrixSim *sim = m_others.back().get();
-    sim->setReportInterval(200);
-    sim->setChannelList(channelList(rules));
-    if (!sim->start())
-        qWarning("simulator: %s", qPrintable(sim->errorString()));
-    return sim->isRunning() ? sim : nullptr;
+    return m_sims.start(serial, address, 200, [&](QMatrixSim &sim) { sim.setChannelList(channelList(rules)); });
 }
 
 void TestCliNetwork::registerMatrix(unsigned int id, const QString &serial, const char *address)
@@ -157,7 +146,7 @@ void TestCliNetwork::registerMatrix(unsigned int id, const QString &serial, cons
     halvex::store::setDataDirectoryForTesting(m_cli->path(QString()));
     QCOMPARE(MatrixDbInitial(), 0);
     QCOMPARE(MatrixDbReload(1), 0);
-    QCOMPARE(MatrixDbMatrixAdd(id, serial, serial, ntohl(inet_addr(address))), 0);
+    QCOMPARE(mtxtest::registerMatrix(id, serial, address, serial), 0);
     halvex::store::releaseAllStores();
     halvex::store::setDataDirectoryForTesting(QString());
 }

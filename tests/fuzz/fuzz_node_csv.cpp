@@ -5,8 +5,8 @@
 
 #include "fuzz_support.h"
 
-#include "store/nodecsvreader.h"
-#include "store/projectfiles.h"
+#include "files/nodecsvreader.h"
+#include "files/projectfiles.h"
 
 #include <QSet>
 

@@ -5,8 +5,8 @@
 
 #include "fuzz_support.h"
 
+#include "files/projectmodel.h"
 #include "store/namecheck.h"
-#include "store/projectmodel.h"
 
 #include <QByteArray>
 #include <QSet>

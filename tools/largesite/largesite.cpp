@@ -100,11 +100,13 @@ void writeSets(Writer &w, const Shape &shape)
         // Sets numbered from 256 share their numbers with common nodes of
         // zone 1, and a member table holds each number once.
         if (set % 3 == 0 && set < shape.sets && set + 1 < firstNodeId && nodes > 0) {
-            w.exec(insert, {int(SET_TYPE_SET), set + 1});
+            w.exec(insert, { int(memberKindValue(MemberKind::Set)), set + 1 });
             --nodes;
         }
         for (unsigned int j = 0; j < nodes; ++j)
-            w.exec(insert, {int(SET_TYPE_COMM_DEVICE), commonNode(shape, (set * 7 + j * 13) % nodeCount(shape))});
+            w.exec(insert,
+                   { int(memberKindValue(MemberKind::CommonNode)),
+                     commonNode(shape, (set * 7 + j * 13) % nodeCount(shape)) });
     }
 }
 
@@ -117,7 +119,7 @@ void writeKeyMembers(Writer &w, const Shape &shape, unsigned int super, unsigned
     const unsigned int index = superIndex * shape.keysPerSuperNode + key;
     unsigned int left = shape.membersPerKey;
     if (left > 0 && shape.superNodes > 1) {
-        w.exec(insert, {superNode(shape, superIndex + 1), int(KEY_CONTENT_TYPE_SUPER_DEVICE)});
+        w.exec(insert, { superNode(shape, superIndex + 1), int(memberKindValue(MemberKind::SuperNode)) });
         --left;
     }
     const unsigned int thirds = std::min(shape.sets, firstNodeId - 1) / 3;
@@ -125,12 +127,14 @@ void writeKeyMembers(Writer &w, const Shape &shape, unsigned int super, unsigned
         for (unsigned int set : {3 * (index % thirds) + 3, 3 * (index % thirds) + 1}) {
             if (left == 0)
                 break;
-            w.exec(insert, {set, int(KEY_CONTENT_TYPE_SET)});
+            w.exec(insert, { set, int(memberKindValue(MemberKind::Set)) });
             --left;
         }
     }
     for (unsigned int j = 0; j < left; ++j)
-        w.exec(insert, {commonNode(shape, (index * 11 + j * 17) % nodeCount(shape)), int(KEY_CONTENT_TYPE_COMM_DEVICE)});
+        w.exec(insert,
+               { commonNode(shape, (index * 11 + j * 17) % nodeCount(shape)),
+                 int(memberKindValue(MemberKind::CommonNode)) });
 }
 
 void writeSuperNodes(Writer &w, const Shape &shape)

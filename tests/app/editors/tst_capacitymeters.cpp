@@ -1,4 +1,5 @@
 #include "editortestsupport.h"
+#include "windowfixture.h"
 
 #include "capacity.h"
 #include "capacitymeter.h"
@@ -27,22 +28,6 @@ using Level = CapacityMeter::Level;
 Q_DECLARE_METATYPE(CapacityMeter::Level)
 
 namespace {
-
-// Hundreds of members are stored one by one here; on a memory-backed
-// project that takes a fraction of the time.
-class MemoryProject : public testsupport::TemporaryProject
-{
-public:
-    MemoryProject()
-        : testsupport::TemporaryProject(Backing::Memory)
-    {
-        m_valid = startProject(1, QStringLiteral("test"));
-    }
-    bool isValid() const { return m_valid; }
-
-private:
-    bool m_valid = false;
-};
 
 constexpr uint Super = 0xFFFFFE06u;
 constexpr uint Key = 0;
@@ -88,7 +73,6 @@ class TestCapacityMeters : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -108,23 +92,18 @@ private:
     template<typename Page> Page *show(Page *page);
     QString message() const { return statusline::current(m_line); }
 
-    std::unique_ptr<MemoryProject> m_project;
+    // Hundreds of members are stored one by one here; on a memory-backed
+    // project that takes a fraction of the time.
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
     // Pages shown on their own post to the main window's line.
     std::unique_ptr<QMainWindow> m_main;
     QStatusLineWidget *m_line = nullptr;
     std::vector<std::unique_ptr<QWidget>> m_pages;
 };
 
-void TestCapacityMeters::initTestCase()
-{
-    MatrixManagerInitial();
-}
-
 void TestCapacityMeters::init()
 {
-    m_project.reset(new MemoryProject);
-    QVERIFY(m_project->isValid());
-    MatrixManagerclearMatrix();
+    QVERIFY(m_fixture.init());
     m_main.reset(new QMainWindow);
     m_line = new QStatusLineWidget;
     m_main->setCentralWidget(m_line);
@@ -136,8 +115,7 @@ void TestCapacityMeters::cleanup()
 {
     m_pages.clear();
     m_main.reset();
-    MatrixManagerclearMatrix();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 template<typename Page> Page *TestCapacityMeters::show(Page *page)

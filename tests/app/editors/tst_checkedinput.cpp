@@ -3,6 +3,7 @@
 // and the store is left as it was; an accepted one is told as well.
 
 #include "editortestsupport.h"
+#include "windowfixture.h"
 
 #include "inputcheck.h"
 #include "qcommonnodemanagerdlg.h"
@@ -78,7 +79,7 @@ private slots:
     void renames();
 
 private:
-    std::unique_ptr<Project> m_project;
+    windowtest::Fixture m_fixture;
     // Pages shown on their own post to the main window's line.
     std::unique_ptr<QMainWindow> m_main;
     QStatusLineWidget *m_line = nullptr;
@@ -86,8 +87,7 @@ private:
 
 void TestCheckedInput::init()
 {
-    m_project.reset(new Project);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
     m_main.reset(new QMainWindow);
     m_line = new QStatusLineWidget;
     m_main->setCentralWidget(m_line);
@@ -102,7 +102,7 @@ void TestCheckedInput::init()
 void TestCheckedInput::cleanup()
 {
     m_main.reset();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestCheckedInput::adds_data()

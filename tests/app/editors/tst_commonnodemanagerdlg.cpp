@@ -1,4 +1,5 @@
 #include "editortestsupport.h"
+#include "windowfixture.h"
 
 #include "inputcheck.h"
 #include "qcommonnodemanagerdlg.h"
@@ -41,7 +42,7 @@ private:
     // Chooses a zone entry by its text, a group by its number, types the name and clicks add.
     void add(const QString &zone, int group, const QString &name);
 
-    std::unique_ptr<Project> m_project;
+    windowtest::Fixture m_fixture;
     std::unique_ptr<QCommonNodeManagerDlg> m_page;
     QTableView *m_table = nullptr;
     QComboBox *m_zones = nullptr;
@@ -50,14 +51,13 @@ private:
 
 void TestCommonNodeManagerDlg::init()
 {
-    m_project.reset(new Project);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
 }
 
 void TestCommonNodeManagerDlg::cleanup()
 {
     m_page.reset();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestCommonNodeManagerDlg::openPage()
@@ -144,7 +144,7 @@ void TestCommonNodeManagerDlg::takenIdentifierIsIgnored()
     MatrixDbProxyAdd(1, QStringLiteral("Lobby"));
     openPage();
     add(QStringLiteral("Lobby"), 5, QStringLiteral("Desk"));
-    WriteCounter writes(m_project->databasePath(), {QStringLiteral("comm_device_list")});
+    WriteCounter writes(m_fixture.databasePath(), { QStringLiteral("comm_device_list") });
     add(QStringLiteral("Lobby"), 5, QStringLiteral("Other"));
     QCOMPARE(writes.count(), 0);
     QCOMPARE(columnTexts(m_table, 1), QStringList{QStringLiteral("Desk")});
@@ -184,7 +184,7 @@ void TestCommonNodeManagerDlg::fillWritesNothing()
     MatrixDbCommDevAdd(0x0105, QStringLiteral("A"));
     MatrixDbCommDevAdd(0x0101, QStringLiteral("B"));
     MatrixDbCommDevAdd(0xFFFFFF20, QStringLiteral("C"));
-    WriteCounter writes(m_project->databasePath(), {QStringLiteral("comm_device_list")});
+    WriteCounter writes(m_fixture.databasePath(), { QStringLiteral("comm_device_list") });
     openPage();
     m_page->refreshList();
     QCOMPARE(columnTexts(m_table, 0),
@@ -197,7 +197,7 @@ void TestCommonNodeManagerDlg::renameWritesOnce()
     MatrixDbCommDevAdd(0x0105, QStringLiteral("A"));
     MatrixDbCommDevAdd(0x0106, QStringLiteral("B"));
     openPage();
-    WriteCounter writes(m_project->databasePath(), {QStringLiteral("comm_device_list")});
+    WriteCounter writes(m_fixture.databasePath(), { QStringLiteral("comm_device_list") });
     QVERIFY(editCell(m_table, 1, 1, QStringLiteral("Gate")));
     QCOMPARE(writes.count(), 1);
     QCOMPARE(MatrixDbCommDevGetNameByID(0x0106), QStringLiteral("Gate"));

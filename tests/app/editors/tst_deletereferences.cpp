@@ -3,7 +3,7 @@
 // "删除并移除" takes it out of every one of those places; on "取消" nothing
 // in the store changes.
 
-#include "../confirmanswer.h"
+#include "confirmanswer.h"
 #include "editortestsupport.h"
 #include "listeditorkit.h"
 #include "membertexts.h"
@@ -12,6 +12,7 @@
 #include "qsupernodemanagerdlg.h"
 #include "qzonemanagerdlg.h"
 #include "references.h"
+#include "windowfixture.h"
 
 #include "halvex_store.h"
 
@@ -122,13 +123,13 @@ bool stillStored(const QString &page, uint id)
     return !MatrixDbSetGetName(id).isEmpty();
 }
 
-uint kindOf(const QString &page)
+MemberKind kindOf(const QString &page)
 {
     if (page == QLatin1String("super"))
-        return MemberTexts::SuperNodeKind;
+        return MemberKind::SuperNode;
     if (page == QLatin1String("set"))
-        return MemberTexts::SetKind;
-    return MemberTexts::CommonNodeKind;
+        return MemberKind::Set;
+    return MemberKind::CommonNode;
 }
 
 // ---- The places found table by table, one statement per member table ----------
@@ -199,11 +200,11 @@ QStringList lines(const QList<References::Place> &places)
     return out;
 }
 
-QStringList walkedPlaces(uint kind, const QSet<uint> &ids)
+QStringList walkedPlaces(MemberKind kind, const QSet<uint> &ids)
 {
     using References::Holder;
     QStringList out;
-    if (kind == MemberTexts::CommonNodeKind) {
+    if (kind == MemberKind::CommonNode) {
         int position = 0;
         const int n = MatrixDbStaticRuleListGetNum();
         std::vector<uint> rules(size_t(std::max(n, 0)));
@@ -219,26 +220,26 @@ QStringList walkedPlaces(uint kind, const QSet<uint> &ids)
         }
     }
     for (const uint super : superIds()) {
-        if (kind == MemberTexts::SuperNodeKind && ids.contains(super))
+        if (kind == MemberKind::SuperNode && ids.contains(super))
             continue;
         for (const uint key : keyIds(super)) {
             const int n = MatrixDbSuperDevKeyContentGetNum(super, key);
             std::vector<SUPER_DEVICE_KEY_CONTENT_INFO> members(size_t(std::max(n, 0)));
             const int got = n > 0 ? MatrixDbSuperDevKeyContentGetInfo(super, key, members.data(), n) : 0;
             for (int i = 0; i < got; ++i)
-                if (uint(members[size_t(i)].type) == kind && ids.contains(members[size_t(i)].id))
+                if (memberKindOf(members[size_t(i)].type) == kind && ids.contains(members[size_t(i)].id))
                     out << line(Holder::Key, super, key, members[size_t(i)].id,
                                 QStringLiteral("“%1”的按键%2").arg(MatrixDbSuperDevGetNameByID(super)).arg(key + 1));
         }
     }
     for (const uint set : setIds()) {
-        if (kind == MemberTexts::SetKind && ids.contains(set))
+        if (kind == MemberKind::Set && ids.contains(set))
             continue;
         const int n = MatrixDbSetContentGetNum(set);
         std::vector<SET_INFO> members(size_t(std::max(n, 0)));
         const int got = n > 0 ? MatrixDbSetContentGetInfo(set, members.data(), n) : 0;
         for (int i = 0; i < got; ++i)
-            if (uint(members[size_t(i)].type) == kind && ids.contains(members[size_t(i)].id))
+            if (memberKindOf(members[size_t(i)].type) == kind && ids.contains(members[size_t(i)].id))
                 out << line(Holder::Set, set, 0, members[size_t(i)].id,
                             QStringLiteral("集合%1“%2”").arg(set).arg(MatrixDbSetGetName(set)));
     }
@@ -313,19 +314,18 @@ private slots:
     void placesEqualTheTableWalk();
 
 private:
-    std::unique_ptr<Project> m_project;
+    windowtest::Fixture m_fixture;
 };
 
 void TestDeleteReferences::init()
 {
-    m_project.reset(new Project);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
     buildProject();
 }
 
 void TestDeleteReferences::cleanup()
 {
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestDeleteReferences::deleteAsksAndRemovesReferences_data()
@@ -381,7 +381,7 @@ void TestDeleteReferences::deleteAsksAndRemovesReferences()
     QVERIFY(table);
     const int row = columnTexts(table, 0).indexOf(rowText);
     QVERIFY(row >= 0);
-    const QStringList before = storeContents(m_project->databasePath());
+    const QStringList before = storeContents(m_fixture.databasePath());
 
     Answer answer(agree ? Choice::GoOn : Choice::Cancel);
     clickRowButton(table, row);
@@ -396,7 +396,7 @@ void TestDeleteReferences::deleteAsksAndRemovesReferences()
         QCOMPARE(lines.mid(lines.size() - places.size()), places);
     }
     if (!agree) {
-        QCOMPARE(storeContents(m_project->databasePath()), before);
+        QCOMPARE(storeContents(m_fixture.databasePath()), before);
         QVERIFY(columnTexts(table, 0).contains(rowText));
         return;
     }
@@ -441,7 +441,7 @@ void TestDeleteReferences::failedRemovalKeepsTheObject()
     QVERIFY(row >= 0);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("refuse_deletes"));
-        db.setDatabaseName(m_project->databasePath());
+        db.setDatabaseName(m_fixture.databasePath());
         QVERIFY(db.open());
         QSqlQuery query(db);
         for (const char *set : { "set_1", "set_2" })
@@ -489,15 +489,15 @@ void TestDeleteReferences::placesEqualTheTableWalk_data()
     QTest::addColumn<uint>("id");
     QTest::addColumn<int>("atLeast"); // places the fixture is known to hold
 
-    QTest::newRow("node on both sides and in nested sets") << uint(MemberTexts::CommonNodeKind) << Desk << 9;
-    QTest::newRow("node in rules, a key and a set") << uint(MemberTexts::CommonNodeKind) << Door << 5;
-    QTest::newRow("node used nowhere") << uint(MemberTexts::CommonNodeKind) << Spare << 0;
+    QTest::newRow("node on both sides and in nested sets") << memberKindValue(MemberKind::CommonNode) << Desk << 9;
+    QTest::newRow("node in rules, a key and a set") << memberKindValue(MemberKind::CommonNode) << Door << 5;
+    QTest::newRow("node used nowhere") << memberKindValue(MemberKind::CommonNode) << Spare << 0;
     QTest::newRow("super node in keys, its own and others', and sets")
-        << uint(MemberTexts::SuperNodeKind) << Console6 << 2;
-    QTest::newRow("super node in a key and a set") << uint(MemberTexts::SuperNodeKind) << Console7 << 2;
-    QTest::newRow("set in keys and sets") << uint(MemberTexts::SetKind) << 1u << 2;
-    QTest::newRow("nested set") << uint(MemberTexts::SetKind) << 3u << 2;
-    QTest::newRow("set that lists itself") << uint(MemberTexts::SetKind) << 4u << 1;
+        << memberKindValue(MemberKind::SuperNode) << Console6 << 2;
+    QTest::newRow("super node in a key and a set") << memberKindValue(MemberKind::SuperNode) << Console7 << 2;
+    QTest::newRow("set in keys and sets") << memberKindValue(MemberKind::Set) << 1u << 2;
+    QTest::newRow("nested set") << memberKindValue(MemberKind::Set) << 3u << 2;
+    QTest::newRow("set that lists itself") << memberKindValue(MemberKind::Set) << 4u << 1;
     QTest::newRow("zone") << 0u << 3u << 16;
 }
 
@@ -509,7 +509,7 @@ void TestDeleteReferences::placesEqualTheTableWalk()
     QFETCH(uint, id);
     QFETCH(int, atLeast);
 
-    extendProject(m_project->databasePath());
+    extendProject(m_fixture.databasePath());
     QStringList expected;
     QStringList found;
     if (kind == 0) {
@@ -521,11 +521,13 @@ void TestDeleteReferences::placesEqualTheTableWalk()
             }
         }
         QCOMPARE(nodes, (QSet<uint>{ Desk, Door }));
-        expected += walkedPlaces(MemberTexts::CommonNodeKind, nodes);
+        expected += walkedPlaces(MemberKind::CommonNode, nodes);
         found = lines(References::placesOfZone(int(id)));
     } else {
-        expected = walkedPlaces(kind, { id });
-        found = lines(References::placesOf(kind, id));
+        const std::optional<MemberKind> memberKind = memberKindOf(kind);
+        QVERIFY(memberKind);
+        expected = walkedPlaces(*memberKind, { id });
+        found = lines(References::placesOf(*memberKind, id));
     }
     QVERIFY2(expected.size() >= atLeast, qPrintable(expected.join(QLatin1Char('\n'))));
     QCOMPARE(found, expected);

@@ -1,4 +1,5 @@
 #include "editortestsupport.h"
+#include "windowfixture.h"
 
 #include "halvex.h"
 #include "inputcheck.h"
@@ -112,18 +113,17 @@ private slots:
     void keyPageStartsWithNothingDownloaded();
 
 private:
-    std::unique_ptr<Project> m_project;
+    windowtest::Fixture m_fixture;
 };
 
 void TestEditorForms::init()
 {
-    m_project.reset(new Project);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
 }
 
 void TestEditorForms::cleanup()
 {
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestEditorForms::forms_data()

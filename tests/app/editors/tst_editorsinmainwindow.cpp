@@ -1,4 +1,5 @@
 #include "editortestsupport.h"
+#include "windowfixture.h"
 
 #include "mainwindow.h"
 #include "qcommonnodemanagerdlg.h"
@@ -33,14 +34,13 @@ private:
     void clickMenu(int entry);
     void clickItem(QTreeWidgetItem *item);
 
-    std::unique_ptr<Project> m_project;
+    windowtest::Fixture m_fixture;
     std::unique_ptr<MainWindow> m_window;
 };
 
 void TestEditorsInMainWindow::init()
 {
-    m_project.reset(new Project);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
     m_window.reset(new MainWindow);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -49,7 +49,7 @@ void TestEditorsInMainWindow::init()
 void TestEditorsInMainWindow::cleanup()
 {
     m_window.reset();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestEditorsInMainWindow::clickMenu(int entry)

@@ -1,4 +1,5 @@
 #include "editortestsupport.h"
+#include "windowfixture.h"
 
 #include "qsupernodekeymanagerdlg.h"
 
@@ -139,7 +140,7 @@ private:
     QUdpSocket m_receiver;
     QUdpSocket m_marker;
     int m_markers = 0;
-    std::unique_ptr<Project> m_project;
+    windowtest::Fixture m_fixture;
     std::unique_ptr<QSuperNodeKeyManagerdlg> m_page;
     QSignalSpy *m_progress = nullptr;
 };
@@ -159,8 +160,7 @@ void TestKeyNameDownload::initTestCase()
 
 void TestKeyNameDownload::init()
 {
-    m_project.reset(new Project);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
     QVERIFY(MatrixDbSuperDevAdd(Super, QStringLiteral("Desk"), SUPER_DEVICE_TYPE_WIRED) == 0);
     framesSoFar();
 }
@@ -170,7 +170,7 @@ void TestKeyNameDownload::cleanup()
     delete m_progress;
     m_progress = nullptr;
     m_page.reset();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestKeyNameDownload::openPage(const KeyList &keys)

@@ -2,8 +2,9 @@
 // searches, Delete removes the selected rows after the button's question,
 // Enter in the input row adds, Escape leaves a name edit without storing it.
 
-#include "../confirmanswer.h"
+#include "confirmanswer.h"
 #include "editortestsupport.h"
+#include "windowfixture.h"
 
 #include "qcommonnodemanagerdlg.h"
 #include "qsetcontentmanagerdlg.h"
@@ -181,14 +182,13 @@ private slots:
 private:
     QTableView *open(const ListPage &page);
 
-    std::unique_ptr<Project> m_project;
+    windowtest::Fixture m_fixture;
     std::unique_ptr<QWidget> m_page;
 };
 
 void TestListKeys::init()
 {
-    m_project.reset(new Project);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
 }
 
 void TestListKeys::cleanup()
@@ -206,7 +206,7 @@ void TestListKeys::cleanup()
     }
     m_page.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 QTableView *TestListKeys::open(const ListPage &page)

@@ -1,4 +1,5 @@
 #include "editortestsupport.h"
+#include "windowfixture.h"
 
 #include "listeditorkit.h"
 #include "membertexts.h"
@@ -42,14 +43,13 @@ private:
     void openPage();
     QTableView *table(const char *name) const;
 
-    std::unique_ptr<Project> m_project;
+    windowtest::Fixture m_fixture;
     std::unique_ptr<QSuperNodeKeyContentManagerDlg> m_page;
 };
 
 void TestSuperNodeKeyContentManagerDlg::init()
 {
-    m_project.reset(new Project);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
     MatrixDbSuperDevAdd(Super, QStringLiteral("Desk"), SUPER_DEVICE_TYPE_WIRED);
     MatrixDbSuperDevAdd(0xFFFFFE0A, QStringLiteral("Tower"), SUPER_DEVICE_TYPE_WIRELESS);
     MatrixDbSuperDevKeyAdd(Super, Key, QStringLiteral("Call"));
@@ -61,7 +61,7 @@ void TestSuperNodeKeyContentManagerDlg::init()
 void TestSuperNodeKeyContentManagerDlg::cleanup()
 {
     m_page.reset();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestSuperNodeKeyContentManagerDlg::openPage()

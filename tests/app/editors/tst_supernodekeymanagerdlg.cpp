@@ -1,4 +1,5 @@
 #include "editortestsupport.h"
+#include "windowfixture.h"
 
 #include "qsupernodekeymanagerdlg.h"
 
@@ -38,21 +39,20 @@ private:
     void openPage(uint type = SUPER_DEVICE_TYPE_WIRED);
     void add(int number, const QString &name);
 
-    std::unique_ptr<Project> m_project;
+    windowtest::Fixture m_fixture;
     std::unique_ptr<QSuperNodeKeyManagerdlg> m_page;
     QTableView *m_table = nullptr;
 };
 
 void TestSuperNodeKeyManagerdlg::init()
 {
-    m_project.reset(new Project);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
 }
 
 void TestSuperNodeKeyManagerdlg::cleanup()
 {
     m_page.reset();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestSuperNodeKeyManagerdlg::openPage(uint type)
@@ -155,7 +155,7 @@ void TestSuperNodeKeyManagerdlg::ignoredAdds()
 
     openPage();
     MatrixDbSuperDevKeyAdd(Super, 1, QStringLiteral("Call"));
-    WriteCounter writes(m_project->databasePath(), {keyTable});
+    WriteCounter writes(m_fixture.databasePath(), { keyTable });
     QSignalSpy added(m_page.get(), &QSuperNodeKeyManagerdlg::addKeySig);
     add(number, name);
     QCOMPARE(writes.count(), 0);
@@ -190,7 +190,7 @@ void TestSuperNodeKeyManagerdlg::fillEmitsNothingAndWritesNothing()
     MatrixDbSuperDevAdd(Super, QStringLiteral("Desk"), SUPER_DEVICE_TYPE_WIRED);
     for (uint k = 0; k < 4; ++k)
         MatrixDbSuperDevKeyAdd(Super, k, QStringLiteral("K%1").arg(k));
-    WriteCounter writes(m_project->databasePath(), {keyTable});
+    WriteCounter writes(m_fixture.databasePath(), { keyTable });
     m_page.reset(new QSuperNodeKeyManagerdlg);
     QSignalSpy added(m_page.get(), &QSuperNodeKeyManagerdlg::addKeySig);
     QSignalSpy deleted(m_page.get(), &QSuperNodeKeyManagerdlg::deleteKeySig);
@@ -221,7 +221,7 @@ void TestSuperNodeKeyManagerdlg::renameWritesOnceAndEmitsOnce()
     MatrixDbSuperDevKeyAdd(Super, 0, QStringLiteral("K0"));
     MatrixDbSuperDevKeyAdd(Super, 4, QStringLiteral("K4"));
     m_page->selectSuperNode(Super);
-    WriteCounter writes(m_project->databasePath(), {keyTable});
+    WriteCounter writes(m_fixture.databasePath(), { keyTable });
     QSignalSpy added(m_page.get(), &QSuperNodeKeyManagerdlg::addKeySig);
 
     QVERIFY(editCell(m_table, 1, 1, typed));

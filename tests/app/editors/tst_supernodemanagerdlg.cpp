@@ -1,5 +1,6 @@
+#include "confirmanswer.h"
 #include "editortestsupport.h"
-#include "../confirmanswer.h"
+#include "windowfixture.h"
 
 #include "qsupernodemanagerdlg.h"
 
@@ -40,21 +41,20 @@ private:
     void openPage();
     void add(const QString &number, int typeIndex, const QString &name);
 
-    std::unique_ptr<Project> m_project;
+    windowtest::Fixture m_fixture;
     std::unique_ptr<QSuperNodeManagerDlg> m_page;
     QTableView *m_table = nullptr;
 };
 
 void TestSuperNodeManagerDlg::init()
 {
-    m_project.reset(new Project);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
 }
 
 void TestSuperNodeManagerDlg::cleanup()
 {
     m_page.reset();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestSuperNodeManagerDlg::openPage()
@@ -137,7 +137,7 @@ void TestSuperNodeManagerDlg::ignoredAdds()
 
     MatrixDbSuperDevAdd(0xFFFFFE06, QStringLiteral("Desk"), SUPER_DEVICE_TYPE_WIRELESS);
     openPage();
-    WriteCounter writes(m_project->databasePath(), {QStringLiteral("super_device_list")});
+    WriteCounter writes(m_fixture.databasePath(), { QStringLiteral("super_device_list") });
     QSignalSpy added(m_page.get(), &QSuperNodeManagerDlg::addSuperNode);
     add(number, 1, name);
     QCOMPARE(writes.count(), 0);
@@ -186,7 +186,7 @@ void TestSuperNodeManagerDlg::fillEmitsNothingAndWritesNothing()
 {
     MatrixDbSuperDevAdd(0xFFFFFE06, QStringLiteral("A"), SUPER_DEVICE_TYPE_WIRELESS);
     MatrixDbSuperDevAdd(0xFFFFFE07, QStringLiteral("B"), SUPER_DEVICE_TYPE_WIRED);
-    WriteCounter writes(m_project->databasePath(), {QStringLiteral("super_device_list")});
+    WriteCounter writes(m_fixture.databasePath(), { QStringLiteral("super_device_list") });
     openPage();
     QSignalSpy added(m_page.get(), &QSuperNodeManagerDlg::addSuperNode);
     QSignalSpy deleted(m_page.get(), &QSuperNodeManagerDlg::deleteSuperNode);
@@ -215,7 +215,7 @@ void TestSuperNodeManagerDlg::renameEmitsOneSignal()
     MatrixDbSuperDevAdd(0xFFFFFE06, QStringLiteral("A"), SUPER_DEVICE_TYPE_WIRELESS);
     MatrixDbSuperDevAdd(0xFFFFFE07, QStringLiteral("B"), SUPER_DEVICE_TYPE_WIRED);
     openPage();
-    WriteCounter writes(m_project->databasePath(), {QStringLiteral("super_device_list")});
+    WriteCounter writes(m_fixture.databasePath(), { QStringLiteral("super_device_list") });
     QSignalSpy added(m_page.get(), &QSuperNodeManagerDlg::addSuperNode);
     QSignalSpy deleted(m_page.get(), &QSuperNodeManagerDlg::deleteSuperNode);
 

@@ -1,5 +1,6 @@
+#include "confirmanswer.h"
 #include "editortestsupport.h"
-#include "../confirmanswer.h"
+#include "windowfixture.h"
 
 #include "qzonemanagerdlg.h"
 #include "statusline.h"
@@ -43,21 +44,20 @@ private:
     // with its close button.
     DialogRun runAddDialog(const QString &id, const QString &name, bool confirm = true);
 
-    std::unique_ptr<Project> m_project;
+    windowtest::Fixture m_fixture;
     std::unique_ptr<QZoneManagerDlg> m_page;
     QTableView *m_table = nullptr;
 };
 
 void TestZoneManagerDlg::init()
 {
-    m_project.reset(new Project);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
 }
 
 void TestZoneManagerDlg::cleanup()
 {
     m_page.reset();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 TestZoneManagerDlg::DialogRun TestZoneManagerDlg::runAddDialog(const QString &id, const QString &name, bool confirm)
@@ -205,7 +205,7 @@ void TestZoneManagerDlg::fillWritesNothing()
     MatrixDbProxyAdd(1, QStringLiteral("Lobby"));
     MatrixDbProxyAdd(3, QStringLiteral("Hall"));
     MatrixDbProxyAdd(-5, QStringLiteral("Basement"));
-    WriteCounter writes(m_project->databasePath(), {QStringLiteral("proxy_list")});
+    WriteCounter writes(m_fixture.databasePath(), { QStringLiteral("proxy_list") });
     QVERIFY(writes.isValid());
 
     m_page.reset(new QZoneManagerDlg);
@@ -239,7 +239,7 @@ void TestZoneManagerDlg::rename()
     showPage(m_page.get());
     m_table = m_page->findChild<QTableView *>(QStringLiteral("m_tableZoneWidget"));
     QSignalSpy rebuilt(m_table->model(), &QAbstractItemModel::modelReset);
-    WriteCounter writes(m_project->databasePath(), {QStringLiteral("proxy_list")});
+    WriteCounter writes(m_fixture.databasePath(), { QStringLiteral("proxy_list") });
 
     QVERIFY(editCell(m_table, 0, 2, typed));
     QCOMPARE(writes.count(), expectedWrites);

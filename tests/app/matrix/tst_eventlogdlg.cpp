@@ -2,6 +2,7 @@
 #include "mtxtestsupport.h"
 #include "qeventlogdlg.h"
 #include "statusline.h"
+#include "windowfixture.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -26,13 +27,12 @@ private slots:
     void holdsTheWholeLog();
 
 private:
-    QScopedPointer<mtxtest::TemporaryProject> m_project;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Unused, windowtest::Fixture::Backing::Memory };
 };
 
 void TestEventLogDlg::init()
 {
-    m_project.reset(new mtxtest::TemporaryProject);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
     mtxtest::registerMatrix(1, QStringLiteral("SN1"), "127.0.0.2", QStringLiteral("舞台"));
     MatrixDbEventAppend(1, QStringLiteral("SN1"), MATRIX_EVENT_ONLINE, QStringLiteral("SN1 up"));
     MatrixDbEventAppend(1, QStringLiteral("SN2"), MATRIX_EVENT_ONLINE, QStringLiteral("SN2 up"));
@@ -43,7 +43,7 @@ void TestEventLogDlg::init()
 void TestEventLogDlg::cleanup()
 {
     statusline::setProject(0);
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestEventLogDlg::filters_data()
@@ -124,7 +124,7 @@ void TestEventLogDlg::exportsCsv()
 {
     MatrixDbEventAppend(1, QStringLiteral("=SUM(A1)"), MATRIX_EVENT_CONFLICT, QStringLiteral("a, \"quoted\"\nline"));
     QEventLogDlg dialog(1);
-    const QString path = m_project->path(QStringLiteral("log.csv"));
+    const QString path = m_fixture.path(QStringLiteral("log.csv"));
     QVERIFY(dialog.exportCsv(path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -133,7 +133,7 @@ void TestEventLogDlg::exportsCsv()
     const QString text = QString::fromUtf8(bytes.mid(3));
     QVERIFY2(text.contains(QStringLiteral(",'=SUM(A1),发送方冲突,\"a, \"\"quoted\"\"\nline\"\r\n")), qPrintable(text));
     QCOMPARE(text.count(QStringLiteral("\r\n")), 6);
-    QVERIFY(!dialog.exportCsv(m_project->path(QStringLiteral("missing/folder/log.csv"))));
+    QVERIFY(!dialog.exportCsv(m_fixture.path(QStringLiteral("missing/folder/log.csv"))));
 }
 
 void TestEventLogDlg::holdsTheWholeLog()

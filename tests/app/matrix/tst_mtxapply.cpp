@@ -10,6 +10,8 @@
 #include "qmatrixsim.h"
 #include "qmtxapplydlg.h"
 #include "qmtxmanagerdlg.h"
+#include "simulatedmatrices.h"
+#include "windowfixture.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -21,7 +23,6 @@
 #include <QTest>
 
 #include <memory>
-#include <vector>
 
 using namespace mtxtest;
 
@@ -45,8 +46,8 @@ private:
     // Saves the dialog's picture where CORVANE_SCREENSHOTS names a folder.
     void screenshot(const QString &name) const;
 
-    std::unique_ptr<TemporaryProject> m_project;
-    std::vector<std::unique_ptr<QMatrixSim>> m_sims;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
+    testsupport::SimulatedMatrices m_sims;
     std::unique_ptr<QMtxManagerDlg> m_page;
     QMtxApplyDlg *m_dialog = nullptr;
 };
@@ -54,14 +55,11 @@ private:
 void TestMtxApply::initTestCase()
 {
     WxapInitialOn({ QHostAddress(QStringLiteral("127.0.0.1")) });
-    MatrixManagerInitial();
 }
 
 void TestMtxApply::init()
 {
-    m_project.reset(new TemporaryProject);
-    QVERIFY(m_project->isValid());
-    MatrixManagerclearMatrix();
+    QVERIFY(m_fixture.init());
 }
 
 void TestMtxApply::cleanup()
@@ -69,21 +67,12 @@ void TestMtxApply::cleanup()
     m_page.reset();
     m_dialog = nullptr;
     m_sims.clear();
-    MatrixManagerclearMatrix();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 QMatrixSim *TestMtxApply::startSim(const QString &serial, const char *address)
 {
-    auto sim = std::make_unique<QMatrixSim>(serial, QHostAddress(QLatin1String(address)));
-    sim->setReportInterval(200);
-    if (!sim->start()) {
-        qWarning("cannot start the simulator on %s (run inside tests/netns-run): %s", address,
-                 qPrintable(sim->errorString()));
-        return nullptr;
-    }
-    m_sims.push_back(std::move(sim));
-    return m_sims.back().get();
+    return m_sims.start(serial, address, 200);
 }
 
 int TestMtxApply::rowOf(const QString &serial) const

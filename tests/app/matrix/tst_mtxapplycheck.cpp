@@ -4,6 +4,7 @@
 #include "mtxapplycheck.h"
 #include "mtxnotation.h"
 #include "mtxtestsupport.h"
+#include "windowfixture.h"
 
 #include <QTest>
 
@@ -31,27 +32,23 @@ class TestMtxApplyCheck : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { MatrixManagerInitial(); }
     void init();
     void cleanup();
     void verdict_data();
     void verdict();
 
 private:
-    std::unique_ptr<TemporaryProject> m_project;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
 };
 
 void TestMtxApplyCheck::init()
 {
-    m_project.reset(new TemporaryProject);
-    QVERIFY(m_project->isValid());
-    MatrixManagerclearMatrix();
+    QVERIFY(m_fixture.init());
 }
 
 void TestMtxApplyCheck::cleanup()
 {
-    MatrixManagerclearMatrix();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestMtxApplyCheck::verdict_data()

@@ -1,12 +1,13 @@
 // The matrix page's periodic check against a registry filled directly: the
 // four status icons of a row, and the discovery tiles below the table.
 
-#include "../confirmanswer.h"
+#include "confirmanswer.h"
 #include "listeditorkit.h"
 #include "mtxnotation.h"
 #include "mtxtestsupport.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
+#include "windowfixture.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -66,7 +67,6 @@ class TestMtxCheck : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -99,25 +99,17 @@ private slots:
     void onlineIconOpensSettingsOnlyWhenOnline();
 
 private:
-    std::unique_ptr<TemporaryProject> m_project;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
 };
-
-void TestMtxCheck::initTestCase()
-{
-    MatrixManagerInitial();
-}
 
 void TestMtxCheck::init()
 {
-    m_project.reset(new TemporaryProject);
-    QVERIFY(m_project->isValid());
-    MatrixManagerclearMatrix();
+    QVERIFY(m_fixture.init());
 }
 
 void TestMtxCheck::cleanup()
 {
-    MatrixManagerclearMatrix();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestMtxCheck::rowsFollowTheStore()

@@ -2,12 +2,13 @@
 // opened from a matrix row, its words and names, its refresh with the check,
 // and the tooltips of the row's state icons.
 
-#include "../confirmanswer.h"
+#include "confirmanswer.h"
 #include "mtxnotation.h"
 #include "mtxtestsupport.h"
 #include "projectreport.h"
 #include "qmtxdiffdlg.h"
 #include "qmtxmanagerdlg.h"
+#include "windowfixture.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -55,7 +56,6 @@ class TestMtxDetails : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { MatrixManagerInitial(); }
     void init();
     void cleanup();
 
@@ -68,14 +68,12 @@ private slots:
     void iconTooltips();
 
 private:
-    std::unique_ptr<TemporaryProject> m_project;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
 };
 
 void TestMtxDetails::init()
 {
-    m_project.reset(new TemporaryProject);
-    QVERIFY(m_project->isValid());
-    MatrixManagerclearMatrix();
+    QVERIFY(m_fixture.init());
     storeNames();
     registerMatrix(1, kSerial, "10.0.0.5", QStringLiteral("一号机"));
     reportOnline(kSerial, "10.0.0.5");
@@ -83,8 +81,7 @@ void TestMtxDetails::init()
 
 void TestMtxDetails::cleanup()
 {
-    MatrixManagerclearMatrix();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestMtxDetails::linesInWords_data()

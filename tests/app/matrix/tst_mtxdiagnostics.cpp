@@ -2,6 +2,7 @@
 #include "mtxtestsupport.h"
 #include "qmtxmanagerdlg.h"
 #include "registry/qmatrixmanager.h"
+#include "windowfixture.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -23,21 +24,17 @@ private slots:
 
 private:
     static void hear(const QString &serial, const char *sender, const char *stated);
-    QScopedPointer<mtxtest::TemporaryProject> m_project;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
 };
 
 void TestMtxDiagnostics::init()
 {
-    m_project.reset(new mtxtest::TemporaryProject);
-    QVERIFY(m_project->isValid());
-    MatrixManagerInitial();
-    MatrixManagerclearMatrix();
+    QVERIFY(m_fixture.init());
 }
 
 void TestMtxDiagnostics::cleanup()
 {
-    MatrixManagerclearMatrix();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 // What a text report's datagram tells the registry.

@@ -11,6 +11,7 @@
 #include "qmtxmanagerregisterdlg.h"
 #include "qmtxnewwidget.h"
 #include "statusline.h"
+#include "windowfixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -54,7 +55,6 @@ class TestMtxDialogs : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -83,25 +83,17 @@ private slots:
     void settingsShowTheReportedValues();
 
 private:
-    std::unique_ptr<TemporaryProject> m_project;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
 };
-
-void TestMtxDialogs::initTestCase()
-{
-    MatrixManagerInitial();
-}
 
 void TestMtxDialogs::init()
 {
-    m_project.reset(new TemporaryProject);
-    QVERIFY(m_project->isValid());
-    MatrixManagerclearMatrix();
+    QVERIFY(m_fixture.init());
 }
 
 void TestMtxDialogs::cleanup()
 {
-    MatrixManagerclearMatrix();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 // clang-format off

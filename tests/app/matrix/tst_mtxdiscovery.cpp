@@ -5,6 +5,7 @@
 #include "mtxtestsupport.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
+#include "windowfixture.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -81,7 +82,6 @@ class TestMtxDiscovery : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -94,25 +94,17 @@ private slots:
     void doubtedMatricesCarryAWarning();
 
 private:
-    std::unique_ptr<TemporaryProject> m_project;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
 };
-
-void TestMtxDiscovery::initTestCase()
-{
-    MatrixManagerInitial();
-}
 
 void TestMtxDiscovery::init()
 {
-    m_project.reset(new TemporaryProject);
-    QVERIFY(m_project->isValid());
-    MatrixManagerclearMatrix();
+    QVERIFY(m_fixture.init());
 }
 
 void TestMtxDiscovery::cleanup()
 {
-    MatrixManagerclearMatrix();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestMtxDiscovery::floodShowsCappedTilesAndCountsTheRest()

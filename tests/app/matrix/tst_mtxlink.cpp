@@ -3,14 +3,16 @@
 // downloads behind the static rule and super node icons, and the settings
 // dialog. The library listens on 127.0.0.1; each matrix has 127.0.0.2 and up.
 
-#include "../confirmanswer.h"
+#include "confirmanswer.h"
 #include "link/wxap.h"
 #include "mtxnotation.h"
 #include "mtxtestsupport.h"
 #include "qmatrixsim.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
+#include "simulatedmatrices.h"
 #include "statusline.h"
+#include "windowfixture.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -98,41 +100,29 @@ private:
     // Makes the simulator report and waits until the registry took it in.
     bool reportAndWait(QMatrixSim *sim);
 
-    std::unique_ptr<TemporaryProject> m_project;
-    std::vector<std::unique_ptr<QMatrixSim>> m_sims;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
+    testsupport::SimulatedMatrices m_sims;
 };
 
 void TestMtxLink::initTestCase()
 {
     WxapInitialOn({ QHostAddress(QStringLiteral("127.0.0.1")) });
-    MatrixManagerInitial();
 }
 
 void TestMtxLink::init()
 {
-    m_project.reset(new TemporaryProject);
-    QVERIFY(m_project->isValid());
-    MatrixManagerclearMatrix();
+    QVERIFY(m_fixture.init());
 }
 
 void TestMtxLink::cleanup()
 {
     m_sims.clear();
-    MatrixManagerclearMatrix();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 QMatrixSim *TestMtxLink::startSim(const QString &serial, const char *address)
 {
-    auto sim = std::make_unique<QMatrixSim>(serial, QHostAddress(QLatin1String(address)));
-    sim->setReportInterval(0);
-    if (!sim->start()) {
-        qWarning("cannot start the simulator on %s (run inside tests/netns-run): %s", address,
-                 qPrintable(sim->errorString()));
-        return nullptr;
-    }
-    m_sims.push_back(std::move(sim));
-    return m_sims.back().get();
+    return m_sims.start(serial, address, 0);
 }
 
 bool TestMtxLink::reportAndWait(QMatrixSim *sim)

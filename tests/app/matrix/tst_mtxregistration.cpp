@@ -2,13 +2,14 @@
 // deleted only when the user agrees, a re-registration that fails as a whole,
 // and the registered address following the settings dialog.
 
-#include "../../service/store/storetestsupport.h"
-#include "../confirmanswer.h"
+#include "confirmanswer.h"
 #include "mtxtestsupport.h"
 #include "qmtxcfgdlg.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
 #include "statusline.h"
+#include "storetestsupport.h"
+#include "windowfixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,7 +76,7 @@ private slots:
     void settingsAddressFollowsRegistration();
 
 private:
-    std::unique_ptr<TemporaryProject> m_project;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
 };
 
 void TestMtxRegistration::initTestCase()
@@ -85,15 +86,12 @@ void TestMtxRegistration::initTestCase()
 
 void TestMtxRegistration::init()
 {
-    MatrixManagerclearMatrix();
-    m_project.reset(new TemporaryProject);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
 }
 
 void TestMtxRegistration::cleanup()
 {
-    m_project.reset();
-    MatrixManagerclearMatrix();
+    m_fixture.cleanup();
 }
 
 void TestMtxRegistration::rowDeleteAsks_data()

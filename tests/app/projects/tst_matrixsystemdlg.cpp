@@ -1,5 +1,5 @@
+#include "confirmanswer.h"
 #include "shelltestsupport.h"
-#include "../confirmanswer.h"
 
 #include "qmatrixsystemadddlg.h"
 #include "qmatrixsystemdlg.h"
@@ -116,7 +116,7 @@ class TestMatrixSystemDlg : public QObject
 
 private slots:
     void init() { QVERIFY(m_fixture.startEmpty()); }
-    void cleanup() { m_fixture.stop(); }
+    void cleanup() { m_fixture.cleanup(); }
 
     void tilesFillRowsOfThree_data();
     void tilesFillRowsOfThree();

@@ -8,6 +8,7 @@
 #include "inputcheck.h"
 #include "language.h"
 #include "mainwindow.h"
+#include "matrixreports.h"
 #include "mtxrowexport.h"
 #include "qmatrixsystemdlg.h"
 #include "qmatrixsystemitem.h"
@@ -42,14 +43,14 @@ private slots:
     void initTestCase() { registerApplicationFonts(); }
     void init()
     {
-        QVERIFY(m_fixture.startProject());
+        QVERIFY(m_fixture.init());
         MatrixDbProxyAdd(1, QStringLiteral("一区"));
         MatrixDbCommDevAdd(0x101, QStringLiteral("前台"));
         MatrixDbSuperDevAdd(0xFFFFFE06, QStringLiteral("导演台"), SUPER_DEVICE_TYPE_WIRED);
         MatrixDbSuperDevKeyAdd(0xFFFFFE06, 0, QStringLiteral("呼叫前台"));
         MatrixDbSuperDevKeyContentAdd(0xFFFFFE06, 0, 0x101, KEY_CONTENT_TYPE_COMM_DEVICE);
     }
-    void cleanup() { m_fixture.stop(); }
+    void cleanup() { m_fixture.cleanup(); }
 
     void menuOffersEveryAction();
     void languageChoice_data();
@@ -414,20 +415,8 @@ void hearMatrix()
 {
     MatrixManagerInitial();
     MatrixManagerclearMatrix();
-    const QString serial = QStringLiteral("SN7");
-    MatrixManageraddMatrix(serial);
-    MATRIX_BASE_CFG cfg = {};
-    const unsigned char octets[4] = { 127, 0, 0, 2 };
-    memcpy(&cfg.ipAddress, octets, 4);
-    MatrixManagerReportBaseCfg(serial, &cfg);
-    MatrixManagersetBaseInfoGetFlag(serial);
-    MatrixManageraddRule(serial, 1);
-    MatrixManageraddSrcNode(serial, 1, 0x101);
-    MatrixManageraddDstNode(serial, 1, 0x102);
-    MatrixManagersetRuleGetFlag(serial);
-    MatrixManageraddSuper(serial, int(0xFFFFFE06));
-    MatrixManageraddKey(serial, int(0xFFFFFE06), 0);
-    MatrixManageraddNode(serial, int(0xFFFFFE06), 0, 0x101);
+    mtxtest::reportEverything(QStringLiteral("SN7"), "127.0.0.2", QStringLiteral("1:101>102"),
+                              QStringLiteral("6/0: 101"));
 }
 
 } // namespace

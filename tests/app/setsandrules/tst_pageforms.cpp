@@ -3,6 +3,7 @@
 #include "qsetmanagerdlg.h"
 #include "qstaticrulecontentmanagerdlg.h"
 #include "qstaticrulemanagerdlg.h"
+#include "windowfixture.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -36,18 +37,17 @@ private slots:
     void tableColumns();
 
 private:
-    QScopedPointer<EditorTest::Project> m_project;
+    windowtest::Fixture m_fixture;
 };
 
 void TestPageForms::init()
 {
-    m_project.reset(new EditorTest::Project);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
 }
 
 void TestPageForms::cleanup()
 {
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestPageForms::form_data()

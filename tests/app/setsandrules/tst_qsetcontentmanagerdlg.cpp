@@ -3,6 +3,7 @@
 #include "qsetcontentmanagerdlg.h"
 #include "qsetmanagerdlg.h"
 #include "statusline.h"
+#include "windowfixture.h"
 
 #include "halvex_store.h"
 
@@ -38,7 +39,7 @@ private:
     QTableView *table(const char *name) const { return m_page->findChild<QTableView *>(QLatin1String(name)); }
     void addProjectNodes();
 
-    QScopedPointer<EditorTest::Project> m_project;
+    windowtest::Fixture m_fixture;
     QScopedPointer<QSetContentManagerDlg> m_page;
 };
 
@@ -54,8 +55,7 @@ void TestQSetContentManagerDlg::addProjectNodes()
 
 void TestQSetContentManagerDlg::init()
 {
-    m_project.reset(new EditorTest::Project);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
     addProjectNodes();
     m_page.reset(new QSetContentManagerDlg);
     for (const char *name : { "m_tableSetContent", "m_tableCommonNode", "m_tableSuperNode", "m_tableSet" })
@@ -65,7 +65,7 @@ void TestQSetContentManagerDlg::init()
 void TestQSetContentManagerDlg::cleanup()
 {
     m_page.reset();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestQSetContentManagerDlg::sourcesFilledBeforeAnySetIsSelected()

@@ -1,5 +1,6 @@
 #include "editorfixture.h"
 #include "qsetmanagerdlg.h"
+#include "windowfixture.h"
 
 #include "halvex_store.h"
 
@@ -35,14 +36,13 @@ private:
     void addThroughInputs(const QString &number, const QString &name);
     QTableView *table() const { return m_page->findChild<QTableView *>(QStringLiteral("m_tableSetList")); }
 
-    QScopedPointer<EditorTest::Project> m_project;
+    windowtest::Fixture m_fixture;
     QScopedPointer<QSetManagerDlg> m_page;
 };
 
 void TestQSetManagerDlg::init()
 {
-    m_project.reset(new EditorTest::Project);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
     m_page.reset(new QSetManagerDlg);
     QVERIFY(table());
 }
@@ -50,7 +50,7 @@ void TestQSetManagerDlg::init()
 void TestQSetManagerDlg::cleanup()
 {
     m_page.reset();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestQSetManagerDlg::addThroughInputs(const QString &number, const QString &name)
@@ -162,7 +162,7 @@ void TestQSetManagerDlg::fillingTheTableWritesAndEmitsNothing()
 {
     for (uint id : { 1u, 2u, 40u })
         QCOMPARE(MatrixDbSetAdd(id, QStringLiteral("set %1").arg(id)), 0);
-    EditorTest::WriteCounter writes(m_project->databasePath(), { QStringLiteral("set_list") });
+    EditorTest::WriteCounter writes(m_fixture.databasePath(), { QStringLiteral("set_list") });
     QVERIFY(writes.isValid());
     QSignalSpy added(m_page.data(), &QSetManagerDlg::addSetSig);
     QSignalSpy deleted(m_page.data(), &QSetManagerDlg::deleteSetSig);
@@ -196,7 +196,7 @@ void TestQSetManagerDlg::renameWritesOnceAndEmitsOneRebuildRequest()
     QCOMPARE(MatrixDbSetAdd(8, QStringLiteral("Other")), 0);
     m_page->refreshList();
     EditorTest::showPage(m_page.data());
-    EditorTest::WriteCounter writes(m_project->databasePath(), { QStringLiteral("set_list") });
+    EditorTest::WriteCounter writes(m_fixture.databasePath(), { QStringLiteral("set_list") });
     QVERIFY(writes.isValid());
     QSignalSpy added(m_page.data(), &QSetManagerDlg::addSetSig);
 

@@ -1,6 +1,7 @@
 #include "editorfixture.h"
 #include "qstaticrulecontentmanagerdlg.h"
 #include "qstaticrulemanagerdlg.h"
+#include "windowfixture.h"
 
 #include "halvex_store.h"
 #include "statusline.h"
@@ -37,7 +38,7 @@ private:
     QTableView *table(const char *name) const { return m_page->findChild<QTableView *>(QLatin1String(name)); }
     void click(const char *tableName, int row, const char *button);
 
-    QScopedPointer<EditorTest::Project> m_project;
+    windowtest::Fixture m_fixture;
     QScopedPointer<QStaticRuleContentManagerDlg> m_page;
 };
 
@@ -47,8 +48,7 @@ const char *const tables[] = { "m_tableSrc", "m_tableComSrc", "m_tableDst", "m_t
 
 void TestQStaticRuleContentManagerDlg::init()
 {
-    m_project.reset(new EditorTest::Project);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
     QCOMPARE(MatrixDbCommDevAdd(0x0302, QStringLiteral("Desk")), 0);
     QCOMPARE(MatrixDbCommDevAdd(0x0105, QStringLiteral("Door")), 0);
     QCOMPARE(MatrixDbCommDevAdd(0x0301, QStringLiteral("Bar")), 0);
@@ -62,7 +62,7 @@ void TestQStaticRuleContentManagerDlg::init()
 void TestQStaticRuleContentManagerDlg::cleanup()
 {
     m_page.reset();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestQStaticRuleContentManagerDlg::click(const char *tableName, int row, const char *button)

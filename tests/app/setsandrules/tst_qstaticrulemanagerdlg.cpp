@@ -1,5 +1,6 @@
 #include "editorfixture.h"
 #include "qstaticrulemanagerdlg.h"
+#include "windowfixture.h"
 
 #include "halvex_store.h"
 
@@ -35,14 +36,13 @@ private:
     void clickAdd();
     static QList<uint> storedRules();
 
-    QScopedPointer<EditorTest::Project> m_project;
+    windowtest::Fixture m_fixture;
     QScopedPointer<QStaticRuleManagerDlg> m_page;
 };
 
 void TestQStaticRuleManagerDlg::init()
 {
-    m_project.reset(new EditorTest::Project);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
     m_page.reset(new QStaticRuleManagerDlg);
     QVERIFY(table());
 }
@@ -50,7 +50,7 @@ void TestQStaticRuleManagerDlg::init()
 void TestQStaticRuleManagerDlg::cleanup()
 {
     m_page.reset();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestQStaticRuleManagerDlg::clickAdd()

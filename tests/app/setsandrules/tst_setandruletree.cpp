@@ -5,6 +5,7 @@
 #include "qsetmanagerdlg.h"
 #include "qstaticrulecontentmanagerdlg.h"
 #include "qstaticrulemanagerdlg.h"
+#include "windowfixture.h"
 
 #include "halvex_store.h"
 
@@ -37,7 +38,7 @@ private:
         return page->findChild<QTableView *>(QLatin1String(name));
     }
 
-    QScopedPointer<EditorTest::Project> m_project;
+    windowtest::Fixture m_fixture;
     QScopedPointer<MainWindow> m_window;
     QTreeWidget *m_tree = nullptr;
 };
@@ -49,8 +50,7 @@ constexpr int RuleItem = 5;
 
 void TestSetAndRuleTree::init()
 {
-    m_project.reset(new EditorTest::Project);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
     QCOMPARE(MatrixDbCommDevAdd(0x0105, QStringLiteral("Door")), 0);
     m_window.reset(new MainWindow);
     m_window->resize(1400, 1000);
@@ -63,7 +63,7 @@ void TestSetAndRuleTree::init()
 void TestSetAndRuleTree::cleanup()
 {
     m_window.reset();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestSetAndRuleTree::chooseMenu(const QString &text)

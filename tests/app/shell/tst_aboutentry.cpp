@@ -14,8 +14,8 @@ class TestAboutEntry : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(m_fixture.startProject()); }
-    void cleanup() { m_fixture.stop(); }
+    void init() { QVERIFY(m_fixture.init()); }
+    void cleanup() { m_fixture.cleanup(); }
     void aboutShowsVersionLicenceAndDataDirectory();
 
 private:

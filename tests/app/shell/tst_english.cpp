@@ -135,7 +135,7 @@ class TestEnglish : public QObject
 private slots:
     void initTestCase();
     void init();
-    void cleanup() { m_fixture.stop(); }
+    void cleanup() { m_fixture.cleanup(); }
 
     void mainPages_data();
     void mainPages();

@@ -113,7 +113,7 @@ class TestMainWindow : public QObject
 
 private slots:
     void init();
-    void cleanup() { m_fixture.stop(); }
+    void cleanup() { m_fixture.cleanup(); }
 
     void startsWithNothingChosen();
     void contentAreaHoldsThePagesInOrder();
@@ -142,7 +142,7 @@ private:
 
 void TestMainWindow::init()
 {
-    QVERIFY(m_fixture.startProject());
+    QVERIFY(m_fixture.init());
     QCOMPARE(MatrixDbSuperDevAdd(SuperA, QStringLiteral("desk"), SUPER_DEVICE_TYPE_WIRED), 0);
     QCOMPARE(MatrixDbSuperDevAdd(SuperB, QStringLiteral("mobile"), SUPER_DEVICE_TYPE_WIRELESS), 0);
     QCOMPARE(MatrixDbSuperDevKeyAdd(SuperA, 3, QStringLiteral("k3")), 0);

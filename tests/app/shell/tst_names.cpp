@@ -50,12 +50,12 @@ private:
 
 void TestNames::init()
 {
-    QVERIFY(m_fixture.startProject());
+    QVERIFY(m_fixture.init());
 }
 
 void TestNames::cleanup()
 {
-    m_fixture.stop();
+    m_fixture.cleanup();
 }
 
 void TestNames::mainWindowNamesTheProject()

@@ -145,7 +145,7 @@ class TestTabOrder : public QObject
 
 private slots:
     void init();
-    void cleanup() { m_fixture.stop(); }
+    void cleanup() { m_fixture.cleanup(); }
     void pages_data();
     void pages();
     void dialogs_data();
@@ -157,7 +157,7 @@ private:
 
 void TestTabOrder::init()
 {
-    QVERIFY(m_fixture.startProject());
+    QVERIFY(m_fixture.init());
     QCOMPARE(MatrixDbProxyAdd(1, QStringLiteral("Hall")), 0);
     QCOMPARE(MatrixDbCommDevAdd(0x0101, QStringLiteral("Door")), 0);
     QCOMPARE(MatrixDbSuperDevAdd(Super, QStringLiteral("Desk"), SUPER_DEVICE_TYPE_WIRED), 0);

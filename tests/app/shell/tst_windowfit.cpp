@@ -76,13 +76,13 @@ private:
 
 void TestWindowFit::init()
 {
-    QVERIFY(m_fixture.startProject());
+    QVERIFY(m_fixture.init());
     QVERIFY(MatrixDbSuperDevAdd(Super, QStringLiteral("Desk"), SUPER_DEVICE_TYPE_WIRED) == 0);
 }
 
 void TestWindowFit::cleanup()
 {
-    m_fixture.stop();
+    m_fixture.cleanup();
 }
 
 void TestWindowFit::inputRowsAt1280x720_data()

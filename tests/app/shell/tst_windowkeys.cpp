@@ -16,8 +16,8 @@ class TestWindowKeys : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(m_fixture.startProject()); }
-    void cleanup() { m_fixture.stop(); }
+    void init() { QVERIFY(m_fixture.init()); }
+    void cleanup() { m_fixture.cleanup(); }
     void refreshReadsTheProjectAgain();
     void printOpensThePreview();
 

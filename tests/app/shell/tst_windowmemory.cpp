@@ -62,7 +62,7 @@ private:
 
 void TestWindowMemory::init()
 {
-    QVERIFY(m_fixture.startProject());
+    QVERIFY(m_fixture.init());
     QCOMPARE(MatrixDbSetAdd(26, QStringLiteral("Floor")), 0);
     QCOMPARE(MatrixDbSuperDevAdd(Super, QStringLiteral("Desk"), SUPER_DEVICE_TYPE_WIRED), 0);
     QCOMPARE(MatrixDbSuperDevKeyAdd(Super, 3, QStringLiteral("Call")), 0);
@@ -71,7 +71,7 @@ void TestWindowMemory::init()
 
 void TestWindowMemory::cleanup()
 {
-    m_fixture.stop();
+    m_fixture.cleanup();
 }
 
 void TestWindowMemory::placeInside_data()

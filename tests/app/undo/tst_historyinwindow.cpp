@@ -4,6 +4,7 @@
 
 #include "confirmanswer.h"
 #include "editortestsupport.h"
+#include "windowfixture.h"
 
 #include "mainwindow.h"
 #include "projecthistory.h"
@@ -42,14 +43,13 @@ private:
     void pressKeys(const QKeySequence &keys);
     QProjectEditMenu *editMenu() const { return m_window->findChild<QProjectEditMenu *>(); }
 
-    std::unique_ptr<Project> m_project;
+    windowtest::Fixture m_fixture;
     std::unique_ptr<MainWindow> m_window;
 };
 
 void tst_HistoryInWindow::init()
 {
-    m_project.reset(new Project);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
     MatrixDbProxyAdd(1, QStringLiteral("一区"));
     MatrixDbCommDevAdd(0x101, QStringLiteral("甲"));
     MatrixDbCommDevAdd(0x102, QStringLiteral("乙"));
@@ -66,7 +66,7 @@ void tst_HistoryInWindow::init()
 void tst_HistoryInWindow::cleanup()
 {
     m_window.reset();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 QTableView *tst_HistoryInWindow::nodeTable() const
@@ -164,7 +164,7 @@ void tst_HistoryInWindow::refusalIsTold()
     // Another program (the command line, say) renames the node again.
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
-        db.setDatabaseName(m_project->databasePath());
+        db.setDatabaseName(m_fixture.databasePath());
         QVERIFY(db.open());
         QSqlQuery query(db);
         QVERIFY(query.exec(QStringLiteral("update comm_device_list set name='Outside' where id=257")));

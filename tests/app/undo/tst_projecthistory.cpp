@@ -218,7 +218,7 @@ void tst_ProjectHistory::eachKindUndoneAndRedone_data()
         << MakeStep([] { return ProjectSteps::deleteKey(Super6, 0); })
         << StoreWay([] { MatrixDbSuperDevKeyDelete(Super6, 0); }) << QStringLiteral("删除按键 1（超级节点 6）");
     QTest::newRow("add key member") << MakeStep([] {
-        return ProjectSteps::addKeyMember(Super6, 1, 6, 3);
+        return ProjectSteps::addKeyMember(Super6, 1, 6, MemberKind::Set);
     }) << StoreWay([] { MatrixDbSuperDevKeyContentAdd(Super6, 1, 6, KEY_CONTENT_TYPE_SET); })
                                     << QStringLiteral("向按键 2（超级节点 6）添加集合 6");
     QTest::newRow("delete key member") << MakeStep([] { return ProjectSteps::deleteKeyMember(Super7, 0, Super6); })
@@ -237,8 +237,9 @@ void tst_ProjectHistory::eachKindUndoneAndRedone_data()
                MatrixDbSetDelete(5);
            })
         << QStringLiteral("删除集合 5");
-    QTest::newRow("add set member") << MakeStep([] { return ProjectSteps::addSetMember(6, 0x201, 1); })
-                                    << StoreWay([] { MatrixDbSetContentAdd(6, 0x201, SET_TYPE_COMM_DEVICE); })
+    QTest::newRow("add set member") << MakeStep([] {
+        return ProjectSteps::addSetMember(6, 0x201, MemberKind::CommonNode);
+    }) << StoreWay([] { MatrixDbSetContentAdd(6, 0x201, SET_TYPE_COMM_DEVICE); })
                                     << QStringLiteral("向集合 6 添加节点 0x00000201");
     QTest::newRow("delete set member") << MakeStep([] { return ProjectSteps::deleteSetMember(5, 0x102); })
                                        << StoreWay([] { MatrixDbSetContentDelete(5, 0x102); })
@@ -325,10 +326,10 @@ void tst_ProjectHistory::stepsOverTheSameRowsUndoInOrder()
     // Set 5 is changed by each step: a member taken away with node 0x101, a
     // member added, the set renamed, then the set deleted with all of it.
     QCOMPARE(ProjectHistory::run(ProjectSteps::deleteCommonNode(0x101)), 0);
-    QCOMPARE(ProjectHistory::run(ProjectSteps::addSetMember(5, 0x201, 1)), 0);
+    QCOMPARE(ProjectHistory::run(ProjectSteps::addSetMember(5, 0x201, MemberKind::CommonNode)), 0);
     QCOMPARE(ProjectHistory::run(ProjectSteps::renameSet(5, QStringLiteral("五"))), 0);
     QCOMPARE(ProjectHistory::run(ProjectSteps::addCommonNode(0x101, QStringLiteral("新甲"))), 0);
-    QCOMPARE(ProjectHistory::run(ProjectSteps::addSetMember(5, 0x101, 1)), 0);
+    QCOMPARE(ProjectHistory::run(ProjectSteps::addSetMember(5, 0x101, MemberKind::CommonNode)), 0);
     QCOMPARE(ProjectHistory::run(ProjectSteps::deleteSet(5)), 0);
     const QStringList end = dump();
     QCOMPARE(m_history->stack()->count(), 6);
@@ -408,7 +409,7 @@ void tst_ProjectHistory::refusedAndEmptyStepsAreNotKept_data()
         return ProjectSteps::registerMatrix(1, QStringLiteral("x"), QStringLiteral("S"), 1);
     }) << -1;
     QTest::newRow("member of a set that does not exist")
-        << MakeStep([] { return ProjectSteps::addSetMember(77, 0x101, 1); }) << -2;
+        << MakeStep([] { return ProjectSteps::addSetMember(77, 0x101, MemberKind::CommonNode); }) << -2;
     QTest::newRow("key of a super node that does not exist")
         << MakeStep([] { return ProjectSteps::addKey(0xFFFFFE10u, 0, QStringLiteral("x")); }) << -2;
     QTest::newRow("rename to the same name")

@@ -3,6 +3,7 @@
 #include "mtxtestsupport.h"
 #include "qcrosspointgriddlg.h"
 #include "statusline.h"
+#include "windowfixture.h"
 
 #include <QMainWindow>
 #include <QSignalSpy>
@@ -34,14 +35,13 @@ private:
     static void storeNodes(const QString &hexIds);
     QString markedPairs() const;
 
-    QScopedPointer<mtxtest::TemporaryProject> m_project;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Unused, windowtest::Fixture::Backing::Memory };
     QScopedPointer<QCrosspointGridDlg> m_page;
 };
 
 void TestCrosspointGrid::init()
 {
-    m_project.reset(new mtxtest::TemporaryProject);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
     MatrixDbProxyAdd(1, QStringLiteral("一区"));
     MatrixDbProxyAdd(2, QStringLiteral("二区"));
 }
@@ -49,7 +49,7 @@ void TestCrosspointGrid::init()
 void TestCrosspointGrid::cleanup()
 {
     m_page.reset();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestCrosspointGrid::storeNodes(const QString &hexIds)

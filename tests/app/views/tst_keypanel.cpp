@@ -1,6 +1,7 @@
 #include "keypanelwidget.h"
 #include "mtxnotation.h"
 #include "mtxtestsupport.h"
+#include "windowfixture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -20,18 +21,17 @@ private slots:
     void scalesWithItsWidth();
 
 private:
-    QScopedPointer<mtxtest::TemporaryProject> m_project;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Unused, windowtest::Fixture::Backing::Memory };
 };
 
 void TestKeyPanel::init()
 {
-    m_project.reset(new mtxtest::TemporaryProject);
-    QVERIFY(m_project->isValid());
+    QVERIFY(m_fixture.init());
 }
 
 void TestKeyPanel::cleanup()
 {
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestKeyPanel::showsTheKeysOfItsType_data()

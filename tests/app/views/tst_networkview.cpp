@@ -4,6 +4,7 @@
 #include "mtxtestsupport.h"
 #include "networkstate.h"
 #include "registry/qmatrixmanager.h"
+#include "windowfixture.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -26,21 +27,17 @@ private slots:
     void panelReplacesTheListWhileShown();
 
 private:
-    QScopedPointer<mtxtest::TemporaryProject> m_project;
+    windowtest::Fixture m_fixture { windowtest::Fixture::Registry::Emptied, windowtest::Fixture::Backing::Memory };
 };
 
 void TestNetworkView::init()
 {
-    m_project.reset(new mtxtest::TemporaryProject);
-    QVERIFY(m_project->isValid());
-    MatrixManagerInitial();
-    MatrixManagerclearMatrix();
+    QVERIFY(m_fixture.init());
 }
 
 void TestNetworkView::cleanup()
 {
-    MatrixManagerclearMatrix();
-    m_project.reset();
+    m_fixture.cleanup();
 }
 
 void TestNetworkView::statesFollowTheRegistry_data()

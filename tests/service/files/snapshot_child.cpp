@@ -3,8 +3,8 @@
 //   snapshot_child <data directory> <project id>
 // Prints "midway" once the first part of the copy is written, then waits.
 
+#include "files/projectfiles.h"
 #include "store/datadir.h"
-#include "store/projectfiles.h"
 
 #include "halvex_store.h"
 

@@ -3,6 +3,7 @@
 // the other new projects are.
 
 #include "filestestsupport.h"
+#include "matrixreports.h"
 #include "mtxnotation.h"
 
 #include "halvex.h"
@@ -14,23 +15,8 @@ using namespace mtxtest;
 namespace {
 
 const QString kSerial = QStringLiteral("SIM0001");
-const unsigned int kAddress = 0x7F000002u; // 127.0.0.2
-
-// The matrix as the registry holds it once it reported its base settings,
-// its channel list (rules) and its super node records (keys).
-void hear(const QString &serial, const QString &rules, const QString &keys)
-{
-    MatrixManageraddMatrix(serial);
-    MATRIX_BASE_CFG cfg = {};
-    const unsigned char octets[4] = { 127, 0, 0, 2 };
-    memcpy(&cfg.ipAddress, octets, 4);
-    MatrixManagerReportBaseCfg(serial, &cfg);
-    MatrixManagersetBaseInfoGetFlag(serial);
-    reportRules(serial, rules);
-    MatrixManagersetRuleGetFlag(serial);
-    reportKeys(serial, keys);
-    MatrixManagersetSuperGetFlag(serial);
-}
+const char *const kIp = "127.0.0.2";
+const unsigned int kAddress = 0x7F000002u; // kIp in host order
 
 QStringList projectNames()
 {
@@ -95,7 +81,7 @@ void TestProjectPull::agreesWithTheMatrix()
 {
     QFETCH(QString, rules);
     QFETCH(QString, keys);
-    hear(kSerial, rules, keys);
+    reportEverything(kSerial, kIp, rules, keys);
     QStringList leftOut { QStringLiteral("stale") };
     QString error;
     const int id = MatrixDbProjectPull(kSerial, 0, QString(), &leftOut, &error);
@@ -117,7 +103,7 @@ void TestProjectPull::agreesWithTheMatrix()
 
 void TestProjectPull::namesByIdentifiers()
 {
-    hear(kSerial, "1:101>FFFFFF02", "6/4: 101 n7");
+    reportEverything(kSerial, kIp, "1:101>FFFFFF02", "6/4: 101 n7");
     const int id = MatrixDbProjectPull(kSerial, 5, QStringLiteral("现场"), nullptr, nullptr);
     QCOMPARE(id, 0);
     QCOMPARE(MatrixDbSystemGetName(5), QStringLiteral("现场"));
@@ -166,7 +152,7 @@ void TestProjectPull::leavesOutWhatTheEditorsCannotHold()
     QFETCH(QString, rules);
     QFETCH(QString, keys);
     QFETCH(QString, named);
-    hear(kSerial, rules, keys);
+    reportEverything(kSerial, kIp, rules, keys);
     QStringList leftOut;
     QString error;
     const int id = MatrixDbProjectPull(kSerial, 0, QString(), &leftOut, &error);
@@ -200,7 +186,7 @@ void TestProjectPull::refusals()
     QFETCH(int, result);
     QCOMPARE(MatrixDbSystemAdd(3, QStringLiteral("旧项目")), 0);
     if (reported)
-        hear(kSerial, "1:101>102", "6/0: 101");
+        reportEverything(kSerial, kIp, "1:101>102", "6/0: 101");
     else
         MatrixManageraddMatrix(kSerial);
     QString error;
@@ -212,7 +198,7 @@ void TestProjectPull::refusals()
 
 void TestProjectPull::defaultNamesStayApart()
 {
-    hear(kSerial, "1:101>102", "");
+    reportEverything(kSerial, kIp, "1:101>102", "");
     QCOMPARE(MatrixDbProjectPull(kSerial, 0, QString(), nullptr, nullptr), 1);
     QCOMPARE(MatrixDbProjectPull(kSerial, 0, QStringLiteral("  "), nullptr, nullptr), 2);
     QCOMPARE(MatrixDbProjectPull(kSerial, 0, QString(), nullptr, nullptr), 3);

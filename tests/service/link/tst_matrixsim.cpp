@@ -8,7 +8,7 @@
 #include "link/qwxap.h"
 #include "link/wxap.h"
 #include "qmatrixsim.h"
-#include "../registry/registrytestsupport.h"
+#include "registrytestsupport.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

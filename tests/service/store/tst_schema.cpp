@@ -4,8 +4,8 @@
 // first written, so a file from any of them must declare its tables alike.
 
 #include "domain/constants.h"
+#include "files/projectmodel.h"
 #include "largesite.h"
-#include "store/projectmodel.h"
 #include "storetestsupport.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
-#ifndef HALVEX_STORE_JSONLOCATOR_H
-#define HALVEX_STORE_JSONLOCATOR_H
+#ifndef HALVEX_FILES_JSONLOCATOR_H
+#define HALVEX_FILES_JSONLOCATOR_H
 
 // Finds where in a JSON text a value lies, so that a fault found after
 // parsing can still be reported by line, as a person editing the file sees it.
@@ -39,4 +39,4 @@ bool jsonRepeatedKey(const QByteArray &text, int *line, QString *key);
 } // namespace store
 } // namespace halvex
 
-#endif // HALVEX_STORE_JSONLOCATOR_H
+#endif // HALVEX_FILES_JSONLOCATOR_H

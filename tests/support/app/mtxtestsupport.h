@@ -1,11 +1,13 @@
 #ifndef MTXTESTSUPPORT_H
 #define MTXTESTSUPPORT_H
 
-// Fixtures shared by the matrix page tests: a fresh project in a temporary
-// directory, a registry filled directly, and a driver for modal dialogs.
+// Fixtures shared by the matrix page tests: a registry filled directly
+// (matrixreports.h), the page's check run to its end, and a driver for modal
+// dialogs.
 
 #include "halvex.h"
 #include "halvex_platform.h"
+#include "matrixreports.h"
 #include "mtxlistmodel.h"
 #include "mtxstatusdelegate.h"
 #include "qmtxmanagerdlg.h"
@@ -13,7 +15,6 @@
 #include "store/datadir.h"
 #include "store/storeconnection.h"
 #include "store/stores.h"
-#include "temporaryproject.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,57 +31,6 @@
 #include <functional>
 
 namespace mtxtest {
-
-// A project of its own for one test: the store's files go to a temporary
-// directory, memory-backed where the machine has it, that disappears with the
-// fixture.
-class TemporaryProject : public testsupport::TemporaryProject
-{
-public:
-    TemporaryProject()
-        : testsupport::TemporaryProject(Backing::Memory)
-    {
-        m_valid = startProject(1, QStringLiteral("test"));
-    }
-    bool isValid() const { return m_valid; }
-
-private:
-    bool m_valid = false;
-};
-
-inline unsigned int hostOrder(const char *dotted)
-{
-    return ntohl(inet_addr(dotted));
-}
-
-inline void registerMatrix(unsigned int id, const QString &serial, const char *ip,
-                           const QString &name = QStringLiteral("M"))
-{
-    MatrixDbMatrixAdd(id, name, serial, hostOrder(ip));
-}
-
-// What the text report handler does for a matrix's first report.
-inline void reportOnline(const QString &serial, const char *ip)
-{
-    MatrixManageraddMatrix(serial);
-    MATRIX_BASE_CFG cfg = {};
-    cfg.ipAddress = inet_addr(ip);
-    MatrixManagerReportBaseCfg(serial, &cfg);
-    MatrixManagersetBaseInfoGetFlag(serial);
-}
-
-// What the text report handler does for a report of serial that came from
-// sender and states the address stated.
-inline void reportFrom(const QString &serial, const char *sender, const char *stated)
-{
-    const Witness witness { hostOrder(sender), hostOrder(stated), 0, trustClockMs() };
-    if (matrixManager()->hear(serial, witness) != Heard::Taken)
-        return;
-    MATRIX_BASE_CFG cfg = {};
-    cfg.ipAddress = inet_addr(stated);
-    MatrixManagerReportBaseCfg(serial, &cfg);
-    MatrixManagersetBaseInfoGetFlag(serial);
-}
 
 // Runs the page's check and waits until the page shows its outcome: the
 // project is read and compared on the library's check thread.

@@ -1,5 +1,5 @@
-#ifndef HALVEX_STORE_CLAIMEDFILE_H
-#define HALVEX_STORE_CLAIMEDFILE_H
+#ifndef HALVEX_FILES_CLAIMEDFILE_H
+#define HALVEX_FILES_CLAIMEDFILE_H
 
 // A file that is being built under a temporary name of its own before it takes
 // its real one (a project being imported, duplicated or restored, a snapshot
@@ -52,4 +52,4 @@ void removeStaleTemporaries(const QString &directory, const QRegularExpression &
 } // namespace store
 } // namespace halvex
 
-#endif // HALVEX_STORE_CLAIMEDFILE_H
+#endif // HALVEX_FILES_CLAIMEDFILE_H

@@ -8,7 +8,7 @@
 #include "store/stores.h"
 
 #include "halvex.h"
-#include "temporaryproject.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,8 +46,9 @@ inline bool runSql(const QString &file, const QStringList &statements)
     return ok;
 }
 
-// startEmpty, startProject, stop and the paths come from the shared fixture.
-class Fixture : public testsupport::TemporaryProject
+// init, cleanup, startEmpty, startProject and the paths come from the shared
+// fixture.
+class Fixture : public windowtest::Fixture
 {
 public:
     // Lists the projects straight in the list file, without project files:

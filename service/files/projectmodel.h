@@ -1,5 +1,5 @@
-#ifndef HALVEX_STORE_PROJECTMODEL_H
-#define HALVEX_STORE_PROJECTMODEL_H
+#ifndef HALVEX_FILES_PROJECTMODEL_H
+#define HALVEX_FILES_PROJECTMODEL_H
 
 // A whole project held in memory: what the project document carries, read from
 // or written to a project database in one go.
@@ -92,4 +92,4 @@ bool parseProjectDocument(const QByteArray &text, ProjectModel *project, QString
 } // namespace store
 } // namespace halvex
 
-#endif // HALVEX_STORE_PROJECTMODEL_H
+#endif // HALVEX_FILES_PROJECTMODEL_H

@@ -1,5 +1,5 @@
-#ifndef HALVEX_STORE_NODECSVREADER_H
-#define HALVEX_STORE_NODECSVREADER_H
+#ifndef HALVEX_FILES_NODECSVREADER_H
+#define HALVEX_FILES_NODECSVREADER_H
 
 // The reading of a CSV file of common nodes, apart from the files and the
 // database around it, so that it can be driven with any bytes.
@@ -28,4 +28,4 @@ int readNodeCsv(const QByteArray &bytes, const QString &encoding, const QSet<int
 } // namespace store
 } // namespace halvex
 
-#endif // HALVEX_STORE_NODECSVREADER_H
+#endif // HALVEX_FILES_NODECSVREADER_H

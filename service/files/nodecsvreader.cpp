@@ -1,8 +1,8 @@
 #include "nodecsvreader.h"
 
 #include "domain/constants.h"
-#include "namecheck.h"
 #include "projectfiles.h"
+#include "store/namecheck.h"
 
 #include <QCoreApplication>
 #include <QHash>

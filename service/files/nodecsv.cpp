@@ -1,8 +1,7 @@
 #include "nodecsvreader.h"
-#include "privateconnection.h"
 #include "projectfiles.h"
-#include "projectstore.h"
-#include "stores.h"
+#include "store/privateconnection.h"
+#include "store/stores.h"
 
 #include "halvex_events.h"
 

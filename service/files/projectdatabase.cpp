@@ -1,7 +1,7 @@
-#include "privateconnection.h"
 #include "projectmodel.h"
-#include "schema.h"
-#include "stores.h"
+#include "store/privateconnection.h"
+#include "store/schema.h"
+#include "store/stores.h"
 
 #include <QCoreApplication>
 #include <QSet>

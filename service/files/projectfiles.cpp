@@ -3,14 +3,13 @@
 #include "fileproblem.h"
 
 #include "claimedfile.h"
-#include "datadir.h"
 #include "events/eventlog.h"
-#include "matrixsystemlistdb.h"
-#include "privateconnection.h"
 #include "projectmodel.h"
-#include "projectstore.h"
-#include "sqlitefile.h"
-#include "stores.h"
+#include "store/datadir.h"
+#include "store/matrixsystemlistdb.h"
+#include "store/privateconnection.h"
+#include "store/sqlitefile.h"
+#include "store/stores.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,9 +1,14 @@
-#ifndef HALVEX_STORE_PROJECTFILES_H
-#define HALVEX_STORE_PROJECTFILES_H
+#ifndef HALVEX_FILES_PROJECTFILES_H
+#define HALVEX_FILES_PROJECTFILES_H
 
-// Shared steps of the functions that bring in or copy whole projects.
+// The whole-project file operations and the shared steps of the functions
+// that bring in or copy whole projects. Where an exported function of
+// halvex_files.h has the same purpose, it is a thin wrapper around the one
+// here and this returns what it documents.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -20,6 +25,16 @@ enum FilesResult {
     FilesDamaged = -5,
     FilesCancelled = -6,
 };
+
+// Whole projects, backups and the common node import.
+int exportProject(unsigned int id, const QString &filePath, QString *error);
+int importProject(const QString &filePath, unsigned int newId, const QString &name, QString *error);
+int backupList(unsigned int id, QStringList *names);
+int restoreBackup(const QString &backupName, unsigned int newId, const QString &name);
+int duplicateProject(unsigned int id, unsigned int newId, const QString &name);
+int checkNodeCsv(unsigned int id, const QString &csvPath, const QString &encoding, QList<unsigned int> *ids,
+                 QStringList *names, QStringList *problems);
+int importNodeCsv(unsigned int id, const QString &csvPath, const QString &encoding, QStringList *problems);
 
 // The highest project id; new projects take ids from 1 to this.
 const unsigned int lastProjectId = 3000;
@@ -76,4 +91,4 @@ int exportNamed(unsigned int id, const QString &name, const QString &filePath, Q
 } // namespace store
 } // namespace halvex
 
-#endif // HALVEX_STORE_PROJECTFILES_H
+#endif // HALVEX_FILES_PROJECTFILES_H

@@ -1,5 +1,5 @@
-#ifndef HALVEX_STORE_FILEPROBLEM_H
-#define HALVEX_STORE_FILEPROBLEM_H
+#ifndef HALVEX_FILES_FILEPROBLEM_H
+#define HALVEX_FILES_FILEPROBLEM_H
 
 // Why a file could not be read or written, in the words of the program's
 // other messages: Qt's own error strings come from the C library in English
@@ -35,4 +35,4 @@ inline QString fileProblem(const QString &path, const QFileDevice &file, bool wr
 } // namespace store
 } // namespace halvex
 
-#endif // HALVEX_STORE_FILEPROBLEM_H
+#endif // HALVEX_FILES_FILEPROBLEM_H

@@ -1,9 +1,10 @@
 #include "domain/constants.h"
 #include "jsonlocator.h"
-#include "namecheck.h"
 #include "projectmodel.h"
+#include "store/namecheck.h"
 
 #include "halvex_platform.h"
+#include "halvex_records.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -105,20 +106,18 @@ public:
         m_out += indent;
         m_out += last ? "]\n" : "],\n";
     }
-    void members(const QVector<MemberRecord> &members)
+    void field(const char *name, const QVector<MemberRecord> &members)
     {
-        key("members");
+        key(name);
         m_out += '[';
         for (int i = 0; i < members.size(); ++i) {
-            m_out += i ? ", {" : "{";
-            field("id", members.at(i).id);
-            m_out += ", ";
-            field("type", members.at(i).type);
-            m_out += '}';
+            if (i)
+                m_out += ", ";
+            object("id", members.at(i).id, "type", members.at(i).type);
         }
         m_out += ']';
     }
-    void ids(const char *name, const QVector<unsigned int> &ids)
+    void field(const char *name, const QVector<unsigned int> &ids)
     {
         key(name);
         m_out += '[';
@@ -129,6 +128,22 @@ public:
         }
         m_out += ']';
     }
+    // Writes "a": x, "b": y from name and value pairs, on one line.
+    template<typename Value, typename... More> void fields(const char *name, const Value &value, const More &...more)
+    {
+        field(name, value);
+        if constexpr (sizeof...(more) > 0) {
+            m_out += ", ";
+            fields(more...);
+        }
+    }
+    // Writes {"a": x, "b": y} from name and value pairs, on one line.
+    template<typename... Fields> void object(const Fields &...fields)
+    {
+        m_out += '{';
+        this->fields(fields...);
+        m_out += '}';
+    }
     QByteArray take() { return std::move(m_out); }
 
 private:
@@ -138,21 +153,11 @@ private:
 void writeSuperNode(Writer &w, const SuperNodeRecord &super)
 {
     w.raw("{");
-    w.field("id", super.id);
-    w.raw(", ");
-    w.field("name", super.name);
-    w.raw(", ");
-    w.field("type", super.type);
+    w.fields("id", super.id, "name", super.name, "type", super.type);
     w.raw(",\n");
-    w.list("keys", super.keys, "      ", [&w](const KeyRecord &key) {
-        w.raw("{");
-        w.field("key", key.key);
-        w.raw(", ");
-        w.field("name", key.name);
-        w.raw(", ");
-        w.members(key.members);
-        w.raw("}");
-    }, true);
+    w.list(
+        "keys", super.keys, "      ",
+        [&w](const KeyRecord &key) { w.object("key", key.key, "name", key.name, "members", key.members); }, true);
     w.raw("    }");
 }
 
@@ -280,7 +285,8 @@ private:
             MemberRecord record;
             if (!fields(value, { QStringLiteral("id"), QStringLiteral("type") }, &member)
                 || !unsignedField(member, QStringLiteral("id"), 1, 0xFFFFFFFFu, &record.id)
-                || !unsignedField(member, QStringLiteral("type"), 1, 3, &record.type))
+                || !unsignedField(member, QStringLiteral("type"), memberKindValue(MemberKind::CommonNode),
+                                  memberKindValue(MemberKind::Set), &record.type))
                 return false;
             *id = record.id;
             out->append(record);
@@ -322,22 +328,21 @@ private:
 
 QString memberText(const MemberRecord &member)
 {
-    switch (member.type) {
-    case 1:
+    const std::optional<MemberKind> kind = memberKindOf(member.type);
+    if (kind == MemberKind::CommonNode)
         return QCoreApplication::translate("ProjectDocument", "普通节点 %1").arg(halvex::domain::nodeText(member.id));
-    case 2:
+    if (kind == MemberKind::SuperNode)
         return QCoreApplication::translate("ProjectDocument", "超级节点 %1").arg(member.id & ~superNodeBits);
-    default:
-        return QCoreApplication::translate("ProjectDocument", "集合 %1").arg(member.id);
-    }
+    return QCoreApplication::translate("ProjectDocument", "集合 %1").arg(member.id);
 }
 
 bool DocumentReader::member(const MemberRecord &member, const QSet<unsigned int> &nodes,
                             const QSet<unsigned int> &supers, const QHash<unsigned int, int> &sets)
 {
-    const bool present = member.type == 1 ? nodes.contains(member.id)
-        : member.type == 2                ? supers.contains(member.id)
-                                          : sets.contains(member.id);
+    const std::optional<MemberKind> kind = memberKindOf(member.type);
+    const bool present = kind == MemberKind::CommonNode ? nodes.contains(member.id)
+        : kind == MemberKind::SuperNode                 ? supers.contains(member.id)
+                                                        : sets.contains(member.id);
     return present || fail(QCoreApplication::translate("ProjectDocument", "%1 不在项目中").arg(memberText(member)));
 }
 
@@ -379,7 +384,7 @@ bool DocumentReader::references(const ProjectModel &project)
             for (int m = 0; m < set.members.size(); ++m) {
                 const Step memberAt = index(m);
                 const MemberRecord &record = set.members.at(m);
-                if (record.type == 3 && record.id == set.id)
+                if (memberKindOf(record.type) == MemberKind::Set && record.id == set.id)
                     return fail(QCoreApplication::translate("ProjectDocument", "集合 %1 包含它自己").arg(set.id));
                 if (!member(record, nodes, supers, sets))
                     return false;
@@ -433,7 +438,7 @@ bool DocumentReader::setCycle(const ProjectModel &project, const QHash<unsigned 
                 continue;
             }
             const MemberRecord &record = members.at(top.member++);
-            if (record.type != 3)
+            if (memberKindOf(record.type) != MemberKind::Set)
                 continue;
             const int next = sets.value(record.id, -1);
             if (next < 0 || state.at(next) == Done)
@@ -654,55 +659,25 @@ QByteArray projectDocument(const ProjectModel &project)
     w.field("format", QLatin1String(formatName));
     w.raw(",\n  ");
     w.field("version", formatVersion);
-    w.raw(",\n  \"project\": {");
-    w.field("id", project.id);
-    w.raw(", ");
-    w.field("name", project.name);
-    w.raw("},\n");
-    w.list("zones", project.zones, "  ", [&w](const ZoneRecord &zone) {
-        w.raw("{");
-        w.field("id", zone.id);
-        w.raw(", ");
-        w.field("name", zone.name);
-        w.raw("}");
-    });
-    w.list("commonNodes", project.commonNodes, "  ", [&w](const NodeRecord &node) {
-        w.raw("{");
-        w.field("id", node.id);
-        w.raw(", ");
-        w.field("name", node.name);
-        w.raw("}");
-    });
+    w.raw(",\n  ");
+    w.key("project");
+    w.object("id", project.id, "name", project.name);
+    w.raw(",\n");
+    w.list("zones", project.zones, "  ", [&w](const ZoneRecord &zone) { w.object("id", zone.id, "name", zone.name); });
+    w.list("commonNodes", project.commonNodes, "  ",
+           [&w](const NodeRecord &node) { w.object("id", node.id, "name", node.name); });
     w.list("superNodes", project.superNodes, "  ", [&w](const SuperNodeRecord &super) { writeSuperNode(w, super); });
-    w.list("sets", project.sets, "  ", [&w](const SetRecord &set) {
-        w.raw("{");
-        w.field("id", set.id);
-        w.raw(", ");
-        w.field("name", set.name);
-        w.raw(", ");
-        w.members(set.members);
-        w.raw("}");
-    });
+    w.list("sets", project.sets, "  ",
+           [&w](const SetRecord &set) { w.object("id", set.id, "name", set.name, "members", set.members); });
     w.list("staticRules", project.rules, "  ", [&w](const RuleRecord &rule) {
-        w.raw("{");
-        w.field("id", rule.id);
-        w.raw(", ");
-        w.ids("sources", rule.sources);
-        w.raw(", ");
-        w.ids("destinations", rule.destinations);
-        w.raw("}");
+        w.object("id", rule.id, "sources", rule.sources, "destinations", rule.destinations);
     });
-    w.list("matrices", project.matrices, "  ", [&w](const MatrixRecord &matrix) {
-        w.raw("{");
-        w.field("id", matrix.id);
-        w.raw(", ");
-        w.field("name", matrix.name);
-        w.raw(", ");
-        w.field("serial", matrix.serial);
-        w.raw(", ");
-        w.field("ip", dottedAddress(matrix.ip));
-        w.raw("}");
-    }, true);
+    w.list(
+        "matrices", project.matrices, "  ",
+        [&w](const MatrixRecord &matrix) {
+            w.object("id", matrix.id, "name", matrix.name, "serial", matrix.serial, "ip", dottedAddress(matrix.ip));
+        },
+        true);
     w.raw("}\n");
     return w.take();
 }

@@ -1,11 +1,8 @@
 #ifndef EDITORTESTSUPPORT_H
 #define EDITORTESTSUPPORT_H
 
-// Shared by the editor tests: a fresh project store in a temporary directory,
-// a counter of the rows the store writes, and helpers that drive a page the
-// way a user does.
-
-#include "temporaryproject.h"
+// Shared by the editor tests: a counter of the rows the store writes, and
+// helpers that drive a page the way a user does.
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -21,19 +18,6 @@
 #include <memory>
 
 namespace EditorTest {
-
-// A new, empty project for one test function. The store's service objects are
-// process-wide, so each project gets its own directory.
-class Project : public testsupport::TemporaryProject
-{
-public:
-    Project() { m_valid = startProject(1, QStringLiteral("test")); }
-    bool isValid() const { return m_valid; }
-    QString databasePath() const { return projectFile(1); }
-
-private:
-    bool m_valid = false;
-};
 
 // Counts the rows inserted, updated or deleted in the named tables of the
 // project database, by every connection (persistent triggers write a log).
