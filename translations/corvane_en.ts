@@ -32,7 +32,7 @@
     </message>
     <message>
         <source>超级节点 %1 的配置 %2 字节，超过一帧的 %3 字节；最大的%4</source>
-        <translation>super node %1's settings take %2 bytes, more than the %3 bytes of one frame; the largest: %4</translation>
+        <translation>super node %1&apos;s settings take %2 bytes, more than the %3 bytes of one frame; the largest: %4</translation>
     </message>
     <message>
         <source>超级节点 %1 的%2</source>
@@ -63,7 +63,7 @@
     </message>
     <message>
         <source>矩阵上报的限制</source>
-        <translation>the limit of the matrix's report</translation>
+        <translation>the limit of the matrix&apos;s report</translation>
     </message>
     <message>
         <source>一帧的限制</source>
@@ -79,7 +79,7 @@
     </message>
     <message>
         <source>一个键最多 %1 个成员：键的成员数在记录里只有一个字节。</source>
-        <translation>A key holds at most %1 members: the record gives a key's member count one byte.</translation>
+        <translation>A key holds at most %1 members: the record gives a key&apos;s member count one byte.</translation>
     </message>
     <message>
         <source>它还没有按键，下载时不发送。</source>
@@ -115,11 +115,11 @@
     </message>
     <message>
         <source>上报的其他内容按项目中的矩阵最近一次上报计算，取最紧的一台。</source>
-        <translation>The rest of the report is taken from the latest report of the project's matrices, the tightest one counting.</translation>
+        <translation>The rest of the report is taken from the latest report of the project&apos;s matrices, the tightest one counting.</translation>
     </message>
     <message>
         <source>尚未收到项目中矩阵的上报，序列号和地址按最长可能计算。</source>
-        <translation>No report from the project's matrices yet; serial numbers and addresses are counted at their longest.</translation>
+        <translation>No report from the project&apos;s matrices yet; serial numbers and addresses are counted at their longest.</translation>
     </message>
     <message>
         <source>下发的规则 %1 条，共 %2 个成员（每个成员 9 字符，每条规则另加 11 字符；缺源或缺目标的规则不下发）。</source>
@@ -144,7 +144,7 @@
     <message>
         <source>一个键的成员在记录里以一个字节写出长度（每个成员 4 字节），所以一个键最多 %1 个成员。
 成员按集合展开后计，重复的只计一次。</source>
-        <translation>The record writes a key's member count in one byte (4 bytes per member), so a key holds at most %1 members.
+        <translation>The record writes a key&apos;s member count in one byte (4 bytes per member), so a key holds at most %1 members.
 Members are counted with sets expanded; a repeated member counts once.</translation>
     </message>
     <message>
@@ -153,7 +153,7 @@ Members are counted with sets expanded; a repeated member counts once.</translat
     </message>
     <message>
         <source>集合只有被按键用到时，才展开进那个超级节点的配置记录（一帧，最多 1,460 字节）。</source>
-        <translation>A set is expanded into a super node's settings record (one frame, at most 1,460 bytes) only when one of its keys uses it.</translation>
+        <translation>A set is expanded into a super node&apos;s settings record (one frame, at most 1,460 bytes) only when one of its keys uses it.</translation>
     </message>
     <message>
         <source>%1 到 %2</source>
@@ -197,7 +197,7 @@ Members are counted with sets expanded; a repeated member counts once.</translat
     </message>
     <message>
         <source>不能加入：超级节点 %1 的配置将有 %2 字节，超出一帧的 %3 字节 %4 字节；%5</source>
-        <translation>Cannot add: super node %1's settings would take %2 bytes, %4 bytes over the %3 bytes of one frame; %5</translation>
+        <translation>Cannot add: super node %1&apos;s settings would take %2 bytes, %4 bytes over the %3 bytes of one frame; %5</translation>
     </message>
     <message>
         <source>不能加入：超级节点 %1 的键 %2 将有 %3 个成员，超出一个键最多的 %4 个 %5 个</source>
@@ -659,7 +659,7 @@ Destination →
     </message>
     <message>
         <source>超出一帧的容量：%1</source>
-        <translation>Over a frame's capacity: %1</translation>
+        <translation>Over a frame&apos;s capacity: %1</translation>
     </message>
     <message>
         <source>已与项目一致，无需发送</source>
@@ -1111,7 +1111,7 @@ Destination →
     </message>
     <message>
         <source>按网段显示每台矩阵的状态和最近十分钟的在线记录</source>
-        <translation>Each matrix's state and its last ten minutes online, by subnet</translation>
+        <translation>Each matrix&apos;s state and its last ten minutes online, by subnet</translation>
     </message>
 </context>
 <context>
@@ -1137,11 +1137,11 @@ Destination →
     </message>
     <message>
         <source>矩阵 %1 的配置未能导出：文件夹 %2 无法写入</source>
-        <translation>Matrix %1's configuration was not exported: the folder %2 cannot be written</translation>
+        <translation>Matrix %1&apos;s configuration was not exported: the folder %2 cannot be written</translation>
     </message>
     <message>
         <source>矩阵 %1 的配置已导出为 %2，在文件夹 %3 中</source>
-        <translation>Matrix %1's configuration exported as %2 in the folder %3</translation>
+        <translation>Matrix %1&apos;s configuration exported as %2 in the folder %3</translation>
     </message>
 </context>
 <context>
@@ -1467,8 +1467,8 @@ Destination →
         <translation>Wired</translation>
     </message>
     <message>
-        <source>&lt;h2 style="page-break-before: always"&gt;键表：超级节点 %1 %2（%3）&lt;/h2&gt;</source>
-        <translation>&lt;h2 style="page-break-before: always"&gt;Keys: super node %1 %2 (%3)&lt;/h2&gt;</translation>
+        <source>&lt;h2 style=&quot;page-break-before: always&quot;&gt;键表：超级节点 %1 %2（%3）&lt;/h2&gt;</source>
+        <translation>&lt;h2 style=&quot;page-break-before: always&quot;&gt;Keys: super node %1 %2 (%3)&lt;/h2&gt;</translation>
     </message>
     <message>
         <source>&lt;p&gt;没有按键&lt;/p&gt;</source>
@@ -1487,8 +1487,8 @@ Destination →
         <translation>Members</translation>
     </message>
     <message>
-        <source>&lt;h2 style="page-break-before: always"&gt;路由表（静态规则）&lt;/h2&gt;</source>
-        <translation>&lt;h2 style="page-break-before: always"&gt;Routing table (static rules)&lt;/h2&gt;</translation>
+        <source>&lt;h2 style=&quot;page-break-before: always&quot;&gt;路由表（静态规则）&lt;/h2&gt;</source>
+        <translation>&lt;h2 style=&quot;page-break-before: always&quot;&gt;Routing table (static rules)&lt;/h2&gt;</translation>
     </message>
     <message>
         <source>&lt;p&gt;没有静态规则&lt;/p&gt;</source>
@@ -1511,8 +1511,8 @@ Destination →
         <translation>Not checked</translation>
     </message>
     <message>
-        <source>&lt;h2 style="page-break-before: always"&gt;矩阵列表&lt;/h2&gt;</source>
-        <translation>&lt;h2 style="page-break-before: always"&gt;Matrices&lt;/h2&gt;</translation>
+        <source>&lt;h2 style=&quot;page-break-before: always&quot;&gt;矩阵列表&lt;/h2&gt;</source>
+        <translation>&lt;h2 style=&quot;page-break-before: always&quot;&gt;Matrices&lt;/h2&gt;</translation>
     </message>
     <message>
         <source>&lt;p&gt;没有矩阵&lt;/p&gt;</source>
@@ -1773,7 +1773,7 @@ Data directory: </translation>
     </message>
     <message>
         <source>区域 %1 的编号大于 16777215，它的节点会与其他区域的节点编号相同；请改用新的区域</source>
-        <translation>Zone %1's number is above 16777215, so its nodes would take the numbers of other zones' nodes; use a new zone instead</translation>
+        <translation>Zone %1&apos;s number is above 16777215, so its nodes would take the numbers of other zones&apos; nodes; use a new zone instead</translation>
     </message>
     <message>
         <source>节点 %1（%2 的组 %3）已被“%4”占用</source>
@@ -2187,7 +2187,7 @@ Data directory: </translation>
     </message>
     <message>
         <source>矩阵 %1 的地址已改为 %2。项目中登记的地址是 %3，也改为 %2 吗？</source>
-        <translation>Matrix %1's address is now %2. The project registers it at %3; change that to %2 too?</translation>
+        <translation>Matrix %1&apos;s address is now %2. The project registers it at %3; change that to %2 too?</translation>
     </message>
     <message>
         <source>更改登记地址</source>
@@ -2199,7 +2199,7 @@ Data directory: </translation>
     </message>
     <message>
         <source>矩阵 %1 的登记地址未能更改：项目文件无法写入。</source>
-        <translation>Matrix %1's registered address was not changed: the project file cannot be written.</translation>
+        <translation>Matrix %1&apos;s registered address was not changed: the project file cannot be written.</translation>
     </message>
 </context>
 <context>
@@ -2300,7 +2300,7 @@ Data directory: </translation>
     </message>
     <message>
         <source>矩阵 %1 的登记未更改，原登记保持不变：%2</source>
-        <translation>Matrix %1's registration was not changed and stays as it was: %2</translation>
+        <translation>Matrix %1&apos;s registration was not changed and stays as it was: %2</translation>
     </message>
     <message>
         <source>矩阵 %1 已改为“%2”，地址 %3</source>
@@ -2332,7 +2332,7 @@ Data directory: </translation>
     </message>
     <message>
         <source>矩阵 %1 的%2已与项目一致，无需下载</source>
-        <translation>Matrix %1's %2 already match the project; nothing to download</translation>
+        <translation>Matrix %1&apos;s %2 already match the project; nothing to download</translation>
     </message>
     <message>
         <source>（等待矩阵确认）</source>
@@ -2395,7 +2395,7 @@ Data directory: </translation>
     </message>
     <message>
         <source>IP地址 %1 不能是矩阵的地址</source>
-        <translation>%1 cannot be a matrix's IP address</translation>
+        <translation>%1 cannot be a matrix&apos;s IP address</translation>
     </message>
     <message>
         <source>请输入名字</source>
@@ -2784,18 +2784,6 @@ Data directory: </translation>
         <translation>Set members</translation>
     </message>
     <message>
-        <source>普通节点列表</source>
-        <translation>Common nodes</translation>
-    </message>
-    <message>
-        <source>超级节点列表</source>
-        <translation>Super nodes</translation>
-    </message>
-    <message>
-        <source>集合列表</source>
-        <translation>Sets</translation>
-    </message>
-    <message>
         <source>集合编辑：集合 %1“%2”</source>
         <translation>Set members: set %1 “%2”</translation>
     </message>
@@ -2806,6 +2794,18 @@ Data directory: </translation>
     <message>
         <source>集合 %1 已经（直接或经由其他集合）包含集合 %2，不能再反过来包含它</source>
         <translation>Set %1 already contains set %2 (directly or through other sets) and cannot be contained in it</translation>
+    </message>
+    <message>
+        <source>普通节点</source>
+        <translation>Common nodes</translation>
+    </message>
+    <message>
+        <source>超级节点</source>
+        <translation>Super nodes</translation>
+    </message>
+    <message>
+        <source>集合</source>
+        <translation>Sets</translation>
     </message>
 </context>
 <context>
@@ -2900,16 +2900,8 @@ Data directory: </translation>
         <translation>Sources:</translation>
     </message>
     <message>
-        <source>普通节点：</source>
-        <translation>Common nodes:</translation>
-    </message>
-    <message>
         <source>目的成员：</source>
         <translation>Destinations:</translation>
-    </message>
-    <message>
-        <source>普通节点</source>
-        <translation>Common nodes</translation>
     </message>
     <message>
         <source>编号</source>
@@ -2942,6 +2934,14 @@ Data directory: </translation>
     <message>
         <source>节点 %1 已是本规则的%2成员，不能同时作为%3成员</source>
         <translation>Node %1 is already a %2 of this rule and cannot be a %3 as well</translation>
+    </message>
+    <message>
+        <source>加入源成员</source>
+        <translation>Add as sources</translation>
+    </message>
+    <message>
+        <source>加入目的成员</source>
+        <translation>Add as destinations</translation>
     </message>
 </context>
 <context>
@@ -3027,20 +3027,20 @@ Data directory: </translation>
         <translation>Key members</translation>
     </message>
     <message>
-        <source>普通节点列表：</source>
-        <translation>Common nodes:</translation>
-    </message>
-    <message>
-        <source>超级节点列表：</source>
-        <translation>Super nodes:</translation>
-    </message>
-    <message>
-        <source>集合列表</source>
-        <translation>Sets</translation>
-    </message>
-    <message>
         <source>按键内容列表：%1（超级节点 %2）按键 %3“%4”</source>
         <translation>Key members: %1 (super node %2) key %3 “%4”</translation>
+    </message>
+    <message>
+        <source>普通节点</source>
+        <translation>Common nodes</translation>
+    </message>
+    <message>
+        <source>超级节点</source>
+        <translation>Super nodes</translation>
+    </message>
+    <message>
+        <source>集合</source>
+        <translation>Sets</translation>
     </message>
 </context>
 <context>

@@ -240,8 +240,10 @@ ContentLists setUpContentLists(QWidget *page, QTableView *members, QTableView *c
                          new RecordList(page, superNodes, sourceTitles, Editing::None, OperationLook::AddIcon),
                          new RecordList(page, sets, sourceTitles, Editing::None, OperationLook::AddIcon) };
     lists.members->setOperation([remove](const Row &row) { remove(uint(row.id), row.kind); }, true);
-    for (RecordList *source : { lists.commonNodes, lists.superNodes, lists.sets })
+    for (RecordList *source : { lists.commonNodes, lists.superNodes, lists.sets }) {
         source->setOperation([add](const Row &row) { add(uint(row.id), row.kind); }, false);
+        source->keepSearchShown();
+    }
     return lists;
 }
 

@@ -16,6 +16,7 @@
 #include "statusline.h"
 #include "storedrecords.h"
 
+#include <QEvent>
 #include <QTableView>
 
 #include <algorithm>
@@ -72,7 +73,22 @@ QStaticRuleContentManagerDlg::QStaticRuleContentManagerDlg(QWidget *parent)
     m_destinations->setOperation([this](const Row &row) { on_dstDeleteSig(uint(row.id)); }, true);
     m_sourceChoices->setOperation([this](const Row &row) { on_comSrcAddSig(uint(row.id), row.kind); }, false);
     m_destinationChoices->setOperation([this](const Row &row) { on_comDstAddSig(uint(row.id), row.kind); }, false);
-    m_meter = addMeter(this, m_ui->verticalLayout_7, 0, QStringLiteral("m_meterRules"), [this] { updateMeter(); });
+    m_meter = addMeter(this, m_ui->verticalLayout, 0, QStringLiteral("m_meterRules"), [this] { updateMeter(); });
+    m_sourceChoices->keepSearchShown();
+    m_destinationChoices->keepSearchShown();
+    m_ui->m_tableSrc->installEventFilter(this);
+    m_ui->m_tableDst->installEventFilter(this);
+}
+
+bool QStaticRuleContentManagerDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == m_ui->m_tableSrc)
+            m_ui->m_tabChoices->setCurrentWidget(m_ui->m_pageSourceChoices);
+        else if (watched == m_ui->m_tableDst)
+            m_ui->m_tabChoices->setCurrentWidget(m_ui->m_pageDestinationChoices);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void QStaticRuleContentManagerDlg::updateMeter()

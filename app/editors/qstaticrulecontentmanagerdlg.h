@@ -15,8 +15,9 @@ namespace Ui {
 class QStaticRuleContentManagerDlg;
 }
 
-// The sources and destinations of one static rule, each list beside a table
-// of the common nodes that can be added to it.
+// The sources and destinations of one static rule, one above the other,
+// beside the common nodes that can be added to them: one tab for each side,
+// the side whose list has the focus in front.
 class QStaticRuleContentManagerDlg : public QWidget
 {
     Q_OBJECT
@@ -43,6 +44,9 @@ public slots:
     void on_dstDeleteSig(uint id);
     void on_comSrcAddSig(uint id, uint type);
     void on_comDstAddSig(uint id, uint type);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool refusedMember(uint id, bool asSource);

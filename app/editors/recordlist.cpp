@@ -388,7 +388,11 @@ RecordList::RecordList(QWidget *page, QTableView *view, const QStringList &title
             const QList<RecordList *> lists = page->findChildren<RecordList *>(QString(), Qt::FindDirectChildrenOnly);
             if (lists.isEmpty())
                 return;
-            RecordList *chosen = lists.first();
+            RecordList *chosen = nullptr;
+            for (RecordList *list : lists) {
+                if (!chosen && list->m_searchKept && list->view()->isVisible())
+                    chosen = list;
+            }
             const QWidget *focus = QApplication::focusWidget();
             for (RecordList *list : lists) {
                 if (focus
@@ -396,7 +400,7 @@ RecordList::RecordList(QWidget *page, QTableView *view, const QStringList &title
                         || (list->m_search && focus == list->m_search)))
                     chosen = list;
             }
-            chosen->startSearch();
+            (chosen ? chosen : lists.first())->startSearch();
         });
     }
 }
@@ -412,6 +416,10 @@ QLineEdit *RecordList::searchField()
     m_search->hide();
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, m_filter, &RowFilter::setSearchText);
+    // Tab reaches it just before the table it searches.
+    if (QWidget *before = m_view->previousInFocusChain())
+        QWidget::setTabOrder(before, m_search);
+    QWidget::setTabOrder(m_search, m_view);
     // Above the table, in whatever box holds it.
     QWidget *parent = m_view->parentWidget();
     if (auto *box = parent ? qobject_cast<QBoxLayout *>(parent->layout()) : nullptr) {
@@ -430,6 +438,12 @@ QLineEdit *RecordList::searchField()
         }
     }
     return m_search;
+}
+
+void RecordList::keepSearchShown()
+{
+    m_searchKept = true;
+    searchField()->show();
 }
 
 void RecordList::startSearch()
@@ -506,8 +520,10 @@ bool RecordList::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_search && key->key() == Qt::Key_Escape) {
         m_search->clear();
-        m_search->hide();
-        m_view->setFocus(Qt::OtherFocusReason);
+        if (!m_searchKept) {
+            m_search->hide();
+            m_view->setFocus(Qt::OtherFocusReason);
+        }
         return true;
     }
     return QObject::eventFilter(watched, event);

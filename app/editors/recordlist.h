@@ -177,8 +177,9 @@ enum class Editing { InPlace, None };
 // click on a header (the store's order until then). The operation handler
 // runs for a click on a row's button and, where Delete is on, for each
 // selected row when the Delete key is pressed on the table. Ctrl+F on the
-// page opens a search field above the table with focus (or the page's first
-// table) that filters its rows; Escape there empties and closes it.
+// page opens a search field above the table with focus (else the first
+// picker in sight, else the page's first table) that filters its rows;
+// Escape there empties it and, but on a picker, closes it.
 class RecordList : public QObject
 {
     Q_OBJECT
@@ -194,6 +195,10 @@ public:
     OperationDelegate *delegate() const { return m_delegate; }
     // The search field, made when first asked for (Ctrl+F).
     QLineEdit *searchField();
+    // Shows the search field from the start and keeps it in sight, as a
+    // picker of hundreds of rows needs: Escape there only empties it.
+    void keepSearchShown();
+    bool searchKeptShown() const { return m_searchKept; }
 
     void setOperation(Operation operation, bool onDeleteKey);
     // The record of the view's current row, or nullptr.
@@ -220,6 +225,7 @@ private:
     RowFilter *m_filter;
     OperationDelegate *m_delegate;
     QLineEdit *m_search = nullptr;
+    bool m_searchKept = false;
     Operation m_operation;
     bool m_onDeleteKey = false;
 };

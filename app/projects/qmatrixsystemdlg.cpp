@@ -223,6 +223,25 @@ void QMatrixSystemDlg::layoutItems()
         m_grid->removeWidget(item);
     for (int i = 0; i < m_items.size(); ++i)
         m_grid->addWidget(m_items.at(i), i / TilesPerRow, i % TilesPerRow);
+    // Tab reads the tiles as they stand, each one's open before its delete,
+    // and then the buttons below them; tiles made later would otherwise come
+    // last.
+    QWidget *previous = m_ui->scrollArea;
+    for (QMatrixSystemItem *item : qAsConst(m_items)) {
+        for (const char *name : { "m_btnOpen", "m_btnDelete" }) {
+            if (auto *button = item->findChild<QPushButton *>(QLatin1String(name))) {
+                setTabOrder(previous, button);
+                previous = button;
+            }
+        }
+    }
+    QLayout *row = m_ui->horizontalLayout_2;
+    for (int i = 0; i < row->count(); ++i) {
+        if (auto *button = qobject_cast<QPushButton *>(row->itemAt(i)->widget())) {
+            setTabOrder(previous, button);
+            previous = button;
+        }
+    }
 }
 
 // The store answers an unknown id with an empty name. An id a tile already

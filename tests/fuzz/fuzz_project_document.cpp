@@ -5,6 +5,8 @@
 
 #include "fuzz_support.h"
 
+#include "halvex_records.h"
+
 #include "files/projectmodel.h"
 #include "store/namecheck.h"
 
@@ -26,9 +28,12 @@ void checkMembers(const QVector<MemberRecord> &members, const QSet<unsigned int>
 {
     for (const MemberRecord &member : members) {
         FUZZ_CHECK(member.id != 0);
-        FUZZ_CHECK(member.type >= 1 && member.type <= 3);
-        const QSet<unsigned int> &kind = member.type == 1 ? nodes : member.type == 2 ? supers : sets;
-        FUZZ_CHECK(kind.contains(member.id));
+        const std::optional<MemberKind> kind = memberKindOf(member.type);
+        FUZZ_CHECK(kind);
+        const QSet<unsigned int> &named = kind == MemberKind::CommonNode ? nodes
+            : kind == MemberKind::SuperNode                              ? supers
+                                                                         : sets;
+        FUZZ_CHECK(named.contains(member.id));
     }
 }
 
@@ -68,7 +73,7 @@ void checkAccepted(const ProjectModel &project)
     for (const SetRecord &set : project.sets) {
         checkMembers(set.members, nodes, supers, sets);
         for (const MemberRecord &member : set.members)
-            FUZZ_CHECK(member.type != 3 || member.id != set.id);
+            FUZZ_CHECK(memberKindOf(member.type) != MemberKind::Set || member.id != set.id);
     }
     for (const RuleRecord &rule : project.rules) {
         for (unsigned int node : rule.sources + rule.destinations)

@@ -88,13 +88,13 @@ inline void memberOf(const QString &token, unsigned int *id, unsigned int *type)
     const QChar kind = token.at(0);
     const QString value = token.mid(1);
     if (kind == QLatin1Char('c')) {
-        *type = 1;
+        *type = memberKindValue(MemberKind::CommonNode);
         *id = value.toUInt(nullptr, 16);
     } else if (kind == QLatin1Char('n')) {
-        *type = 2;
+        *type = memberKindValue(MemberKind::SuperNode);
         *id = superId(value);
     } else if (kind == QLatin1Char('t')) {
-        *type = 3;
+        *type = memberKindValue(MemberKind::Set);
         *id = value.toUInt();
     } else {
         *type = 7;

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProgressBar>
+#include <QTabWidget>
 
 #include <functional>
 #include <memory>
@@ -76,8 +77,8 @@ const QList<FormCase> &formCases()
           { { QStringLiteral("m_tableKeyList"), titles({ "编号", "名字", "操作" }) } } },
         { "QSuperNodeKeyContentManagerDlg",
           [] { return new QSuperNodeKeyContentManagerDlg; },
-          pairs({ "label_4", "按键内容列表", "label", "普通节点列表：", "label_2", "超级节点列表：", "label_3",
-                  "集合列表" }),
+          pairs({ "label_4", "按键内容列表", "m_pageCommonNodes", "普通节点", "m_pageSuperNodes", "超级节点",
+                  "m_pageSets", "集合" }),
           { { QStringLiteral("m_tableKeyContent"), titles({ "编号", "名称", "类型", "操作" }) },
             { QStringLiteral("m_tableCommonNode"), sources },
             { QStringLiteral("m_tableSuperNode"), sources },
@@ -94,6 +95,12 @@ QString textOf(QObject *object)
         return line->text();
     if (auto *button = qobject_cast<QAbstractButton *>(object))
         return button->text();
+    // A page of tabs: the title of its tab.
+    if (auto *page = qobject_cast<QWidget *>(object)) {
+        auto *tabs = page->parentWidget() ? qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget()) : nullptr;
+        if (tabs && tabs->indexOf(page) >= 0)
+            return tabs->tabText(tabs->indexOf(page));
+    }
     return QStringLiteral("<no text>");
 }
 

@@ -118,7 +118,7 @@ void TestEditorsInMainWindow::superNodeKeyAndMemberThroughTheTree()
     QVERIFY(contentPage->isVisible());
     QVERIFY(!keyPage->isVisible());
     clickRowButton(contentPage->findChild<QTableView *>(QStringLiteral("m_tableCommonNode")), 0);
-    QCOMPARE(MatrixDbSuperDevKeyContentGetType(0xFFFFFE06u, 2, 0x0105), 1);
+    QCOMPARE(MatrixDbSuperDevKeyContentGetType(0xFFFFFE06u, 2, 0x0105), int(KEY_CONTENT_TYPE_COMM_DEVICE));
     QCOMPARE(columnTexts(contentPage->findChild<QTableView *>(QStringLiteral("m_tableKeyContent")), 1),
              QStringList { QStringLiteral("Gate") });
 }

@@ -106,9 +106,12 @@ void TestSuperNodeKeyContentManagerDlg::memberRows_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kindText");
 
-    QTest::newRow("common node") << 0x0105u << 1u << "00000105" << 0x0105u << "Gate" << "普通节点";
-    QTest::newRow("super node") << 0xFFFFFE0Au << 2u << "10" << 0x0Au << "Tower" << "超级节点";
-    QTest::newRow("set") << 26u << 3u << "26" << 26u << "Staff" << "集合";
+    QTest::newRow("common node") << 0x0105u << uint(KEY_CONTENT_TYPE_COMM_DEVICE) << "00000105" << 0x0105u << "Gate"
+                                 << "普通节点";
+    QTest::newRow("super node") << 0xFFFFFE0Au << uint(KEY_CONTENT_TYPE_SUPER_DEVICE) << "10" << 0x0Au << "Tower"
+                                << "超级节点";
+    QTest::newRow("set") << 26u << uint(KEY_CONTENT_TYPE_SET) << "26" << 26u << "Staff"
+                         << "集合";
 }
 
 void TestSuperNodeKeyContentManagerDlg::memberRows()
@@ -146,9 +149,9 @@ void TestSuperNodeKeyContentManagerDlg::deleteUsesStoreIdentifier_data()
     QTest::addColumn<uint>("member");
     QTest::addColumn<uint>("kind");
 
-    QTest::newRow("common node") << 0x0105u << 1u;
-    QTest::newRow("super node") << 0xFFFFFE0Au << 2u;
-    QTest::newRow("set") << 26u << 3u;
+    QTest::newRow("common node") << 0x0105u << uint(KEY_CONTENT_TYPE_COMM_DEVICE);
+    QTest::newRow("super node") << 0xFFFFFE0Au << uint(KEY_CONTENT_TYPE_SUPER_DEVICE);
+    QTest::newRow("set") << 26u << uint(KEY_CONTENT_TYPE_SET);
 }
 
 void TestSuperNodeKeyContentManagerDlg::deleteUsesStoreIdentifier()
@@ -157,9 +160,11 @@ void TestSuperNodeKeyContentManagerDlg::deleteUsesStoreIdentifier()
     QFETCH(uint, kind);
 
     // A second member of each other kind shows that only the clicked one goes.
-    const QList<QPair<uint, uint>> all{{0x0105u, 1u}, {0xFFFFFE0Au, 2u}, {26u, 3u}};
+    const QList<QPair<uint, SUPER_DEVICE_KEY_CONTENT_TYPE>> all { { 0x0105u, KEY_CONTENT_TYPE_COMM_DEVICE },
+                                                                  { 0xFFFFFE0Au, KEY_CONTENT_TYPE_SUPER_DEVICE },
+                                                                  { 26u, KEY_CONTENT_TYPE_SET } };
     for (const auto &m : all)
-        MatrixDbSuperDevKeyContentAdd(Super, Key, m.first, SUPER_DEVICE_KEY_CONTENT_TYPE(m.second));
+        MatrixDbSuperDevKeyContentAdd(Super, Key, m.first, m.second);
     openPage();
     QTableView *members = table("m_tableKeyContent");
     int row = -1;
@@ -181,9 +186,9 @@ void TestSuperNodeKeyContentManagerDlg::addFromSourceRefreshesMembersOnly_data()
     QTest::addColumn<uint>("member");
     QTest::addColumn<int>("kind");
 
-    QTest::newRow("common node") << "m_tableCommonNode" << 1 << 0xFFFFFF20u << 1;
-    QTest::newRow("super node") << "m_tableSuperNode" << 1 << 0xFFFFFE0Au << 2;
-    QTest::newRow("set") << "m_tableSet" << 0 << 26u << 3;
+    QTest::newRow("common node") << "m_tableCommonNode" << 1 << 0xFFFFFF20u << int(KEY_CONTENT_TYPE_COMM_DEVICE);
+    QTest::newRow("super node") << "m_tableSuperNode" << 1 << 0xFFFFFE0Au << int(KEY_CONTENT_TYPE_SUPER_DEVICE);
+    QTest::newRow("set") << "m_tableSet" << 0 << 26u << int(KEY_CONTENT_TYPE_SET);
 }
 
 void TestSuperNodeKeyContentManagerDlg::addFromSourceRefreshesMembersOnly()
@@ -258,7 +263,7 @@ void TestSuperNodeKeyContentManagerDlg::reselectingFollowsTheStore()
     QCOMPARE(rebuilt.isEmpty(), widgetsKept);
     // Every row's add button adds its own node.
     clickRowButton(nodes, rowCount(nodes) - 1);
-    QCOMPARE(MatrixDbSuperDevKeyContentGetType(Super, Key, 0xFFFFFF20), 1);
+    QCOMPARE(MatrixDbSuperDevKeyContentGetType(Super, Key, 0xFFFFFF20), int(KEY_CONTENT_TYPE_COMM_DEVICE));
 }
 
 void TestSuperNodeKeyContentManagerDlg::noCellIsEditable()

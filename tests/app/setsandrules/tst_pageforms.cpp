@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -67,13 +68,12 @@ void TestPageForms::form_data()
     QTest::newRow("set members")
         << PageFactory([] { return new QSetContentManagerDlg; }) << QStringLiteral("QSetContentManagerDlg")
         << QSize(749, 668) << QStringList { QStringLiteral("horizontalLayout_5"), QStringLiteral("verticalLayout_5"),
-                                            QStringLiteral("horizontalLayout_4"), QStringLiteral("verticalLayout_4"),
-                                            QStringLiteral("verticalLayout"),     QStringLiteral("verticalLayout_2"),
-                                            QStringLiteral("verticalLayout_3") }
+                                            QStringLiteral("horizontalLayout_4"), QStringLiteral("verticalLayout"),
+                                            QStringLiteral("verticalLayout_2"),   QStringLiteral("verticalLayout_3") }
         << Texts { { QStringLiteral("label_4"), QStringLiteral("集合编辑") },
-                   { QStringLiteral("label"), QStringLiteral("普通节点列表") },
-                   { QStringLiteral("label_2"), QStringLiteral("超级节点列表") },
-                   { QStringLiteral("label_3"), QStringLiteral("集合列表") } };
+                   { QStringLiteral("m_pageCommonNodes"), QStringLiteral("普通节点") },
+                   { QStringLiteral("m_pageSuperNodes"), QStringLiteral("超级节点") },
+                   { QStringLiteral("m_pageSets"), QStringLiteral("集合") } };
     QTest::newRow("static rules") << PageFactory([] { return new QStaticRuleManagerDlg; })
                                   << QStringLiteral("QStaticRuleManagerDlg") << QSize(459, 461)
                                   << QStringList { QStringLiteral("horizontalLayout"),
@@ -83,14 +83,13 @@ void TestPageForms::form_data()
                                   << QStringLiteral("QStaticRuleContentManagerDlg") << QSize(521, 482)
                                   << QStringList { QStringLiteral("verticalLayout_7"),
                                                    QStringLiteral("horizontalLayout_7"),
-                                                   QStringLiteral("horizontalLayout_8"),
-                                                   QStringLiteral("verticalLayout_4"),
-                                                   QStringLiteral("verticalLayout_5"),
+                                                   QStringLiteral("verticalLayout"), QStringLiteral("verticalLayout_4"),
                                                    QStringLiteral("verticalLayout_6") }
                                   << Texts { { QStringLiteral("label"), QStringLiteral("源成员：") },
-                                             { QStringLiteral("label_4"), QStringLiteral("普通节点：") },
+                                             { QStringLiteral("m_pageSourceChoices"), QStringLiteral("加入源成员") },
                                              { QStringLiteral("label_5"), QStringLiteral("目的成员：") },
-                                             { QStringLiteral("label_6"), QStringLiteral("普通节点") } };
+                                             { QStringLiteral("m_pageDestinationChoices"),
+                                               QStringLiteral("加入目的成员") } };
 }
 
 void TestPageForms::form()
@@ -110,7 +109,13 @@ void TestPageForms::form()
     for (const auto &text : texts) {
         QObject *widget = page->findChild<QObject *>(text.first);
         QVERIFY2(widget, qPrintable(text.first));
-        QCOMPARE(widget->property("text").toString(), text.second);
+        // A page of tabs shows the title of its tab.
+        auto *page = qobject_cast<QWidget *>(widget);
+        auto *tabs
+            = page && page->parentWidget() ? qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget()) : nullptr;
+        const QString shown = tabs && tabs->indexOf(page) >= 0 ? tabs->tabText(tabs->indexOf(page))
+                                                               : widget->property("text").toString();
+        QCOMPARE(shown, text.second);
     }
     if (auto *add = page->findChild<QAbstractButton *>(QStringLiteral("m_btnAdd"))) {
         QCOMPARE(add->minimumSize(), QSize(75, 26));

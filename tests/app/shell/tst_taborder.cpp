@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "qaboutdlg.h"
 #include "qmatrixsystemadddlg.h"
+#include "qmatrixsystemdlg.h"
 #include "qmtxcfgdlg.h"
 #include "qmtxdiffdlg.h"
 #include "qmtxmanagerregisterdlg.h"
@@ -64,16 +65,34 @@ QList<QWidget *> walk(QWidget *root)
     return stops;
 }
 
+QRect rectIn(QWidget *root, const QWidget *widget)
+{
+    return QRect(widget->mapTo(root, QPoint()), widget->size());
+}
+
+// The widget that holds widget just below the nearest ancestor it shares with
+// other: the block widget is read in, seen from other.
+const QWidget *blockOf(const QWidget *widget, const QWidget *other)
+{
+    const QWidget *block = widget;
+    while (block->parentWidget() && block->parentWidget() != other && !block->parentWidget()->isAncestorOf(other))
+        block = block->parentWidget();
+    return block;
+}
+
 // Where a stop is read: by rows from the top; of two widgets side by side
 // (apart across, overlapping in height, as two columns are), the left one
-// first.
-bool readBefore(const QRect &a, const QRect &b)
+// first. Side by side counts for the blocks they sit in: a list at the left
+// comes before the tabs of a column beside it that starts higher up.
+bool readBefore(QWidget *root, const QWidget *a, const QWidget *b)
 {
-    const bool apartAcross = a.right() < b.left() || b.right() < a.left();
-    const bool overlapInHeight = a.top() <= b.bottom() && b.top() <= a.bottom();
+    const QRect blockA = rectIn(root, blockOf(a, b));
+    const QRect blockB = rectIn(root, blockOf(b, a));
+    const bool apartAcross = blockA.right() < blockB.left() || blockB.right() < blockA.left();
+    const bool overlapInHeight = blockA.top() <= blockB.bottom() && blockB.top() <= blockA.bottom();
     if (apartAcross && overlapInHeight)
-        return a.left() < b.left();
-    return a.top() < b.top();
+        return blockA.left() < blockB.left();
+    return rectIn(root, a).top() < rectIn(root, b).top();
 }
 
 // Empty when the walk reads in order; otherwise the first pair out of order.
@@ -82,9 +101,7 @@ QString outOfOrder(QWidget *root, const QList<QWidget *> &stops)
     for (int i = 1; i < stops.size(); ++i) {
         if (stops.indexOf(stops.at(i)) < i)
             return QStringLiteral("%1 reached twice").arg(nameOf(stops.at(i)));
-        const QRect before(stops.at(i - 1)->mapTo(root, QPoint()), stops.at(i - 1)->size());
-        const QRect after(stops.at(i)->mapTo(root, QPoint()), stops.at(i)->size());
-        if (!readBefore(before, after))
+        if (!readBefore(root, stops.at(i - 1), stops.at(i)))
             return QStringLiteral("%1 after %2").arg(nameOf(stops.at(i)), nameOf(stops.at(i - 1)));
     }
     return QString();
@@ -108,13 +125,15 @@ bool insideList(const QWidget *widget)
 }
 
 // Every focusable widget in sight inside root, but for the cells' own
-// buttons of a list, which the list's keys reach.
+// buttons of a list, which the list's keys reach, and for widgets that hand
+// their focus to another (a tab widget to its tab bar).
 int reachable(QWidget *root)
 {
     int count = 0;
     const QList<QWidget *> widgets = root->findChildren<QWidget *>();
     for (const QWidget *widget : widgets) {
-        if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) && !insideList(widget))
+        if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) && !insideList(widget)
+            && !widget->focusProxy())
             ++count;
     }
     return count;
@@ -172,8 +191,9 @@ void TestTabOrder::pages_data()
     QTest::addColumn<QString>("page");
     for (const QString &page :
          { QStringLiteral("matrix"), QStringLiteral("zone"), QStringLiteral("commonNode"), QStringLiteral("superNode"),
-           QStringLiteral("superNode/%1").arg(Super), QStringLiteral("set"), QStringLiteral("set/26"),
-           QStringLiteral("staticRule"), QStringLiteral("staticRule/4"), QStringLiteral("staticRule/crosspoints") })
+           QStringLiteral("superNode/%1").arg(Super), QStringLiteral("superNode/%1/3").arg(Super),
+           QStringLiteral("set"), QStringLiteral("set/26"), QStringLiteral("staticRule"),
+           QStringLiteral("staticRule/4"), QStringLiteral("staticRule/crosspoints") })
         QTest::newRow(qPrintable(page)) << page;
 }
 
@@ -191,6 +211,12 @@ void TestTabOrder::pages()
 void TestTabOrder::dialogs_data()
 {
     QTest::addColumn<MakeWindow>("make");
+    // Four tiles: a row of them and one on the next.
+    QTest::newRow("project chooser") << MakeWindow([] {
+        for (unsigned int id = 2; id <= 4; ++id)
+            MatrixDbSystemAdd(id, QStringLiteral("p%1").arg(id));
+        return new QMatrixSystemDlg;
+    });
     QTest::newRow("new project") << MakeWindow([] { return new QMatrixSystemAddDlg(2); });
     QTest::newRow("project copies") << MakeWindow([] { return new QProjectCopiesDlg; });
     QTest::newRow("about") << MakeWindow([] { return new QAboutDlg; });

@@ -119,7 +119,7 @@ void tst_HistoryInWindow::keysUndoAndRedoADeleteWithItsPlaces()
 
     pressKeys(QKeySequence::Undo);
     QCOMPARE(MatrixDbCommDevGetNameByID(0x101), QStringLiteral("甲"));
-    QCOMPARE(MatrixDbSetContentGetType(5, 0x101), 1);
+    QCOMPARE(MatrixDbSetContentGetType(5, 0x101), int(SET_TYPE_COMM_DEVICE));
     QCOMPARE(MatrixDbStaticRuleGetSrcNum(1), 1);
     QTRY_COMPARE(columnTexts(nodeTable(), 0), QStringList({ QStringLiteral("00000101"), QStringLiteral("00000102") }));
     QCOMPARE(editMenu()->redoAction()->text(), QStringLiteral("重做 删除节点 0x00000101"));

@@ -451,7 +451,7 @@ void tst_ProjectHistory::rowsAreWrittenAllOrNothing()
     rows.removeLast();
     QCOMPARE(ProjectRows::write(rows), 0);
     QCOMPARE(MatrixDbCommDevGetNameByID(0x102), QString());
-    QCOMPARE(MatrixDbSetContentGetType(6, 0x201), 1);
+    QCOMPARE(MatrixDbSetContentGetType(6, 0x201), int(SET_TYPE_COMM_DEVICE));
 }
 
 void tst_ProjectHistory::keepsTheNewestThousand()

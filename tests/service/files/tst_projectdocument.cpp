@@ -151,7 +151,7 @@ void TestProjectDocument::roundTrip()
     MatrixDbReload(2);
     if (content == EveryKind) {
         QCOMPARE(MatrixDbSuperDevGetTypeByID(0xFFFFFE06), 2u);
-        QCOMPARE(MatrixDbSetContentGetType(5, 2999), 3);
+        QCOMPARE(MatrixDbSetContentGetType(5, 2999), int(SET_TYPE_SET));
         QCOMPARE(MatrixDbStaticRuleGetDstNum(1), 2);
         QCOMPARE(MatrixDbMatrixGetIp(1), 3232235786u);
     }

@@ -70,8 +70,8 @@ void TestSetStore::membersComeBackByIdentifier()
     QCOMPARE(MatrixDbSetContentAdd(5, 7, SET_TYPE_SET), 0);
     const Members expected{{7u, 3u}, {0x00000105u, 1u}, {0xFFFFFE06u, 2u}};
     QCOMPARE(members(5), expected);
-    QCOMPARE(MatrixDbSetContentGetType(5, 7), 3);
-    QCOMPARE(MatrixDbSetContentGetType(5, 0xFFFFFE06u), 2);
+    QCOMPARE(MatrixDbSetContentGetType(5, 7), int(SET_TYPE_SET));
+    QCOMPARE(MatrixDbSetContentGetType(5, 0xFFFFFE06u), int(SET_TYPE_SUPER_DEVICE));
     QCOMPARE(MatrixDbSetContentGetType(5, 8), 0);
     QCOMPARE(MatrixDbSetContentDelete(5, 0x105), 0);
     QCOMPARE(MatrixDbSetContentDelete(5, 0x105), 0);
@@ -91,7 +91,7 @@ void TestSetStore::duplicateMemberFails()
     QCOMPARE(MatrixDbSetAdd(5, QStringLiteral("five")), 0);
     QCOMPARE(MatrixDbSetContentAdd(5, 7, SET_TYPE_SET), 0);
     QCOMPARE(MatrixDbSetContentAdd(5, 7, SET_TYPE(secondType)), -2);
-    QCOMPARE(MatrixDbSetContentGetType(5, 7), 3);
+    QCOMPARE(MatrixDbSetContentGetType(5, 7), int(SET_TYPE_SET));
     QCOMPARE(MatrixDbSetContentGetNum(5), 1);
 }
 

@@ -216,7 +216,7 @@ void TestStoreConnection::cachedReadsFollowDroppedAndRecreatedTables()
          QStringLiteral("CREATE TABLE super_dev_4294966790_key_1 (id INTEGER PRIMARY KEY AUTOINCREMENT, type INTEGER)"),
          QStringLiteral("insert into set_1 values (3, 9)")}));
     QCOMPARE(MatrixDbSetContentGetNum(1), 1);
-    QCOMPARE(MatrixDbSetContentGetType(1, 9), 3);
+    QCOMPARE(MatrixDbSetContentGetType(1, 9), int(SET_TYPE_SET));
     QCOMPARE(MatrixDbSuperDevKeyContentGetNum(superNode, 1), 0);
     QCOMPARE(MatrixDbSetContentAdd(1, 10, SET_TYPE_SET), 0);
 }

@@ -103,8 +103,8 @@ void TestSuperDeviceStore::keyAndMembers()
     QCOMPARE(MatrixDbSuperDevKeyContentAdd(superNode, 0, 0x00000105u, KEY_CONTENT_TYPE_COMM_DEVICE), 0);
     const QList<QPair<unsigned int, unsigned int>> expected{{0x00000105u, 1u}, {0xFFFFFE07u, 2u}};
     QCOMPARE(members(superNode, 0), expected);
-    QCOMPARE(MatrixDbSuperDevKeyContentGetType(superNode, 0, 0x00000105u), 1);
-    QCOMPARE(MatrixDbSuperDevKeyContentGetType(superNode, 0, 0xFFFFFE07u), 2);
+    QCOMPARE(MatrixDbSuperDevKeyContentGetType(superNode, 0, 0x00000105u), int(KEY_CONTENT_TYPE_COMM_DEVICE));
+    QCOMPARE(MatrixDbSuperDevKeyContentGetType(superNode, 0, 0xFFFFFE07u), int(KEY_CONTENT_TYPE_SUPER_DEVICE));
     QCOMPARE(MatrixDbSuperDevKeyContentGetType(superNode, 0, 0x999), 0);
 
     QCOMPARE(MatrixDbSuperDevKeyContentDelete(superNode, 0, 0x00000105u), 0);
@@ -127,7 +127,7 @@ void TestSuperDeviceStore::duplicateMemberFails()
     QCOMPARE(MatrixDbSuperDevKeyAdd(superNode, 0, QStringLiteral("k")), 0);
     QCOMPARE(MatrixDbSuperDevKeyContentAdd(superNode, 0, 0x105, KEY_CONTENT_TYPE_COMM_DEVICE), 0);
     QCOMPARE(MatrixDbSuperDevKeyContentAdd(superNode, 0, 0x105, SUPER_DEVICE_KEY_CONTENT_TYPE(secondType)), -2);
-    QCOMPARE(MatrixDbSuperDevKeyContentGetType(superNode, 0, 0x105), 1);
+    QCOMPARE(MatrixDbSuperDevKeyContentGetType(superNode, 0, 0x105), int(KEY_CONTENT_TYPE_COMM_DEVICE));
     QCOMPARE(MatrixDbSuperDevKeyContentGetNum(superNode, 0), 1);
 }
 

@@ -17,7 +17,10 @@ QStringList words(const QString &text, QChar separator)
 // c common node, n super node, s set; identifiers in hexadecimal.
 unsigned int memberType(QChar kind)
 {
-    return kind == QLatin1Char('c') ? 1 : kind == QLatin1Char('n') ? 2 : 3;
+    const MemberKind named = kind == QLatin1Char('c') ? MemberKind::CommonNode
+        : kind == QLatin1Char('n')                    ? MemberKind::SuperNode
+                                                      : MemberKind::Set;
+    return memberKindValue(named);
 }
 
 // "5: c10 s6; 6: c20 s5": set 5 holds common node 0x10 and set 6, and so on.

@@ -23,11 +23,11 @@ int memberType(QChar kind)
 {
     switch (kind.toLatin1()) {
     case 'c':
-        return 1;
+        return int(memberKindValue(MemberKind::CommonNode));
     case 'n':
-        return 2;
+        return int(memberKindValue(MemberKind::SuperNode));
     case 's':
-        return 3;
+        return int(memberKindValue(MemberKind::Set));
     default:
         return 9;
     }
