@@ -534,9 +534,10 @@ void TestCliNetwork::looksPastAReportOnItsWay_data()
     QTest::newRow("apply") << QStringList { QStringLiteral("apply"), QStringLiteral("1"), QStringLiteral("--wait"),
                                             QStringLiteral("2") }
                            << kSerial + QStringLiteral("\tconfirmed\t矩阵已确认静态规则");
-    QTest::newRow("download") << QStringList { QStringLiteral("download"), QStringLiteral("1"), kSerial,
-                                               QStringLiteral("rules"), QStringLiteral("--wait"), QStringLiteral("5") }
-                              << QStringLiteral("; the matrix confirmed it\n");
+    QTest::newRow("download") << QStringList {
+        QStringLiteral("download"), QStringLiteral("1"),      kSerial,
+        QStringLiteral("rules"),    QStringLiteral("--wait"), QStringLiteral("5")
+    } << QStringLiteral("; the matrix confirmed it\n");
 }
 
 void TestCliNetwork::looksPastAReportOnItsWay()
