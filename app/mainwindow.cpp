@@ -75,15 +75,16 @@ const MenuEntryLook menuTable[MainWindow::MenuCount] = {
       ":/image/source/btnMenuStaticRuleEn.png" },
 };
 
-QTreeWidgetItem *addChild(QTreeWidgetItem *parent, const QString &text, const QVariant &id)
+// Filled before it joins the tree: a text set on an item of a shown tree
+// makes the view find the item's place by walking every row above it, which
+// for a list of thousands of rules took seconds per rebuild. A branch's rows
+// join the tree in one insertion too: each insertion into a shown tree lays
+// out the menu's entry widgets again, a millisecond each for a large site.
+QTreeWidgetItem *item(const QString &text, const QVariant &id)
 {
-    // Filled before it joins the tree: a text set on an item of a shown tree
-    // makes the view find the item's place by walking every row above it,
-    // which for a list of thousands of rules took seconds per rebuild.
     auto *child = new QTreeWidgetItem;
     child->setText(0, text);
     child->setData(0, Qt::UserRole, id);
-    parent->addChild(child);
     return child;
 }
 
@@ -165,19 +166,32 @@ void MainWindow::addFilesMenu()
     reread->setShortcut(QKeySequence::Refresh);
     addAction(reread);
     connect(reread, &QAction::triggered, this, [this] {
-        rereadProject();
+        rereadProject(~0u);
         statusline::post(this, tr("已重新读取项目"));
     });
 }
 
-// An undo or redo may have changed any table: the tree is built again, the
-// page on show is read again now and every other page made so far when it is
-// next shown, each content page for the owner it shows.
-void MainWindow::rereadProject()
+// An undo or redo may have changed any of the tables it names: the page on
+// show is read again now and every other page made so far when it is next
+// shown, each content page for the owner it shows. The menu's branches list
+// super nodes with their keys, sets and rules; each is built again only when
+// its records may have changed, since a large site's branches cost more to
+// build than the step itself.
+void MainWindow::rereadProject(unsigned int tables)
 {
-    rebuildSuperNodeTree();
-    rebuildSetTree();
-    rebuildStaticRuleTree();
+    const auto touched = [tables](std::initializer_list<unsigned int> rows) {
+        for (unsigned int row : rows) {
+            if (tables & (1u << row))
+                return true;
+        }
+        return false;
+    };
+    if (touched({ MATRIX_DB_ROW_SUPER_NODE, MATRIX_DB_ROW_KEY }))
+        rebuildSuperNodeTree();
+    if (touched({ MATRIX_DB_ROW_SET }))
+        rebuildSetTree();
+    if (touched({ MATRIX_DB_ROW_RULE }))
+        rebuildStaticRuleTree();
     const auto reread = [](QWidget *page, std::function<void()> read) {
         if (!page)
             return;
@@ -708,12 +722,14 @@ void MainWindow::rebuildSuperNodeTree()
 {
     QTreeWidgetItem *top = topItem(MenuSuperNode);
     qDeleteAll(top->takeChildren());
+    QList<QTreeWidgetItem *> supers;
     forEachStored(MatrixDbSuperDevGetDeviceNum(), MatrixDbSuperDevGetDeviceInfoMalloc, MatrixDbSuperDevGetDeviceInfo,
-                  MatrixDbSuperDevGetDeviceInfoFree, [top](const SUPER_DEVICE_DB_INFO &super) {
+                  MatrixDbSuperDevGetDeviceInfoFree, [&supers](const SUPER_DEVICE_DB_INFO &super) {
                       const unsigned int superId = super.id;
                       // The records carry the names: a lookup per super node
                       // and per key would be a thousand statements more.
-                      QTreeWidgetItem *superItem = addChild(top, *super.name, QVariant(superId));
+                      QTreeWidgetItem *superItem = item(*super.name, QVariant(superId));
+                      supers.append(superItem);
                       forEachStored(
                           MatrixDbSuperDevKeyGetKeyNum(superId), MatrixDbSuperDevKeyGetKeyInfoMalloc,
                           [superId](SUPER_DEVICE_KEY_INFO *keys, int n) {
@@ -721,9 +737,10 @@ void MainWindow::rebuildSuperNodeTree()
                           },
                           MatrixDbSuperDevKeyGetKeyInfoFree,
                           [superItem](const SUPER_DEVICE_KEY_INFO &key) {
-                              addChild(superItem, *key.name, QVariant(key.id));
+                              superItem->addChild(item(*key.name, QVariant(key.id)));
                           });
                   });
+    top->addChildren(supers);
     fitOpenBranch();
 }
 
@@ -731,8 +748,11 @@ void MainWindow::rebuildSetTree()
 {
     QTreeWidgetItem *top = topItem(MenuSet);
     qDeleteAll(top->takeChildren());
-    forEachStored(MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo, MatrixDbSetGetInfoFree,
-                  [top](const SET_LIST_INFO &set) { addChild(top, *set.name, QVariant(static_cast<int>(set.id))); });
+    QList<QTreeWidgetItem *> sets;
+    forEachStored(
+        MatrixDbSetGetNum(), MatrixDbSetGetInfoMalloc, MatrixDbSetGetInfo, MatrixDbSetGetInfoFree,
+        [&sets](const SET_LIST_INFO &set) { sets.append(item(*set.name, QVariant(static_cast<int>(set.id)))); });
+    top->addChildren(sets);
     fitOpenBranch();
 }
 

@@ -111,7 +111,8 @@ private:
 
     void keepNormalPlace();
     void addFilesMenu();
-    void rereadProject();
+    // tables: bits 1 << MATRIX_DB_ROW_TABLE of what may have changed.
+    void rereadProject(unsigned int tables = ~0u);
     void fitOpenBranch();
     void switchProject();
 

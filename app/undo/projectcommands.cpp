@@ -42,6 +42,14 @@ void RowsCommand::setReports(Report refused, Report written)
     m_written = std::move(written);
 }
 
+unsigned int RowsCommand::tables() const
+{
+    unsigned int bits = 0;
+    for (const Row &row : m_before)
+        bits |= 1u << (row.table & 31u);
+    return bits;
+}
+
 int RowsCommand::perform()
 {
     return write(m_target);

@@ -30,6 +30,8 @@ public:
     // Whether the step has changed anything: one that failed or found
     // everything as it wanted it is not kept.
     bool changed() const { return m_changed; }
+    // The tables the step's rows lie in, as bits 1 << MATRIX_DB_ROW_TABLE.
+    unsigned int tables() const;
 
     // Called (with the step and whether it was an undo) when an undo or
     // redo refused, or wrote.

@@ -49,7 +49,7 @@ int ProjectHistory::run(RowsCommand *step)
         return result;
     }
     step->setReports([history](RowsCommand *s, bool undo) { history->refuse(s, undo); },
-                     [history](RowsCommand *, bool) { history->written(); });
+                     [history](RowsCommand *s, bool) { history->written(s); });
     // push() runs the step; one that failed or changed nothing marks itself
     // obsolete, and push() deletes it instead of keeping it, which is why
     // the result comes back through the sink.
@@ -111,8 +111,9 @@ void ProjectHistory::refuse(RowsCommand *step, bool undo)
         Qt::QueuedConnection);
 }
 
-void ProjectHistory::written()
+void ProjectHistory::written(const RowsCommand *step)
 {
+    m_rewrittenTables |= step->tables();
     // Several steps undone at once from the history list tell the pages once.
     if (m_rewrittenPending)
         return;
@@ -130,5 +131,7 @@ void ProjectHistory::written()
 void ProjectHistory::emitRewritten()
 {
     m_rewrittenPending = false;
-    emit rewritten();
+    const unsigned int tables = m_rewrittenTables;
+    m_rewrittenTables = 0;
+    emit rewritten(tables);
 }

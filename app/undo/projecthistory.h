@@ -50,16 +50,17 @@ signals:
     // An undo or redo refused: text says what and why, for the user.
     void refused(const QString &text);
     // An undo or redo wrote to the project: what the pages show may differ
-    // from the file now.
-    void rewritten();
+    // from the file now, in the tables named (bits 1 << MATRIX_DB_ROW_TABLE).
+    void rewritten(unsigned int tables);
 
 private:
     void refuse(RowsCommand *step, bool undo);
-    void written();
+    void written(const RowsCommand *step);
     void emitRewritten();
 
     QUndoStack *m_stack;
     bool m_rewrittenPending = false;
+    unsigned int m_rewrittenTables = 0;
     bool m_clearPending = false;
 };
 

@@ -5,11 +5,11 @@
 // places (keys and sets) is deleted on the common node page, as a user does
 // it (the row's delete button, the question answered), then the delete is
 // undone with Ctrl+Z and redone with Ctrl+Shift+Z, each timed to the end of
-// the window's repaint, the pages read again included. The page's own delete
-// is the floor; the ratio of each undo and redo to it is printed, and the
+// the window's repaint, the pages read again included. Each is held to 30 ms
+// and to the page's own delete, the floor, whose ratio is printed; the
 // history's write alone (the step's rows put back or taken away in one
-// transaction) beside it. Medians of several runs; --quick uses fewer runs,
-// as a smoke test.
+// transaction) is printed beside it. Medians of several runs; --quick uses
+// fewer runs, as a smoke test.
 
 #include "benchsupport.h"
 #include "largesite.h"
@@ -178,12 +178,11 @@ void measure(const largesite::Shape &shape, int runs)
     const double uw = median(undoWrites), rw = median(redoWrites), c = median(commits);
     std::printf("  %5d rows, %d places: page delete %7.2f ms; undo %7.2f ms (%.2fx), redo %7.2f ms (%.2fx); "
                 "history write alone: undo %6.2f ms, redo %6.2f ms; one store write of one row %6.2f ms "
-                "(aim: write <= %.0f ms, keys <= %.1fx)\n",
+                "(aim: keys <= %.0f ms and <= %.1fx)\n",
                 rows, places, d, u, u / d, r, r / d, uw, rw, c, AimMs, AimRatio);
     // The keys' path also reads the page on show again and repaints, as the
-    // page's own delete does: it is held to that floor, the write to the
-    // fixed aim.
-    if (uw > AimMs || rw > AimMs || u > AimRatio * d || r > AimRatio * d) {
+    // page's own delete does: it is held to that floor as well.
+    if (u > AimMs || r > AimMs || u > AimRatio * d || r > AimRatio * d) {
         std::fprintf(stderr, "aim missed at %d rows\n", rows);
         failed = true;
     }

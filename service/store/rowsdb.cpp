@@ -1,9 +1,11 @@
 #include "rowsdb.h"
 
+#include "domain/logging.h"
 #include "schema.h"
 #include "storeconnection.h"
 #include "stores.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 
@@ -177,20 +179,17 @@ struct Bind {
 
 // Reads and writes rows on the SQLite handle of one store connection. A step
 // names a few hundred rows in as many tables, and each through Qt's query
-// objects costs tens of microseconds; straight on the handle it costs a few.
-// The per-object tables a step names are read whole, once each, and which of
-// them exist is read once: a row of a missing table is absent.
+// objects costs tens of microseconds; straight on the handle it costs a few,
+// and the connection keeps the statements prepared for the step's undo and
+// redo. The per-object tables a step names are read whole, once each, and
+// which of them exist is read once: a row of a missing table is absent.
 class Rows
 {
 public:
-    explicit Rows(sqlite3 *db)
-        : m_db(db)
+    Rows(StoreConnection &connection, sqlite3 *db)
+        : m_connection(connection)
+        , m_db(db)
     {
-    }
-    ~Rows()
-    {
-        for (sqlite3_stmt *statement : qAsConst(m_statements))
-            sqlite3_finalize(statement);
     }
     Rows(const Rows &) = delete;
     Rows &operator=(const Rows &) = delete;
@@ -211,8 +210,8 @@ private:
     int insert(const MATRIX_DB_ROW_INFO &row, const QString &table);
     int update(const MATRIX_DB_ROW_INFO &row, const QString &table);
 
+    StoreConnection &m_connection;
     sqlite3 *m_db;
-    QHash<QString, sqlite3_stmt *> m_statements;
     bool m_tablesRead = false;
     QSet<QString> m_tables;
     // The rows of the per-object tables read so far, by table and id.
@@ -229,20 +228,7 @@ int Rows::failed()
 
 sqlite3_stmt *Rows::statement(const QString &sql)
 {
-    const auto found = m_statements.constFind(sql);
-    if (found != m_statements.constEnd()) {
-        sqlite3_reset(found.value());
-        sqlite3_clear_bindings(found.value());
-        return found.value();
-    }
-    sqlite3_stmt *prepared = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db, utf8.constData(), utf8.size(), &prepared, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(prepared);
-        return nullptr;
-    }
-    m_statements.insert(sql, prepared);
-    return prepared;
+    return static_cast<sqlite3_stmt *>(m_connection.keptStatement(sql));
 }
 
 int Rows::exists(const QString &table)
@@ -350,11 +336,6 @@ int Rows::create(const QString &statement)
     // The statement's table is not known here: the list is read again.
     m_tablesRead = false;
     m_tables.clear();
-    // A statement prepared before a change of the schema is prepared again
-    // by SQLite itself; those kept here are simply dropped.
-    for (sqlite3_stmt *kept : qAsConst(m_statements))
-        sqlite3_finalize(kept);
-    m_statements.clear();
     return result;
 }
 
@@ -363,9 +344,6 @@ int Rows::drop(const QString &table)
     const int result = execute(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
     m_tables.remove(table);
     m_read.remove(table);
-    for (sqlite3_stmt *kept : qAsConst(m_statements))
-        sqlite3_finalize(kept);
-    m_statements.clear();
     return result;
 }
 
@@ -504,14 +482,15 @@ sqlite3 *handleOf(StoreConnection *c)
 
 int readRows(MATRIX_DB_ROW_INFO *rows, int n)
 {
-    sqlite3 *db = handleOf(stores().proxyList);
+    StoreConnection *c = stores().proxyList;
+    sqlite3 *db = handleOf(c);
     if (!db)
         return StoreOpenFailed;
     // One read transaction for all of it, unless the connection holds one.
     const bool own = sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     int result = std::max(n, 0);
     {
-        Rows reader(db);
+        Rows reader(*c, db);
         for (int i = 0; i < n; ++i) {
             const int read = reader.read(rows[i]);
             if (read != StoreOk) {
@@ -546,8 +525,14 @@ int replaceRows(const MATRIX_DB_ROW_INFO *expected, const MATRIX_DB_ROW_INFO *ro
                      [rows](int a, int b) { return level(rows[a].table) > level(rows[b].table); });
     std::stable_sort(present.begin(), present.end(),
                      [rows](int a, int b) { return level(rows[a].table) < level(rows[b].table); });
-    return c->transaction([&] {
-        Rows writer(db);
+    // Where a step's time goes, for halvex.store.debug: the check against
+    // what the step expects, the writes, and the commit.
+    QElapsedTimer timer;
+    timer.start();
+    qint64 checked = 0;
+    qint64 written = 0;
+    const int result = c->transaction([&] {
+        Rows writer(*c, db);
         for (int i = 0; expected && i < n; ++i) {
             MATRIX_DB_ROW_INFO now = expected[i];
             const int read = writer.read(now);
@@ -556,6 +541,7 @@ int replaceRows(const MATRIX_DB_ROW_INFO *expected, const MATRIX_DB_ROW_INFO *ro
             if (now.present != expected[i].present || (now.present && !sameValues(now, expected[i])))
                 return 1; // someone else changed it: the transaction is rolled back
         }
+        checked = timer.nsecsElapsed();
         for (int i : absent) {
             const int result = writer.remove(rows[i]);
             if (result != StoreOk)
@@ -566,8 +552,12 @@ int replaceRows(const MATRIX_DB_ROW_INFO *expected, const MATRIX_DB_ROW_INFO *ro
             if (result != StoreOk)
                 return result;
         }
+        written = timer.nsecsElapsed();
         return int(StoreOk);
     });
+    qCDebug(storeLog, "rows replaced: %d, result %d; check %.2f ms, writes %.2f ms, commit %.2f ms", n, result,
+            double(checked) / 1e6, double(written - checked) / 1e6, double(timer.nsecsElapsed() - written) / 1e6);
+    return result;
 }
 
 } // namespace store

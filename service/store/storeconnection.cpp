@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QThread>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace halvex {
@@ -36,7 +38,15 @@ const qint64 readTransactionMs = 20;
 // actually read; a negative size is in KiB.
 const int pageCacheKiB = -16384;
 
+// What a kept journal may keep of its largest write: an undo of a delete
+// that reached some hundred tables journals about a megabyte.
+const int journalBytes = 4 * 1024 * 1024;
+
 const QString sqliteDriver = QStringLiteral("QSQLITE");
+
+// The handle's own statements kept: an undo of a large delete runs about two
+// for each of some hundred tables; the oldest go past this many.
+const int keptStatementLimit = 2048;
 
 OpenReads &openReads()
 {
@@ -87,8 +97,23 @@ void StoreConnection::noteFailure(const QString &text)
     ++stores().failures;
 }
 
+struct StoreConnection::KeptStatement {
+    explicit KeptStatement(sqlite3_stmt *prepared)
+        : statement(prepared)
+    {
+    }
+    ~KeptStatement() { sqlite3_finalize(statement); }
+    KeptStatement(const KeptStatement &) = delete;
+    KeptStatement &operator=(const KeptStatement &) = delete;
+
+    sqlite3_stmt *statement;
+};
+
 StoreConnection::StoreConnection(const QString &connectionName, const QString &filePath, Opening opening)
-    : m_name(connectionName), m_opening(opening), m_statements(statementCacheSize)
+    : m_name(connectionName)
+    , m_opening(opening)
+    , m_statements(statementCacheSize)
+    , m_kept(keptStatementLimit)
 {
     m_db = QSqlDatabase::addDatabase(sqliteDriver, connectionName);
     m_db.setDatabaseName(filePath);
@@ -118,6 +143,7 @@ StoreConnection::~StoreConnection()
     m_rollback.reset();
     m_beginWrite.reset();
     m_statements.clear();
+    m_kept.clear();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
@@ -131,6 +157,26 @@ void *StoreConnection::sqliteHandle()
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<void *const *>(handle.data());
+}
+
+void *StoreConnection::keptStatement(const QString &sql)
+{
+    if (KeptStatement *kept = m_kept.object(sql)) {
+        sqlite3_reset(kept->statement);
+        sqlite3_clear_bindings(kept->statement);
+        return kept->statement;
+    }
+    auto *db = static_cast<sqlite3 *>(sqliteHandle());
+    if (!db)
+        return nullptr;
+    sqlite3_stmt *prepared = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, utf8.constData(), utf8.size(), &prepared, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(prepared);
+        return nullptr;
+    }
+    m_kept.insert(sql, new KeptStatement(prepared));
+    return prepared;
 }
 
 bool StoreConnection::ensureOpen()
@@ -149,6 +195,13 @@ void StoreConnection::configure()
 {
     QSqlQuery pragma(m_db);
     pragma.exec(QStringLiteral("PRAGMA cache_size=%1").arg(pageCacheKiB));
+    // A commit ends by zeroing the rollback journal's header, not by deleting
+    // the file: making and syncing a new file and its folder for every write
+    // cost more than the write itself. The commit is as durable (synchronous
+    // stays FULL, and the zeroed header is synced where a deletion was not),
+    // and a zeroed journal is no hot journal to whoever opens the file next.
+    pragma.exec(QStringLiteral("PRAGMA journal_mode=PERSIST"));
+    pragma.exec(QStringLiteral("PRAGMA journal_size_limit=%1").arg(journalBytes));
 }
 
 bool StoreConnection::control(std::unique_ptr<QSqlQuery> &query, const char *sql)

@@ -120,6 +120,14 @@ public:
     // thousands of times: what runs on it directly must note its writes
     // (noteWrite) as the connection's own statements do.
     void *sqliteHandle();
+    // A statement of the handle's own (a sqlite3_stmt pointer) prepared from
+    // sql and kept for the next call with the same text, handed out reset and
+    // with its bindings cleared; null when it does not prepare. The handle's
+    // direct users run hundreds of statements a call, each on another
+    // per-object table, and preparing them costs more than running them.
+    // They stay owned here and are finalised before the connection closes;
+    // a change of the schema makes SQLite prepare them again by itself.
+    void *keptStatement(const QString &sql);
 
     // The last error the driver reported on this connection's statements.
     QString lastError() const { return m_lastError; }
@@ -163,6 +171,8 @@ private:
     Opening m_opening;
     QSqlDatabase m_db;
     QCache<QString, QSqlQuery> m_statements;
+    struct KeptStatement;
+    QCache<QString, KeptStatement> m_kept;
     QString m_lastError;
     bool m_reading = false;
     QElapsedTimer m_readingSince;

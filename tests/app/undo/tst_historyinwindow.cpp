@@ -7,6 +7,7 @@
 #include "windowfixture.h"
 
 #include "mainwindow.h"
+#include "projectcommands.h"
 #include "projecthistory.h"
 #include "qcommonnodemanagerdlg.h"
 #include "qmainmenubtnform.h"
@@ -23,6 +24,9 @@
 
 using namespace EditorTest;
 
+using MakeStep = std::function<RowsCommand *()>;
+Q_DECLARE_METATYPE(MakeStep)
+
 class tst_HistoryInWindow : public QObject
 {
     Q_OBJECT
@@ -33,6 +37,8 @@ private slots:
 
     void keysUndoAndRedoADeleteWithItsPlaces_data();
     void keysUndoAndRedoADeleteWithItsPlaces();
+    void menuBranchesFollowTheStep_data();
+    void menuBranchesFollowTheStep();
     void historyListGoesBackToAnyStep();
     void refusalIsTold();
     void nextWindowStartsWithoutHistory();
@@ -58,6 +64,8 @@ void tst_HistoryInWindow::init()
     MatrixDbStaticRuleListAdd(1);
     MatrixDbStaticRuleAddSrc(1, 0x101);
     MatrixDbStaticRuleAddDst(1, 0x102);
+    MatrixDbSuperDevAdd(0xFFFFFE06u, QStringLiteral("六号"), SUPER_DEVICE_TYPE_WIRELESS);
+    MatrixDbSuperDevKeyAdd(0xFFFFFE06u, 0, QStringLiteral("键一"));
     m_window.reset(new MainWindow);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -129,6 +137,53 @@ void tst_HistoryInWindow::keysUndoAndRedoADeleteWithItsPlaces()
     QCOMPARE(MatrixDbCommDevGetNameByID(0x101), QString());
     QCOMPARE(MatrixDbSetContentGetNum(5), 0);
     QTRY_COMPARE(columnTexts(nodeTable(), 0), QStringList({ QStringLiteral("00000102") }));
+}
+
+// The menu's branches are built again only for the records a step touched;
+// each branch still shows what an undo or a redo left.
+void tst_HistoryInWindow::menuBranchesFollowTheStep_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<MakeStep>("step");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("super node") << int(MainWindow::MenuSuperNode)
+                                << MakeStep([] { return ProjectSteps::deleteSuperNode(0xFFFFFE06u); })
+                                << QStringList { QStringLiteral("六号"), QStringLiteral("键一") } << QStringList();
+    QTest::newRow("key") << int(MainWindow::MenuSuperNode)
+                         << MakeStep([] { return ProjectSteps::renameKey(0xFFFFFE06u, 0, QStringLiteral("键甲")); })
+                         << QStringList { QStringLiteral("六号"), QStringLiteral("键一") }
+                         << QStringList { QStringLiteral("六号"), QStringLiteral("键甲") };
+    QTest::newRow("set") << int(MainWindow::MenuSet) << MakeStep([] { return ProjectSteps::deleteSet(5); })
+                         << QStringList { QStringLiteral("集合五") } << QStringList();
+    QTest::newRow("rule") << int(MainWindow::MenuStaticRule) << MakeStep([] { return ProjectSteps::deleteRule(1); })
+                          << QStringList { QStringLiteral("1") } << QStringList();
+}
+
+void tst_HistoryInWindow::menuBranchesFollowTheStep()
+{
+    QFETCH(int, entry);
+    QFETCH(MakeStep, step);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QTreeWidgetItem *top = m_window->findChild<QTreeWidget *>(QStringLiteral("m_treeMenu"))->topLevelItem(entry);
+    const auto branch = [top] {
+        QStringList texts;
+        for (int i = 0; i < top->childCount(); ++i) {
+            texts << top->child(i)->text(0);
+            for (int k = 0; k < top->child(i)->childCount(); ++k)
+                texts << top->child(i)->child(k)->text(0);
+        }
+        return texts;
+    };
+    QCOMPARE(branch(), before);
+    QCOMPARE(ProjectHistory::run(step()), 0);
+    pressKeys(QKeySequence::Undo);
+    QCOMPARE(branch(), before);
+    pressKeys(QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z));
+    QCOMPARE(branch(), after);
+    pressKeys(QKeySequence::Undo);
+    QCOMPARE(branch(), before);
 }
 
 void tst_HistoryInWindow::historyListGoesBackToAnyStep()

@@ -135,6 +135,7 @@ private slots:
     void eachKindUndoneAndRedone_data();
     void eachKindUndoneAndRedone();
     void stepsOverTheSameRowsUndoInOrder();
+    void keptStatementsFollowAnotherProgramsTables();
     void fileChangedOutsideRefuses_data();
     void fileChangedOutsideRefuses();
     void refusedAndEmptyStepsAreNotKept_data();
@@ -341,6 +342,31 @@ void tst_ProjectHistory::stepsOverTheSameRowsUndoInOrder()
     QCOMPARE(dump(), end);
     m_history->stack()->setIndex(0);
     QCOMPARE(dump(), start);
+}
+
+// The store keeps the statements of a step prepared for its undo and redo;
+// another program making a table they name again leaves them right.
+void tst_ProjectHistory::keptStatementsFollowAnotherProgramsTables()
+{
+    QCOMPARE(ProjectHistory::run(ProjectSteps::deleteCommonNode(0x101)), 0);
+    QVERIFY(m_history->undo());
+    QVERIFY(m_history->redo());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
+        db.setDatabaseName(m_project->projectFile());
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        for (const char *sql :
+             { "drop table set_5", "CREATE TABLE set_5 (type INT,id INTEGER PRIMARY KEY AUTOINCREMENT)",
+               "insert into set_5 values (1, 258)" })
+            QVERIFY2(query.exec(QLatin1String(sql)), qPrintable(query.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outside"));
+    QVERIFY(m_history->undo());
+    QCOMPARE(MatrixDbSetContentGetNum(5), 2);
+    QCOMPARE(MatrixDbSetContentGetType(5, 0x101), 1);
+    QCOMPARE(MatrixDbSetContentGetType(5, 0x102), 1);
+    QCOMPARE(MatrixDbCommDevGetNameByID(0x101), QStringLiteral("甲"));
 }
 
 void tst_ProjectHistory::fileChangedOutsideRefuses_data()

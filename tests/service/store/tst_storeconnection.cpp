@@ -237,8 +237,10 @@ void TestStoreConnection::durableSettings()
     QSqlQuery query(db);
     QVERIFY(query.exec(QStringLiteral("PRAGMA synchronous")) && query.next());
     QCOMPARE(query.value(0).toInt(), 2); // FULL
+    // A rollback journal kept between writes, its header zeroed and synced at
+    // each commit: as durable as one deleted, without a new file per write.
     QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next());
-    QCOMPARE(query.value(0).toString(), QStringLiteral("delete"));
+    QCOMPARE(query.value(0).toString(), QStringLiteral("persist"));
     query.finish();
 }
 
