@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QCursor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -290,9 +291,62 @@ OperationDelegate::OperationDelegate(OperationLook look, QObject *parent)
 {
 }
 
-QRect OperationDelegate::buttonRect(const QRect &cell) const
+namespace {
+
+// Where the button's text goes: the picture has its bin at the left, and the
+// text stands where the Chinese source, leading spaces and all, centred on
+// the picture, puts it in font. A longer translation keeps that left edge and
+// the right margin the Chinese has, and widens the button.
+struct ButtonText {
+    QString text;
+    int left = 0;
+    int width = 0; // of the whole button
+};
+
+ButtonText buttonText(const Look &look, const QFont &font)
 {
-    QRect button(QPoint(0, 0), lookOf(m_look).size.boundedTo(cell.size()));
+    ButtonText laid;
+    if (!*look.text) {
+        laid.width = look.size.width();
+        return laid;
+    }
+    const QFontMetrics metrics(font);
+    const QString source = QString::fromUtf8(look.text);
+    const QString glyphs = source.trimmed();
+    const int sourceWidth = metrics.horizontalAdvance(source);
+    const int margin = std::max((look.size.width() - sourceWidth) / 2, metrics.horizontalAdvance(QLatin1Char(' ')));
+    laid.text = QCoreApplication::translate("RecordList", look.text).trimmed();
+    laid.left = margin + sourceWidth - metrics.horizontalAdvance(glyphs);
+    laid.width = std::max(look.size.width(), laid.left + metrics.horizontalAdvance(laid.text) + margin);
+    return laid;
+}
+
+// The picture at width: as it is when it is that wide, else its left part
+// as it is, its right end (the rounded corners) at the far end, and one
+// column of its middle drawn across the gap.
+void drawButton(QPainter *painter, const QRect &button, const QPixmap &picture)
+{
+    const int cap = std::min(8, picture.width() / 2);
+    if (button.width() <= picture.width() || picture.width() <= 2 * cap) {
+        painter->drawPixmap(button.topLeft(), picture);
+        return;
+    }
+    const int height = picture.height();
+    const int body = picture.width() - cap;
+    painter->drawPixmap(QRect(button.left(), button.top(), body, height), picture, QRect(0, 0, body, height));
+    painter->drawPixmap(QRect(button.left() + body, button.top(), button.width() - body - cap, height), picture,
+                        QRect(body - 1, 0, 1, height));
+    painter->drawPixmap(QRect(button.right() + 1 - cap, button.top(), cap, height), picture,
+                        QRect(body, 0, cap, height));
+}
+
+} // namespace
+
+QRect OperationDelegate::buttonRect(const QRect &cell, const QFont &font) const
+{
+    const Look look = lookOf(m_look);
+    const QSize size(buttonText(look, font).width, look.size.height());
+    QRect button(QPoint(0, 0), size.boundedTo(cell.size()));
     button.moveCenter(cell.center());
     return button;
 }
@@ -300,25 +354,27 @@ QRect OperationDelegate::buttonRect(const QRect &cell) const
 void OperationDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const Look look = lookOf(m_look);
-    const QRect button = buttonRect(option.rect);
+    const QRect button = buttonRect(option.rect, option.font);
     const bool held = m_pressed.isValid() && m_pressed == index;
     const bool hot = held || (option.state & QStyle::State_MouseOver);
     painter->save();
     painter->setClipRect(button);
     // Drawn as the buttons' style sheets draw their background: the picture
     // from the button's top left corner, cut to the button.
-    painter->drawPixmap(button.topLeft(), picture(hot ? look.pressed : look.normal));
+    drawButton(painter, button, picture(hot ? look.pressed : look.normal));
     if (*look.text) {
+        const ButtonText laid = buttonText(look, option.font);
         painter->setPen(Qt::white);
         painter->setFont(option.font);
-        painter->drawText(button, Qt::AlignCenter, QCoreApplication::translate("RecordList", look.text));
+        painter->drawText(button.adjusted(laid.left, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, laid.text);
     }
     painter->restore();
 }
 
-QSize OperationDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+QSize OperationDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
-    return lookOf(m_look).size + QSize(4, 4);
+    const Look look = lookOf(m_look);
+    return QSize(buttonText(look, option.font).width, look.size.height()) + QSize(4, 4);
 }
 
 bool OperationDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
@@ -328,7 +384,7 @@ bool OperationDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const Q
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton || !buttonRect(option.rect).contains(mouse->pos()))
+        if (mouse->button() != Qt::LeftButton || !buttonRect(option.rect, option.font).contains(mouse->pos()))
             return false;
         m_pressed = index;
         return true;
@@ -339,7 +395,7 @@ bool OperationDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const Q
         m_pressed = QPersistentModelIndex();
         if (mouse->button() != Qt::LeftButton || !wasPressed)
             return false;
-        if (buttonRect(option.rect).contains(mouse->pos()))
+        if (buttonRect(option.rect, option.font).contains(mouse->pos()))
             emit clicked(index);
         return true;
     }

@@ -14,6 +14,7 @@
 // Everything here runs on the GUI thread.
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QPersistentModelIndex>
 #include <QSortFilterProxyModel>
 #include <QStringList>
@@ -145,8 +146,9 @@ public:
     explicit OperationDelegate(OperationLook look, QObject *parent = nullptr);
 
     OperationLook look() const { return m_look; }
-    // Where the button sits inside a cell of rect.
-    QRect buttonRect(const QRect &cell) const;
+    // Where the button sits inside a cell of rect, its text in font (the
+    // button is wider where a translation is longer).
+    QRect buttonRect(const QRect &cell, const QFont &font = QFont()) const;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -15,6 +15,7 @@
 #include "halvex_registry.h"
 #include "link/qwxap.h"
 #include "link/wxap.h"
+#include "matrixsender.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,6 +40,8 @@
 
 namespace {
 
+using namespace benchsupport;
+
 const int Matrices = 999;
 const int SenderThreads = 4;
 // Enough addresses that none holds more than the 8 serials one sender may.
@@ -48,15 +51,6 @@ const int ReceiveBuffer = 4 * 1024 * 1024;
 quint32 senderAddress(int index)
 {
     return 0x7F000101u + quint32(index); // 127.0.1.1 and up
-}
-
-QByteArray frame(quint8 command, const QByteArray &payload)
-{
-    QByteArray f = QByteArray::fromHex("3B617C5E03");
-    f.append(char(command));
-    const int length = payload.size() + 12;
-    f.append(char(length & 0xFF)).append(char(length >> 8)).append(QByteArray(4, '\0'));
-    return f + payload;
 }
 
 struct Datagram {
@@ -93,24 +87,6 @@ std::vector<Datagram> trafficOf(int thread)
     return traffic;
 }
 
-// Senders bind their matrices' addresses on port 23458, as matrices do, so the
-// queries the library sends them land on their sockets (and are never read).
-int bindSender(quint32 address)
-{
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in local = {};
-    local.sin_family = AF_INET;
-    local.sin_port = htons(23458);
-    local.sin_addr.s_addr = htonl(address);
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0) {
-        std::perror("bind sender");
-        std::exit(2);
-    }
-    return fd;
-}
-
 struct SendResult {
     qint64 sent = 0;
     double seconds = 0;
@@ -129,10 +105,7 @@ SendResult sendTraffic(double rate, double seconds, bool once)
             int fds[AddressesPerThread];
             for (int a = 0; a < AddressesPerThread; ++a)
                 fds[a] = bindSender(senderAddress(t * AddressesPerThread + a));
-            sockaddr_in to = {};
-            to.sin_family = AF_INET;
-            to.sin_port = htons(23458);
-            to.sin_addr.s_addr = htonl(0x7F000001u);
+            const sockaddr_in to = libraryAddress();
             const double perThread = rate / SenderThreads;
             const qint64 limit = once ? qint64(traffic.size()) : (qint64(1) << 62);
             qint64 sent = 0;
@@ -147,8 +120,7 @@ SendResult sendTraffic(double rate, double seconds, bool once)
                 }
                 while (sent < due) {
                     const Datagram &d = traffic[size_t(sent % qint64(traffic.size()))];
-                    ::sendto(fds[d.socket], d.bytes.constData(), size_t(d.bytes.size()), 0,
-                             reinterpret_cast<sockaddr *>(&to), sizeof to);
+                    sendTo(fds[d.socket], to, d.bytes);
                     ++sent;
                 }
             }
@@ -230,7 +202,7 @@ Run throughRecvmmsg(double rate, double seconds)
     ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
     sockaddr_in local = {};
     local.sin_family = AF_INET;
-    local.sin_port = htons(23458);
+    local.sin_port = htons(LinkPort);
     local.sin_addr.s_addr = htonl(0x7F000001u);
     if (::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0) {
         std::perror("bind baseline");
@@ -313,10 +285,7 @@ FloodRun throughFlood(double rate, double seconds)
         for (int a = 0; a < FloodAddresses; ++a)
             fds[a] = bindSender(FloodBase + quint32(a));
         const int honest = bindSender(HonestAddress);
-        sockaddr_in to = {};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(23458);
-        to.sin_addr.s_addr = htonl(0x7F000001u);
+        const sockaddr_in to = libraryAddress();
         const auto start = std::chrono::steady_clock::now();
         qint64 sent = 0;
         int honestSent = 0;
@@ -329,7 +298,7 @@ FloodRun throughFlood(double rate, double seconds)
                 const QByteArray r = reportFrom("HONEST", HonestAddress);
                 if (honestSent == 0)
                     honestFirstNs = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
-                ::sendto(honest, r.constData(), size_t(r.size()), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+                sendTo(honest, to, r);
                 ++honestSent;
                 ++sent;
             }
@@ -341,7 +310,7 @@ FloodRun throughFlood(double rate, double seconds)
             while (sent < due) {
                 const int a = int(sent % FloodAddresses);
                 const QByteArray r = reportFrom("FLOOD-" + QByteArray::number(sent), FloodBase + quint32(a));
-                ::sendto(fds[a], r.constData(), size_t(r.size()), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+                sendTo(fds[a], to, r);
                 ++sent;
             }
         }

@@ -14,6 +14,7 @@
 
 #include "halvex.h"
 #include "link/wxap.h"
+#include "matrixsender.h"
 #include "nodetexts.h"
 #include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
@@ -45,21 +46,15 @@
 
 namespace {
 
+using benchsupport::bindSender;
+using benchsupport::frame;
+
 const int kFloodAddresses = 8;
 const double kFloodRate = 20000; // distinct serials a second, all addresses together
 const quint32 kFloodBase = 0x7F000101u; // 127.0.1.1 and up
 const quint32 kHonestAddress = 0x7F000201u; // 127.0.2.1
 const char kHonestSerial[] = "HONEST0001";
 const int kHonestEveryMs = 1000;
-
-QByteArray frame(quint8 command, const QByteArray &payload)
-{
-    QByteArray f = QByteArray::fromHex("3B617C5E03");
-    f.append(char(command));
-    const int length = payload.size() + 12;
-    f.append(char(length & 0xFF)).append(char(length >> 8)).append(QByteArray(4, '\0'));
-    return f + payload;
-}
 
 QByteArray dotted(quint32 hostOrder)
 {
@@ -74,31 +69,9 @@ QByteArray report(const QByteArray &serial, quint32 address)
                            + "MtxChannelList:0000A001,EEEEEEEE,0000B001,0,0,\n" + '\0');
 }
 
-// Bound on port 23458 of its address, as a matrix is, so the queries sent to
-// it land on a socket (and are never read).
-int bindSender(quint32 address)
-{
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in local = {};
-    local.sin_family = AF_INET;
-    local.sin_port = htons(23458);
-    local.sin_addr.s_addr = htonl(address);
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0) {
-        std::perror("bind sender");
-        std::exit(2);
-    }
-    return fd;
-}
-
 void sendTo(int fd, const QByteArray &bytes)
 {
-    sockaddr_in to = {};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(23458);
-    to.sin_addr.s_addr = htonl(0x7F000001u);
-    ::sendto(fd, bytes.constData(), size_t(bytes.size()), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+    benchsupport::sendTo(fd, benchsupport::libraryAddress(), bytes);
 }
 
 // Paces one flood address at its share of the rate, every serial new.

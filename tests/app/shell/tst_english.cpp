@@ -13,6 +13,7 @@
 #include "qmtxcfgdlg.h"
 #include "qmtxmanagerregisterdlg.h"
 #include "qzonemanagerdlg.h"
+#include "recordlist.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
@@ -141,6 +143,8 @@ private slots:
     void mainPages();
     void dialogs_data();
     void dialogs();
+    void operationButtonHoldsItsText_data();
+    void operationButtonHoldsItsText();
 
 private:
     shelltest::Fixture m_fixture;
@@ -230,6 +234,49 @@ void TestEnglish::dialogs()
     QApplication::processEvents();
     const QStringList chinese = chineseIn(dialog.get());
     QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1Char('\n'))));
+}
+
+void TestEnglish::operationButtonHoldsItsText_data()
+{
+    QTest::addColumn<int>("pointSize");
+    for (int size : { 8, 9, 12, 16 })
+        QTest::newRow(qPrintable(QStringLiteral("%1 pt").arg(size))) << size;
+}
+
+// The list rows' delete button shows its bin, then the text with a space's
+// gap, as the Chinese does, and the whole text inside the button.
+void TestEnglish::operationButtonHoldsItsText()
+{
+    QFETCH(int, pointSize);
+    ListEditorKit::OperationDelegate delegate(ListEditorKit::OperationLook::DeleteButton);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 300, 34);
+    option.font.setPointSize(pointSize);
+    QImage image(option.rect.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        delegate.paint(&painter, option, QModelIndex());
+    }
+    const QRect button = delegate.buttonRect(option.rect, option.font);
+    // The white columns: the bin, then the letters.
+    QVector<bool> white(image.width());
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height() && !white[x]; ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            white[x] = pixel.red() > 200 && pixel.green() > 200 && pixel.blue() > 200;
+        }
+    }
+    const int binStart = int(white.indexOf(true));
+    const int binEnd = int(white.indexOf(false, binStart));
+    const int textStart = int(white.indexOf(true, binEnd));
+    const int textEnd = int(white.lastIndexOf(true));
+    QVERIFY(binStart > button.left() && textStart > binEnd);
+    const int space = QFontMetrics(option.font).horizontalAdvance(QLatin1Char(' '));
+    QVERIFY2(textStart - binEnd >= space,
+             qPrintable(QStringLiteral("%1 pixels between the bin and the text").arg(textStart - binEnd)));
+    QVERIFY2(textEnd < button.right() - 1,
+             qPrintable(QStringLiteral("text ends at %1, the button at %2").arg(textEnd).arg(button.right())));
 }
 
 QTEST_MAIN(TestEnglish)
