@@ -3251,10 +3251,6 @@ Data directory: </translation>
         <translation>Node %1 %2</translation>
     </message>
     <message>
-        <source>%1未删除：未能从所有使用处移除，项目文件无法写入。</source>
-        <translation>%1 was not deleted: it could not be removed everywhere it is used, the project file cannot be written.</translation>
-    </message>
-    <message>
         <source>共 %1 处</source>
         <translation>%1 places in all</translation>
     </message>
