@@ -2185,13 +2185,6 @@ Data directory: </translation>
     </message>
 </context>
 <context>
-    <name>QMtxDbListStatusIcon</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-</context>
-<context>
     <name>QMtxDiffDlg</name>
     <message>
         <source>Dialog</source>
