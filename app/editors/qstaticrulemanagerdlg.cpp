@@ -71,6 +71,8 @@ QStaticRuleManagerDlg::QStaticRuleManagerDlg(QWidget *parent)
     // Rules have no names, so nothing in the table is edited in place.
     m_list = new RecordList(this, m_ui->m_tableStaticRule, { tr("序号"), tr("规则"), tr("操作") }, Editing::None,
                             OperationLook::DeleteButton);
+    // The rule's text is its members' hex identifiers.
+    m_list->model()->setCodeColumn(1);
     m_list->setOperation([this](const Row &row) { on_deleteSig(uint(row.id)); }, true);
     m_list->fillWhenShown([this] { refreshList(); });
     // The meter sits above the table, which keeps the rest of the row.

@@ -1,5 +1,7 @@
 #include "recordlist.h"
 
+#include "nameorder.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QColor>
@@ -211,6 +213,8 @@ QVariant RecordModel::data(const QModelIndex &index, int role) const
         if (column < m_identifierColumns)
             return row.id;
         return column < row.texts.size() ? row.texts.at(column) : QString();
+    case CodeOrderRole:
+        return column == m_codeColumn;
     case Qt::ToolTipRole:
         return column < row.texts.size() && !row.toolTip.isEmpty() ? QVariant(row.toolTip) : QVariant();
     case Qt::ForegroundRole:
@@ -281,6 +285,15 @@ RowFilter::RowFilter(QObject *parent)
 void RowFilter::setSearchText(const QString &text)
 {
     setFilterFixedString(text);
+}
+
+bool RowFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    const QVariant a = left.data(sortRole());
+    const QVariant b = right.data(sortRole());
+    if (left.data(RecordModel::CodeOrderRole).toBool() && a.type() == QVariant::String)
+        return a.toString() < b.toString();
+    return nameorder::lessThan(a, b);
 }
 
 // ---- OperationDelegate -------------------------------------------------------

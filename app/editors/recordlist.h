@@ -64,6 +64,9 @@ public:
     // What the row filter sorts by: the identifier of the leading identifier
     // columns, the text of the others.
     static const int SortRole = Qt::UserRole + 1;
+    // True in the columns whose texts sort by their characters (codes), not
+    // as names.
+    static const int CodeOrderRole = Qt::UserRole + 2;
 
     // Called with the row as it is and the typed text; returns whether the
     // row now shows that text (stored, or unchanged in the store).
@@ -74,6 +77,8 @@ public:
     void setNameColumn(int column, Rename rename);
     // How many leading columns show the identifier (sorted by number).
     void setIdentifierColumns(int count) { m_identifierColumns = count; }
+    // A column of codes (hex identifiers written out), sorted by characters.
+    void setCodeColumn(int column) { m_codeColumn = column; }
     int operationColumn() const { return int(m_titles.size()) - 1; }
 
     // Replaces every row at once.
@@ -115,12 +120,14 @@ private:
     QVector<Row> m_rows;
     int m_nameColumn = -1;
     int m_identifierColumns = 1;
+    int m_codeColumn = -1;
     Rename m_rename;
 };
 
-// Sorts by the clicked column (identifiers by number) and keeps the rows one
-// of whose cells contains the search text, ignoring case. Other pages' pickers
-// use it over their own models too.
+// Sorts by the clicked column (identifiers by number, names in the
+// interface language's order, nameorder.h) and keeps the rows one of whose
+// cells contains the search text, ignoring case. Other pages' pickers use it
+// over their own models too.
 class RowFilter : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -129,6 +136,9 @@ public:
     explicit RowFilter(QObject *parent = nullptr);
     // Keeps the rows that contain text in any column; empty text keeps all.
     void setSearchText(const QString &text);
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 };
 
 // How the operation column's button looks: the list rows' "   删除" button,

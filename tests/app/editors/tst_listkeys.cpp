@@ -10,6 +10,7 @@
 #include "qsetcontentmanagerdlg.h"
 #include "qsetmanagerdlg.h"
 #include "qstaticrulecontentmanagerdlg.h"
+#include "qstaticrulemanagerdlg.h"
 #include "qsupernodekeycontentmanagerdlg.h"
 #include "qsupernodekeymanagerdlg.h"
 #include "qsupernodemanagerdlg.h"
@@ -169,6 +170,8 @@ private slots:
 
     void headerClickSorts_data() { addPageRows(); }
     void headerClickSorts();
+    void textColumnsSortAsRead_data();
+    void textColumnsSortAsRead();
     void findFiltersRows_data() { addPageRows(); }
     void findFiltersRows();
     void deleteKeyAsksAsTheButton_data() { addPageRows(); }
@@ -258,6 +261,52 @@ void TestListKeys::headerClickSorts()
     QVERIFY(list.storedName(topId).isEmpty());
     QVERIFY(!columnTexts(table, list.nameColumn).contains(top));
     QCOMPARE(rowCount(table), 2);
+}
+
+void TestListKeys::textColumnsSortAsRead_data()
+{
+    QTest::addColumn<bool>("rules");
+    QTest::addColumn<QStringList>("sorted");
+    // Chinese names by pinyin, the numbers in them by value.
+    QTest::newRow("names") << false
+                           << QStringList { QStringLiteral("北京"), QStringLiteral("节点2"), QStringLiteral("节点10"),
+                                            QStringLiteral("上海"), QStringLiteral("天津") };
+    // A rule's text is hex: 0000010A after 00000104, as its characters go.
+    QTest::newRow("rule codes") << true
+                                << QStringList { QStringLiteral("00000104"), QStringLiteral("0000010A"),
+                                                 QStringLiteral("00000110") };
+}
+
+void TestListKeys::textColumnsSortAsRead()
+{
+    QFETCH(bool, rules);
+    QFETCH(QStringList, sorted);
+    // Stored in another order than the sorted one.
+    QStringList stored = sorted;
+    std::rotate(stored.begin(), stored.begin() + 1, stored.end());
+    uint id = 0x0101;
+    for (const QString &text : stored) {
+        if (rules) {
+            const uint rule = id - 0x0100;
+            QCOMPARE(MatrixDbStaticRuleListAdd(rule), 0);
+            QCOMPARE(MatrixDbStaticRuleAddSrc(rule, text.toUInt(nullptr, 16)), 0);
+        } else {
+            QCOMPARE(MatrixDbCommDevAdd(id, text), 0);
+        }
+        ++id;
+    }
+    if (rules)
+        m_page.reset(new QStaticRuleManagerDlg);
+    else
+        m_page.reset(new QCommonNodeManagerDlg);
+    showPage(m_page.get());
+    auto *table = m_page->findChild<QTableView *>(QLatin1String(rules ? "m_tableStaticRule" : "m_tableCommonNodeList"));
+    QTRY_COMPARE(rowCount(table), int(sorted.size()));
+    table->sortByColumn(1, Qt::AscendingOrder);
+    QStringList shown = columnTexts(table, 1);
+    for (QString &text : shown)
+        text = text.section(QLatin1Char(' '), 0, 0);
+    QCOMPARE(shown, sorted);
 }
 
 void TestListKeys::findFiltersRows()
