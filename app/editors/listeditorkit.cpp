@@ -239,9 +239,17 @@ ContentLists setUpContentLists(QWidget *page, QTableView *members, QTableView *c
                          new RecordList(page, commonNodes, sourceTitles, Editing::None, OperationLook::AddIcon),
                          new RecordList(page, superNodes, sourceTitles, Editing::None, OperationLook::AddIcon),
                          new RecordList(page, sets, sourceTitles, Editing::None, OperationLook::AddIcon) };
-    lists.members->setOperation([remove](const Row &row) { remove(uint(row.id), row.kind); }, true);
+    // A row's kind is the number the store or the source list gave it; only
+    // a known kind reaches the page.
+    const auto withKind = [](const MemberAction &action) {
+        return [action](const Row &row) {
+            if (const std::optional<MemberKind> kind = memberKindOf(row.kind))
+                action(uint(row.id), *kind);
+        };
+    };
+    lists.members->setOperation(withKind(remove), true);
     for (RecordList *source : { lists.commonNodes, lists.superNodes, lists.sets }) {
-        source->setOperation([add](const Row &row) { add(uint(row.id), row.kind); }, false);
+        source->setOperation(withKind(add), false);
         source->keepSearchShown();
     }
     return lists;

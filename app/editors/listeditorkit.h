@@ -96,7 +96,7 @@ struct ContentLists {
     RecordList *superNodes;
     RecordList *sets;
 };
-using MemberAction = std::function<void(uint id, uint kind)>;
+using MemberAction = std::function<void(uint id, MemberKind kind)>;
 ContentLists setUpContentLists(QWidget *page, QTableView *members, QTableView *commonNodes, QTableView *superNodes,
                                QTableView *sets, const MemberAction &remove, const MemberAction &add);
 

@@ -59,14 +59,8 @@ QSetContentManagerDlg::QSetContentManagerDlg(QWidget *parent)
     m_ui->setupUi(this);
     m_lists = ListEditorKit::setUpContentLists(
         this, m_ui->m_tableSetContent, m_ui->m_tableCommonNode, m_ui->m_tableSuperNode, m_ui->m_tableSet,
-        [this](uint id, uint kind) {
-            if (const std::optional<MemberKind> known = memberKindOf(kind))
-                on_deleteContentSig(id, *known);
-        },
-        [this](uint id, uint kind) {
-            if (const std::optional<MemberKind> known = memberKindOf(kind))
-                on_addSig(id, *known);
-        });
+        [this](uint id, MemberKind kind) { on_deleteContentSig(id, kind); },
+        [this](uint id, MemberKind kind) { on_addSig(id, kind); });
     m_lists.members->fillWhenShown([this] { refreshContent(); });
     m_lists.commonNodes->fillWhenShown([this] { refreshCommonNodes(); });
     m_lists.superNodes->fillWhenShown([this] { refreshSuperNodes(); });

@@ -24,14 +24,8 @@ QSuperNodeKeyContentManagerDlg::QSuperNodeKeyContentManagerDlg(QWidget *parent)
     m_ui->setupUi(this);
     m_lists = ListEditorKit::setUpContentLists(
         this, m_ui->m_tableKeyContent, m_ui->m_tableCommonNode, m_ui->m_tableSuperNode, m_ui->m_tableSet,
-        [this](uint id, uint kind) {
-            if (const std::optional<MemberKind> known = memberKindOf(kind))
-                on_deleteContentSig(id, *known);
-        },
-        [this](uint id, uint kind) {
-            if (const std::optional<MemberKind> known = memberKindOf(kind))
-                on_addSig(id, *known);
-        });
+        [this](uint id, MemberKind kind) { on_deleteContentSig(id, kind); },
+        [this](uint id, MemberKind kind) { on_addSig(id, kind); });
     m_superMeter = ListEditorKit::addMeter(this, m_ui->verticalLayout_4, 1, QStringLiteral("m_meterSuperNode"),
                                            [this] { updateMeters(); });
     m_keyMeter = new CapacityMeter(this);

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
@@ -601,6 +602,80 @@ void commitOnEnter(QPushButton *add, const QList<QLineEdit *> &fields)
 {
     for (QLineEdit *field : fields)
         QObject::connect(field, &QLineEdit::returnPressed, add, &QPushButton::click);
+}
+
+// ---- Pages filled when first shown -------------------------------------------
+
+namespace {
+
+const char *const pageHostProperty = "listEditorKitPageHost";
+const char *const pendingFillName = "listEditorKitPendingFill";
+
+// A page's first fill of one table, run when the page is first shown.
+class PendingFill : public QObject
+{
+public:
+    PendingFill(QWidget *page, QObject *owner, std::function<void()> fill)
+        : QObject(owner)
+        , m_page(page)
+        , m_fill(std::move(fill))
+    {
+        setObjectName(QLatin1String(pendingFillName));
+        page->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_page && event->type() == QEvent::Show) {
+            // The fill's own refresh would delete this object mid-call.
+            const std::function<void()> fill = std::move(m_fill);
+            m_page->removeEventFilter(this);
+            deleteLater();
+            setObjectName(QString());
+            fill();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_page;
+    std::function<void()> m_fill;
+};
+
+} // namespace
+
+void markAsPageHost(QWidget *container)
+{
+    container->setProperty(pageHostProperty, true);
+}
+
+bool isInPageHost(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->property(pageHostProperty).toBool())
+            return true;
+    }
+    return false;
+}
+
+void fillWhenShown(QWidget *page, QObject *owner, const std::function<void()> &fill)
+{
+    if (!isInPageHost(page) || page->isVisible()) {
+        fill();
+        return;
+    }
+    new PendingFill(page, owner, fill);
+}
+
+void dropPendingFill(QObject *owner)
+{
+    delete owner->findChild<PendingFill *>(QLatin1String(pendingFillName), Qt::FindDirectChildrenOnly);
+}
+
+bool fillPending(QObject *owner)
+{
+    return owner->findChild<PendingFill *>(QLatin1String(pendingFillName), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
 } // namespace ListEditorKit

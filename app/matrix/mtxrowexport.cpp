@@ -3,19 +3,19 @@
 #include "halvex.h"
 #include "statusline.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QTableWidget>
 
 namespace MtxRowExport {
 
-void install(QTableWidget *table)
+void install(QAbstractItemView *table)
 {
     table->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(table, &QWidget::customContextMenuRequested, table, [table](const QPoint &at) {
-        const int row = table->rowAt(at.y());
+        const int row = table->indexAt(at).row();
         if (row < 0)
             return;
         QMenu menu(table);
@@ -26,10 +26,10 @@ void install(QTableWidget *table)
     });
 }
 
-bool exportRow(QTableWidget *table, int row)
+bool exportRow(QAbstractItemView *table, int row)
 {
-    const QTableWidgetItem *item = table->item(row, 0);
-    const QString serial = item ? item->data(Qt::UserRole).toString() : QString();
+    const QAbstractItemModel *model = table->model();
+    const QString serial = model ? model->index(row, 0).data(Qt::UserRole).toString() : QString();
     if (serial.isEmpty())
         return false;
     const QString path = MatrixExportCfgWriteFile(serial);

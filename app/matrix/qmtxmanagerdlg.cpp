@@ -11,20 +11,20 @@
 #include "mtxdiagnosticspanel.h"
 #include "mtxdiffwords.h"
 #include "mtxnetworkpanel.h"
+#include "mtxstatusdelegate.h"
 #include "mtxtrust.h"
 #include "nodetexts.h"
 #include "projectmatrices.h"
 #include "qeventlogdlg.h"
 #include "qmtxapplydlg.h"
 #include "qmtxcfgdlg.h"
-#include "qmtxdbliststatusicon.h"
 #include "qmtxdiffdlg.h"
 #include "qmtxmanagerregisterdlg.h"
 #include "qmtxnewwidget.h"
+#include "recordlist.h"
 #include "statusline.h"
 #include "storedrecords.h"
 #include "storeresult.h"
-#include "tablefill.h"
 #include "ui_QMtxManagerDlg.h"
 
 #include <QBoxLayout>
@@ -36,8 +36,9 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QSet>
+#include <QSortFilterProxyModel>
 #include <QSpacerItem>
-#include <QTableWidgetItem>
+#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
@@ -68,11 +69,6 @@ const int kTilePassMs = 16;
 const int kSpacerColumn = 100;
 const int kSpacerRow = kMaxShownTiles;
 const unsigned int kLastMatrixId = 999;
-const int kFirstIconColumn = 2;
-const int kIconCount = 5;
-// Where a row keeps its MtxRowStatus (on its serial cell), for icons made
-// after the check that set it.
-const int StatusRole = Qt::UserRole + 1;
 
 QFont headingFont()
 {
@@ -90,20 +86,7 @@ MATRIX_DIFF_SUMMARY freshSummary(const QString &serial)
     return summary;
 }
 
-QTableWidgetItem *makeSerialItem(const QString &text, const QString &serial)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setData(Qt::UserRole, serial);
-    item->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    return item;
-}
-
 } // namespace
-
-bool MtxRowStatus::operator==(const MtxRowStatus &other) const
-{
-    return std::equal(states, states + ColumnCount, other.states) && std::equal(tips, tips + ColumnCount, other.tips);
-}
 
 QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     : QWidget(parent)
@@ -148,13 +131,8 @@ QMtxManagerDlg::QMtxManagerDlg(QWidget *parent)
     // and the check runs at once then, so that they show what the checks
     // made while the page was hidden would have shown.
     const bool deferred = ListEditorKit::isInPageHost(this);
-    ListEditorKit::fillWhenShown(this, m_ui->m_tableMtxList, [this, deferred] {
-        const QList<ProjectMatrix> matrices = ProjectMatrices::read();
-        {
-            const ListEditorKit::RowBatch batch(m_ui->m_tableMtxList, matrices.size());
-            for (const ProjectMatrix &matrix : matrices)
-                addRow(matrix.serial);
-        }
+    ListEditorKit::fillWhenShown(this, m_matrices, [this, deferred] {
+        fillRows();
         if (deferred)
             runCheck();
     });
@@ -169,18 +147,19 @@ QMtxManagerDlg::~QMtxManagerDlg()
 
 void QMtxManagerDlg::setUpTable()
 {
-    QTableWidget *table = m_ui->m_tableMtxList;
-    connect(table, &QTableWidget::cellDoubleClicked, this, &QMtxManagerDlg::onCellDoubleClicked);
-    const QStringList headers
-        = { tr("序列号"),       tr("名称"), QStringLiteral("IP"), tr("是否在线"), tr("静态规则状态"),
-            tr("超级节点状态"), tr("操作") };
-    table->setColumnCount(headers.size());
-    for (int i = 0; i < headers.size(); ++i) {
-        auto *item = new QTableWidgetItem(headers.at(i));
-        item->setFont(headingFont());
-        item->setForeground(QBrush(Qt::black));
-        table->setHorizontalHeaderItem(i, item);
-    }
+    QTableView *table = m_ui->m_tableMtxList;
+    m_matrices = new MtxListModel(this);
+    m_sorted = new QSortFilterProxyModel(this);
+    m_sorted->setSortRole(MtxListModel::SortRole);
+    m_sorted->setSortCaseSensitivity(Qt::CaseInsensitive);
+    m_sorted->setSourceModel(m_matrices);
+    table->setModel(m_sorted);
+    auto *icons = new MtxStatusDelegate(table);
+    for (int column = MtxListModel::AddressColumn; column <= MtxListModel::OperationColumn; ++column)
+        table->setItemDelegateForColumn(column, icons);
+    connect(icons, &MtxStatusDelegate::clicked, this, &QMtxManagerDlg::on_iconClicked);
+    connect(icons, &MtxStatusDelegate::detailsClicked, this, &QMtxManagerDlg::openDetails);
+    connect(table, &QTableView::doubleClicked, this, &QMtxManagerDlg::onCellDoubleClicked);
     table->horizontalHeader()->setFixedHeight(40);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->horizontalHeader()->setStretchLastSection(true);
@@ -208,180 +187,57 @@ void QMtxManagerDlg::setUpTileArea()
     page->insertWidget(page->indexOf(m_ui->scrollArea) + 1, m_labMoreTiles);
 }
 
+void QMtxManagerDlg::fillRows()
+{
+    const QList<ProjectMatrix> matrices = ProjectMatrices::read();
+    QVector<QPair<QString, QString>> rows;
+    rows.reserve(matrices.size());
+    for (const ProjectMatrix &matrix : matrices)
+        rows.append(qMakePair(matrix.serial, matrix.name));
+    m_matrices->appendRows(rows);
+}
+
 void QMtxManagerDlg::addRow(const QString &serial)
 {
-    QTableWidget *table = m_ui->m_tableMtxList;
-    // A new row shows nothing of what the checks gave the serial's rows.
-    m_shownStates.remove(serial);
-    const int row = ListEditorKit::insertRow(table);
-    const QString name = registeredName(serial);
-    table->setItem(row, 0, makeSerialItem(serial, serial));
-    table->setItem(row, 1, makeSerialItem(name, serial));
-    // Each icon's button carries a sheet of its own, parsed when it is first
-    // polished; in the main window only the rows that come on screen get
-    // their icons, and the states the checks gave the others wait in the row.
-    ListEditorKit::placeRowWidgetsWhenSeen(table, row, [this, serial](int at) { makeIcons(at, serial); });
-}
-
-void QMtxManagerDlg::makeIcons(int row, const QString &serial)
-{
-    QTableWidget *table = m_ui->m_tableMtxList;
-    const QString alarm = QStringLiteral(":/image/source/MtxListAlarm.png");
-    const QString online = QStringLiteral(":/image/source/MtxListOnline.png");
-    const QString pressed = QStringLiteral(":/image/source/MtxListOffline.png");
-    // Born in the viewport the table puts its cell widgets in, an icon's
-    // style sheet is applied once instead of again when the table adopts it.
-    for (int type = MTX_DB_ICON_IP; type <= MTX_DB_ICON_DELETE; ++type) {
-        auto *icon = new QMtxDbListStatusIcon(serial, type, table->viewport());
-        icon->setStatus(static_cast<int>(MtxRowStatus::State::Fails));
-        if (type == MTX_DB_ICON_DELETE) {
-            icon->setStatusImages(QStringLiteral(":/image/source/btnDeleteIconNormal.png"),
-                                  QStringLiteral(":/image/source/btnDeleteIconPress.png"),
-                                  QStringLiteral(":/image/source/btnDeleteIconPress.png"));
-        } else {
-            icon->setStatusImages(alarm, online, pressed);
-        }
-        table->setCellWidget(row, kFirstIconColumn + type - MTX_DB_ICON_IP, icon);
-        connect(icon, &QMtxDbListStatusIcon::clicked, this, &QMtxManagerDlg::on_iconClicked);
-        if (type == MTX_DB_ICON_DELETE)
-            addDetailsEntry(icon, serial);
-    }
-    showRowStates(row);
-}
-
-// The operation cell holds the delete icon; the details entry sits beside its
-// button, so the cell stays the icon the rest of the page knows.
-void QMtxManagerDlg::addDetailsEntry(QWidget *operations, const QString &serial)
-{
-    auto *details = new QPushButton(tr("详情"), operations);
-    details->setObjectName(QStringLiteral("m_btnDetails"));
-    details->setFlat(true);
-    details->setCursor(Qt::PointingHandCursor);
-    details->setStyleSheet(QStringLiteral("QPushButton#m_btnDetails { border: none; color: rgb(0, 102, 204); }"));
-    if (auto *row = qobject_cast<QBoxLayout *>(operations->layout()))
-        row->insertWidget(row->count() - 1, details);
-    connect(details, &QPushButton::clicked, this, [this, serial] { openDetails(serial); });
-}
-
-QMtxDbListStatusIcon *QMtxManagerDlg::icon(int row, int column) const
-{
-    return qobject_cast<QMtxDbListStatusIcon *>(m_ui->m_tableMtxList->cellWidget(row, column));
+    m_matrices->appendRow(serial, registeredName(serial));
 }
 
 void QMtxManagerDlg::reloadRows()
 {
     // Rows not made yet are made from the project when the page is shown.
-    if (ListEditorKit::fillPending(m_ui->m_tableMtxList))
+    if (ListEditorKit::fillPending(m_matrices))
         return;
     const QList<ProjectMatrix> matrices = ProjectMatrices::read();
     QSet<QString> registered;
     for (const ProjectMatrix &matrix : matrices)
         registered.insert(matrix.serial);
-    QTableWidget *table = m_ui->m_tableMtxList;
-    for (int row = table->rowCount() - 1; row >= 0; --row) {
-        const QTableWidgetItem *item = table->item(row, 0);
-        if (item && !registered.contains(item->text()))
-            removeRow(item->text());
+    const QStringList shown = m_matrices->serials();
+    for (const QString &serial : shown) {
+        if (!registered.contains(serial))
+            removeRow(serial);
     }
     for (const ProjectMatrix &matrix : matrices) {
         if (hasRow(matrix.serial))
-            setRowName(matrix.serial, registeredName(matrix.serial));
+            setRowName(matrix.serial, matrix.name);
         else
-            addRow(matrix.serial);
+            m_matrices->appendRow(matrix.serial, matrix.name);
     }
     runCheck();
 }
 
 bool QMtxManagerDlg::hasRow(const QString &serial) const
 {
-    const QTableWidget *table = m_ui->m_tableMtxList;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem *item = table->item(row, 0);
-        if (item && item->text() == serial)
-            return true;
-    }
-    return false;
+    return m_matrices->hasRow(serial);
 }
 
 void QMtxManagerDlg::removeRow(const QString &serial)
 {
-    QTableWidget *table = m_ui->m_tableMtxList;
-    m_shownStates.remove(serial);
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QTableWidgetItem *item = table->item(row, 0);
-        if (!item || item->text() != serial)
-            continue;
-        for (int column = kFirstIconColumn; column < kFirstIconColumn + kIconCount; ++column) {
-            if (QMtxDbListStatusIcon *cell = icon(row, column))
-                disconnect(cell, &QMtxDbListStatusIcon::clicked, this, &QMtxManagerDlg::on_iconClicked);
-        }
-        // The view disposes of its cell widgets with a deferred delete, which is
-        // what the clicked delete icon needs: it is still inside its own signal.
-        table->removeRow(row);
-        return;
-    }
-}
-
-void QMtxManagerDlg::setRowStates(const QList<int> &rows, const MtxRowStatus &status)
-{
-    QTableWidget *table = m_ui->m_tableMtxList;
-    const QVariant kept = QVariant::fromValue(status);
-    for (const int row : rows) {
-        QTableWidgetItem *item = table->item(row, 0);
-        if (!item)
-            continue;
-        item->setData(StatusRole, kept);
-        showRowStates(row);
-    }
-}
-
-// Gives the row's icons, where they exist, the states and tips kept in the row.
-void QMtxManagerDlg::showRowStates(int row)
-{
-    const QTableWidgetItem *item = m_ui->m_tableMtxList->item(row, 0);
-    if (!item)
-        return;
-    const QVariant kept = item->data(StatusRole);
-    if (!kept.canConvert<MtxRowStatus>())
-        return;
-    const MtxRowStatus status = kept.value<MtxRowStatus>();
-    for (int i = 0; i < MtxRowStatus::ColumnCount; ++i) {
-        QMtxDbListStatusIcon *cell = icon(row, kFirstIconColumn + i);
-        if (!cell)
-            continue;
-        // A part that no frame can carry gets no download button: it says
-        // why instead of offering a download that must fail.
-        const MtxRowStatus::State state = status.states[i];
-        const bool download
-            = (i == MtxRowStatus::Rules || i == MtxRowStatus::SuperNodes) && state != MtxRowStatus::State::Holds;
-        const QString blocked = !download ? QString()
-            : i == MtxRowStatus::Rules    ? capacity().rules
-                                          : capacity().superNodes;
-        cell->setStatus(static_cast<int>(state));
-        if (cell->isEnabled() != blocked.isEmpty()) {
-            cell->setEnabled(blocked.isEmpty());
-            // The cell behind the icon turns red, so that a button that is
-            // off does not pass for one that merely disagrees.
-            QTableWidget *table = m_ui->m_tableMtxList;
-            if (!table->item(row, kFirstIconColumn + i))
-                table->setItem(row, kFirstIconColumn + i, new QTableWidgetItem);
-            table->item(row, kFirstIconColumn + i)
-                ->setBackground(blocked.isEmpty() ? QBrush() : QBrush(QColor(253, 228, 228)));
-        }
-        const QString tip = blocked.isEmpty() ? status.tips[i] : tr("不能下载：") + blocked;
-        if (cell->toolTip() != tip)
-            cell->setToolTip(tip);
-    }
+    m_matrices->removeFirstRow(serial);
 }
 
 void QMtxManagerDlg::setRowName(const QString &serial, const QString &name)
 {
-    QTableWidget *table = m_ui->m_tableMtxList;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QTableWidgetItem *item = table->item(row, 0);
-        if (item && item->text() == serial && table->item(row, 1))
-            table->item(row, 1)->setText(name);
-    }
+    m_matrices->setName(serial, name);
 }
 
 const CapacityTexts::Blockers &QMtxManagerDlg::capacity()
@@ -418,13 +274,6 @@ void QMtxManagerDlg::applyCheck(bool compared)
     const QStringList registry = MatrixManagergetMatrixs();
     const QList<ProjectMatrix> project = ProjectMatrices::read();
 
-    QHash<QString, QList<int>> rowsOfSerial;
-    QTableWidget *table = m_ui->m_tableMtxList;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        if (QTableWidgetItem *item = table->item(row, 0))
-            rowsOfSerial[item->text()].append(row);
-    }
-
     // After a background check the picture it read is held, with what it
     // found for every matrix; otherwise the project's rules and keys are read
     // here, at most once per run, and only when some registered matrix is
@@ -453,26 +302,17 @@ void QMtxManagerDlg::applyCheck(bool compared)
         status.tips[MtxRowStatus::Address] = warning;
         status.tips[MtxRowStatus::Rules] = MtxDiffWords::rulesTip(summary);
         status.tips[MtxRowStatus::SuperNodes] = MtxDiffWords::supersTip(summary);
-        const auto rows = rowsOfSerial.constFind(matrix.serial);
-        if (rows == rowsOfSerial.constEnd())
+        if (!m_matrices->hasRow(matrix.serial))
             continue;
         // With a thousand matrices most rows show what they showed: only
         // the rows whose states, tips or reasons against a download changed
-        // are touched.
+        // are announced to the view.
         const auto fails
             = [&status](MtxRowStatus::Column column) { return status.states[column] != MtxRowStatus::State::Holds; };
-        const QString blocked[2] = { fails(MtxRowStatus::Rules) ? capacity().rules : QString(),
-                                     fails(MtxRowStatus::SuperNodes) ? capacity().superNodes : QString() };
-        ShownStates &shown = m_shownStates[matrix.serial];
-        if (shown.rows == rows.value() && shown.status == status && std::equal(blocked, blocked + 2, shown.blocked))
-            continue;
-        shown.rows = rows.value();
-        shown.status = status;
-        std::copy(blocked, blocked + 2, shown.blocked);
-        setRowStates(rows.value(), status);
+        const MtxListModel::Blocked blocked { fails(MtxRowStatus::Rules) ? capacity().rules : QString(),
+                                              fails(MtxRowStatus::SuperNodes) ? capacity().superNodes : QString() };
+        m_matrices->setStatus(matrix.serial, status, blocked);
     }
-    if (m_shownStates.size() > project.size())
-        forgetShownStates(projectSerials);
 
     QStringList newSerials;
     for (const QString &serial : registry) {
@@ -489,12 +329,6 @@ void QMtxManagerDlg::applyCheck(bool compared)
         m_details->refresh();
     }
     emit checked();
-}
-
-void QMtxManagerDlg::forgetShownStates(const QSet<QString> &kept)
-{
-    for (auto it = m_shownStates.begin(); it != m_shownStates.end();)
-        it = kept.contains(it.key()) ? std::next(it) : m_shownStates.erase(it);
 }
 
 void QMtxManagerDlg::addApplyButton()
@@ -534,12 +368,10 @@ void QMtxManagerDlg::openDetails(const QString &serial)
     m_details->raise();
 }
 
-void QMtxManagerDlg::onCellDoubleClicked(int row, int column)
+void QMtxManagerDlg::onCellDoubleClicked(const QModelIndex &index)
 {
-    if (column > 1)
-        return;
-    if (QTableWidgetItem *item = m_ui->m_tableMtxList->item(row, column))
-        openDetails(item->data(Qt::UserRole).toString());
+    if (index.column() <= MtxListModel::NameColumn)
+        openDetails(index.data(Qt::UserRole).toString());
 }
 
 void QMtxManagerDlg::updateTiles(const QStringList &newSerials)

@@ -4,13 +4,12 @@
 #include "capacitytexts.h"
 #include "mtxdbicontype.h"
 #include "mtxdownloadwatch.h"
+#include "mtxlistmodel.h"
 
 #include <QHash>
 #include <QList>
-#include <QMetaType>
 #include <QPoint>
 #include <QScopedPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -18,7 +17,8 @@
 class MtxDiagnosticsPanel;
 class MtxNetworkPanel;
 class QLabel;
-class QMtxDbListStatusIcon;
+class QModelIndex;
+class QSortFilterProxyModel;
 class QMtxApplyDlg;
 class QMtxDiffDlg;
 class QMtxNewWidget;
@@ -27,22 +27,6 @@ class QTimer;
 namespace Ui {
 class QMtxManagerDlg;
 }
-
-// What a check found for one registered matrix: a state and a tip for each
-// of its four status icons.
-struct MtxRowStatus {
-    // The values are the status icon's looks (QMtxDbListStatusIcon::setStatus).
-    enum class State { Fails = 1, Holds = 2 };
-    enum Column { Address, Online, Rules, SuperNodes, ColumnCount };
-
-    State states[ColumnCount] = { State::Fails, State::Fails, State::Fails, State::Fails };
-    QString tips[ColumnCount];
-
-    static State holdsIf(bool holds) { return holds ? State::Holds : State::Fails; }
-    bool operator==(const MtxRowStatus &other) const;
-    bool operator!=(const MtxRowStatus &other) const { return !(*this == other); }
-};
-Q_DECLARE_METATYPE(MtxRowStatus)
 
 // The matrix manager page: the project's matrices with four status icons and
 // a delete icon per row, and a tile for every matrix heard on the network that
@@ -111,19 +95,14 @@ private:
     QString sendBlocker(const QString &serial) const;
     void setRowWaiting(const QString &serial, bool waiting);
     void setUpTileArea();
+    void fillRows();
     void addRow(const QString &serial);
-    void makeIcons(int row, const QString &serial);
-    void showRowStates(int row);
     void removeRow(const QString &serial);
     bool hasRow(const QString &serial) const;
-    void setRowStates(const QList<int> &rows, const MtxRowStatus &status);
-    void forgetShownStates(const QSet<QString> &kept);
-    void addDetailsEntry(QWidget *operations, const QString &serial);
-    void onCellDoubleClicked(int row, int column);
+    void onCellDoubleClicked(const QModelIndex &index);
     void setRowName(const QString &serial, const QString &name);
     void reRegister(const QString &serial);
     void deleteMatrix(const QString &serial);
-    QMtxDbListStatusIcon *icon(int row, int column) const;
 
     void updateTiles(const QStringList &newSerials);
     void showUnshownCount(int unshown);
@@ -155,14 +134,11 @@ private:
     QMtxApplyDlg *m_apply = nullptr;
     unsigned int m_projectId = 0;
     int m_checksRunning = 0;
-    // What the last check gave each registered matrix's rows, so that the
-    // next one touches only the rows whose states or tips changed.
-    struct ShownStates {
-        QList<int> rows;
-        MtxRowStatus status;
-        QString blocked[2]; // why the rules or the super nodes cannot be sent
-    };
-    QHash<QString, ShownStates> m_shownStates;
+    // The table's rows, with what the last check gave each; the view shows
+    // them through m_sorted, in the order they were made unless the view is
+    // sorted.
+    MtxListModel *m_matrices = nullptr;
+    QSortFilterProxyModel *m_sorted = nullptr;
     // Why the project's rules or super nodes cannot be sent at all; their
     // download buttons are off while it holds. Read at most once per check,
     // and only when some matrix disagrees: what agrees needs no download.

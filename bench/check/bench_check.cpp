@@ -27,7 +27,7 @@
 
 #include "halvex.h"
 #include "halvex_platform.h"
-#include "qmtxdbliststatusicon.h"
+#include "mtxlistmodel.h"
 #include "qmtxmanagerdlg.h"
 #include "store/datadir.h"
 #include "store/storeconnection.h"
@@ -37,7 +37,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -207,11 +207,10 @@ void bringOnline(const RawPicture &picture)
 // Every row's address, online, rule and super node icons show agreement.
 bool allAgree(QMtxManagerDlg &page, int matrices)
 {
-    auto *table = page.findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"));
+    const QAbstractItemModel *table = page.findChild<QTableView *>(QStringLiteral("m_tableMtxList"))->model();
     for (int row = 0; row < table->rowCount(); ++row) {
         for (int column = 2; column <= 5; ++column) {
-            auto *icon = qobject_cast<QMtxDbListStatusIcon *>(table->cellWidget(row, column));
-            if (!icon || icon->getStatus() != 2)
+            if (table->index(row, column).data(MtxListModel::StateRole).toInt() != 2)
                 return false;
         }
     }

@@ -3,8 +3,10 @@
 // that grows with the number of matrices. The project is read and compared on
 // the library's check thread; a run is timed from its start until the page
 // shows its outcome, with the project unchanged, after a rule change made
-// here, and after another connection's commit, and the longest the GUI
-// thread's event loop was held up during the runs is printed beside. The
+// here, after another connection's commit, and, with the page on screen,
+// when every matrix goes offline or online (every row shows something new,
+// and is painted again), and the longest the GUI thread's event loop was held
+// up during the runs is printed beside. The
 // baseline is one plain read of the same store rows through the same exported
 // functions.
 //
@@ -14,7 +16,7 @@
 #include "benchsupport.h"
 #include "halvex.h"
 #include "halvex_platform.h"
-#include "qmtxdbliststatusicon.h"
+#include "mtxlistmodel.h"
 #include "qmtxmanagerdlg.h"
 #include "store/datadir.h"
 #include "store/storeconnection.h"
@@ -25,7 +27,7 @@
 #include <QEventLoop>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -311,11 +313,10 @@ double medianMs(int runs, const std::function<void()> &work)
 
 bool allAgree(QMtxManagerDlg &page)
 {
-    auto *table = page.findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"));
+    const QAbstractItemModel *table = page.findChild<QTableView *>(QStringLiteral("m_tableMtxList"))->model();
     for (int row = 0; row < table->rowCount(); ++row) {
         for (int column = 2; column <= 5; ++column) {
-            auto *icon = qobject_cast<QMtxDbListStatusIcon *>(table->cellWidget(row, column));
-            if (!icon || icon->getStatus() != 2)
+            if (table->index(row, column).data(MtxListModel::StateRole).toInt() != 2)
                 return false;
         }
     }
@@ -424,11 +425,37 @@ int main(int argc, char *argv[])
             for (int i = 1; i <= matrices; ++i)
                 plainRegistryRead(serialOf(i));
         });
+        // Every matrix goes offline, then online again, with the page on
+        // screen: each check changes what every row shows, and the rows are
+        // painted again before the next one.
+        page.resize(1000, 700);
+        page.show();
+        double flipGap = 0;
+        const double flipMs = inEventLoop([&page, &flipGap, checkRuns, matrices] {
+            int n = 0;
+            return medianMs(checkRuns, [&] {
+                const bool online = ++n % 2 == 0;
+                for (int i = 1; i <= matrices; ++i) {
+                    if (online)
+                        MatrixManagersetBaseInfoGetFlag(serialOf(i));
+                    else
+                        MatrixManagerclearBaseInfoGetFlag(serialOf(i));
+                }
+                benchsupport::checkInEventLoop(page, &flipGap);
+                QCoreApplication::processEvents();
+            });
+        });
+        page.hide();
+        for (int i = 1; i <= matrices; ++i)
+            MatrixManagersetBaseInfoGetFlag(serialOf(i));
         std::printf("%4d matrices: comparing them all %.3f ms, %.1f us a matrix (a plain registry read: %.1f us)\n",
                     matrices, compareMs, 1000.0 * compareMs / matrices, 1000.0 * registryMs / matrices);
         std::printf("%4d matrices: one check, project unchanged %.3f ms; after a rule change %.3f ms, %.2f x the "
                     "plain read; after another connection's commit %.3f ms; longest event-loop gap %.2f ms\n",
                     matrices, ms, ruleMs, ruleMs / readMs, elsewhereMs, longestGap);
+        std::printf("%4d matrices: every row's outcome changed, check and repaint %.3f ms, %.2f x the unchanged "
+                    "check; longest event-loop gap %.2f ms\n",
+                    matrices, flipMs, flipMs / ms, flipGap);
     }
     for (size_t i = 1; i < results.size(); ++i) {
         const Result &a = results[i - 1];

@@ -15,8 +15,8 @@
 #include "halvex.h"
 #include "link/wxap.h"
 #include "matrixsender.h"
+#include "mtxlistmodel.h"
 #include "nodetexts.h"
-#include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "store/datadir.h"
 
@@ -28,7 +28,7 @@
 #include <QHostAddress>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -150,8 +150,8 @@ struct Phase {
 Phase run(QMtxManagerDlg &page, double seconds, bool withFlood, bool listStalls)
 {
     Phase phase;
-    auto *table = page.findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"));
-    auto *online = qobject_cast<QMtxDbListStatusIcon *>(table->cellWidget(0, 3));
+    auto *table = page.findChild<QTableView *>(QStringLiteral("m_tableMtxList"));
+    const QPersistentModelIndex online = table->model()->index(0, MtxListModel::OnlineColumn);
 
     std::atomic<qint64> sent{ 0 };
     std::atomic<bool> stop{ false };
@@ -176,7 +176,7 @@ Phase run(QMtxManagerDlg &page, double seconds, bool withFlood, bool listStalls)
             std::printf("  stall %lld ms ending at %lld ms\n", now - last - 1, now);
         last = now;
         ++phase.ticks;
-        if (online->getStatus() == 2)
+        if (online.data(MtxListModel::StateRole).toInt() == 2)
             phase.honestSeen = true;
         else if (phase.honestSeen)
             phase.honestDropped = true;

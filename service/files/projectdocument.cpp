@@ -404,7 +404,7 @@ bool DocumentReader::references(const ProjectModel &project)
                 const Step name = key(side.first);
                 for (int m = 0; m < side.second->size(); ++m) {
                     const Step memberAt = index(m);
-                    if (!member({ side.second->at(m), 1 }, nodes, supers, sets))
+                    if (!member({ side.second->at(m), memberKindValue(MemberKind::CommonNode) }, nodes, supers, sets))
                         return false;
                 }
             }

@@ -5,8 +5,8 @@
 #include "capacitymeter.h"
 #include "inputcheck.h"
 #include "listeditorkit.h"
+#include "mtxlistmodel.h"
 #include "qcrosspointgriddlg.h"
-#include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "qsetcontentmanagerdlg.h"
 #include "qstaticrulecontentmanagerdlg.h"
@@ -368,19 +368,18 @@ void TestCapacityMeters::overCapacityProjectOpens()
         matrices->runCheck();
         QVERIFY(checked.wait(10000));
     }
-    auto *table = matrices->findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"));
-    QCOMPARE(table->rowCount(), 1);
+    auto *table = matrices->findChild<QTableView *>(QStringLiteral("m_tableMtxList"));
+    QCOMPARE(rowCount(table), 1);
     const struct {
         int column;
         const char *reason;
     } parts[] = { { 4, "静态规则" }, { 5, "超级节点 6 的键 1 有 70 个成员" } };
     for (const auto &part : parts) {
-        auto *icon = qobject_cast<QMtxDbListStatusIcon *>(table->cellWidget(0, part.column));
-        QVERIFY(icon);
-        QVERIFY(!icon->isEnabled());
-        QCOMPARE(icon->getStatus(), 1);
-        QVERIFY2(icon->toolTip().startsWith(QStringLiteral("不能下载：") + QString::fromUtf8(part.reason)),
-                 qPrintable(icon->toolTip()));
+        const QModelIndex icon = table->model()->index(0, part.column);
+        QVERIFY(!icon.flags().testFlag(Qt::ItemIsEnabled));
+        QCOMPARE(icon.data(MtxListModel::StateRole).toInt(), 1);
+        const QString tip = icon.data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.startsWith(QStringLiteral("不能下载：") + QString::fromUtf8(part.reason)), qPrintable(tip));
     }
     // The page itself refuses too, whatever reaches it.
     matrices->on_iconClicked(Serial, MTX_DB_ICON_SUPER_NODE);
@@ -410,9 +409,9 @@ void TestCapacityMeters::overCapacityProjectOpens()
         QVERIFY(checked.wait(10000));
     }
     for (const auto &part : parts) {
-        auto *icon = qobject_cast<QMtxDbListStatusIcon *>(table->cellWidget(0, part.column));
-        QVERIFY(icon->isEnabled());
-        QVERIFY(!icon->toolTip().contains(QStringLiteral("不能下载")));
+        const QModelIndex icon = table->model()->index(0, part.column);
+        QVERIFY(icon.flags().testFlag(Qt::ItemIsEnabled));
+        QVERIFY(!icon.data(Qt::ToolTipRole).toString().contains(QStringLiteral("不能下载")));
     }
 }
 

@@ -5,7 +5,6 @@
 #include "listeditorkit.h"
 #include "mtxnotation.h"
 #include "mtxtestsupport.h"
-#include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
 #include "windowfixture.h"
@@ -16,7 +15,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -28,22 +29,12 @@ namespace {
 
 const QString kSerial = QStringLiteral("SN0001");
 
-QTableWidget *tableOf(QMtxManagerDlg &page)
-{
-    return page.findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"));
-}
-
-QMtxDbListStatusIcon *iconAt(QMtxManagerDlg &page, int row, int column)
-{
-    return qobject_cast<QMtxDbListStatusIcon *>(tableOf(page)->cellWidget(row, column));
-}
-
 // The states of the IP, online, static rule and super node icons of a row.
 QList<int> statesOf(QMtxManagerDlg &page, int row)
 {
     QList<int> states;
     for (int column = 2; column <= 5; ++column)
-        states.append(iconAt(page, row, column)->getStatus());
+        states.append(iconState(page, row, column));
     return states;
 }
 
@@ -89,7 +80,8 @@ private slots:
     void superNodes_data();
     void superNodes();
     void statesFollowTheOnlineFlag();
-    void iconsMadeOnScreenShowTheLastCheck();
+    void checkTouchesOnlyTheRowsThatChanged();
+    void rowsScrolledIntoViewShowTheLastCheck();
     void everyRunReadsTheProjectAfresh();
     void checkFollowsAnotherProcess_data();
     void checkFollowsAnotherProcess();
@@ -125,23 +117,20 @@ void TestMtxCheck::rowsFollowTheStore()
     registerMatrix(2, QStringLiteral("SN-B"), "10.0.0.3", QStringLiteral("second"));
     registerMatrix(1, QStringLiteral("SN-A"), "10.0.0.2", QStringLiteral("first"));
     QMtxManagerDlg page;
-    QTableWidget *table = tableOf(page);
+    const QAbstractItemModel *table = tableOf(page)->model();
     QCOMPARE(table->columnCount(), 7);
-    QCOMPARE(table->horizontalHeaderItem(4)->text(), QStringLiteral("静态规则状态"));
+    QCOMPARE(table->headerData(4, Qt::Horizontal).toString(), QStringLiteral("静态规则状态"));
     QCOMPARE(table->rowCount(), 2);
-    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("SN-A"));
-    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("first"));
-    QCOMPARE(table->item(1, 1)->data(Qt::UserRole).toString(), QStringLiteral("SN-B"));
-    QCOMPARE(int(table->item(1, 0)->textAlignment()), 132);
+    QCOMPARE(cellText(page, 0, 0), QStringLiteral("SN-A"));
+    QCOMPARE(cellText(page, 0, 1), QStringLiteral("first"));
+    QCOMPARE(cellOf(page, 1, 1).data(Qt::UserRole).toString(), QStringLiteral("SN-B"));
+    QCOMPARE(cellOf(page, 1, 0).data(Qt::TextAlignmentRole).toInt(), 132);
     for (int column = 2; column <= 6; ++column) {
-        QMtxDbListStatusIcon *icon = iconAt(page, 1, column);
-        QVERIFY(icon);
-        QCOMPARE(icon->getSerial(), QStringLiteral("SN-B"));
-        QCOMPARE(int(icon->getType()), column - 1);
-        QCOMPARE(icon->getStatus(), 1);
+        QCOMPARE(cellOf(page, 1, column).data(Qt::UserRole).toString(), QStringLiteral("SN-B"));
+        QCOMPARE(MtxListModel::iconType(column), column - 1);
+        QCOMPARE(iconState(page, 1, column), 1);
     }
-    auto *deleteButton = iconAt(page, 0, 6)->findChild<QPushButton *>(QStringLiteral("m_btn"));
-    QVERIFY(deleteButton->styleSheet().contains(QStringLiteral("btnDeleteIconNormal.png")));
+    QVERIFY(pictureOf(page, 0, 6).endsWith(QStringLiteral("btnDeleteIconNormal.png")));
     auto *timer = page.findChild<QTimer *>();
     QVERIFY(timer && timer->isActive());
     QCOMPARE(timer->interval(), 2000);
@@ -165,8 +154,7 @@ void TestMtxCheck::registeredButSilentShowsFourAlarms()
     QMtxManagerDlg page;
     QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page, 0), QList<int>({ 1, 1, 1, 1 }));
-    auto *button = iconAt(page, 0, 3)->findChild<QPushButton *>(QStringLiteral("m_btn"));
-    QVERIFY(button->styleSheet().contains(QStringLiteral("MtxListAlarm.png")));
+    QVERIFY(pictureOf(page, 0, 3).endsWith(QStringLiteral("MtxListAlarm.png")));
 }
 
 // clang-format off
@@ -191,9 +179,7 @@ void TestMtxCheck::ipAgreement()
     QMtxManagerDlg page;
     QVERIFY(checkNow(page));
     QCOMPARE(statesOf(page, 0), QList<int>({ ipState, 2, 2, 2 }));
-    auto *online = iconAt(page, 0, 3)->findChild<QPushButton *>(QStringLiteral("m_btn"));
-    QVERIFY(online->styleSheet().startsWith(
-        QStringLiteral("QPushButton{border:none;background-image:url(:/image/source/MtxListOnline.png);}")));
+    QCOMPARE(pictureOf(page, 0, 3), QStringLiteral(":/image/source/MtxListOnline.png"));
 }
 
 // clang-format off
@@ -310,10 +296,58 @@ void TestMtxCheck::statesFollowTheOnlineFlag()
     QCOMPARE(statesOf(page, 0), QList<int>({ 2, 2, 1, 2 }));
 }
 
-// In the main window's content area a row gets its icons only when it comes
-// on screen; until then the row keeps what the checks found, and icons made
-// later show that, also after rows above were deleted.
-void TestMtxCheck::iconsMadeOnScreenShowTheLastCheck()
+// A check announces to the view only the rows whose outcome changed, and the
+// user's selection, current row and scroll position stay where they were.
+void TestMtxCheck::checkTouchesOnlyTheRowsThatChanged()
+{
+    for (int i = 1; i <= 40; ++i) {
+        const QString serial = QStringLiteral("SN%1").arg(i, 4, 10, QLatin1Char('0'));
+        registerMatrix(unsigned(i), serial, "10.0.0.2");
+        reportOnline(serial, "10.0.0.2");
+    }
+    QMtxManagerDlg page;
+    page.resize(900, 500);
+    page.show();
+    QVERIFY(checkNow(page));
+    QTableView *table = tableOf(page);
+    table->selectRow(30);
+    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum() / 2);
+    const int scrolled = table->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+    const QAbstractItemModel *model = table->model();
+    qRegisterMetaType<QVector<int>>();
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    int rebuilt = 0;
+    QObject watch;
+    connect(model, &QAbstractItemModel::modelReset, &watch, [&rebuilt] { ++rebuilt; });
+    connect(model, &QAbstractItemModel::layoutChanged, &watch, [&rebuilt] { ++rebuilt; });
+
+    MatrixManagerclearBaseInfoGetFlag(QStringLiteral("SN0004"));
+    QVERIFY(checkNow(page));
+    QSet<int> rows;
+    for (const QList<QVariant> &signal : qAsConst(changed)) {
+        const QModelIndex first = signal.at(0).toModelIndex();
+        const QModelIndex last = signal.at(1).toModelIndex();
+        for (int row = first.row(); row <= last.row(); ++row)
+            rows.insert(row);
+    }
+    QCOMPARE(rows, QSet<int>({ 3 }));
+    QCOMPARE(statesOf(page, 3), QList<int>({ 1, 1, 1, 1 }));
+    QCOMPARE(rebuilt, 0);
+    QCOMPARE(table->currentIndex().row(), 30);
+    QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(table->selectionModel()->selectedRows().first().row(), 30);
+    QCOMPARE(table->verticalScrollBar()->value(), scrolled);
+
+    changed.clear();
+    QVERIFY(checkNow(page));
+    QCOMPARE(changed.count(), 0);
+}
+
+// In the main window's content area the rows are made when the page is first
+// shown; a row scrolled into view shows what the last check found, also after
+// rows above were deleted.
+void TestMtxCheck::rowsScrolledIntoViewShowTheLastCheck()
 {
     const int matrices = 60;
     for (int i = 1; i <= matrices; ++i)
@@ -323,26 +357,25 @@ void TestMtxCheck::iconsMadeOnScreenShowTheLastCheck()
     QWidget host;
     ListEditorKit::markAsPageHost(&host);
     auto *page = new QMtxManagerDlg(&host);
+    QCOMPARE(rowCountOf(*page), 0);
     (new QVBoxLayout(&host))->addWidget(page);
     host.resize(900, 500);
     host.show();
-    QTableWidget *table = tableOf(*page);
-    QTRY_COMPARE(table->rowCount(), matrices);
-    QVERIFY(iconAt(*page, 0, 2));
-    QVERIFY(!iconAt(*page, matrices - 1, 2));
+    QTRY_COMPARE(rowCountOf(*page), matrices);
 
     // The first row is deleted through its own delete icon.
     ConfirmTest::Answer yes(ConfirmTest::Choice::GoOn);
-    QTest::mouseClick(iconAt(*page, 0, 6)->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
-    QTRY_COMPARE(table->rowCount(), matrices - 1);
+    clickIcon(*page, 0, 6);
+    QTRY_COMPARE(rowCountOf(*page), matrices - 1);
     QVERIFY(checkNow(*page));
+    QTableView *table = tableOf(*page);
     table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
     const int lastRow = matrices - 2;
-    QTRY_VERIFY(iconAt(*page, lastRow, 2));
-    QCOMPARE(iconAt(*page, lastRow, 2)->getSerial(), last);
+    QCOMPARE(table->rowAt(table->viewport()->height() - 1), lastRow);
+    QCOMPARE(cellText(*page, lastRow, 0), last);
     QCOMPARE(statesOf(*page, lastRow), QList<int>({ 2, 2, 2, 2 }));
     QCOMPARE(statesOf(*page, lastRow - 1), QList<int>({ 1, 1, 1, 1 }));
-    QCOMPARE(iconAt(*page, lastRow - 1, 6)->getSerial(),
+    QCOMPARE(cellOf(*page, lastRow - 1, 6).data(Qt::UserRole).toString(),
              QStringLiteral("SN%1").arg(matrices - 1, 4, 10, QLatin1Char('0')));
 }
 
@@ -465,8 +498,8 @@ void TestMtxCheck::tileLifecycle()
     QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("SN9")), 1);
     QCOMPARE(MatrixDbMatrixGetName(1), QStringLiteral("ninth"));
     QCOMPARE(MatrixDbMatrixGetIp(1), hostOrder("10.0.0.9"));
-    QCOMPARE(tableOf(page)->rowCount(), 1);
-    QCOMPARE(tableOf(page)->item(0, 1)->text(), QStringLiteral("ninth"));
+    QCOMPARE(rowCountOf(page), 1);
+    QCOMPARE(cellText(page, 0, 1), QStringLiteral("ninth"));
 
     QVERIFY(checkNow(page));
     QVERIFY(page.tiles().isEmpty());
@@ -475,12 +508,11 @@ void TestMtxCheck::tileLifecycle()
 
     {
         ConfirmTest::Answer yes(ConfirmTest::Choice::GoOn);
-        QTest::mouseClick(iconAt(page, 0, 6)->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
+        clickIcon(page, 0, 6);
         QCOMPARE(yes.asked(), 1);
     }
-    QCOMPARE(tableOf(page)->rowCount(), 0);
+    QCOMPARE(rowCountOf(page), 0);
     QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("SN9")), 0);
-    QTRY_VERIFY(page.findChildren<QMtxDbListStatusIcon *>().isEmpty());
     QVERIFY(checkNow(page));
     QCOMPARE(tileSerials(page), QStringList({ QStringLiteral("SN9") }));
 }
@@ -499,8 +531,8 @@ void TestMtxCheck::registrationTakesTheLowestFreeId()
     page.on_addMtx(QStringLiteral("C"));
     QVERIFY(driver.ran());
     QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("C")), 3);
-    QCOMPARE(tableOf(page)->rowCount(), 4);
-    QCOMPARE(tableOf(page)->item(3, 0)->text(), QStringLiteral("C"));
+    QCOMPARE(rowCountOf(page), 4);
+    QCOMPARE(cellText(page, 3, 0), QStringLiteral("C"));
 }
 
 void TestMtxCheck::registrationWithEveryIdTakenDoesNothing()
@@ -516,7 +548,7 @@ void TestMtxCheck::registrationWithEveryIdTakenDoesNothing()
     QVERIFY(!driver.ran());
     QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("NEW")), 0);
     QCOMPARE(MatrixDbMatrixGetNum(), 999);
-    QCOMPARE(tableOf(page)->rowCount(), 999);
+    QCOMPARE(rowCountOf(page), 999);
 }
 
 void TestMtxCheck::cancelledRegistrationChangesNothing()
@@ -532,7 +564,7 @@ void TestMtxCheck::cancelledRegistrationChangesNothing()
     clickButton(page.tiles().at(0), "m_btnAdd");
     QVERIFY(driver.ran());
     QCOMPARE(MatrixDbMatrixGetNum(), 0);
-    QCOMPARE(tableOf(page)->rowCount(), 0);
+    QCOMPARE(rowCountOf(page), 0);
     QVERIFY(checkNow(page));
     QCOMPARE(page.tiles().size(), 1);
 }
@@ -583,7 +615,7 @@ void TestMtxCheck::ipIconReRegisters()
         shownName = dialog->findChild<QLineEdit *>(QStringLiteral("m_lineName"))->text();
         fillRegistration(dialog, QStringLiteral("192.168.1.20"), QStringLiteral("renamed"));
     });
-    QTest::mouseClick(iconAt(page, 0, 2)->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
+    clickIcon(page, 0, 2);
     QVERIFY(driver.ran());
     QCOMPARE(shownIp, QStringLiteral("192.168.1.10"));
     QCOMPARE(shownName, QStringLiteral("A"));
@@ -591,22 +623,21 @@ void TestMtxCheck::ipIconReRegisters()
     QCOMPARE(MatrixDbMatrixGetID(kSerial), 7);
     QCOMPARE(MatrixDbMatrixGetIp(7), hostOrder("192.168.1.20"));
     QCOMPARE(MatrixDbMatrixGetName(7), QStringLiteral("renamed"));
-    QCOMPARE(tableOf(page)->item(0, 1)->text(), QStringLiteral("renamed"));
+    QCOMPARE(cellText(page, 0, 1), QStringLiteral("renamed"));
 }
 
 void TestMtxCheck::onlineIconOpensSettingsOnlyWhenOnline()
 {
     registerMatrix(1, kSerial, "10.0.0.2");
     QMtxManagerDlg page;
-    QPushButton *online = iconAt(page, 0, 3)->findChild<QPushButton *>(QStringLiteral("m_btn"));
     {
         ModalDriver driver([](QWidget *dialog) { clickButton(dialog, "m_btnExit"); });
-        QTest::mouseClick(online, Qt::LeftButton);
+        clickIcon(page, 0, 3);
         QVERIFY(!driver.ran());
     }
     reportOnline(kSerial, "10.0.0.2");
     ModalDriver driver([](QWidget *dialog) { clickButton(dialog, "m_btnExit"); });
-    QTest::mouseClick(online, Qt::LeftButton);
+    clickIcon(page, 0, 3);
     QVERIFY(driver.ran());
     QCOMPARE(driver.className(), QStringLiteral("QMtxCfgDlg"));
     QVERIFY(MatrixManagergetBaseInfoGetFlag(kSerial));

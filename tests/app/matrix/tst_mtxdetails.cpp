@@ -6,7 +6,6 @@
 #include "mtxnotation.h"
 #include "mtxtestsupport.h"
 #include "projectreport.h"
-#include "qmtxdbliststatusicon.h"
 #include "qmtxdiffdlg.h"
 #include "qmtxmanagerdlg.h"
 #include "windowfixture.h"
@@ -14,7 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -25,23 +24,13 @@ namespace {
 
 const QString kSerial = QStringLiteral("SN0001");
 
-QTableWidget *tableOf(QMtxManagerDlg &page)
-{
-    return page.findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"));
-}
-
 // A double-click as a user makes it: the view only takes the second click as
 // a double-click on the cell the first one pressed.
-void doubleClickCell(QTableWidget *table, int row, int column)
+void doubleClickCell(QTableView *table, int row, int column)
 {
-    const QPoint centre = table->visualItemRect(table->item(row, column)).center();
+    const QPoint centre = table->visualRect(table->model()->index(row, column)).center();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
-}
-
-QMtxDbListStatusIcon *iconAt(QMtxManagerDlg &page, int column)
-{
-    return qobject_cast<QMtxDbListStatusIcon *>(tableOf(page)->cellWidget(0, column));
 }
 
 QString summaryOf(QMtxDiffDlg *dialog)
@@ -154,7 +143,7 @@ void TestMtxDetails::linesInWords()
     page.show();
     QVERIFY(checkNow(page));
     // A double-click on the serial opens the details; on a state icon it does not.
-    QTableWidget *table = tableOf(page);
+    QTableView *table = tableOf(page);
     doubleClickCell(table, 0, 0);
     QMtxDiffDlg *dialog = page.detailsDialog();
     QVERIFY(dialog);
@@ -179,27 +168,23 @@ void TestMtxDetails::openedFromTheOperationCell()
     registerMatrix(2, QStringLiteral("SN0002"), "10.0.0.6");
     QMtxManagerDlg page;
     page.show();
-    auto *second = qobject_cast<QMtxDbListStatusIcon *>(tableOf(page)->cellWidget(1, 6));
-    QVERIFY(second);
-    auto *details = second->findChild<QPushButton *>(QStringLiteral("m_btnDetails"));
-    QVERIFY(details);
-    QCOMPARE(details->text(), QStringLiteral("详情"));
-    QTest::mouseClick(details, Qt::LeftButton);
+    QCOMPARE(cellText(page, 1, 6), QStringLiteral("详情"));
+    QTest::mouseClick(tableOf(page)->viewport(), Qt::LeftButton, {}, iconPoint(page, 1, 6, true));
     QVERIFY(page.detailsDialog() && page.detailsDialog()->isVisible());
     QCOMPARE(page.detailsDialog()->serial(), QStringLiteral("SN0002"));
     QCOMPARE(summaryOf(page.detailsDialog()), QStringLiteral("尚未收到该矩阵的报告"));
 
     // The name cell opens it too, on the other matrix: one dialog serves both.
-    QTableWidget *table = tableOf(page);
+    QTableView *table = tableOf(page);
     doubleClickCell(table, 0, 1);
     QCOMPARE(page.detailsDialog()->serial(), kSerial);
     QCOMPARE(page.findChildren<QMtxDiffDlg *>().size(), 1);
 
     // The delete icon beside the entry still deletes, once the user agrees.
     ConfirmTest::Answer yes(ConfirmTest::Choice::GoOn);
-    QTest::mouseClick(second->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
+    clickIcon(page, 1, 6);
     QCOMPARE(yes.asked(), 1);
-    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(rowCountOf(page), 1);
 }
 
 void TestMtxDetails::refreshedWithTheCheck()
@@ -254,13 +239,12 @@ void TestMtxDetails::iconTooltips()
     QMtxManagerDlg page;
     page.show();
     QVERIFY(checkNow(page));
-    QCOMPARE((QStringList { iconAt(page, 2)->toolTip(), iconAt(page, 4)->toolTip(), iconAt(page, 5)->toolTip() }),
-             tips);
+    QCOMPARE((QStringList { iconTip(page, 0, 2), iconTip(page, 0, 4), iconTip(page, 0, 5) }), tips);
 
     // Offline, every state icon says so.
     MatrixManagerclearBaseInfoGetFlag(kSerial);
     QVERIFY(checkNow(page));
-    QCOMPARE(iconAt(page, 4)->toolTip(), QStringLiteral("矩阵不在线"));
+    QCOMPARE(iconTip(page, 0, 4), QStringLiteral("矩阵不在线"));
 }
 
 QTEST_MAIN(TestMtxDetails)

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -61,6 +62,8 @@ private slots:
     void statusIconLooks();
     void statusIconTakesNewImages();
     void statusIconReportsClicks();
+    void statusCellsReportClicks_data();
+    void statusCellsReportClicks();
     void tileShowsSerialAndReportedAddress();
     void buttonsUseTheSharedStyles_data();
     void buttonsUseTheSharedStyles();
@@ -158,6 +161,70 @@ void TestMtxDialogs::statusIconReportsClicks()
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("SN42"));
     QCOMPARE(spy.at(0).at(1).value<MTX_DB_ICON_TYPE>(), MTX_DB_ICON_SUPER_NODE);
+}
+
+// clang-format off
+void TestMtxDialogs::statusCellsReportClicks_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("details");
+    QTest::addColumn<bool>("blocked");
+    QTest::addColumn<QString>("held"); // the picture while the button is down
+    QTest::newRow("address") << 2 << false << false << ":/image/source/MtxListOffline.png";
+    QTest::newRow("online") << 3 << false << false << ":/image/source/MtxListOffline.png";
+    QTest::newRow("rules") << 4 << false << false << ":/image/source/MtxListOffline.png";
+    QTest::newRow("super nodes") << 5 << false << false << ":/image/source/MtxListOffline.png";
+    QTest::newRow("delete") << 6 << false << false << ":/image/source/btnDeleteIconPress.png";
+    QTest::newRow("details") << 6 << true << false << ":/image/source/btnDeleteIconNormal.png";
+    QTest::newRow("rules that cannot be sent") << 4 << false << true << ":/image/source/MtxListAlarm.png";
+}
+// clang-format on
+
+// A cell's button as the page's table paints it: down while pressed on it,
+// one signal with the row's serial and the cell's icon type for a click
+// pressed and released on it, none for a press released beside it or for a
+// button that is off.
+void TestMtxDialogs::statusCellsReportClicks()
+{
+    QFETCH(int, column);
+    QFETCH(bool, details);
+    QFETCH(bool, blocked);
+    QFETCH(QString, held);
+    qRegisterMetaType<MTX_DB_ICON_TYPE>();
+    MtxListModel model;
+    model.appendRow(QStringLiteral("SN41"), QStringLiteral("first"));
+    model.appendRow(QStringLiteral("SN42"), QStringLiteral("second"));
+    if (blocked)
+        model.setStatus(QStringLiteral("SN42"), MtxRowStatus(), { QStringLiteral("too big"), QString() });
+    QTableView view;
+    view.setModel(&model);
+    auto *cells = new MtxStatusDelegate(&view);
+    for (int c = MtxListModel::AddressColumn; c <= MtxListModel::OperationColumn; ++c)
+        view.setItemDelegateForColumn(c, cells);
+    view.resize(1000, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy clicks(cells, &MtxStatusDelegate::clicked);
+    QSignalSpy detailsClicks(cells, &MtxStatusDelegate::detailsClicked);
+
+    const QModelIndex index = model.index(1, column);
+    const QRect cell = view.visualRect(index);
+    const QRect button = details ? cells->detailsRect(cell, index) : cells->iconRect(cell, index);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, button.center());
+    const QImage shown = view.viewport()->grab(cells->iconRect(cell, index)).toImage();
+    // A point where each of the pictures has a colour of its own.
+    QCOMPARE(shown.pixel(7, 3), QImage(held).pixel(7, 3));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(2, 2));
+    QCOMPARE(clicks.count() + detailsClicks.count(), 0);
+
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, button.center());
+    QCOMPARE(clicks.count() + detailsClicks.count(), blocked ? 0 : 1);
+    if (blocked)
+        return;
+    const QList<QVariant> click = details ? detailsClicks.first() : clicks.first();
+    QCOMPARE(click.at(0).toString(), QStringLiteral("SN42"));
+    if (!details)
+        QCOMPARE(int(click.at(1).value<MTX_DB_ICON_TYPE>()), column - 1);
 }
 
 void TestMtxDialogs::tileShowsSerialAndReportedAddress()

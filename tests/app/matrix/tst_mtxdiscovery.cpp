@@ -3,14 +3,12 @@
 // the warnings on matrices whose reports are in doubt.
 
 #include "mtxtestsupport.h"
-#include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
 #include "windowfixture.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QTableWidget>
 #include <QTest>
 #include <QTextDocument>
 
@@ -53,12 +51,6 @@ QList<QLayoutItem *> tileItems(QMtxManagerDlg &page)
     for (QMtxNewWidget *tile : page.tiles())
         items.append(tileGrid(page)->itemAt(tileGrid(page)->indexOf(tile)));
     return items;
-}
-
-QMtxDbListStatusIcon *iconAt(QMtxManagerDlg &page, int row, int column)
-{
-    auto *table = page.findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"));
-    return qobject_cast<QMtxDbListStatusIcon *>(table->cellWidget(row, column));
 }
 
 QLabel *warningSign(QMtxNewWidget *tile)
@@ -251,13 +243,12 @@ void TestMtxDiscovery::doubtedMatricesCarryAWarning()
     page.show();
     QVERIFY(checkNow(page));
 
-    QMtxDbListStatusIcon *ip = iconAt(page, 0, 2);
-    QCOMPARE(ip->getStatus(), named.isEmpty() ? 2 : 1);
-    QCOMPARE(iconAt(page, 0, 3)->getStatus(), 2);
+    QCOMPARE(iconState(page, 0, 2), named.isEmpty() ? 2 : 1);
+    QCOMPARE(iconState(page, 0, 3), 2);
     QCOMPARE(page.tiles().size(), 1);
     QMtxNewWidget *tile = page.tiles().first();
     QCOMPARE(warningSign(tile) && !warningSign(tile)->isHidden(), !named.isEmpty());
-    for (const QString &tip : { ip->toolTip(), tile->toolTip() }) {
+    for (const QString &tip : { iconTip(page, 0, 2), tile->toolTip() }) {
         QCOMPARE(tip.isEmpty(), named.isEmpty());
         for (const QString &address : named)
             QVERIFY2(tip.contains(address), qPrintable(tip));
@@ -268,7 +259,7 @@ void TestMtxDiscovery::doubtedMatricesCarryAWarning()
     if (!hearings.contains(QLatin1Char(' ')) && !named.isEmpty()) {
         hearBoth(QStringLiteral("10.0.0.9>10.0.0.9"));
         QVERIFY(checkNow(page));
-        QVERIFY(ip->toolTip().isEmpty());
+        QVERIFY(iconTip(page, 0, 2).isEmpty());
         QVERIFY(tile->toolTip().isEmpty());
         QVERIFY(warningSign(tile)->isHidden());
     }

@@ -8,7 +8,6 @@
 #include "mtxnotation.h"
 #include "mtxtestsupport.h"
 #include "qmatrixsim.h"
-#include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
 #include "simulatedmatrices.h"
@@ -16,12 +15,11 @@
 #include "windowfixture.h"
 
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtEndian>
-#include <QMainWindow>
-#include <QTableWidget>
 #include <QTest>
+#include <QtEndian>
 
 #include <algorithm>
 #include <memory>
@@ -33,17 +31,11 @@ namespace {
 const QString kSerial = QStringLiteral("SIM0001");
 const char *const kSimAddress = "127.0.0.2";
 
-QMtxDbListStatusIcon *iconAt(QMtxManagerDlg &page, int row, int column)
-{
-    auto *table = page.findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"));
-    return qobject_cast<QMtxDbListStatusIcon *>(table->cellWidget(row, column));
-}
-
 QList<int> statesOf(QMtxManagerDlg &page, int row = 0)
 {
     QList<int> states;
     for (int column = 2; column <= 5; ++column)
-        states.append(iconAt(page, row, column)->getStatus());
+        states.append(iconState(page, row, column));
     return states;
 }
 
@@ -56,7 +48,7 @@ QList<int> checkedStates(QMtxManagerDlg &page)
 
 void clickIcon(QMtxManagerDlg &page, int column)
 {
-    QTest::mouseClick(iconAt(page, 0, column)->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
+    mtxtest::clickIcon(page, 0, column);
 }
 
 QStringList sortedTileSerials(QMtxManagerDlg &page)
@@ -211,7 +203,7 @@ struct MessageLine {
 
 QString nameCell(QMtxManagerDlg &page)
 {
-    return page.findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"))->item(0, 1)->text();
+    return cellText(page, 0, 1);
 }
 
 void TestMtxLink::downloadResultsAreTold()
@@ -251,9 +243,8 @@ void TestMtxLink::downloadResultsAreTold()
         many += QString::number(0x1000 + node) + (node < 170 ? QStringLiteral(",") : QStringLiteral(">30"));
     storeRules(many);
     QVERIFY(checkNow(page));
-    QVERIFY(!iconAt(page, 0, 4)->isEnabled());
-    QVERIFY2(iconAt(page, 0, 4)->toolTip().contains(QStringLiteral("超过一帧")),
-             qPrintable(iconAt(page, 0, 4)->toolTip()));
+    QVERIFY(!iconEnabled(page, 0, 4));
+    QVERIFY2(iconTip(page, 0, 4).contains(QStringLiteral("超过一帧")), qPrintable(iconTip(page, 0, 4)));
     page.on_iconClicked(kSerial, MTX_DB_ICON_STATIC_RULE);
     QVERIFY2(messages.text().contains(QStringLiteral("超过一帧")), qPrintable(messages.text()));
     QCOMPARE(messages.line->kind(), statusline::Kind::Warning);

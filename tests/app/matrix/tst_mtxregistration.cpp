@@ -5,7 +5,6 @@
 #include "confirmanswer.h"
 #include "mtxtestsupport.h"
 #include "qmtxcfgdlg.h"
-#include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
 #include "statusline.h"
@@ -14,7 +13,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QtTest>
 
 #include <memory>
@@ -26,18 +24,6 @@ using ConfirmTest::Choice;
 namespace {
 
 const QString kSerial = QStringLiteral("SN0001");
-
-QTableWidget *tableOf(QMtxManagerDlg &page)
-{
-    return page.findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"));
-}
-
-void clickIcon(QMtxManagerDlg &page, int row, int column)
-{
-    auto *icon = qobject_cast<QMtxDbListStatusIcon *>(tableOf(page)->cellWidget(row, column));
-    QVERIFY(icon);
-    QTest::mouseClick(icon->findChild<QPushButton *>(QStringLiteral("m_btn")), Qt::LeftButton);
-}
 
 void clickButton(QWidget *parent, const char *name)
 {
@@ -129,7 +115,7 @@ void TestMtxRegistration::rowDeleteAsks()
     QVERIFY(answer.text().contains(kSerial));
     QVERIFY(answer.text().contains(QStringLiteral("Hall A")));
     QCOMPARE(MatrixDbMatrixGetID(kSerial), agree ? 0 : 1);
-    QCOMPARE(tableOf(page)->rowCount(), agree ? 0 : 1);
+    QCOMPARE(rowCountOf(page), agree ? 0 : 1);
 }
 
 // The row outlived its registration (another program removed it): the delete
@@ -141,7 +127,7 @@ void TestMtxRegistration::deleteOfMissingMatrixDeletesNothing()
     registerMatrix(2, QStringLiteral("SN0002"), "192.168.1.11", QStringLiteral("Hall B"));
     QMtxManagerDlg page;
     new QStatusLineWidget(&page);
-    QCOMPARE(tableOf(page)->rowCount(), 2);
+    QCOMPARE(rowCountOf(page), 2);
     QCOMPARE(MatrixDbMatrixDelete(1), 0);
 
     Answer answer(Choice::GoOn);
@@ -152,8 +138,8 @@ void TestMtxRegistration::deleteOfMissingMatrixDeletesNothing()
     QVERIFY(!statusline::current(&page).contains(QStringLiteral("已删除")));
     QCOMPARE(MatrixDbMatrixGetNum(), 1);
     QCOMPARE(MatrixDbMatrixGetID(QStringLiteral("SN0002")), 2);
-    QCOMPARE(tableOf(page)->rowCount(), 1);
-    QCOMPARE(tableOf(page)->item(0, 0)->text(), QStringLiteral("SN0002"));
+    QCOMPARE(rowCountOf(page), 1);
+    QCOMPARE(cellText(page, 0, 0), QStringLiteral("SN0002"));
 }
 
 void TestMtxRegistration::oneRowPerSerial_data()
@@ -187,8 +173,8 @@ void TestMtxRegistration::oneRowPerSerial()
     QCOMPARE(MatrixDbMatrixGetNum(), 1);
     QCOMPARE(MatrixDbMatrixGetID(kSerial), registeredElsewhere ? 4 : 1);
     QCOMPARE(MatrixDbMatrixGetName(unsigned(MatrixDbMatrixGetID(kSerial))), QStringLiteral("second"));
-    QCOMPARE(tableOf(page)->rowCount(), 1);
-    QCOMPARE(tableOf(page)->item(0, 1)->text(), QStringLiteral("second"));
+    QCOMPARE(rowCountOf(page), 1);
+    QCOMPARE(cellText(page, 0, 1), QStringLiteral("second"));
     QVERIFY(checkNow(page));
     QVERIFY(page.tiles().isEmpty());
 }
@@ -219,7 +205,7 @@ void TestMtxRegistration::reRegistrationFailsWhole()
     QCOMPARE(MatrixDbMatrixGetID(kSerial), 3);
     QCOMPARE(MatrixDbMatrixGetName(3), readOnly ? QStringLiteral("old") : QStringLiteral("new"));
     QCOMPARE(MatrixDbMatrixGetIp(3), hostOrder(readOnly ? "192.168.1.10" : "192.168.1.11"));
-    QCOMPARE(tableOf(page)->item(0, 1)->text(), readOnly ? QStringLiteral("old") : QStringLiteral("new"));
+    QCOMPARE(cellText(page, 0, 1), readOnly ? QStringLiteral("old") : QStringLiteral("new"));
     QCOMPARE(statusline::current(&page).contains(QStringLiteral("原登记保持不变")), readOnly);
 }
 
@@ -275,8 +261,7 @@ void TestMtxRegistration::settingsAddressFollowsRegistration()
     // exactly when the registration followed.
     reportOnline(kSerial, qPrintable(typed));
     QVERIFY(checkNow(page));
-    auto *ipIcon = qobject_cast<QMtxDbListStatusIcon *>(tableOf(page)->cellWidget(0, 2));
-    QCOMPARE(ipIcon->getStatus(), afterwards == typed ? 2 : 1);
+    QCOMPARE(iconState(page, 0, 2), afterwards == typed ? 2 : 1);
 }
 
 QTEST_MAIN(TestMtxRegistration)

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -486,9 +487,9 @@ void TestProjectFilesUi::matrixRowWritesExportFile()
     MatrixManagerInitial();
     MatrixDbMatrixAdd(1, QStringLiteral("M1"), QStringLiteral("SN7"), 0x7F000002u);
     QMtxManagerDlg page;
-    auto *table = page.findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"));
+    auto *table = page.findChild<QTableView *>(QStringLiteral("m_tableMtxList"));
     QVERIFY(table);
-    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->model()->rowCount(), 1);
     QCOMPARE(table->contextMenuPolicy(), Qt::CustomContextMenu);
     QMainWindow main;
     main.setCentralWidget(new QStatusLineWidget);

@@ -12,7 +12,7 @@
 #include <QHeaderView>
 #include <QSettings>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -24,9 +24,9 @@ const QRect Laptop(0, 0, 1366, 728);
 const QRect Wide(1366, 0, 1920, 1040);
 
 // The matrix list made sizable and sortable, as a list the user may arrange.
-QTableWidget *arrangeableList(MainWindow &window)
+QTableView *arrangeableList(MainWindow &window)
 {
-    auto *table = window.findChild<QMtxManagerDlg *>()->findChild<QTableWidget *>(QStringLiteral("m_tableMtxList"));
+    auto *table = window.findChild<QMtxManagerDlg *>()->findChild<QTableView *>(QStringLiteral("m_tableMtxList"));
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setSortingEnabled(true);
@@ -214,7 +214,7 @@ void TestWindowMemory::listsComeBack()
     {
         MainWindow window;
         window.resize(1400, 800);
-        QTableWidget *table = arrangeableList(window);
+        QTableView *table = arrangeableList(window);
         WindowMemory::restore(&window, *settings(), 1, { Wide });
         window.showPageNamed(QStringLiteral("matrix"));
         window.show();
@@ -225,21 +225,21 @@ void TestWindowMemory::listsComeBack()
     }
     MainWindow window;
     window.resize(1400, 800);
-    QTableWidget *table = arrangeableList(window);
+    QTableView *table = arrangeableList(window);
     WindowMemory::restore(&window, *settings(), 1, { Wide });
     window.show();
     QCOMPARE(table->horizontalHeader()->sectionSize(0), 150);
     QCOMPARE(table->horizontalHeader()->sectionSize(1), 90);
     QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), 1);
     QCOMPARE(table->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
-    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("B"));
+    QCOMPARE(table->model()->index(0, 1).data().toString(), QStringLiteral("B"));
 
     // Another column count: the widths are not this list's any more.
     settings()->setValue(QStringLiteral("lists/QMtxManagerDlg/m_tableMtxList/widths"),
                          QStringList { QStringLiteral("300"), QStringLiteral("300") });
     MainWindow changed;
     changed.resize(1400, 800);
-    QTableWidget *changedTable = arrangeableList(changed);
+    QTableView *changedTable = arrangeableList(changed);
     const int made = changedTable->horizontalHeader()->sectionSize(0);
     WindowMemory::restore(&changed, *settings(), 1, { Wide });
     changed.show();

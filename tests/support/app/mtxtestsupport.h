@@ -8,6 +8,8 @@
 #include "halvex.h"
 #include "halvex_platform.h"
 #include "matrixreports.h"
+#include "mtxlistmodel.h"
+#include "mtxstatusdelegate.h"
 #include "qmtxmanagerdlg.h"
 #include "registry/qmatrixmanager.h"
 #include "store/datadir.h"
@@ -20,7 +22,9 @@
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -40,6 +44,73 @@ inline bool checkNow(QMtxManagerDlg &page)
     // block (waiting for another process's write) must not keep it open.
     halvex::store::endReadTransactions();
     return done;
+}
+
+// The page's table of registered matrices, and what it shows, asked of the
+// view's model as the view itself asks it.
+inline QTableView *tableOf(const QWidget &page)
+{
+    return page.findChild<QTableView *>(QStringLiteral("m_tableMtxList"));
+}
+
+inline QModelIndex cellOf(const QWidget &page, int row, int column)
+{
+    return tableOf(page)->model()->index(row, column);
+}
+
+inline int rowCountOf(const QWidget &page)
+{
+    return tableOf(page)->model()->rowCount();
+}
+
+inline QString cellText(const QWidget &page, int row, int column)
+{
+    return cellOf(page, row, column).data(Qt::DisplayRole).toString();
+}
+
+// The state an icon cell shows: 1 its condition fails, 2 it holds.
+inline int iconState(const QWidget &page, int row, int column)
+{
+    return cellOf(page, row, column).data(MtxListModel::StateRole).toInt();
+}
+
+inline QString iconTip(const QWidget &page, int row, int column)
+{
+    return cellOf(page, row, column).data(Qt::ToolTipRole).toString();
+}
+
+// The picture an icon cell shows, not held down.
+inline QString pictureOf(const QWidget &page, int row, int column)
+{
+    return MtxStatusDelegate::pictureOf(cellOf(page, row, column));
+}
+
+// Whether the icon takes clicks.
+inline bool iconEnabled(const QWidget &page, int row, int column)
+{
+    return cellOf(page, row, column).flags().testFlag(Qt::ItemIsEnabled);
+}
+
+// Where in the table's viewport a user clicks the icon of a cell (or, with
+// details, the operation cell's "详情" entry).
+inline QPoint iconPoint(const QWidget &page, int row, int column, bool details = false)
+{
+    QTableView *table = tableOf(page);
+    const QModelIndex index = cellOf(page, row, column);
+    table->scrollTo(index);
+    const auto *delegate = qobject_cast<MtxStatusDelegate *>(table->itemDelegateForColumn(column));
+    if (!delegate || !index.isValid())
+        return QPoint(-1, -1);
+    const QRect cell = table->visualRect(index);
+    return (details ? delegate->detailsRect(cell, index) : delegate->iconRect(cell, index)).center();
+}
+
+// A click on the icon of a cell, pressed and released on it as a user makes it.
+inline void clickIcon(const QWidget &page, int row, int column)
+{
+    const QPoint at = iconPoint(page, row, column);
+    QVERIFY2(at.x() >= 0, "the cell has no icon");
+    QTest::mouseClick(tableOf(page)->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 // Runs an action on the next modal dialog that opens, from inside that
