@@ -5,10 +5,10 @@
 // portable install by its marker: the folder is the copy's data directory, and
 // nothing a test does reaches the build folder's own project list.
 
+#include "rawsql.h"
+
 #include <QFile>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 struct CliResult {
@@ -34,19 +34,7 @@ public:
     // Runs statements on a database file of the data directory.
     bool sql(const QString &file, const QStringList &statements) const
     {
-        bool ok = true;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cli_fixture"));
-            db.setDatabaseName(path(file));
-            ok = db.open();
-            QSqlQuery query(db);
-            for (const QString &statement : statements)
-                ok = ok && query.exec(statement);
-            query.finish();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("cli_fixture"));
-        return ok;
+        return testsupport::runSql(path(file), statements);
     }
 
     CliResult run(const QStringList &arguments,

@@ -8,6 +8,7 @@
 #include "store/stores.h"
 
 #include "halvex_store.h"
+#include "rawsql.h"
 #include "temporaryproject.h"
 
 #include <QDir>
@@ -24,33 +25,7 @@
 
 namespace storetest {
 
-// Runs statements on a connection of its own, closed and removed before it
-// returns, so the store's connections meet no lock. False if any failed.
-inline bool runSql(const QString &file, const QStringList &statements, QList<QVariantList> *rows = nullptr)
-{
-    const QString name = QStringLiteral("store_test_inspect");
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        ok = db.open();
-        for (const QString &statement : statements) {
-            if (!ok)
-                break;
-            QSqlQuery query(db);
-            ok = query.exec(statement);
-            while (ok && rows && query.next()) {
-                QVariantList row;
-                for (int i = 0; i < query.record().count(); ++i)
-                    row << query.value(i);
-                rows->append(row);
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
+using testsupport::runSql;
 
 // The names of the tables in file, sorted; sqlite's own tables left out.
 inline QStringList tablesIn(const QString &file)

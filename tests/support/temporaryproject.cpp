@@ -1,13 +1,12 @@
 #include "temporaryproject.h"
 
 #include "halvex_store.h"
+#include "rawsql.h"
 #include "store/datadir.h"
 #include "store/stores.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 namespace testsupport {
 
@@ -18,20 +17,7 @@ QString projectListSchema()
 
 bool createProjectList(const QString &file)
 {
-    const QString connection = QStringLiteral("testsupport_project_list");
-    bool created = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(file);
-        if (db.open()) {
-            QSqlQuery query(db);
-            created = query.exec(projectListSchema());
-            query.finish();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return created;
+    return runSql(file, { projectListSchema() });
 }
 
 TemporaryProject::TemporaryProject(Backing backing)

@@ -8,13 +8,12 @@
 #include "store/stores.h"
 
 #include "halvex.h"
+#include "rawsql.h"
 #include "windowfixture.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,28 +22,6 @@
 #include <memory>
 
 namespace shelltest {
-
-// Runs statements in one transaction on a connection of its own, closed
-// before it returns. False if any statement failed.
-inline bool runSql(const QString &file, const QStringList &statements)
-{
-    const QString name = QStringLiteral("shell_test_sql");
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        ok = db.open() && db.transaction();
-        for (const QString &statement : statements) {
-            if (!ok)
-                break;
-            ok = QSqlQuery(db).exec(statement);
-        }
-        ok = ok && db.commit();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
 
 // init, cleanup, startEmpty, startProject and the paths come from the shared
 // fixture.
@@ -58,7 +35,7 @@ public:
         QStringList statements;
         for (int id : ids)
             statements << QStringLiteral("insert into matrix_system_list values (%1, 'p%1')").arg(id);
-        return runSql(listFile(), statements);
+        return testsupport::runSql(listFile(), statements);
     }
 };
 
