@@ -172,9 +172,7 @@ void MtxApplyRun::sendTo(Step &step)
     m_failedParts.clear();
     m_refusal.clear();
     m_sentAtMs = QDateTime::currentMSecsSinceEpoch();
-    m_sentCfg = MATRIX_BASE_CFG();
     const QDateTime deadline = QDateTime::currentDateTimeUtc().addMSecs(m_confirmWithinMs);
-    m_deadline = deadline;
     // The base settings go last: they move the matrix to its registered
     // address, and what is sent before must still find it where it was.
     const Part order[] = { Part::StaticRules, Part::SuperNodes, Part::BaseSettings };
@@ -192,7 +190,6 @@ void MtxApplyRun::sendTo(Step &step)
             cfg.ipAddress = MtxAddress::hostToNetwork(row.registeredIp);
             MatrixManagerSetBaseCfg(step.serial, &cfg);
             MatrixManagerDownloadBaseInfo(step.serial);
-            m_sentCfg = cfg;
         }
         if (code < 0) {
             m_refusal = tr("%1未发送：%2").arg(MtxApplyCheck::partsText(bitOf(part)), refusalText(code));
@@ -236,27 +233,11 @@ MtxConfirmation::Seen MtxApplyRun::seen(const QString &serial, Part part) const
 void MtxApplyRun::poll()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    // A report that left the matrix before it took the download in is no
+    // answer: the registry takes the parts in again from each report for a
+    // while after a download, so what is judged is the latest report.
     const QList<MtxConfirmation::Outcome> decided
-        = m_confirmation.check(now, [this, &now](const QString &s, Part part) {
-              const MtxConfirmation::Seen got = seen(s, part);
-              // A report the matrix sent before it took the download in, or one
-              // that waited in the socket while the download went out, fills the
-              // part with what the matrix held before. Its disagreement is no
-              // answer: the next report is taken in again. Super nodes need no
-              // such care; their query goes out after the download, on the same
-              // path, and the flag is set before the answers come.
-              if (got.reported && part != Part::SuperNodes && now < m_deadline
-                  && MtxConfirmation::judge(part, m_sentCfg, got, false) != MtxConfirmation::Verdict::Confirmed) {
-                  if (part == Part::StaticRules) {
-                      // The report adds to the rules held; they go with the flag.
-                      MatrixManagerclearRule(s);
-                      MatrixManagerclearRuleGetFlag(s);
-                  } else {
-                      MatrixManagerclearBaseInfoGetFlag(s);
-                  }
-              }
-              return got;
-          });
+        = m_confirmation.check(now, [this](const QString &s, Part part) { return seen(s, part); });
     for (const MtxConfirmation::Outcome &outcome : decided) {
         if (outcome.verdict != MtxConfirmation::Verdict::Confirmed)
             m_failedParts << outcome.part;

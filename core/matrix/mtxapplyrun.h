@@ -113,8 +113,6 @@ private:
     QList<MtxConfirmation::Part> m_failedParts;
     QString m_refusal; // a part of the current matrix's that was not sent, and why
     qint64 m_sentAtMs = 0;
-    QDateTime m_deadline; // of the current matrix's confirmation
-    MATRIX_BASE_CFG m_sentCfg = {}; // the base settings sent to it, if any
     QTimer *m_poll = nullptr;
 };
 

@@ -35,6 +35,11 @@ HALVEX_API int MatrixManagerReportBaseCfg(QString serial, MATRIX_BASE_CFG *cfg);
 HALVEX_API unsigned int MatrixManagerGetSrcIP(QString serial);
 
 // ---- Flags (getters answer false when not found; setters then do nothing) -------
+// A part is taken in from a report while its flag is clear, and the flag set.
+// A download of the static rules or the base settings clears the part and its
+// flag; for 10 s after it (or three report intervals of a matrix that reports
+// more slowly) every report fills that part afresh, so that one that left the
+// matrix before it took the download in is replaced by the next.
 HALVEX_API bool MatrixManagergetBaseInfoGetFlag(QString serial);
 HALVEX_API void MatrixManagersetBaseInfoGetFlag(QString serial);
 HALVEX_API void MatrixManagerclearBaseInfoGetFlag(QString serial);

@@ -203,21 +203,30 @@ void Intake::textReport(unsigned int sender, unsigned int local, const char *pay
     if (m_registry.hear(serial, witness) != Heard::Taken)
         return;
     MatrixEntry *matrix = m_registry.find(serial);
-    // Each part is taken in only while its flag is clear; the repeated report
-    // of a matrix with all three set (the usual case) changes nothing.
-    if (!matrix || (matrix->baseInfoGetFlag && matrix->ruleGetFlag && matrix->superGetFlag))
+    if (!matrix)
+        return;
+    // Each part is taken in while its flag is clear, and again from every
+    // report for a while after a download of it (QMatrixManager::retakeUntil);
+    // the repeated report of a matrix with all three set (the usual case)
+    // changes nothing.
+    const bool retakeBase = matrix->baseInfoGetFlag && witness.nowMs < matrix->hearing.retakeBaseUntilMs;
+    const bool retakeRules = matrix->ruleGetFlag && witness.nowMs < matrix->hearing.retakeRulesUntilMs;
+    if (matrix->baseInfoGetFlag && matrix->ruleGetFlag && matrix->superGetFlag && !retakeBase && !retakeRules)
         return;
     touch(*matrix);
 
-    if (!matrix->baseInfoGetFlag) {
+    if (!matrix->baseInfoGetFlag || retakeBase) {
         MATRIX_BASE_CFG base;
         report.baseCfg(&base);
         reportBaseCfg(*matrix, base);
         matrix->baseInfoGetFlag = true;
     }
-    if (!matrix->ruleGetFlag) {
+    if (!matrix->ruleGetFlag || retakeRules) {
         char channelList[TextReportScan::ChannelListMax + 1];
         report.channelList(channelList);
+        // The list read in adds to the rules held: the earlier report's go.
+        if (retakeRules)
+            matrix->rules.clear();
         readChannelList(matrix, channelList);
         matrix->ruleGetFlag = true;
     }

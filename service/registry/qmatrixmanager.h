@@ -55,6 +55,10 @@ struct Hearing {
     qint64 intervalMarkMs = 0;      // the last report that counted for the interval
     int reportIntervalMs = 0;
     quint32 askedSupers = 0;        // bit n - 1: super node n has been queried
+    // Until when every report takes the rules (the base settings) in afresh:
+    // set by a download of them (see QMatrixManager::retakeUntil).
+    qint64 retakeRulesUntilMs = 0;
+    qint64 retakeBaseUntilMs = 0;
 };
 
 struct MatrixEntry {
@@ -139,6 +143,17 @@ public:
     int expireSilent(qint64 nowMs);
     // The silence window of an entry.
     static qint64 silenceWindow(const Hearing &hearing);
+    // A download clears a part of what the registry holds so that the
+    // matrix's next report fills it with what the matrix took. The report
+    // that arrives next may have left the matrix before it took the download
+    // in (or waited in the socket while the download went out) and carry
+    // what it held before; so for a while every report fills the part afresh,
+    // and whoever waits for the confirmation sees the latest report. The
+    // while: the program's confirmation window, or three report intervals of
+    // a matrix that reports more slowly; from nowMs on.
+    static constexpr qint64 RetakeMs = 10000;
+    static constexpr int RetakeIntervals = 3;
+    static qint64 retakeUntil(const Hearing &hearing, qint64 nowMs);
     // MATRIX_TRUST_FLAG bits of an entry.
     static unsigned int trustFlags(const MatrixEntry &entry);
     // 0 when sending on behalf of serial may go out (also for a serial not in

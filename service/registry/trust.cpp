@@ -43,6 +43,11 @@ qint64 trustClockMs()
     return clock.elapsed();
 }
 
+qint64 QMatrixManager::retakeUntil(const Hearing &hearing, qint64 nowMs)
+{
+    return nowMs + std::max<qint64>(RetakeMs, qint64(RetakeIntervals) * hearing.reportIntervalMs);
+}
+
 qint64 QMatrixManager::silenceWindow(const Hearing &hearing)
 {
     return std::max<qint64>(SilenceMs, qint64(SilenceIntervals) * hearing.reportIntervalMs);

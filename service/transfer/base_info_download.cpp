@@ -35,8 +35,10 @@ void downloadBaseInfo(const QString &serial)
         if (transfer::sendConfigText(reportAddress(serial), text) == 0)
             transfer::expectAddress(serial, ntohl(cfg.ipAddress));
     }
-    if (MatrixEntry *entry = halvex::registry::entry(serial))
+    if (MatrixEntry *entry = halvex::registry::entry(serial)) {
         entry->baseInfoGetFlag = false;
+        entry->hearing.retakeBaseUntilMs = QMatrixManager::retakeUntil(entry->hearing, trustClockMs());
+    }
 }
 
 } // namespace transfer

@@ -43,12 +43,13 @@ QList<RuleMembers> registryRules(const QString &serial)
     return rules;
 }
 
-// The matrix's next report takes its channel list in again.
+// The matrix's next reports take its channel list in again.
 void forgetRules(const QString &serial)
 {
     if (MatrixEntry *matrix = halvex::registry::entry(serial)) {
         matrix->rules.clear();
         matrix->ruleGetFlag = false;
+        matrix->hearing.retakeRulesUntilMs = QMatrixManager::retakeUntil(matrix->hearing, trustClockMs());
     }
 }
 

@@ -75,7 +75,8 @@ private slots:
     void downloadRefusesWhatDoesNotFit();
     void applyBlocksTheSilentAndTheClaimed();
     void applyGoesOnPastAVanishedMatrix();
-    void applyLooksPastAReportOnItsWay();
+    void looksPastAReportOnItsWay_data();
+    void looksPastAReportOnItsWay();
     void applyRefusesASecondRun();
     void applyMovesAMatrixToItsRegisteredAddress();
     void pullAgreesWithTheMatrix();
@@ -526,8 +527,23 @@ void TestCliNetwork::applyGoesOnPastAVanishedMatrix()
     QCOMPARE(lines.at(4), QStringLiteral("summary: 1 confirmed, 1 not confirmed, 0 skipped"));
 }
 
-void TestCliNetwork::applyLooksPastAReportOnItsWay()
+void TestCliNetwork::looksPastAReportOnItsWay_data()
 {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("apply") << QStringList { QStringLiteral("apply"), QStringLiteral("1"), QStringLiteral("--wait"),
+                                            QStringLiteral("2") }
+                           << kSerial + QStringLiteral("\tconfirmed\t矩阵已确认静态规则");
+    QTest::newRow("download") << QStringList {
+        QStringLiteral("download"), QStringLiteral("1"),      kSerial,
+        QStringLiteral("rules"),    QStringLiteral("--wait"), QStringLiteral("5")
+    } << QStringLiteral("; the matrix confirmed it\n");
+}
+
+void TestCliNetwork::looksPastAReportOnItsWay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, told);
     // A report that left the matrix before it took the rules in (on a busy
     // machine it waits in the socket while the download goes out) reaches
     // the program after the download; the matrix's later reports confirm.
@@ -546,11 +562,10 @@ void TestCliNetwork::applyLooksPastAReportOnItsWay()
         sim->setChannelList(taken);
     });
 
-    const CliResult result
-        = runCli({ QStringLiteral("apply"), QStringLiteral("1"), QStringLiteral("--wait"), QStringLiteral("2") });
+    const CliResult result = runCli(arguments);
     QVERIFY2(result.exitCode == 0, qPrintable(result.err + result.out));
     QVERIFY(!once);
-    QVERIFY2(result.out.contains(kSerial + QStringLiteral("\tconfirmed\t矩阵已确认静态规则")), qPrintable(result.out));
+    QVERIFY2(result.out.contains(told), qPrintable(result.out));
 }
 
 void TestCliNetwork::applyRefusesASecondRun()

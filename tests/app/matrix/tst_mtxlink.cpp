@@ -87,6 +87,8 @@ private slots:
     void downloadTellsOfRulesLeftOut();
     void differingReportIsNoConfirmation_data();
     void differingReportIsNoConfirmation();
+    void reportOnItsWayIsNoAnswer_data();
+    void reportOnItsWayIsNoAnswer();
     void rowWaitsForItsLastPart();
     void superNodeIconDownloadsOnlyWhenNeeded();
     void settingsDialogSendsTheEditedValues_data();
@@ -344,6 +346,59 @@ void TestMtxLink::differingReportIsNoConfirmation()
     // The mark goes with the verdict, told in the same instant.
     QTRY_VERIFY_WITH_TIMEOUT(!nameCell(page).contains(QStringLiteral("等待矩阵确认")), 15000);
     QCOMPARE(messages.text(), QStringLiteral("矩阵 SIM0001 未在 10 秒内确认%1").arg(part));
+}
+
+void TestMtxLink::reportOnItsWayIsNoAnswer_data()
+{
+    QTest::addColumn<bool>("settings");
+    QTest::newRow("rules") << false;
+    QTest::newRow("settings") << true;
+}
+
+// A report that left the matrix before it took the download in reaches the
+// page after the download, with what the matrix held before; the report
+// that follows what it applied confirms.
+void TestMtxLink::reportOnItsWayIsNoAnswer()
+{
+    QFETCH(bool, settings);
+    MessageLine messages;
+    registerMatrix(1, kSerial, kSimAddress);
+    storeRules(QStringLiteral("1:10,20>30"));
+    QMatrixSim *sim = startSim(kSerial, kSimAddress);
+    QVERIFY(sim);
+    QVERIFY(reportAndWait(sim));
+    const QByteArray rulesBefore = sim->channelList();
+    const QMatrixSim::Settings settingsBefore = sim->settings();
+    bool once = true;
+    connect(sim, &QMatrixSim::applied, sim, [&](const QString &what) {
+        if (!once || (what != QLatin1String("channelList") && what != QLatin1String("baseSettings")))
+            return;
+        once = false;
+        const QByteArray rules = sim->channelList();
+        const QMatrixSim::Settings taken = sim->settings();
+        sim->setChannelList(rulesBefore);
+        sim->setSettings(settingsBefore);
+        sim->reportNow();
+        sim->setChannelList(rules);
+        sim->setSettings(taken);
+    });
+    QMtxManagerDlg page;
+    page.findChild<QTimer *>()->stop();
+    QVERIFY(checkNow(page));
+    const QString part = settings ? QStringLiteral("基本设置") : QStringLiteral("静态规则");
+    if (settings) {
+        ModalDriver driver([](QWidget *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("m_lineDepth"))->setText(QStringLiteral("60"));
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("m_btnSet")), Qt::LeftButton);
+        });
+        clickIcon(page, 3);
+        QVERIFY(driver.ran());
+    } else {
+        clickIcon(page, 4);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!nameCell(page).contains(QStringLiteral("等待矩阵确认")), 15000);
+    QVERIFY(!once);
+    QCOMPARE(messages.text(), QStringLiteral("矩阵 SIM0001 已确认%1").arg(part));
 }
 
 // Super nodes and then rules go to one matrix; it takes the rules but loses
