@@ -362,10 +362,10 @@ void MainWindow::createMenuButtons()
 
 // The pages are born inside the stack that will hold them. Adding a
 // finished page to the styled content area later would make Qt polish its
-// whole widget tree (every row widget of every table) a second time; a page
+// whole widget tree a second time; a page
 // that already has the stack as parent is only put into it. The stack shows
 // an empty page until the first choice and one page at a time after it, so
-// its pages fill their tables when first shown and make row widgets only for
+// its pages fill their tables when first shown, and the tables paint only
 // the rows on screen: start-up does not grow with the project.
 void MainWindow::createPages()
 {

@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "halvex.h"
+#include "interrupt.h"
 #include "listening.h"
 #include "matrix/mtxapplycheck.h"
 #include "matrix/mtxapplyrun.h"
@@ -68,10 +69,12 @@ bool parse(const QStringList &arguments, Arguments *parsed, QString *problem)
 }
 
 // Listens until every registered matrix has been heard twice (its super node
-// answers follow its first report), or for seconds.
-void listenForRegistered(const QStringList &serials, double seconds)
+// answers follow its first report), for seconds, or until Ctrl-C.
+void listenForRegistered(const QStringList &serials, double seconds, const Interrupt &interrupt)
 {
-    listen(seconds, [&serials] {
+    listen(seconds, [&serials, &interrupt] {
+        if (interrupt.happened())
+            return true;
         for (const QString &serial : serials) {
             MATRIX_HEALTH_INFO health = {};
             if (MatrixManagerGetHealth(serial, &health) != 0 || health.reportIntervalMs == 0)
@@ -166,11 +169,10 @@ void printOutcome(const Outcome &outcome)
 }
 
 // Runs the apply in an event loop of its own: this is no window's thread.
-QList<Outcome> runApply(const Arguments &arguments, const QList<Row> &rows, MtxApplyRun::Summary *summary,
-                        bool *refused)
+QList<Outcome> runApply(MtxApplyRun &run, const Arguments &arguments, const QList<Row> &rows,
+                        MtxApplyRun::Summary *summary, bool *refused)
 {
     QList<Outcome> outcomes;
-    MtxApplyRun run;
     QEventLoop loop;
     QObject::connect(&run, &MtxApplyRun::finished, &loop, &QEventLoop::quit);
     QObject::connect(&run, &MtxApplyRun::stepChanged, &loop, [&](int index) {
@@ -204,6 +206,15 @@ int runApply(const QStringList &arguments)
         return usageError("apply", problem);
     if (!loadProject(parsed.id, &problem))
         return fail(problem);
+    // Ctrl-C cancels the run as the dialog's cancel does, so that the lock
+    // goes and the log keeps the summary; before the run it stops the wait.
+    MtxApplyRun run;
+    Interrupt interrupt([&run] { run.cancel(); });
+    const auto interrupted = [] {
+        err() << "corvane-cli: interrupted before anything was sent\n";
+        err().flush();
+        return ExitInterrupted;
+    };
     MtxApplyCheck::Options options;
     options.baseSettings = parsed.baseSettings;
     QStringList registered;
@@ -214,7 +225,9 @@ int runApply(const QStringList &arguments)
             return usageError("apply",
                               QStringLiteral("matrix '%1' is not registered in project %2").arg(serial).arg(parsed.id));
     }
-    listenForRegistered(parsed.matrices.isEmpty() ? registered : parsed.matrices, parsed.seconds);
+    listenForRegistered(parsed.matrices.isEmpty() ? registered : parsed.matrices, parsed.seconds, interrupt);
+    if (interrupt.happened())
+        return interrupted();
 
     QList<Row> rows;
     int blocked = 0;
@@ -237,9 +250,11 @@ int runApply(const QStringList &arguments)
         return blocked == 0 ? ExitOk : ExitNotApplied;
     }
 
+    if (interrupt.happened())
+        return interrupted();
     bool refused = false;
     MtxApplyRun::Summary summary;
-    const QList<Outcome> outcomes = runApply(parsed, rows, &summary, &refused);
+    const QList<Outcome> outcomes = runApply(run, parsed, rows, &summary, &refused);
     if (refused)
         return ExitFailure;
     QJsonArray results;
@@ -257,12 +272,18 @@ int runApply(const QStringList &arguments)
         counts.insert(QStringLiteral("confirmed"), summary.confirmed);
         counts.insert(QStringLiteral("notConfirmed"), summary.notConfirmed);
         counts.insert(QStringLiteral("skipped"), summary.skipped);
+        counts.insert(QStringLiteral("cancelled"), summary.cancelled);
         document.insert(QStringLiteral("summary"), counts);
         printJson(document);
     } else {
         out() << "summary: " << summary.confirmed << " confirmed, " << summary.notConfirmed << " not confirmed, "
               << summary.skipped << " skipped\n";
         out().flush();
+    }
+    if (interrupt.happened()) {
+        err() << "corvane-cli: apply cancelled\n";
+        err().flush();
+        return ExitInterrupted;
     }
     return summary.confirmed == rows.size() ? ExitOk : ExitNotApplied;
 }

@@ -67,8 +67,11 @@ const Command commands[] = {
       "--matrix limits the run to the serials named; --dry-run prints the pre-flight and\n"
       "sends nothing; --json prints one JSON object (preflight, results, summary).\n"
       "Only one apply runs on a project at a time (program or command line).\n"
+      "Ctrl-C cancels it as the program's cancel does: the wait for the matrix at its\n"
+      "turn ends (not confirmed), the rest are skipped, and the summary follows; before\n"
+      "the run, nothing is sent.\n"
       "Exit code 0 when every selected matrix confirmed (for --dry-run: none is\n"
-      "blocked), 5 when one was blocked or did not confirm.",
+      "blocked), 5 when one was blocked or did not confirm, 130 when Ctrl-C cancelled it.",
       runApply, true },
     { "pull", "SERIAL [--name NAME] [--wait SECONDS]",
       "Adds a new project holding what a matrix reports; prints the new id.\n"

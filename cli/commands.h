@@ -23,6 +23,8 @@ enum ExitCode {
     ExitOverCapacity = 4,
     // apply: some selected matrix was blocked or did not confirm
     ExitNotApplied = 5,
+    // apply: Ctrl-C cancelled it (128 + SIGINT, as shells report it)
+    ExitInterrupted = 130,
 };
 
 struct Command {

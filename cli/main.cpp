@@ -35,7 +35,7 @@ void printHelp()
         << "for scripts do not change with it.\n";
     out << "\nExit codes: 0 success, 1 failure (reported on stderr), 2 wrong usage,\n"
         << "3 the matrix differs (diff), 4 a part does not fit its frame (capacity, download),\n"
-        << "5 a matrix was blocked or did not confirm (apply).\n"
+        << "5 a matrix was blocked or did not confirm (apply), 130 cancelled by Ctrl-C (apply).\n"
         << "Data directory: " << MatrixDbDataDirectory() << '\n';
     out.flush();
 }

@@ -1789,17 +1789,6 @@ Data directory: </translation>
     </message>
 </context>
 <context>
-    <name>QCommonNodeManagerListOps</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
-        <source>   删除</source>
-        <translation>    Delete</translation>
-    </message>
-</context>
-<context>
     <name>QCrosspointGridDlg</name>
     <message>
         <source>交叉点视图</source>
@@ -1876,13 +1865,6 @@ Data directory: </translation>
     <message>
         <source>节点 %1 已是规则 %2 的源成员，不能同时作为目的成员</source>
         <translation>Node %1 is already a source of rule %2 and cannot be a destination as well</translation>
-    </message>
-</context>
-<context>
-    <name>QDisplayAddListOps</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
     </message>
 </context>
 <context>
@@ -2200,13 +2182,6 @@ Data directory: </translation>
     <message>
         <source>矩阵 %1 的登记地址未能更改：项目文件无法写入。</source>
         <translation>Matrix %1&apos;s registered address was not changed: the project file cannot be written.</translation>
-    </message>
-</context>
-<context>
-    <name>QMtxDbListStatusIcon</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
     </message>
 </context>
 <context>
@@ -2809,13 +2784,6 @@ Data directory: </translation>
     </message>
 </context>
 <context>
-    <name>QSetContentManangerListOps</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-</context>
-<context>
     <name>QSetManagerDlg</name>
     <message>
         <source>Form</source>
@@ -2879,17 +2847,6 @@ Data directory: </translation>
     </message>
 </context>
 <context>
-    <name>QSetManagerListOps</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
-        <source>   删除</source>
-        <translation>    Delete</translation>
-    </message>
-</context>
-<context>
     <name>QStaticRuleContentManagerDlg</name>
     <message>
         <source>Form</source>
@@ -2945,13 +2902,6 @@ Data directory: </translation>
     </message>
 </context>
 <context>
-    <name>QStaticRuleContentManagerListOps</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-</context>
-<context>
     <name>QStaticRuleManagerDlg</name>
     <message>
         <source>Form</source>
@@ -2999,17 +2949,6 @@ Data directory: </translation>
     </message>
 </context>
 <context>
-    <name>QStaticRuleManagerListOps</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
-        <source>   删除</source>
-        <translation>    Delete</translation>
-    </message>
-</context>
-<context>
     <name>QStatusLineWidget</name>
     <message>
         <source>单击查看事件日志</source>
@@ -3041,24 +2980,6 @@ Data directory: </translation>
     <message>
         <source>集合</source>
         <translation>Sets</translation>
-    </message>
-</context>
-<context>
-    <name>QSuperNodeKeyContentManagerListOps</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-</context>
-<context>
-    <name>QSuperNodeKeyManagerListOps</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
-        <source>   删除</source>
-        <translation>    Delete</translation>
     </message>
 </context>
 <context>
@@ -3208,17 +3129,6 @@ Data directory: </translation>
     </message>
 </context>
 <context>
-    <name>QSuperNodeManagerListOps</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
-        <source>   删除</source>
-        <translation>    Delete</translation>
-    </message>
-</context>
-<context>
     <name>QZoneManagerAddDlg</name>
     <message>
         <source>添加区域</source>
@@ -3305,17 +3215,6 @@ Data directory: </translation>
     </message>
 </context>
 <context>
-    <name>QZoneManagerListOpIcon</name>
-    <message>
-        <source>Form</source>
-        <translation>Form</translation>
-    </message>
-    <message>
-        <source>   删除</source>
-        <translation>    Delete</translation>
-    </message>
-</context>
-<context>
     <name>RecordList</name>
     <message>
         <source>   删除</source>
@@ -3343,10 +3242,6 @@ Data directory: </translation>
     <message>
         <source>节点%1%2</source>
         <translation>Node %1 %2</translation>
-    </message>
-    <message>
-        <source>%1未删除：未能从所有使用处移除，项目文件无法写入。</source>
-        <translation>%1 was not deleted: it could not be removed everywhere it is used, the project file cannot be written.</translation>
     </message>
     <message>
         <source>共 %1 处</source>

@@ -3,7 +3,6 @@
 #include "listeditorkit.h"
 #include "membertexts.h"
 #include "nodetexts.h"
-#include "statusline.h"
 #include "storedrecords.h"
 
 #include "halvex_store.h"
@@ -88,23 +87,6 @@ QList<Place> scan(MemberKind kind, const QSet<unsigned int> &ids)
     return places;
 }
 
-bool removeOne(const Place &place)
-{
-    switch (place.holder) {
-    case Holder::RuleSources:
-        return MatrixDbStaticRuleDeleteSrc(place.owner, place.member) == 0;
-    case Holder::RuleDestinations:
-        return MatrixDbStaticRuleDeleteDst(place.owner, place.member) == 0;
-    case Holder::Key:
-        return MatrixDbSuperDevKeyContentDelete(place.owner, place.key, place.member) == 0;
-    case Holder::Set:
-        return MatrixDbSetContentDelete(place.owner, place.member) == 0;
-    case Holder::Zone:
-        return MatrixDbCommDevDelete(place.member) == 0;
-    }
-    return false;
-}
-
 } // namespace
 
 QList<Place> placesOf(MemberKind kind, unsigned int id)
@@ -128,33 +110,6 @@ QList<Place> placesOfZone(int zone)
                                .arg(NodeTexts::nodeId(node.id), quoted(*node.name)) });
         });
     return nodes + scan(MemberKind::CommonNode, ids);
-}
-
-bool removeAll(const QList<Place> &places)
-{
-    bool ok = true;
-    // A node goes after its references, so that a failure leaves no reference
-    // to a node that is gone.
-    for (const Place &place : places) {
-        if (place.holder != Holder::Zone)
-            ok = removeOne(place) && ok;
-    }
-    for (const Place &place : places) {
-        if (place.holder == Holder::Zone && ok)
-            ok = removeOne(place);
-    }
-    return ok;
-}
-
-bool removeAllOrReport(QWidget *origin, const QList<Place> &places, const QString &what)
-{
-    if (removeAll(places))
-        return true;
-    statusline::post(
-        origin,
-        QCoreApplication::translate("References", "%1未删除：未能从所有使用处移除，项目文件无法写入。").arg(what),
-        statusline::Kind::Error);
-    return false;
 }
 
 QStringList describe(const QList<Place> &places)

@@ -6,15 +6,13 @@
 // and the members of sets. An object deleted without its references would
 // live on in them under an empty name and still be sent to the matrices, so
 // the editors look here first, tell the user, and remove the references
-// together with the object.
+// together with the object (one undoable step, app/undo/).
 
 #include "halvex_records.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class QWidget;
 
 namespace References {
 
@@ -41,14 +39,6 @@ QList<Place> placesOf(MemberKind kind, unsigned int id);
 
 // The zone's common nodes, then every place that names one of them.
 QList<Place> placesOfZone(int zone);
-
-// Takes the member out of every place (and deletes the nodes of a zone, after
-// their references). True when every store write succeeded.
-bool removeAll(const QList<Place> &places);
-
-// removeAll, and when a write failed, a message on origin's message line
-// naming what (“集合 1”) was being deleted; the caller then keeps the object.
-bool removeAllOrReport(QWidget *origin, const QList<Place> &places, const QString &what);
 
 // The question's detail lines: the first ten places, then how many there are.
 QStringList describe(const QList<Place> &places);

@@ -3,7 +3,7 @@
 
 #include <QMetaType>
 
-// Which column of the matrix table a status icon serves; carried by the icon's
+// Which column of the matrix table an icon serves; carried by the icon cells'
 // clicked signal so that the page knows what the click asks for.
 enum MTX_DB_ICON_TYPE {
     MTX_DB_ICON_IP = 1,

@@ -20,7 +20,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+
+#include <signal.h>
 
 using namespace mtxtest;
 
@@ -75,6 +78,7 @@ private slots:
     void downloadRefusesWhatDoesNotFit();
     void applyBlocksTheSilentAndTheClaimed();
     void applyGoesOnPastAVanishedMatrix();
+    void applyCancelsOnCtrlC();
     void looksPastAReportOnItsWay_data();
     void looksPastAReportOnItsWay();
     void applyRefusesASecondRun();
@@ -94,8 +98,9 @@ private:
     void registerMatrix(unsigned int id, const QString &serial, const char *address);
     // Project 1's logged events of kinds first to last, newest first.
     QList<MATRIX_EVENT_INFO> events(int first, int last);
-    // Runs the copy while this process's event loop keeps the simulator going.
-    CliResult runCli(const QStringList &arguments);
+    // Runs the copy while this process's event loop keeps the simulator going;
+    // meanwhile(pid) is called on each turn of the wait.
+    CliResult runCli(const QStringList &arguments, const std::function<void(qint64)> &meanwhile = {});
 
     std::unique_ptr<CliRunner> m_cli;
     testsupport::SimulatedMatrices m_sims;
@@ -166,7 +171,7 @@ QList<MATRIX_EVENT_INFO> TestCliNetwork::events(int first, int last)
     return out;
 }
 
-CliResult TestCliNetwork::runCli(const QStringList &arguments)
+CliResult TestCliNetwork::runCli(const QStringList &arguments, const std::function<void(qint64)> &meanwhile)
 {
     QProcess process;
     process.start(m_cli->program(), arguments);
@@ -175,8 +180,11 @@ CliResult TestCliNetwork::runCli(const QStringList &arguments)
         return result;
     QElapsedTimer elapsed;
     elapsed.start();
-    while (process.state() != QProcess::NotRunning && elapsed.elapsed() < 30000)
+    while (process.state() != QProcess::NotRunning && elapsed.elapsed() < 30000) {
+        if (meanwhile)
+            meanwhile(process.processId());
         QTest::qWait(20);
+    }
     if (process.state() != QProcess::NotRunning || process.exitStatus() != QProcess::NormalExit)
         return result;
     result.exitCode = process.exitCode();
@@ -525,6 +533,40 @@ void TestCliNetwork::applyGoesOnPastAVanishedMatrix()
     QVERIFY2(lines.at(2).contains(QStringLiteral("离线")), qPrintable(lines.at(2)));
     QCOMPARE(lines.at(3), kSerial + QStringLiteral("\tconfirmed\t矩阵已确认静态规则"));
     QCOMPARE(lines.at(4), QStringLiteral("summary: 1 confirmed, 1 not confirmed, 0 skipped"));
+}
+
+void TestCliNetwork::applyCancelsOnCtrlC()
+{
+    // The first matrix falls silent once it has the rules, so the run waits
+    // for its confirmation until Ctrl-C; the second is never reached.
+    makeProject(QStringLiteral("1:10>20"), QString(), QString());
+    registerMatrix(2, QStringLiteral("SIM0005"), "127.0.0.5");
+    QMatrixSim *silent = startSim(QString(), QString());
+    QMatrixSim *other = startOtherSim(QStringLiteral("SIM0005"), "127.0.0.5", QString());
+    QVERIFY(silent && other);
+    connect(silent, &QMatrixSim::applied, silent, &QMatrixSim::stop);
+    QSignalSpy otherApplied(other, &QMatrixSim::applied);
+
+    bool interrupted = false;
+    const CliResult result
+        = runCli({ QStringLiteral("apply"), QStringLiteral("1"), QStringLiteral("--wait"), QStringLiteral("2") },
+                 [&](qint64 pid) {
+                     if (!interrupted && !silent->isRunning())
+                         interrupted = ::kill(pid_t(pid), SIGINT) == 0;
+                 });
+    QVERIFY(interrupted);
+    QVERIFY2(result.exitCode == 130, qPrintable(result.err + result.out));
+    const QStringList lines = parts(result.out, QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.at(2), kSerial + QStringLiteral("\tnot confirmed\t已取消，未等到矩阵确认"));
+    QCOMPARE(lines.at(3), QStringLiteral("SIM0005\tskipped\t已取消，未发送"));
+    QCOMPARE(lines.at(4), QStringLiteral("summary: 0 confirmed, 1 not confirmed, 1 skipped"));
+    QVERIFY2(result.err.endsWith(QStringLiteral("corvane-cli: apply cancelled\n")), qPrintable(result.err));
+    QCOMPARE(otherApplied.count(), 0);
+    QVERIFY(!QFile::exists(m_cli->path(QStringLiteral("matrix_system_1.db.apply.lock"))));
+    const QList<MATRIX_EVENT_INFO> logged = events(MATRIX_EVENT_APPLY, MATRIX_EVENT_APPLY);
+    QVERIFY(!logged.isEmpty());
+    QCOMPARE(logged.first().text, QStringLiteral("下发已取消：已确认 0 台，未确认 1 台，跳过 1 台"));
 }
 
 void TestCliNetwork::looksPastAReportOnItsWay_data()

@@ -1,6 +1,5 @@
 #include "buttonstyles.h"
 #include "listeditorkit.h"
-#include "listops.h"
 #include "storedrecords.h"
 
 #include <QHBoxLayout>
@@ -15,14 +14,12 @@
 
 #include <functional>
 
-// The row operation widgets and the shared table procedures, apart from any page.
+// The shared table procedures, apart from any page.
 class TestListEditorKit : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void rowWidgets_data();
-    void rowWidgets();
     void setupTable_data();
     void setupTable();
     void operationCarriesItsRow();
@@ -33,137 +30,6 @@ private slots:
     void renameWritesOnlyChanges();
     void onlyTheNameCellIsEditable();
 };
-
-namespace {
-
-struct RowWidgetCase {
-    const char *className;
-    std::function<QWidget *()> make;
-    const char *signal;
-    QList<QVariant> carried;
-};
-
-// Values chosen so that a swapped or truncated argument shows.
-const QList<RowWidgetCase> &rowWidgetCases()
-{
-    static const QList<RowWidgetCase> cases{
-        {"QZoneManagerListOpIcon", [] { return new QZoneManagerListOpIcon(0xFFFFFFF0u); },
-         SIGNAL(deleteClicked(uint)), {0xFFFFFFF0u}},
-        {"QCommonNodeManagerListOps", [] { return new QCommonNodeManagerListOps(0xFFFFFF20u); },
-         SIGNAL(deleteNodeSig(uint)), {0xFFFFFF20u}},
-        {"QSuperNodeManagerListOps", [] { return new QSuperNodeManagerListOps(0xFFFFFE06u); },
-         SIGNAL(deleteSuperNodeSig(uint)), {0xFFFFFE06u}},
-        {"QSuperNodeKeyManagerListOps", [] { return new QSuperNodeKeyManagerListOps(32); }, SIGNAL(deleteSig(int)),
-         {32}},
-        {"QSetManagerListOps", [] { return new QSetManagerListOps(2999); }, SIGNAL(deleteSet(int)), {2999}},
-        {"QStaticRuleManagerListOps", [] { return new QStaticRuleManagerListOps(7u); }, SIGNAL(deleteSig(uint)),
-         {7u}},
-        {"QSuperNodeKeyContentManagerListOps",
-         [] { return new QSuperNodeKeyContentManagerListOps(0x0Au, KEY_CONTENT_TYPE_SUPER_DEVICE); },
-         SIGNAL(deleteSig(uint, SUPER_DEVICE_KEY_CONTENT_TYPE)),
-         {0x0Au, QVariant::fromValue(KEY_CONTENT_TYPE_SUPER_DEVICE)}},
-        {"QSetContentManangerListOps", [] { return new QSetContentManangerListOps(26u, SET_TYPE_SET); },
-         SIGNAL(deleteSig(uint, SET_TYPE)), {26u, QVariant::fromValue(SET_TYPE_SET)}},
-        {"QStaticRuleContentManagerListOps", [] { return new QStaticRuleContentManagerListOps(0x0105u); },
-         SIGNAL(deleteSig(uint)), {0x0105u}},
-        {"QDisplayAddListOps", [] { return new QDisplayAddListOps(0xFFFFFE20u, 2u); }, SIGNAL(addSig(uint, uint)),
-         {0xFFFFFE20u, 2u}},
-    };
-    return cases;
-}
-
-} // namespace
-
-void TestListEditorKit::rowWidgets_data()
-{
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<QSize>("leftSpacer");
-    QTest::addColumn<QSize>("rightSpacer");
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("style");
-    QTest::addColumn<QSize>("minimum");
-    QTest::addColumn<QSize>("maximum");
-
-    const QString text = QStringLiteral("   删除");
-    const QSize wide(75, 26);
-    const QSize icon(14, 14);
-    const QSize none(0, 0);
-    const QSize unlimited(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const QString del = ButtonStyles::rowDelete();
-    const QString delIcon = ButtonStyles::deleteIcon();
-    const QString add = ButtonStyles::addIcon();
-    const QString btnDelete = QStringLiteral("m_btnDelete");
-    const auto row = [&](int i, QSize size, QSize left, QSize right, const QString &name, const QString &label,
-                         const QString &style, QSize min, QSize max) {
-        QTest::newRow(rowWidgetCases().at(i).className) << i << size << left << right << name << label << style << min
-                                                        << max;
-    };
-    row(0, {369, 41}, {89, 19}, {88, 19}, btnDelete, text, del, wide, unlimited);
-    row(1, {302, 37}, {111, 20}, {110, 20}, btnDelete, text, del, wide, unlimited);
-    row(2, {248, 23}, {84, 20}, {83, 20}, btnDelete, text, del, wide, unlimited);
-    row(3, {185, 24}, {52, 20}, {52, 20}, btnDelete, text, del, wide, unlimited);
-    row(4, {235, 43}, {77, 20}, {77, 20}, btnDelete, text, del, wide, unlimited);
-    row(5, {328, 40}, {124, 20}, {123, 20}, btnDelete, text, del, wide, unlimited);
-    row(6, {288, 45}, {104, 20}, {103, 20}, btnDelete, QString(), delIcon, none, icon);
-    row(7, {237, 41}, {78, 20}, {78, 20}, btnDelete, QString(), delIcon, none, icon);
-    row(8, {204, 27}, {62, 20}, {61, 20}, btnDelete, QString(), delIcon, none, icon);
-    row(9, {219, 45}, {69, 20}, {69, 20}, QStringLiteral("m_btnAdd"), QString(), add, none, icon);
-}
-
-void TestListEditorKit::rowWidgets()
-{
-    QFETCH(int, index);
-    QFETCH(QSize, size);
-    QFETCH(QSize, leftSpacer);
-    QFETCH(QSize, rightSpacer);
-    QFETCH(QString, button);
-    QFETCH(QString, text);
-    QFETCH(QString, style);
-    QFETCH(QSize, minimum);
-    QFETCH(QSize, maximum);
-
-    const RowWidgetCase &c = rowWidgetCases().at(index);
-    std::unique_ptr<QWidget> widget(c.make());
-    QCOMPARE(widget->objectName(), QLatin1String(c.className));
-    QCOMPARE(QLatin1String(widget->metaObject()->className()), QLatin1String(c.className));
-    QCOMPARE(widget->windowTitle(), QStringLiteral("Form"));
-    QCOMPARE(widget->size(), size);
-
-    auto *layout = qobject_cast<QHBoxLayout *>(widget->layout());
-    QVERIFY(layout);
-    QCOMPARE(layout->objectName(), QStringLiteral("horizontalLayout"));
-    QCOMPARE(layout->spacing(), 0);
-    QCOMPARE(layout->contentsMargins(), QMargins());
-    QCOMPARE(layout->count(), 3);
-    QSpacerItem *left = layout->itemAt(0)->spacerItem();
-    QSpacerItem *right = layout->itemAt(2)->spacerItem();
-    QVERIFY(left && right);
-    QCOMPARE(left->sizeHint(), leftSpacer);
-    QCOMPARE(right->sizeHint(), rightSpacer);
-    QCOMPARE(left->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
-    QCOMPARE(left->sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
-
-    auto *pushButton = qobject_cast<QPushButton *>(layout->itemAt(1)->widget());
-    QVERIFY(pushButton);
-    QCOMPARE(pushButton->objectName(), button);
-    QCOMPARE(pushButton->text(), text);
-    QCOMPARE(pushButton->styleSheet(), style);
-    QCOMPARE(pushButton->minimumSize(), minimum);
-    QCOMPARE(pushButton->maximumSize(), maximum);
-
-    // One click, one signal, carrying the constructor's values unchanged.
-    QSignalSpy spy(widget.get(), c.signal);
-    QVERIFY(spy.isValid());
-    widget->show();
-    QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
-    QTest::mouseClick(pushButton, Qt::LeftButton);
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).size(), c.carried.size());
-    for (int i = 0; i < c.carried.size(); ++i)
-        QCOMPARE(spy.at(0).at(i).toUInt(), c.carried.at(i).toUInt());
-}
 
 void TestListEditorKit::setupTable_data()
 {

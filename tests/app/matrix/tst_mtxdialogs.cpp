@@ -1,4 +1,4 @@
-// The small widgets of the matrix pages: status icon, discovery tile,
+// The small widgets of the matrix pages: the table's icon cells, discovery tile,
 // registration dialog and the settings dialog's fields, plus the exact form
 // details that connect-by-name and the shared button styles depend on.
 
@@ -6,7 +6,6 @@
 #include "inputcheck.h"
 #include "mtxtestsupport.h"
 #include "qmtxcfgdlg.h"
-#include "qmtxdbliststatusicon.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxmanagerregisterdlg.h"
 #include "qmtxnewwidget.h"
@@ -25,18 +24,6 @@
 using namespace mtxtest;
 
 namespace {
-
-// Pictures the program carries, so that painting the icon finds them; each
-// stands in for a look of its own.
-const QString kStyle1 = QStringLiteral(":/image/source/btnAddIconNormal.png");
-const QString kStyle2 = QStringLiteral(":/image/source/btnAddIconPress.png");
-const QString kPressed = QStringLiteral(":/image/source/btnDeleteIconNormal.png");
-
-QString iconSheet(const QString &image)
-{
-    return QStringLiteral("QPushButton{border:none;background-image:url(") + image
-        + QStringLiteral(");}QPushButton:pressed{border:none;background-image:url(") + kPressed + QStringLiteral(");}");
-}
 
 QLineEdit *line(QWidget *dialog, const char *name)
 {
@@ -58,10 +45,6 @@ private slots:
     void init();
     void cleanup();
 
-    void statusIconLooks_data();
-    void statusIconLooks();
-    void statusIconTakesNewImages();
-    void statusIconReportsClicks();
     void statusCellsReportClicks_data();
     void statusCellsReportClicks();
     void tileShowsSerialAndReportedAddress();
@@ -94,73 +77,6 @@ void TestMtxDialogs::init()
 void TestMtxDialogs::cleanup()
 {
     m_fixture.cleanup();
-}
-
-// clang-format off
-void TestMtxDialogs::statusIconLooks_data()
-{
-    QTest::addColumn<QList<int>>("states");
-    QTest::addColumn<QString>("image");
-    QTest::addColumn<int>("stored");
-    QTest::newRow("fresh icon") << QList<int>() << kStyle1 << 0;
-    QTest::newRow("state 1") << QList<int>({1}) << kStyle1 << 1;
-    QTest::newRow("state 2") << QList<int>({2}) << kStyle2 << 2;
-    QTest::newRow("2 then 1") << QList<int>({2, 1}) << kStyle1 << 1;
-    QTest::newRow("3 keeps the look of 2") << QList<int>({2, 3}) << kStyle2 << 3;
-    QTest::newRow("0 keeps the look of 1") << QList<int>({1, 0}) << kStyle1 << 0;
-    QTest::newRow("2, 2, 1, 1, 2") << QList<int>({2, 2, 1, 1, 2}) << kStyle2 << 2;
-    QTest::newRow("1, 2, 3, 1") << QList<int>({1, 2, 3, 1}) << kStyle1 << 1;
-}
-// clang-format on
-
-void TestMtxDialogs::statusIconLooks()
-{
-    QFETCH(QList<int>, states);
-    QFETCH(QString, image);
-    QFETCH(int, stored);
-    QMtxDbListStatusIcon icon(QStringLiteral("SN"), MTX_DB_ICON_ONLINE);
-    icon.setStatusImages(kStyle1, kStyle2, kPressed);
-    for (int state : states)
-        icon.setStatus(state);
-    QPushButton *btn = button(&icon, "m_btn");
-    QCOMPARE(btn->styleSheet(), iconSheet(image));
-    QVERIFY(btn->testAttribute(Qt::WA_StyledBackground));
-    QCOMPARE(btn->size(), QSize(15, 15));
-    QVERIFY(btn->text().isEmpty());
-    QCOMPARE(icon.getStatus(), stored);
-}
-
-// Images given again after a state was shown take effect, the pressed one too.
-void TestMtxDialogs::statusIconTakesNewImages()
-{
-    const QString other1 = QStringLiteral(":/image/source/btnMin.png");
-    const QString other2 = QStringLiteral(":/image/source/btnMax.png");
-    const QString otherPressed = QStringLiteral(":/image/source/btnClose.png");
-    QMtxDbListStatusIcon icon(QStringLiteral("SN"), MTX_DB_ICON_ONLINE);
-    icon.setStatusImages(kStyle1, kStyle2, kPressed);
-    icon.setStatus(2);
-    QPushButton *btn = button(&icon, "m_btn");
-    QCOMPARE(btn->styleSheet(), iconSheet(kStyle2));
-    icon.setStatusImages(other1, other2, otherPressed);
-    QVERIFY(btn->styleSheet().contains(other1));
-    icon.setStatus(2);
-    QVERIFY(btn->styleSheet().contains(other2));
-    QVERIFY(btn->styleSheet().contains(otherPressed));
-    QVERIFY(!btn->styleSheet().contains(kPressed));
-    icon.setStatusImages(other1, other2, kPressed);
-    icon.setStatus(1);
-    QCOMPARE(btn->styleSheet(), iconSheet(other1));
-}
-
-void TestMtxDialogs::statusIconReportsClicks()
-{
-    qRegisterMetaType<MTX_DB_ICON_TYPE>();
-    QMtxDbListStatusIcon icon(QStringLiteral("SN42"), MTX_DB_ICON_SUPER_NODE);
-    QSignalSpy spy(&icon, &QMtxDbListStatusIcon::clicked);
-    QTest::mouseClick(button(&icon, "m_btn"), Qt::LeftButton);
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("SN42"));
-    QCOMPARE(spy.at(0).at(1).value<MTX_DB_ICON_TYPE>(), MTX_DB_ICON_SUPER_NODE);
 }
 
 // clang-format off
