@@ -214,9 +214,9 @@ bool renderEventLog(const QString &out)
     window.show();
     window.findChildren<QPushButton *>(QStringLiteral("m_btn")).value(MainWindow::MenuMatrix)->click();
     // The line the page posts, in the interface language as the page words it.
-    const QString confirmed = MtxDownloadWatch::tr("矩阵 %1 已确认%2")
-                                  .arg(QStringLiteral("CV0000000001"),
-                                       MtxDownloadWatch::partText(MtxDownloadWatch::Part::StaticRules));
+    const QString confirmed
+        = MtxDownloadWatch::tr("矩阵 %1 已确认%2")
+              .arg(QStringLiteral("CV0000000001"), MtxDownloadWatch::partText(MtxDownloadWatch::Part::StaticRules));
     statusline::post(&window, confirmed, statusline::Kind::Success,
                      { MATRIX_EVENT_DOWNLOAD_CONFIRMED, QStringLiteral("CV0000000001") });
     ok = save(&window, out, QStringLiteral("main-window-matrix-page-1366")) && ok;
