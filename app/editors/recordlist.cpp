@@ -448,11 +448,13 @@ RecordList::RecordList(QWidget *page, QTableView *view, const QStringList &title
     connect(m_delegate, &OperationDelegate::clicked, this, &RecordList::runOperation);
 
     // One Find shortcut per page: two on one page would be ambiguous, and
-    // neither would fire.
+    // neither would fire. It answers in the whole window, since a page just
+    // opened from the menu holds no focus yet; the pages out of sight (the
+    // main window shows one at a time) answer no key.
     if (!page->findChild<QShortcut *>(QLatin1String(findShortcutName), Qt::FindDirectChildrenOnly)) {
         auto *find = new QShortcut(QKeySequence::Find, page);
         find->setObjectName(QLatin1String(findShortcutName));
-        find->setContext(Qt::WidgetWithChildrenShortcut);
+        find->setContext(Qt::WindowShortcut);
         connect(find, &QShortcut::activated, page, [page] {
             const QList<RecordList *> lists = page->findChildren<RecordList *>(QString(), Qt::FindDirectChildrenOnly);
             if (lists.isEmpty())

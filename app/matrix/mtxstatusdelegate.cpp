@@ -49,9 +49,10 @@ QString MtxStatusDelegate::pictureOf(const QModelIndex &index, bool held)
 MtxStatusDelegate::MtxStatusDelegate(QAbstractItemView *view)
     : QStyledItemDelegate(view)
     , m_view(view)
+    , m_viewport(view->viewport())
 {
     view->setMouseTracking(true);
-    view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 // The entry reads in the font of the pages' buttons, as it did as a button.
@@ -173,17 +174,19 @@ bool MtxStatusDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const Q
 bool MtxStatusDelegate::eventFilter(QObject *watched, QEvent *event)
 {
     // The base class takes what it filters for its editors (there are none).
-    if (watched != m_view->viewport())
+    // The viewport is compared as kept: while the view is being destroyed its
+    // viewport still gets events, and the view is no longer a scroll area.
+    if (watched != m_viewport)
         return QStyledItemDelegate::eventFilter(watched, event);
     if (event->type() == QEvent::MouseMove) {
         const QPoint at = static_cast<QMouseEvent *>(event)->pos();
         const QModelIndex index = m_view->indexAt(at);
         const bool onDetails = partAt(m_view->visualRect(index), index, at) == Part::Details;
-        if (onDetails != (m_view->viewport()->cursor().shape() == Qt::PointingHandCursor)) {
+        if (onDetails != (m_viewport->cursor().shape() == Qt::PointingHandCursor)) {
             if (onDetails)
-                m_view->viewport()->setCursor(Qt::PointingHandCursor);
+                m_viewport->setCursor(Qt::PointingHandCursor);
             else
-                m_view->viewport()->unsetCursor();
+                m_viewport->unsetCursor();
         }
     }
     return false;

@@ -58,6 +58,7 @@ private:
     int detailsWidth() const;
 
     QAbstractItemView *m_view;
+    QWidget *m_viewport;
     QPersistentModelIndex m_pressed;
     Part m_pressedPart = Part::None;
 };

@@ -271,7 +271,7 @@ bool printPdf(const Content &content, const QString &path, QString *error, const
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = QCoreApplication::translate("ProjectReport", "无法写入 %1：%2")
-                         .arg(path, halvex::store::fileProblem(path, file, true));
+                         .arg(path, halvex::files::fileProblem(path, file, true));
         return false;
     }
     {
@@ -291,7 +291,7 @@ bool printPdf(const Content &content, const QString &path, QString *error, const
     if (!file.commit()) {
         if (error)
             *error = QCoreApplication::translate("ProjectReport", "无法写入 %1：%2")
-                         .arg(path, halvex::store::fileProblem(path, file, true));
+                         .arg(path, halvex::files::fileProblem(path, file, true));
         return false;
     }
     return true;

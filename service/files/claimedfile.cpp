@@ -7,7 +7,7 @@
 #include <QSet>
 
 namespace halvex {
-namespace store {
+namespace files {
 
 namespace {
 
@@ -82,5 +82,5 @@ void removeStaleTemporaries(const QString &directory, const QRegularExpression &
     }
 }
 
-} // namespace store
+} // namespace files
 } // namespace halvex

@@ -16,7 +16,7 @@
 class QRegularExpression;
 
 namespace halvex {
-namespace store {
+namespace files {
 
 class ClaimedFile
 {
@@ -49,7 +49,7 @@ private:
 // was never claimed. Lock files left without their temporary go too.
 void removeStaleTemporaries(const QString &directory, const QRegularExpression &temporaries);
 
-} // namespace store
+} // namespace files
 } // namespace halvex
 
 #endif // HALVEX_FILES_CLAIMEDFILE_H

@@ -7,7 +7,7 @@
 
 #include "halvex_files.h"
 
-using namespace halvex::store;
+using namespace halvex::files;
 
 int MatrixDbProjectExport(unsigned int id, QString filePath, QString *error)
 {

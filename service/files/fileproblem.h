@@ -12,7 +12,7 @@
 #include <QString>
 
 namespace halvex {
-namespace store {
+namespace files {
 
 inline QString fileProblem(const QString &path, const QFileDevice &file, bool writing)
 {
@@ -32,7 +32,7 @@ inline QString fileProblem(const QString &path, const QFileDevice &file, bool wr
     return QCoreApplication::translate("FileProblem", "系统报告：%1").arg(file.errorString());
 }
 
-} // namespace store
+} // namespace files
 } // namespace halvex
 
 #endif // HALVEX_FILES_FILEPROBLEM_H

@@ -9,7 +9,7 @@
 #include <cstring>
 
 namespace halvex {
-namespace store {
+namespace files {
 
 namespace {
 
@@ -230,5 +230,5 @@ bool jsonRepeatedKey(const QByteArray &text, int *line, QString *key)
     return false;
 }
 
-} // namespace store
+} // namespace files
 } // namespace halvex

@@ -9,7 +9,7 @@
 #include <QVector>
 
 namespace halvex {
-namespace store {
+namespace files {
 
 // One step into a JSON value: a member name, or an array index when key is null.
 struct JsonStep {
@@ -36,7 +36,7 @@ QString jsonPathText(const JsonPath &path);
 // through all the same and left to the parser to refuse.
 bool jsonRepeatedKey(const QByteArray &text, int *line, QString *key);
 
-} // namespace store
+} // namespace files
 } // namespace halvex
 
 #endif // HALVEX_FILES_JSONLOCATOR_H

@@ -11,7 +11,9 @@
 #include <QSqlQuery>
 
 namespace halvex {
-namespace store {
+namespace files {
+
+using namespace store;
 
 namespace {
 
@@ -107,5 +109,5 @@ int importNodeCsv(unsigned int id, const QString &csvPath, const QString &encodi
     return result.ids.size();
 }
 
-} // namespace store
+} // namespace files
 } // namespace halvex

@@ -9,7 +9,9 @@
 #include <QTextCodec>
 
 namespace halvex {
-namespace store {
+namespace files {
+
+using namespace store;
 
 namespace {
 
@@ -194,5 +196,5 @@ int readNodeCsv(const QByteArray &bytes, const QString &encoding, const QSet<int
     return FilesOk;
 }
 
-} // namespace store
+} // namespace files
 } // namespace halvex

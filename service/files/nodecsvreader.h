@@ -11,7 +11,7 @@
 #include <QStringList>
 
 namespace halvex {
-namespace store {
+namespace files {
 
 struct NodeCsv {
     QList<unsigned int> ids; // the good lines' nodes, in file order
@@ -25,7 +25,7 @@ struct NodeCsv {
 int readNodeCsv(const QByteArray &bytes, const QString &encoding, const QSet<int> &zones,
                 const QSet<unsigned int> &nodes, NodeCsv *result);
 
-} // namespace store
+} // namespace files
 } // namespace halvex
 
 #endif // HALVEX_FILES_NODECSVREADER_H

@@ -11,7 +11,9 @@
 #include <functional>
 
 namespace halvex {
-namespace store {
+namespace files {
+
+using namespace store;
 
 namespace {
 
@@ -351,5 +353,5 @@ bool writeProjectDatabase(const QString &filePath, const ProjectModel &project, 
         && writeObjectTables(connection.database(), project, error) && run(connection, QStringLiteral("COMMIT"), error);
 }
 
-} // namespace store
+} // namespace files
 } // namespace halvex

@@ -18,7 +18,9 @@
 #include <utility>
 
 namespace halvex {
-namespace store {
+namespace files {
+
+using namespace store;
 
 namespace {
 
@@ -709,5 +711,5 @@ bool parseProjectDocument(const QByteArray &text, ProjectModel *project, QString
     return true;
 }
 
-} // namespace store
+} // namespace files
 } // namespace halvex

@@ -22,7 +22,9 @@
 #include <QSaveFile>
 
 namespace halvex {
-namespace store {
+namespace files {
+
+using namespace store;
 
 namespace {
 
@@ -498,5 +500,5 @@ int duplicateProject(unsigned int id, unsigned int newId, const QString &name)
     return installed;
 }
 
-} // namespace store
+} // namespace files
 } // namespace halvex

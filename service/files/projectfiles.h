@@ -14,7 +14,7 @@
 #include <memory>
 
 namespace halvex {
-namespace store {
+namespace files {
 
 enum FilesResult {
     FilesOk = 0,
@@ -88,7 +88,7 @@ int installPrepared(PreparedProject *prepared, unsigned int newId, QString *erro
 int exportNamed(unsigned int id, const QString &name, const QString &filePath, QString *error,
                 const std::function<bool()> &cancelled);
 
-} // namespace store
+} // namespace files
 } // namespace halvex
 
 #endif // HALVEX_FILES_PROJECTFILES_H

@@ -9,7 +9,7 @@
 #include <QVector>
 
 namespace halvex {
-namespace store {
+namespace files {
 
 struct MemberRecord {
     unsigned int id = 0;
@@ -89,7 +89,7 @@ QByteArray projectDocument(const ProjectModel &project);
 // *error names its line and field and false is returned.
 bool parseProjectDocument(const QByteArray &text, ProjectModel *project, QString *error);
 
-} // namespace store
+} // namespace files
 } // namespace halvex
 
 #endif // HALVEX_FILES_PROJECTMODEL_H

@@ -20,7 +20,7 @@ namespace files {
 // editors could not hold (a node outside the zones and groups, a super node
 // number outside 6 to 32, a key past 32) is left out, one text for each in
 // *leftOut (when given).
-store::ProjectModel projectFromMatrix(const MatrixEntry &matrix, QStringList *leftOut);
+ProjectModel projectFromMatrix(const MatrixEntry &matrix, QStringList *leftOut);
 
 // The default name of a project pulled from serial.
 QString pulledProjectName(const QString &serial);

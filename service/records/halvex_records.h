@@ -62,17 +62,6 @@ enum SUPER_DEVICE_KEY_CONTENT_TYPE {
     KEY_CONTENT_TYPE_SET = memberKindValue(MemberKind::Set),
 };
 
-// kind under the names MatrixDbSetContentAdd and MatrixDbSuperDevKeyContentAdd take.
-constexpr SET_TYPE setType(MemberKind kind)
-{
-    return static_cast<SET_TYPE>(memberKindValue(kind));
-}
-
-constexpr SUPER_DEVICE_KEY_CONTENT_TYPE keyContentType(MemberKind kind)
-{
-    return static_cast<SUPER_DEVICE_KEY_CONTENT_TYPE>(memberKindValue(kind));
-}
-
 // One project of the project list. The name comes first, unlike every other record.
 struct MATRIX_SYSTEM_INFO {
     QString *name;

@@ -178,6 +178,10 @@ int QMatrixSystemListDB::remove(unsigned int id)
     endReadTransactions();
     if (QFile::exists(filePath) && !QFile::remove(filePath))
         return StoreSecondFailed;
+    // The journal the store keeps beside the file, zeroed between writes;
+    // one left by a write cut off would be rolled into the next project
+    // made under this id.
+    QFile::remove(filePath + QStringLiteral("-journal"));
     // The project's history goes with it.
     if (!halvex::events::EventLog::instance().discard(int(id)))
         return StoreSecondFailed;

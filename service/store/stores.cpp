@@ -200,7 +200,7 @@ void openProjectList()
     // is used exactly as given.
     if (!dataDirectoryIsSet())
         provideProjectList(dataDirectory());
-    removeUnfinishedFiles();
+    files::removeUnfinishedFiles();
     Stores &s = stores();
     delete s.systemList;
     s.systemList = nullptr;

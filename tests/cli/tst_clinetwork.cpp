@@ -79,6 +79,7 @@ private slots:
     void applyBlocksTheSilentAndTheClaimed();
     void applyGoesOnPastAVanishedMatrix();
     void applyCancelsOnCtrlC();
+    void applyCtrlCBeforeTheRunSendsNothing();
     void looksPastAReportOnItsWay_data();
     void looksPastAReportOnItsWay();
     void applyRefusesASecondRun();
@@ -567,6 +568,33 @@ void TestCliNetwork::applyCancelsOnCtrlC()
     const QList<MATRIX_EVENT_INFO> logged = events(MATRIX_EVENT_APPLY, MATRIX_EVENT_APPLY);
     QVERIFY(!logged.isEmpty());
     QCOMPARE(logged.first().text, QStringLiteral("下发已取消：已确认 0 台，未确认 1 台，跳过 1 台"));
+}
+
+void TestCliNetwork::applyCtrlCBeforeTheRunSendsNothing()
+{
+    // SIM0005 is registered but silent, so the command listens for it the
+    // whole wait; Ctrl-C comes while it listens.
+    makeProject(QStringLiteral("1:10>20"), QString(), QString());
+    registerMatrix(2, QStringLiteral("SIM0005"), "127.0.0.5");
+    QMatrixSim *sim = startSim(QString(), QString());
+    QVERIFY(sim);
+    QSignalSpy asked(sim, &QMatrixSim::queryAnswered);
+    QSignalSpy applied(sim, &QMatrixSim::applied);
+    bool interrupted = false;
+    const CliResult result
+        = runCli({ QStringLiteral("apply"), QStringLiteral("1"), QStringLiteral("--wait"), QStringLiteral("20") },
+                 [&](qint64 pid) {
+                     // The command asks the matrix for its super nodes once it listens.
+                     if (!interrupted && !asked.isEmpty())
+                         interrupted = ::kill(pid_t(pid), SIGINT) == 0;
+                 });
+    QVERIFY(interrupted);
+    QVERIFY2(result.exitCode == 130, qPrintable(result.err + result.out));
+    QCOMPARE(result.out, QString());
+    QVERIFY2(result.err.endsWith(QStringLiteral("corvane-cli: interrupted before anything was sent\n")),
+             qPrintable(result.err));
+    QCOMPARE(applied.count(), 0);
+    QVERIFY(!QFile::exists(m_cli->path(QStringLiteral("matrix_system_1.db.apply.lock"))));
 }
 
 void TestCliNetwork::looksPastAReportOnItsWay_data()

@@ -17,10 +17,10 @@ const QSet<unsigned int> nodes { 0x101, 0x720 };
 
 void check(const QByteArray &bytes, const QString &encoding)
 {
-    halvex::store::NodeCsv result;
-    const int read = halvex::store::readNodeCsv(bytes, encoding, zones, nodes, &result);
-    if (read != halvex::store::FilesOk) {
-        FUZZ_CHECK(read == halvex::store::FilesRefused);
+    halvex::files::NodeCsv result;
+    const int read = halvex::files::readNodeCsv(bytes, encoding, zones, nodes, &result);
+    if (read != halvex::files::FilesOk) {
+        FUZZ_CHECK(read == halvex::files::FilesRefused);
         FUZZ_CHECK(result.ids.isEmpty() && result.problems.size() == 1);
         return;
     }

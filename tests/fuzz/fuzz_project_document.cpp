@@ -16,7 +16,9 @@
 
 namespace {
 
-using namespace halvex::store;
+using namespace halvex::files;
+using halvex::store::nameProblem;
+using halvex::store::NameRule;
 
 bool nameAllowed(const QString &name, NameRule rule = NameRule::Plain)
 {

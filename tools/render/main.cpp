@@ -12,6 +12,7 @@
 #include "language.h"
 #include "mainwindow.h"
 #include "meters.h"
+#include "mtxdownloadwatch.h"
 #include "pictures.h"
 #include "qaboutdlg.h"
 #include "qeventlogdlg.h"
@@ -212,7 +213,11 @@ bool renderEventLog(const QString &out)
     window.resize(1366, 768);
     window.show();
     window.findChildren<QPushButton *>(QStringLiteral("m_btn")).value(MainWindow::MenuMatrix)->click();
-    statusline::post(&window, QString::fromUtf8("矩阵 CV0000000001 已确认静态规则"), statusline::Kind::Success,
+    // The line the page posts, in the interface language as the page words it.
+    const QString confirmed
+        = MtxDownloadWatch::tr("矩阵 %1 已确认%2")
+              .arg(QStringLiteral("CV0000000001"), MtxDownloadWatch::partText(MtxDownloadWatch::Part::StaticRules));
+    statusline::post(&window, confirmed, statusline::Kind::Success,
                      { MATRIX_EVENT_DOWNLOAD_CONFIRMED, QStringLiteral("CV0000000001") });
     ok = save(&window, out, QStringLiteral("main-window-matrix-page-1366")) && ok;
     statusline::setProject(0);

@@ -35,8 +35,6 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include <algorithm>
-
 class TestProjectFilesUi : public QObject
 {
     Q_OBJECT
@@ -247,20 +245,10 @@ void TestProjectFilesUi::largeImportRunsAside()
     QProjectFilesMenu *files = menuOf(window);
     const QString path = write(QStringLiteral("big.json"), largeDocument(3000));
     const QDir dataDir = QFileInfo(m_fixture.projectFile(1)).absoluteDir();
-    // The open project's event log notes the snapshot taken before the
-    // import; its writer thread starts the log's journal when it gets to it,
-    // before or after the listing. That file is the open project's, not the
-    // import's.
-    const QString eventLog = QFileInfo(MatrixDbEventLogPath(1)).fileName();
-    const auto importFiles = [&dataDir, &eventLog] {
-        QStringList files = dataDir.entryList(QDir::Files);
-        files.erase(std::remove_if(files.begin(), files.end(),
-                                   [&eventLog](const QString &file) { return file.startsWith(eventLog); }),
-                    files.end());
-        files.sort();
-        return files;
-    };
-    const QStringList filesBefore = importFiles();
+    // Both looks wait for the event log's writer, whose journal exists only
+    // while it writes a batch.
+    MatrixDbEventFlush(5000);
+    QStringList filesBefore = dataDir.entryList(QDir::Files);
 
     int ticks = 0;
     bool dialogSeen = false;
@@ -288,8 +276,12 @@ void TestProjectFilesUi::largeImportRunsAside()
         QCOMPARE(id, -1);
         QVERIFY2(statusline::current(files).contains(QStringLiteral("已取消")), qPrintable(statusline::current(files)));
         QCOMPARE(MatrixDbSystemGetNum(), 1);
+        MatrixDbEventFlush(5000);
+        QStringList after = dataDir.entryList(QDir::Files);
         // The snapshot before the import lives in backups/, not here.
-        QCOMPARE(importFiles(), filesBefore);
+        after.sort();
+        filesBefore.sort();
+        QCOMPARE(after, filesBefore);
     } else {
         QCOMPARE(id, 2);
         QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));

@@ -108,6 +108,12 @@ void TestPickers::pickerUsesTheHeight()
     QVERIFY(search);
     QVERIFY(search->isVisible());
     QVERIFY(!search->placeholderText().isEmpty());
+    // Ctrl+F finds the picker in sight also before anything on the page has
+    // the focus, as after a click in the menu.
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), search);
     table->setFocus();
     QTest::keyClick(table, Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(QApplication::focusWidget(), search);

@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
         return 2;
     halvex::store::setDataDirectoryForTesting(QString::fromLocal8Bit(argv[1]));
     MatrixDbInitial();
-    halvex::store::takeSnapshot(QByteArray(argv[2]).toUInt(), false, [] {
+    halvex::files::takeSnapshot(QByteArray(argv[2]).toUInt(), false, [] {
         std::printf("midway\n");
         std::fflush(stdout);
         for (;;)

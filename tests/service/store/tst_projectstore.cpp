@@ -117,10 +117,17 @@ void TestProjectStore::deleteRemovesRowAndFile()
     QVERIFY(m_fixture.startEmpty());
     QCOMPARE(MatrixDbSystemAdd(1, QStringLiteral("a")), 0);
     QCOMPARE(MatrixDbSystemAdd(2, QStringLiteral("b")), 0);
+    // A write leaves the project's rollback journal beside it, to go with it:
+    // a project made later under the id must not meet it.
+    QCOMPARE(MatrixDbReload(1), 0);
+    QCOMPARE(MatrixDbProxyAdd(1, QStringLiteral("z")), 0);
+    QVERIFY(QFile::exists(m_fixture.projectFile(1) + QStringLiteral("-journal")));
+    QCOMPARE(MatrixDbReload(2), 0);
     QCOMPARE(MatrixDbSystemDelete(1), 0);
     QCOMPARE(MatrixDbSystemGetNum(), 1);
     QCOMPARE(MatrixDbSystemGetName(1), QString());
     QVERIFY(!QFile::exists(m_fixture.projectFile(1)));
+    QVERIFY(!QFile::exists(m_fixture.projectFile(1) + QStringLiteral("-journal")));
     QVERIFY(QFile::exists(m_fixture.projectFile(2)));
 }
 

@@ -23,11 +23,11 @@ QString declaration(const QString &file, const QString &table)
 }
 
 // A super node with key 0, set 1 and rule 1, one of each per-object table.
-halvex::store::ProjectModel smallProject()
+halvex::files::ProjectModel smallProject()
 {
-    halvex::store::ProjectModel project;
+    halvex::files::ProjectModel project;
     project.commonNodes.append({ 0x100, QStringLiteral("n") });
-    halvex::store::SuperNodeRecord super;
+    halvex::files::SuperNodeRecord super;
     super.id = kSuper;
     super.name = QStringLiteral("s");
     super.keys.append({ 0, QStringLiteral("k"), { { 0x100, KEY_CONTENT_TYPE_COMM_DEVICE } } });
@@ -84,7 +84,7 @@ void TestSchema::declarations()
     // Written by the document import's writer.
     const QString imported = m_fixture.path(QStringLiteral("imported.db"));
     QString error;
-    QVERIFY2(halvex::store::writeProjectDatabase(imported, smallProject(), &error), qPrintable(error));
+    QVERIFY2(halvex::files::writeProjectDatabase(imported, smallProject(), &error), qPrintable(error));
     QCOMPARE(declaration(imported, table), expected);
 
     // Written by the large-site sample, whose first super node is number 6.
