@@ -193,6 +193,14 @@ void QMtxManagerDlg::startSearch()
     if (!m_search) {
         m_search = ListEditorKit::addSearchField(m_ui->m_tableMtxList, m_sorted, tr("搜索（序列号、名称或地址）"));
         m_search->installEventFilter(this);
+        // The network view takes the table's place: the search goes with it,
+        // and the table comes back whole.
+        connect(m_networkPanel->button(), &QPushButton::toggled, m_search, [this](bool shown) {
+            if (shown) {
+                m_search->clear();
+                m_search->hide();
+            }
+        });
     }
     m_search->show();
     m_search->setFocus(Qt::ShortcutFocusReason);

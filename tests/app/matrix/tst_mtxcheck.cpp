@@ -4,6 +4,7 @@
 #include "confirmanswer.h"
 #include "listeditorkit.h"
 #include "mtxnotation.h"
+#include "mtxnetworkpanel.h"
 #include "mtxtestsupport.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
@@ -412,7 +413,8 @@ void TestMtxCheck::searchFiltersRows_data()
 }
 
 // Ctrl+F opens a search above the table that keeps the rows whose serial,
-// name or registered address contains the text; Escape empties and closes it.
+// name or registered address contains the text; Escape, or the network view
+// in the table's place, empties and closes it.
 void TestMtxCheck::searchFiltersRows()
 {
     QFETCH(QString, text);
@@ -438,6 +440,15 @@ void TestMtxCheck::searchFiltersRows()
 
     QTest::keyClick(search, Qt::Key_Escape);
     QVERIFY(search->text().isEmpty());
+    QVERIFY(!search->isVisible());
+    QCOMPARE(rowCountOf(page), 3);
+
+    // The network view in the table's place takes the search away too.
+    QTest::keyClick(tableOf(page), Qt::Key_F, Qt::ControlModifier);
+    search->setText(text);
+    page.networkPanel()->setShown(true);
+    QVERIFY(!search->isVisible());
+    page.networkPanel()->setShown(false);
     QVERIFY(!search->isVisible());
     QCOMPARE(rowCountOf(page), 3);
     // The clear button's fade-out animation deletes itself once it has run.

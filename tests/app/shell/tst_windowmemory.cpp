@@ -23,13 +23,13 @@ const unsigned int Super = 6u | 0xFFFFFE00u;
 const QRect Laptop(0, 0, 1366, 728);
 const QRect Wide(1366, 0, 1920, 1040);
 
-// The matrix list made sizable and sortable, as a list the user may arrange.
+// The matrix list, sortable as made, made sizable too, as a list the user
+// may arrange.
 QTableView *arrangeableList(MainWindow &window)
 {
     auto *table = window.findChild<QMtxManagerDlg *>()->findChild<QTableView *>(QStringLiteral("m_tableMtxList"));
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table->horizontalHeader()->setStretchLastSection(true);
-    table->setSortingEnabled(true);
     return table;
 }
 
