@@ -3,8 +3,8 @@
 
 #include "confirmanswer.h"
 #include "listeditorkit.h"
-#include "mtxnotation.h"
 #include "mtxnetworkpanel.h"
+#include "mtxnotation.h"
 #include "mtxtestsupport.h"
 #include "qmtxmanagerdlg.h"
 #include "qmtxnewwidget.h"
