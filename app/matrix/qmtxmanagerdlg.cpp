@@ -32,11 +32,11 @@
 #include <QGridLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QSet>
-#include <QSortFilterProxyModel>
 #include <QSpacerItem>
 #include <QTableView>
 #include <QTimer>
@@ -149,9 +149,11 @@ void QMtxManagerDlg::setUpTable()
 {
     QTableView *table = m_ui->m_tableMtxList;
     m_matrices = new MtxListModel(this);
-    m_sorted = new QSortFilterProxyModel(this);
+    // Sorted as the editor lists sort: serials and names in the interface
+    // language's order, the icons by state. A check changes cells, not rows,
+    // so a changed row moves to its place in the order and nothing resets.
+    m_sorted = new ListEditorKit::RowFilter(this);
     m_sorted->setSortRole(MtxListModel::SortRole);
-    m_sorted->setSortCaseSensitivity(Qt::CaseInsensitive);
     m_sorted->setSourceModel(m_matrices);
     table->setModel(m_sorted);
     auto *icons = new MtxStatusDelegate(table);
@@ -166,7 +168,42 @@ void QMtxManagerDlg::setUpTable()
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The order the rows were made in until the user clicks a header.
+    table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    table->setSortingEnabled(true);
     MtxRowExport::install(table);
+
+    table->installEventFilter(this);
+}
+
+bool QMtxManagerDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui->m_tableMtxList && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            deleteSelected();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Each selected row as its delete icon would have it, question included.
+void QMtxManagerDlg::deleteSelected()
+{
+    QItemSelectionModel *selection = m_ui->m_tableMtxList->selectionModel();
+    if (!selection)
+        return;
+    QModelIndexList rows = selection->selectedRows(MtxListModel::SerialColumn);
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    // The serials are taken first: each delete takes its row out of the view.
+    QStringList serials;
+    for (const QModelIndex &row : qAsConst(rows))
+        serials.append(row.data(Qt::UserRole).toString());
+    for (const QString &serial : qAsConst(serials)) {
+        if (hasRow(serial))
+            deleteMatrix(serial);
+    }
 }
 
 void QMtxManagerDlg::setUpTileArea()

@@ -18,11 +18,14 @@ class MtxDiagnosticsPanel;
 class MtxNetworkPanel;
 class QLabel;
 class QModelIndex;
-class QSortFilterProxyModel;
 class QMtxApplyDlg;
 class QMtxDiffDlg;
 class QMtxNewWidget;
 class QTimer;
+
+namespace ListEditorKit {
+class RowFilter;
+}
 
 namespace Ui {
 class QMtxManagerDlg;
@@ -50,6 +53,10 @@ public:
     void reloadRows();
     // Whether a check has been started and has not ended yet.
     bool checking() const { return m_checksRunning > 0; }
+
+protected:
+    // Delete on the table deletes the selected rows.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // The rows and tiles show the outcome of the latest check.
@@ -103,6 +110,7 @@ private:
     void setRowName(const QString &serial, const QString &name);
     void reRegister(const QString &serial);
     void deleteMatrix(const QString &serial);
+    void deleteSelected();
 
     void updateTiles(const QStringList &newSerials);
     void showUnshownCount(int unshown);
@@ -138,7 +146,7 @@ private:
     // them through m_sorted, in the order they were made unless the view is
     // sorted.
     MtxListModel *m_matrices = nullptr;
-    QSortFilterProxyModel *m_sorted = nullptr;
+    ListEditorKit::RowFilter *m_sorted = nullptr;
     // Why the project's rules or super nodes cannot be sent at all; their
     // download buttons are off while it holds. Read at most once per check,
     // and only when some matrix disagrees: what agrees needs no download.

@@ -10,6 +10,7 @@
 #include "windowfixture.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -81,6 +82,7 @@ private slots:
     void superNodes();
     void statesFollowTheOnlineFlag();
     void checkTouchesOnlyTheRowsThatChanged();
+    void headerClickSorts();
     void rowsScrolledIntoViewShowTheLastCheck();
     void everyRunReadsTheProjectAfresh();
     void checkFollowsAnotherProcess_data();
@@ -342,6 +344,57 @@ void TestMtxCheck::checkTouchesOnlyTheRowsThatChanged()
     changed.clear();
     QVERIFY(checkNow(page));
     QCOMPARE(changed.count(), 0);
+}
+
+// A header click sorts: serials and names as the editor lists sort them
+// (numbers inside by value), the icons by state. A check that changes a row
+// moves it to its place in the order, and the order stays as clicked.
+void TestMtxCheck::headerClickSorts()
+{
+    registerMatrix(1, QStringLiteral("SN10"), "10.0.0.2", QStringLiteral("节点2"));
+    registerMatrix(2, QStringLiteral("SN2"), "10.0.0.3", QStringLiteral("节点10"));
+    registerMatrix(3, QStringLiteral("SN3"), "10.0.0.4", QStringLiteral("节点3"));
+    reportOnline(QStringLiteral("SN3"), "10.0.0.4");
+    QMtxManagerDlg page;
+    page.resize(900, 500);
+    page.show();
+    QVERIFY(checkNow(page));
+    QTableView *table = tableOf(page);
+    QHeaderView *header = table->horizontalHeader();
+    const auto column = [&page](int column) {
+        QStringList shown;
+        for (int row = 0; row < rowCountOf(page); ++row)
+            shown.append(cellText(page, row, column));
+        return shown;
+    };
+    const auto clickHeader = [header](int section) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+    };
+    // The order the rows were made in until a header is clicked.
+    QCOMPARE(column(0), QStringList({ "SN10", "SN2", "SN3" }));
+
+    clickHeader(0);
+    QCOMPARE(column(0), QStringList({ "SN2", "SN3", "SN10" }));
+    clickHeader(1);
+    QCOMPARE(column(1), QStringList({ "节点2", "节点3", "节点10" }));
+    clickHeader(MtxListModel::OnlineColumn);
+    if (header->sortIndicatorOrder() != Qt::DescendingOrder)
+        clickHeader(MtxListModel::OnlineColumn);
+    QCOMPARE(header->sortIndicatorSection(), int(MtxListModel::OnlineColumn));
+    QCOMPARE(column(0).first(), QStringLiteral("SN3"));
+
+    const QAbstractItemModel *model = table->model();
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    MatrixManagerclearBaseInfoGetFlag(QStringLiteral("SN3"));
+    reportOnline(QStringLiteral("SN2"), "10.0.0.3");
+    QVERIFY(checkNow(page));
+    QCOMPARE(column(0).first(), QStringLiteral("SN2"));
+    QCOMPARE(iconState(page, 0, MtxListModel::OnlineColumn), 2);
+    QCOMPARE(iconState(page, 1, MtxListModel::OnlineColumn), 1);
+    QCOMPARE(header->sortIndicatorSection(), int(MtxListModel::OnlineColumn));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(reset.count(), 0);
 }
 
 // In the main window's content area the rows are made when the page is first

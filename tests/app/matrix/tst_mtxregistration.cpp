@@ -67,6 +67,7 @@ private slots:
 
     void rowDeleteAsks_data();
     void rowDeleteAsks();
+    void deleteKeyNeedsSelection();
     void deleteOfMissingMatrixDeletesNothing();
     void oneRowPerSerial_data();
     void oneRowPerSerial();
@@ -97,18 +98,28 @@ void TestMtxRegistration::cleanup()
 void TestMtxRegistration::rowDeleteAsks_data()
 {
     QTest::addColumn<bool>("agree");
-    QTest::newRow("删除") << true;
-    QTest::newRow("取消") << false;
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("删除") << true << false;
+    QTest::newRow("取消") << false << false;
+    QTest::newRow("Delete 键 删除") << true << true;
+    QTest::newRow("Delete 键 取消") << false << true;
 }
 
 void TestMtxRegistration::rowDeleteAsks()
 {
     QFETCH(bool, agree);
+    QFETCH(bool, byKey);
     registerMatrix(1, kSerial, "192.168.1.10", QStringLiteral("Hall A"));
     QMtxManagerDlg page;
+    new QStatusLineWidget(&page);
 
     Answer answer(agree ? Choice::GoOn : Choice::Cancel);
-    clickIcon(page, 0, 6);
+    if (byKey) {
+        tableOf(page)->selectRow(0);
+        QTest::keyClick(tableOf(page), Qt::Key_Delete);
+    } else {
+        clickIcon(page, 0, 6);
+    }
 
     QCOMPARE(answer.asked(), 1);
     QVERIFY(answer.cancelWasDefault());
@@ -116,6 +127,24 @@ void TestMtxRegistration::rowDeleteAsks()
     QVERIFY(answer.text().contains(QStringLiteral("Hall A")));
     QCOMPARE(MatrixDbMatrixGetID(kSerial), agree ? 0 : 1);
     QCOMPARE(rowCountOf(page), agree ? 0 : 1);
+    QCOMPARE(statusline::current(&page).contains(QStringLiteral("已删除矩阵")), agree);
+}
+
+// Delete with no row selected deletes nothing and asks nothing.
+void TestMtxRegistration::deleteKeyNeedsSelection()
+{
+    registerMatrix(1, kSerial, "192.168.1.10", QStringLiteral("Hall A"));
+    QMtxManagerDlg page;
+    tableOf(page)->setCurrentIndex(QModelIndex());
+    tableOf(page)->clearSelection();
+
+    Answer answer(Choice::GoOn);
+    QTest::keyClick(tableOf(page), Qt::Key_Delete);
+    QTest::qWait(50);
+
+    QCOMPARE(answer.asked(), 0);
+    QCOMPARE(MatrixDbMatrixGetID(kSerial), 1);
+    QCOMPARE(rowCountOf(page), 1);
 }
 
 // The row outlived its registration (another program removed it): the delete

@@ -245,6 +245,9 @@ void TestProjectFilesUi::largeImportRunsAside()
     QProjectFilesMenu *files = menuOf(window);
     const QString path = write(QStringLiteral("big.json"), largeDocument(3000));
     const QDir dataDir = QFileInfo(m_fixture.projectFile(1)).absoluteDir();
+    // Both looks wait for the event log's writer, whose journal exists only
+    // while it writes a batch.
+    MatrixDbEventFlush(5000);
     QStringList filesBefore = dataDir.entryList(QDir::Files);
 
     int ticks = 0;
@@ -273,6 +276,7 @@ void TestProjectFilesUi::largeImportRunsAside()
         QCOMPARE(id, -1);
         QVERIFY2(statusline::current(files).contains(QStringLiteral("已取消")), qPrintable(statusline::current(files)));
         QCOMPARE(MatrixDbSystemGetNum(), 1);
+        MatrixDbEventFlush(5000);
         QStringList after = dataDir.entryList(QDir::Files);
         // The snapshot before the import lives in backups/, not here.
         after.sort();
