@@ -2325,6 +2325,10 @@ Data directory: </translation>
         <source>事件日志</source>
         <translation>Events</translation>
     </message>
+    <message>
+        <source>搜索（序列号、名称或地址）</source>
+        <translation>Search (serial, name or address)</translation>
+    </message>
 </context>
 <context>
     <name>QMtxManagerRegisterDlg</name>

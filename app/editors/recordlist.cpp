@@ -480,35 +480,41 @@ QLineEdit *RecordList::searchField()
 {
     if (m_search)
         return m_search;
-    m_search = new QLineEdit(m_view->parentWidget());
-    m_search->setObjectName(m_view->objectName() + QStringLiteral("Search"));
-    m_search->setPlaceholderText(tr("搜索（编号或名字）"));
-    m_search->setClearButtonEnabled(true);
-    m_search->hide();
+    m_search = addSearchField(m_view, m_filter, tr("搜索（编号或名字）"));
     m_search->installEventFilter(this);
-    connect(m_search, &QLineEdit::textChanged, m_filter, &RowFilter::setSearchText);
+    return m_search;
+}
+
+QLineEdit *addSearchField(QTableView *view, RowFilter *filter, const QString &placeholder)
+{
+    auto *search = new QLineEdit(view->parentWidget());
+    search->setObjectName(view->objectName() + QStringLiteral("Search"));
+    search->setPlaceholderText(placeholder);
+    search->setClearButtonEnabled(true);
+    search->hide();
+    QObject::connect(search, &QLineEdit::textChanged, filter, &RowFilter::setSearchText);
     // Tab reaches it just before the table it searches.
-    if (QWidget *before = m_view->previousInFocusChain())
-        QWidget::setTabOrder(before, m_search);
-    QWidget::setTabOrder(m_search, m_view);
+    if (QWidget *before = view->previousInFocusChain())
+        QWidget::setTabOrder(before, search);
+    QWidget::setTabOrder(search, view);
     // Above the table, in whatever box holds it.
-    QWidget *parent = m_view->parentWidget();
+    QWidget *parent = view->parentWidget();
     if (auto *box = parent ? qobject_cast<QBoxLayout *>(parent->layout()) : nullptr) {
         for (int i = 0; i < box->count(); ++i) {
-            if (box->itemAt(i)->widget() == m_view) {
-                box->insertWidget(i, m_search);
-                return m_search;
+            if (box->itemAt(i)->widget() == view) {
+                box->insertWidget(i, search);
+                return search;
             }
         }
     }
     for (QBoxLayout *box : parent ? parent->findChildren<QBoxLayout *>() : QList<QBoxLayout *>()) {
-        const int at = box->indexOf(m_view);
+        const int at = box->indexOf(view);
         if (at >= 0) {
-            box->insertWidget(at, m_search);
+            box->insertWidget(at, search);
             break;
         }
     }
-    return m_search;
+    return search;
 }
 
 void RecordList::keepSearchShown()

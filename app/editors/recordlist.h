@@ -242,6 +242,10 @@ private:
     bool m_onDeleteKey = false;
 };
 
+// A search field above view, hidden until shown, that filters filter's rows
+// as it is typed in; Tab reaches it just before the view.
+QLineEdit *addSearchField(QTableView *view, RowFilter *filter, const QString &placeholder);
+
 // Enter in any of fields presses add, as the button would.
 void commitOnEnter(QPushButton *add, const QList<QLineEdit *> &fields);
 

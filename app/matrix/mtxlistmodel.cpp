@@ -36,7 +36,7 @@ void MtxListModel::appendRows(const QVector<QPair<QString, QString>> &serialsAnd
     m_rows.reserve(m_rows.size() + serialsAndNames.size());
     for (const auto &matrix : serialsAndNames) {
         m_rowsOf[matrix.first].append(m_rows.size());
-        m_rows.append({ matrix.first, matrix.second, MtxRowStatus(), Blocked() });
+        m_rows.append({ matrix.first, matrix.second, QString(), MtxRowStatus(), Blocked() });
     }
     endInsertRows();
 }
@@ -87,6 +87,16 @@ void MtxListModel::setName(const QString &serial, const QString &name)
             continue;
         m_rows[row].name = name;
         emit dataChanged(index(row, NameColumn), index(row, NameColumn));
+    }
+}
+
+void MtxListModel::setAddress(const QString &serial, const QString &address)
+{
+    for (const int row : m_rowsOf.value(serial)) {
+        if (m_rows.at(row).address == address)
+            continue;
+        m_rows[row].address = address;
+        emit dataChanged(index(row, AddressColumn), index(row, AddressColumn), { SearchRole });
     }
 }
 
@@ -160,6 +170,12 @@ QVariant MtxListModel::data(const QModelIndex &index, int role) const
         if (column == NameColumn)
             return row.name;
         return statusColumn ? QVariant(int(row.status.states[column - AddressColumn])) : QVariant();
+    case SearchRole:
+        if (column == SerialColumn)
+            return row.serial;
+        if (column == NameColumn)
+            return row.name;
+        return column == AddressColumn ? QVariant(row.address) : QVariant();
     case Qt::ToolTipRole: {
         if (!statusColumn)
             return QVariant();

@@ -47,6 +47,8 @@ public:
     static const int StateRole = Qt::UserRole + 2;
     // What a sorted view orders by: the texts, the icons by state.
     static const int SortRole = Qt::UserRole + 1;
+    // What a search finds a row by: its serial, name and address.
+    static const int SearchRole = Qt::UserRole + 3;
 
     // Why the rules (0) or the super nodes (1) of a row cannot be sent.
     struct Blocked {
@@ -71,6 +73,8 @@ public:
     QStringList serials() const;
     // The name cell of every row of serial.
     void setName(const QString &serial, const QString &name);
+    // The registered address of every row of serial, as written out.
+    void setAddress(const QString &serial, const QString &address);
     // Gives every row of serial this outcome; returns false, and announces
     // nothing, when those rows showed it already.
     bool setStatus(const QString &serial, const MtxRowStatus &status, const Blocked &blocked);
@@ -88,6 +92,7 @@ private:
     struct Row {
         QString serial;
         QString name;
+        QString address;
         MtxRowStatus status;
         Blocked blocked;
     };

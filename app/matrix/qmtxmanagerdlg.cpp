@@ -34,9 +34,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QSet>
+#include <QShortcut>
 #include <QSpacerItem>
 #include <QTableView>
 #include <QTimer>
@@ -154,6 +156,7 @@ void QMtxManagerDlg::setUpTable()
     // so a changed row moves to its place in the order and nothing resets.
     m_sorted = new ListEditorKit::RowFilter(this);
     m_sorted->setSortRole(MtxListModel::SortRole);
+    m_sorted->setFilterRole(MtxListModel::SearchRole);
     m_sorted->setSourceModel(m_matrices);
     table->setModel(m_sorted);
     auto *icons = new MtxStatusDelegate(table);
@@ -174,6 +177,26 @@ void QMtxManagerDlg::setUpTable()
     MtxRowExport::install(table);
 
     table->installEventFilter(this);
+
+    // A hidden page's shortcuts answer no key, so this one belongs to the page
+    // in sight, before anything on it has the focus.
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, &QMtxManagerDlg::startSearch);
+}
+
+void QMtxManagerDlg::startSearch()
+{
+    // The network view stands in for the table; there is nothing to search.
+    if (m_networkPanel && m_networkPanel->isShown())
+        return;
+    if (!m_search) {
+        m_search = ListEditorKit::addSearchField(m_ui->m_tableMtxList, m_sorted, tr("搜索（序列号、名称或地址）"));
+        m_search->installEventFilter(this);
+    }
+    m_search->show();
+    m_search->setFocus(Qt::ShortcutFocusReason);
+    m_search->selectAll();
 }
 
 bool QMtxManagerDlg::eventFilter(QObject *watched, QEvent *event)
@@ -184,6 +207,13 @@ bool QMtxManagerDlg::eventFilter(QObject *watched, QEvent *event)
             deleteSelected();
             return true;
         }
+    }
+    if (m_search && watched == m_search && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        m_search->clear();
+        m_search->hide();
+        m_ui->m_tableMtxList->setFocus(Qt::OtherFocusReason);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -237,6 +267,8 @@ void QMtxManagerDlg::fillRows()
     for (const ProjectMatrix &matrix : matrices)
         rows.append(qMakePair(matrix.serial, matrix.name));
     m_matrices->appendRows(rows);
+    for (const ProjectMatrix &matrix : matrices)
+        m_matrices->setAddress(matrix.serial, NodeTexts::address(matrix.ip));
 }
 
 void QMtxManagerDlg::addRow(const QString &serial)
@@ -346,6 +378,7 @@ void QMtxManagerDlg::applyCheck(bool compared)
         status.tips[MtxRowStatus::SuperNodes] = MtxDiffWords::supersTip(summary);
         if (!m_matrices->hasRow(matrix.serial))
             continue;
+        m_matrices->setAddress(matrix.serial, NodeTexts::address(matrix.ip));
         // With a thousand matrices most rows show what they showed: only
         // the rows whose states, tips or reasons against a download changed
         // are announced to the view.

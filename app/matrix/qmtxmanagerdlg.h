@@ -17,6 +17,7 @@
 class MtxDiagnosticsPanel;
 class MtxNetworkPanel;
 class QLabel;
+class QLineEdit;
 class QModelIndex;
 class QMtxApplyDlg;
 class QMtxDiffDlg;
@@ -111,6 +112,8 @@ private:
     void reRegister(const QString &serial);
     void deleteMatrix(const QString &serial);
     void deleteSelected();
+    // Ctrl+F: the search field above the table, made on first use.
+    void startSearch();
 
     void updateTiles(const QStringList &newSerials);
     void showUnshownCount(int unshown);
@@ -147,6 +150,7 @@ private:
     // sorted.
     MtxListModel *m_matrices = nullptr;
     ListEditorKit::RowFilter *m_sorted = nullptr;
+    QLineEdit *m_search = nullptr;
     // Why the project's rules or super nodes cannot be sent at all; their
     // download buttons are off while it holds. Read at most once per check,
     // and only when some matrix disagrees: what agrees needs no download.

@@ -6,6 +6,8 @@
 // test's cleanup clears them. A test that starts one runs inside a network
 // namespace of its own (NETNS in add_unit_test) and links matrix_sim.
 
+#include "link/qwxap.h"
+#include "link/wxap.h"
 #include "qmatrixsim.h"
 
 #include <QHostAddress>
@@ -40,8 +42,17 @@ public:
         return m_sims.back().get();
     }
 
-    // Every matrix stopped and gone.
-    void clear() { m_sims.clear(); }
+    // Every matrix stopped and gone, and what they sent heard: a report still
+    // waiting in the library's socket would otherwise be taken in after the
+    // caller empties the registry, and the registry takes a matrix's rules
+    // from the first report it hears, so the next test's matrix of the same
+    // serial would seem to hold this one's.
+    void clear()
+    {
+        m_sims.clear();
+        if (QWxap *link = wxapInstance())
+            link->drainSockets(10000);
+    }
 
 private:
     std::vector<std::unique_ptr<QMatrixSim>> m_sims;

@@ -9,6 +9,7 @@
 #include "qmtxnewwidget.h"
 #include "windowfixture.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -83,6 +84,8 @@ private slots:
     void statesFollowTheOnlineFlag();
     void checkTouchesOnlyTheRowsThatChanged();
     void headerClickSorts();
+    void searchFiltersRows_data();
+    void searchFiltersRows();
     void rowsScrolledIntoViewShowTheLastCheck();
     void everyRunReadsTheProjectAfresh();
     void checkFollowsAnotherProcess_data();
@@ -395,6 +398,50 @@ void TestMtxCheck::headerClickSorts()
     QCOMPARE(header->sortIndicatorSection(), int(MtxListModel::OnlineColumn));
     QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
     QCOMPARE(reset.count(), 0);
+}
+
+void TestMtxCheck::searchFiltersRows_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("serial") << "SN1" << QStringList { "SN10" };
+    QTest::newRow("name, case ignored") << "HALL" << QStringList { "SN10", "SN3" };
+    QTest::newRow("Chinese name") << "节点" << QStringList { "SN2" };
+    QTest::newRow("address") << "192.168" << QStringList { "SN3" };
+    QTest::newRow("operation cell's text") << "详情" << QStringList();
+}
+
+// Ctrl+F opens a search above the table that keeps the rows whose serial,
+// name or registered address contains the text; Escape empties and closes it.
+void TestMtxCheck::searchFiltersRows()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    registerMatrix(1, QStringLiteral("SN10"), "10.0.0.2", QStringLiteral("Hall A"));
+    registerMatrix(2, QStringLiteral("SN2"), "10.0.0.3", QStringLiteral("节点10"));
+    registerMatrix(3, QStringLiteral("SN3"), "192.168.5.4", QStringLiteral("hall b"));
+    QMtxManagerDlg page;
+    page.resize(900, 500);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    QVERIFY(checkNow(page));
+
+    QTest::keyClick(tableOf(page), Qt::Key_F, Qt::ControlModifier);
+    auto *search = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(search);
+    QVERIFY(search->isVisible());
+    search->setText(text);
+    QStringList shown;
+    for (int row = 0; row < rowCountOf(page); ++row)
+        shown.append(cellText(page, row, 0));
+    QCOMPARE(shown, found);
+
+    QTest::keyClick(search, Qt::Key_Escape);
+    QVERIFY(search->text().isEmpty());
+    QVERIFY(!search->isVisible());
+    QCOMPARE(rowCountOf(page), 3);
+    // The clear button's fade-out animation deletes itself once it has run.
+    QTest::qWait(250);
 }
 
 // In the main window's content area the rows are made when the page is first
