@@ -62,6 +62,13 @@ MtxDiagnosticsPanel::MtxDiagnosticsPanel(QWidget *parent)
     m_toggle->setStyleSheet(QStringLiteral("QPushButton#m_btnDiagnostics { border: none; text-align: left; }"));
     layout->addWidget(m_toggle);
 
+    connect(m_toggle, &QPushButton::toggled, this, &MtxDiagnosticsPanel::setExpanded);
+}
+
+QTableWidget *MtxDiagnosticsPanel::table()
+{
+    if (m_table)
+        return m_table;
     m_table = new QTableWidget(0, headers().size(), this);
     m_table->setObjectName(QStringLiteral("m_tableDiagnostics"));
     m_table->setHorizontalHeaderLabels(headers());
@@ -72,9 +79,8 @@ MtxDiagnosticsPanel::MtxDiagnosticsPanel(QWidget *parent)
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setMaximumHeight(180);
     m_table->hide();
-    layout->addWidget(m_table);
-
-    connect(m_toggle, &QPushButton::toggled, this, &MtxDiagnosticsPanel::setExpanded);
+    layout()->addWidget(m_table);
+    return m_table;
 }
 
 QStringList MtxDiagnosticsPanel::headers()
@@ -93,7 +99,8 @@ void MtxDiagnosticsPanel::setExpanded(bool expanded)
     if (m_toggle->isChecked() != expanded)
         m_toggle->setChecked(expanded); // comes back here through toggled
     m_toggle->setText(toggleText(expanded));
-    m_table->setVisible(expanded);
+    if (expanded || m_table)
+        table()->setVisible(expanded);
     refresh();
 }
 
@@ -120,13 +127,14 @@ void MtxDiagnosticsPanel::refresh()
     const QStringList serials = MatrixManagergetMatrixs();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const MtxSubnet::Subnets local = MtxSubnet::localSubnets();
-    m_table->setRowCount(serials.size());
+    QTableWidget *list = table();
+    list->setRowCount(serials.size());
     for (int row = 0; row < serials.size(); ++row) {
         const QStringList texts = rowTexts(serials.at(row), now, local);
         for (int column = 0; column < texts.size(); ++column) {
-            QTableWidgetItem *item = m_table->item(row, column);
+            QTableWidgetItem *item = list->item(row, column);
             if (!item) {
-                m_table->setItem(row, column, new QTableWidgetItem(texts.at(column)));
+                list->setItem(row, column, new QTableWidgetItem(texts.at(column)));
             } else if (item->text() != texts.at(column)) {
                 item->setText(texts.at(column));
             }

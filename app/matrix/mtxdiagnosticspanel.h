@@ -30,7 +30,9 @@ public:
     // One heard matrix as the table shows it, in column order.
     static QStringList rowTexts(const QString &serial, qint64 nowMs, const MtxSubnet::Subnets &local);
     static QStringList headers();
-    QTableWidget *table() const { return m_table; }
+    // Made on first use: most sessions never unfold the panel, and sizing
+    // its header to the texts costs start-up a font load of its own.
+    QTableWidget *table();
 
 private:
     QPushButton *m_toggle = nullptr;

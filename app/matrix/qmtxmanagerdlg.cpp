@@ -252,6 +252,11 @@ void QMtxManagerDlg::setUpTileArea()
     grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), kSpacerRow, 0);
     contents->setAttribute(Qt::WA_StyledBackground);
     m_ui->scrollArea->setWidgetResizable(true);
+    // The registered matrices are the list an installer works through; the
+    // new devices' tiles stay in sight a row at a time below it. Shared
+    // evenly, a 1366 x 768 screen showed seven matrices over an empty area.
+    m_ui->verticalLayout->setStretchFactor(m_ui->m_tableMtxList, 2);
+    m_ui->verticalLayout->setStretchFactor(m_ui->scrollArea, 1);
 
     m_labMoreTiles = new QLabel(this);
     m_labMoreTiles->setObjectName(QStringLiteral("m_labMoreTiles"));
