@@ -199,12 +199,15 @@ void MainWindow::rereadProject(unsigned int tables)
         ListEditorKit::dropPendingFill(page);
         ListEditorKit::fillWhenShown(page, page, read);
     };
-    const auto rereadContent = [&reread](auto *page) {
-        reread(page, [page] {
+    // The meters are read with the rows: a step undone changes what the
+    // record or the key holds as much as the page's own edit does.
+    const auto rereadContent = [&reread](auto *page, std::function<void()> readMeters) {
+        reread(page, [page, readMeters] {
             page->refreshContent();
             page->refreshCommonNodes();
             page->refreshSuperNodes();
             page->refreshSets();
+            readMeters();
         });
     };
     reread(m_mtxPage, [this] { m_mtxPage->reloadRows(); });
@@ -214,11 +217,17 @@ void MainWindow::rereadProject(unsigned int tables)
         m_commonNodePage->refreshList();
     });
     reread(m_superNodePage, [this] { m_superNodePage->refreshList(); });
-    reread(m_keyPage, [this] { m_keyPage->refreshList(); });
+    reread(m_keyPage, [this] {
+        m_keyPage->refreshList();
+        m_keyPage->updateMeter();
+    });
     reread(m_setPage, [this] { m_setPage->refreshList(); });
-    reread(m_staticRulePage, [this] { m_staticRulePage->refreshList(); });
-    rereadContent(m_keyContentPage);
-    rereadContent(m_setContentPage);
+    reread(m_staticRulePage, [this] {
+        m_staticRulePage->refreshList();
+        m_staticRulePage->updateMeter();
+    });
+    rereadContent(m_keyContentPage, [this] { m_keyContentPage->updateMeters(); });
+    rereadContent(m_setContentPage, [this] { m_setContentPage->updateMeter(); });
     reread(m_staticRuleContentPage,
            [this] { m_staticRuleContentPage->selectStaticRule(m_staticRuleContentPage->currentRule()); });
     reread(m_crosspointPage, [this] { m_crosspointPage->refresh(); });

@@ -9,9 +9,11 @@
 #include "mainwindow.h"
 #include "projectcommands.h"
 #include "projecthistory.h"
+#include "capacitymeter.h"
 #include "qcommonnodemanagerdlg.h"
 #include "qmainmenubtnform.h"
 #include "qprojecteditmenu.h"
+#include "qsupernodekeycontentmanagerdlg.h"
 #include "statusline.h"
 
 #include "halvex_store.h"
@@ -40,6 +42,7 @@ private slots:
     void menuBranchesFollowTheStep_data();
     void menuBranchesFollowTheStep();
     void historyListGoesBackToAnyStep();
+    void metersFollowTheStep();
     void refusalIsTold();
     void nextWindowStartsWithoutHistory();
 
@@ -184,6 +187,36 @@ void tst_HistoryInWindow::menuBranchesFollowTheStep()
     QCOMPARE(branch(), after);
     pressKeys(QKeySequence::Undo);
     QCOMPARE(branch(), before);
+}
+
+// The key's members page: its meters show what an undo or a redo left, not
+// what the page's own last edit made.
+void tst_HistoryInWindow::metersFollowTheStep()
+{
+    QTreeWidget *tree = m_window->findChild<QTreeWidget *>(QStringLiteral("m_treeMenu"));
+    QTreeWidgetItem *key = tree->topLevelItem(MainWindow::MenuSuperNode)->child(0)->child(0);
+    QVERIFY(key);
+    m_window->on_m_treeMenu_itemClicked(key, 0);
+    auto *page = m_window->findChild<QSuperNodeKeyContentManagerDlg *>();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isVisible());
+    const QString superBefore = page->superMeter()->text();
+    const QString keyBefore = page->keyMeter()->text();
+
+    page->on_addSig(0x102, MemberKind::CommonNode);
+    QCOMPARE(MatrixDbSuperDevKeyContentGetNum(0xFFFFFE06u, 0), 1);
+    const QString superAfter = page->superMeter()->text();
+    const QString keyAfter = page->keyMeter()->text();
+    QVERIFY(keyAfter != keyBefore);
+
+    pressKeys(QKeySequence::Undo);
+    QCOMPARE(MatrixDbSuperDevKeyContentGetNum(0xFFFFFE06u, 0), 0);
+    QTRY_COMPARE(page->keyMeter()->text(), keyBefore);
+    QCOMPARE(page->superMeter()->text(), superBefore);
+
+    pressKeys(QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z));
+    QTRY_COMPARE(page->keyMeter()->text(), keyAfter);
+    QCOMPARE(page->superMeter()->text(), superAfter);
 }
 
 void tst_HistoryInWindow::historyListGoesBackToAnyStep()
