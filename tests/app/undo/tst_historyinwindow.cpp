@@ -6,10 +6,10 @@
 #include "editortestsupport.h"
 #include "windowfixture.h"
 
+#include "capacitymeter.h"
 #include "mainwindow.h"
 #include "projectcommands.h"
 #include "projecthistory.h"
-#include "capacitymeter.h"
 #include "qcommonnodemanagerdlg.h"
 #include "qmainmenubtnform.h"
 #include "qprojecteditmenu.h"
