@@ -198,7 +198,13 @@ int MatrixManagerremoveMatrix(QString serial)
 int MatrixManagerclearMatrix()
 {
     QMatrixManager *r = registry::instance();
-    return r ? r->clearMatrix() : 0;
+    if (!r)
+        return 0;
+    // A round of group queries due for the matrices just forgotten would
+    // still go out, asking for nobody the registry holds.
+    if (registry::Intake *in = registry::intake())
+        in->registryCleared();
+    return r->clearMatrix();
 }
 
 int MatrixManagergetMatrixNum()

@@ -145,6 +145,13 @@ void GroupQueries::request()
     m_timer.start(int(qBound<qint64>(0, wait, RoundMs)));
 }
 
+void GroupQueries::cancel()
+{
+    m_timer.stop();
+    m_wanted = false;
+    m_next = int(LastQueriedSuperNode - FirstQueriedSuperNode) + 1;
+}
+
 void GroupQueries::step()
 {
     const int queries = int(LastQueriedSuperNode - FirstQueriedSuperNode) + 1;

@@ -33,6 +33,8 @@ public:
     void request();
     // A round is under way or due.
     bool pending() const { return m_timer.isActive(); }
+    // No round is under way or due any more: the matrices that asked are gone.
+    void cancel();
 
 private:
     void step();
@@ -54,6 +56,9 @@ public:
     void takeFrame(const link::Frame &frame) override;
     // Forgets the matrices that fell silent.
     void caughtUp() override;
+    // The registry was emptied: what was still to be asked for its matrices
+    // is not sent.
+    void registryCleared() { m_groupQueries.cancel(); }
 
     // One text report from sender (its datagram's source) that arrived on
     // local (host order; 0 when unknown). A sender 0 is believed as stated.

@@ -191,6 +191,24 @@ private slots:
         QTRY_COMPARE(matrix.received(0x52), 64);
     }
 
+    // Emptying the registry also drops the round of group queries that its
+    // last admitted matrix had made due: nothing more is asked of the group.
+    void clearedRegistryAsksTheGroupNoMore()
+    {
+        Host group("224.0.0.100");
+        Host first("127.0.0.4");
+        Host second("127.0.0.5");
+        QVERIFY(group.isBound() && first.isBound() && second.isBound());
+        deliver(first, report("FIRST", first.address()));
+        QTRY_COMPARE(group.received(0x52), 32);
+        // Heard while that round is fresh, the second matrix makes the next one due.
+        deliver(second, report("SECOND", second.address()));
+        QCOMPARE(MatrixManagerclearMatrix(), 0);
+        QTest::qWait(3 * 500);
+        group.settle();
+        QCOMPARE(group.received(0x52), 32);
+    }
+
     // A report stating another address than it comes from is listed, marked,
     // and nothing is sent for it anywhere until the two agree.
     void statedAddressDiffersFromSender()
