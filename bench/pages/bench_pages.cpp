@@ -16,12 +16,12 @@
 #include "benchsupport.h"
 #include "largesite.h"
 #include "largesitefixture.h"
+#include "mainwindowmenu.h"
 
 #include "capacitymeter.h"
 #include "halvex.h"
 #include "mainwindow.h"
 #include "qcommonnodemanagerdlg.h"
-#include "qmainmenubtnform.h"
 #include "qsetcontentmanagerdlg.h"
 #include "qstaticrulecontentmanagerdlg.h"
 #include "qstaticrulemanagerdlg.h"
@@ -99,12 +99,7 @@ double bareTables(const QVector<TableShape> &shapes, QSize size)
     });
 }
 
-QPushButton *menuButton(MainWindow &window, int entry)
-{
-    auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("m_treeMenu"));
-    auto *form = qobject_cast<QMainMenuBtnForm *>(tree->itemWidget(tree->topLevelItem(entry), 0));
-    return form->findChild<QPushButton *>(QStringLiteral("m_btn"));
-}
+using benchsupport::menuButton;
 
 // The index-th entry under parent. A long branch shows rows that page
 // through it ("▲ 上面还有 0 项"), which carry no identifier and are skipped.

@@ -14,13 +14,13 @@
 #include "benchsupport.h"
 #include "largesite.h"
 #include "largesitefixture.h"
+#include "mainwindowmenu.h"
 
 #include "confirm.h"
 #include "halvex.h"
 #include "mainwindow.h"
 #include "projecthistory.h"
 #include "qcommonnodemanagerdlg.h"
-#include "qmainmenubtnform.h"
 #include "recordlist.h"
 #include "store/datadir.h"
 #include "store/stores.h"
@@ -33,7 +33,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QUndoStack>
 
 #include <cstdio>
@@ -100,12 +99,7 @@ private:
     QTimer m_poll;
 };
 
-QPushButton *menuButton(MainWindow &window, int entry)
-{
-    auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("m_treeMenu"));
-    auto *form = qobject_cast<QMainMenuBtnForm *>(tree->itemWidget(tree->topLevelItem(entry), 0));
-    return form->findChild<QPushButton *>(QStringLiteral("m_btn"));
-}
+using benchsupport::menuButton;
 
 void keys(MainWindow &window, Qt::KeyboardModifiers modifiers)
 {
